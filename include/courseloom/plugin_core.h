@@ -257,7 +257,8 @@ typedef struct KovListIterator {
 struct KovListVtbl {
     KOV_UNKNOWN_SLOTS(KovList);
     KovResult (*Clear)(KovList* self);
-    KovResult (*Add)(KovList* self, KovDictionary* dict); /* at the front */
+    /* At the front; KOV_E_BAD_ARGUMENT for anything but a dictionary of the registry's that no list holds. */
+    KovResult (*Add)(KovList* self, KovDictionary* dict);
     KovResult (*Reverse)(KovList* self);
     KovResult (*Remove)(KovList* self, KovDictionary* dict);                   /* -1 when absent */
     KovResult (*IndexOf)(KovList* self, KovDictionary* dict, int32_t* index); /* -1 when absent */

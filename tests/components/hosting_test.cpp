@@ -675,6 +675,12 @@ TEST_F(HostingTest, TheTreesDictionariesHoldTheListsBelowThem) {
     EXPECT_EQ(regs->vtbl->Remove(regs, added), -1);
     EXPECT_EQ(regs->vtbl->IndexOf(regs, added, &index), -1);
     EXPECT_EQ(index, -1);
+    // A registration list takes a dictionary of the registry's that no list of the tree holds: not a
+    // plug-in's own object, which the cache file could not be written from, nor one of the tree's.
+    KovDictionary foreign{nullptr};
+    for (KovDictionary* refused : {&foreign, plainFile, plainClass, tool})
+        EXPECT_EQ(regs->vtbl->Add(regs, refused), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(walk(regs), std::vector<KovDictionary*>{tool});
     EXPECT_TRUE(hasTool("Fixture plain"));
     // What the lists hold lives only for the run.
     restart();

@@ -28,8 +28,6 @@ DictValue* lookup(Dictionary& dict, const char* key) {
     return at != dict.values.end() && at->key == key ? &*at : nullptr;
 }
 
-bool isHostDictionary(const void* object);
-
 /// Whether `inner` is `outer` or lies within it, however deep.
 bool holds(const Dictionary& inner, const Dictionary* outer) {
     if (&inner == outer) return true;
@@ -56,7 +54,7 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, c
         // A nested dictionary is one of the registry's, and never one that holds this one: the cache file
         // writes what lies below each.
         if (type == KOV_DICT_DICTIONARY &&
-            (!isHostDictionary(value.object) ||
+            (!dictIsRegistrys(value.object) ||
              holds(*Dictionary::from(reinterpret_cast<KovDictionary*>(value.object)), &dict)))
             return KOV_E_BAD_ARGUMENT;
         if (value.object) kovAddRef(value.object);
@@ -197,11 +195,11 @@ constexpr KovDictionaryVtbl kDictionaryMethods = {
     dictSetMethod, dictRemoveMethod, dictCount,   dictGetAt,   dictGetValueInfo,  dictInternKey,
 };
 
-bool isHostDictionary(const void* object) {
+}  // namespace
+
+bool dictIsRegistrys(const void* object) {
     return object && static_cast<const KovDictionary*>(object)->vtbl == &kDictionaryMethods;
 }
-
-}  // namespace
 
 const char* KeyTable::intern(std::string_view name) {
     if (name.size() + 1 > kMaxKeyBytes) return nullptr;

@@ -60,6 +60,9 @@ struct Dictionary {
     static Dictionary* from(KovDictionary* dict) { return reinterpret_cast<Dictionary*>(dict); }
 };
 
+/// Whether an object that a plug-in hands over is one of the registry's dictionaries.
+bool dictIsRegistrys(const void* object);
+
 /// A new dictionary with one reference.
 KovPtr<KovDictionary> newDictionary(KeyTable& keys, int32_t capacity);
 

@@ -120,6 +120,8 @@ public:
         WalkScope& operator=(const WalkScope&) = delete;
         Registry& registry;
     };
+    /// Whether a list of the tree holds the dictionary: a folder, a file, a class or a registration.
+    bool isInTree(KovDictionary* dict) const;
     /// The dictionaries of one of the tree's lists, as they are now; none for a dictionary no longer in it.
     std::vector<KovDictionary*> listMembers(KovDictionary* owner, RegistryList level) const;
 

@@ -66,8 +66,8 @@ KovResult listAdd(KovList* list, KovDictionary* dict) {
     if (!dict) return KOV_E_BAD_ARGUMENT;
     auto* registrations = changeable(list);
     if (!registrations) return KOV_E_WRONG_STATE;
-    if (std::ranges::any_of(*registrations, [&](const auto& reg) { return reg.get() == dict; }))
-        return KOV_E_BAD_ARGUMENT;  // A dictionary is in one list at a time.
+    // A dictionary is in one list at a time, and only the registry's own are read and written as such.
+    if (!dictIsRegistrys(dict) || self(list).registry->isInTree(dict)) return KOV_E_BAD_ARGUMENT;
     registrations->insert(registrations->begin(), KovPtr<KovDictionary>::share(dict));
     return KOV_OK;
 }
@@ -140,6 +140,19 @@ void Registry::giveList(KovDictionary* dict, RegistryList level) {
     KovList* face = &list->face;
     (void)dictSet(dict, KOV_DICT_OBJECT, &face, sizeof face, key);
     listRelease(face);  // The dictionary holds it now.
+}
+
+bool Registry::isInTree(KovDictionary* dict) const {
+    if (fileOf(dict) || classOf(dict)) return true;
+    for (const auto& folder : folders_) {
+        if (folder->dict.get() == dict) return true;
+        for (const auto& file : folder->files)
+            for (const auto& regClass : file->classes)
+                if (std::ranges::any_of(regClass->registrations,
+                                        [&](const auto& reg) { return reg.get() == dict; }))
+                    return true;
+    }
+    return false;
 }
 
 std::vector<KovDictionary*> Registry::listMembers(KovDictionary* owner, RegistryList level) const {
