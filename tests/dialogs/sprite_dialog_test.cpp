@@ -2,7 +2,9 @@
 
 #include "../plugins/sprite/sprite_state.h"
 #include "components/assets/asset_registry.h"
+#include "components/core/kov_core.h"
 #include "components/sprites/sprite_assets.h"
+#include "components/tools/plugin_menus.h"
 #include "core/symbols.h"
 #include "dialogs/icons/sprite_dialog.h"
 #include "engine/presentation/presentation_window.h"
@@ -11,6 +13,7 @@
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
 #include "storage/records/file_indexes.h"
@@ -108,6 +111,46 @@ TEST_F(SpriteDialog, APlugInWithoutDirectDrawingLeavesTheOptionOff) {
     iconSetInfo(icon_, sel::kDirectToScreen, true);
     play(std::string(kOpen) + "press Display\nget Direct to Screen\nexpect off\npress OK");
     EXPECT_FALSE(iconGetInfo(icon_, sel::kDirectToScreen));
+}
+
+/// The class dictionary of the test sprite in the registry; null when it is not there.
+KovDictionary* dotClass() {
+    KovDictionary* found = nullptr;
+    const KovScanFn find = [](KovDictionary*, const char* path, uint32_t, uint32_t, int32_t,
+                              KovDictionary* classDict, KovDictionary*, const KovGuid*, const KovGuid*,
+                              void* user) {
+        if (path && std::string_view(path).ends_with("ProbeDot.z32"))
+            *static_cast<KovDictionary**>(user) = classDict;
+        return KOV_OK;
+    };
+    KovRegistry* registry = kovHostRegistry();
+    const std::string folder = moduleFolder(ModuleFolder::Plugins);
+    static_cast<void>(registry->vtbl->ScanFolder(registry, folder.c_str(), 1, find, &found));
+    return found;
+}
+
+// A type whose display name is as long as a title titles its first new icon with the whole name, and the
+// next with the number in place of the name's end, so that their titles differ.
+TEST_F(SpriteDialog, ADisplayNameAsLongAsATitleStillGivesEachNewIconATitleOfItsOwn) {
+    ASSERT_TRUE(dot_);
+    KovDictionary* classDict = dotClass();
+    ASSERT_TRUE(classDict);
+    const KovGuid dotClassId = {0x5C0DE004, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};
+    KovRegistry* registry = kovHostRegistry();
+    KovDictionary* reg = nullptr;
+    ASSERT_EQ(registry->vtbl->AddRegistration(registry, classDict, &dotClassId, &IID_KovAsset, &reg), KOV_OK);
+    const int32_t sprite = KOV_ACTOR_TYPE_SPRITE;
+    const std::string name(kMaxTitleLength, 'x');
+    ASSERT_EQ(reg->vtbl->Set(reg, KOV_DICT_INT32, &sprite, sizeof sprite, "actorType"), KOV_OK);
+    ASSERT_EQ(reg->vtbl->Set(reg, KOV_DICT_TEXT, "LongDot", 0, "symbolString"), KOV_OK);
+    ASSERT_EQ(reg->vtbl->Set(reg, KOV_DICT_TEXT, name.c_str(), 0, "displayNameString"), KOV_OK);
+    zorbAssetRegStartup();
+    menuBuildZorbMenus();
+
+    const std::string insert = "menu Insert/Other/" + name.substr(0, 64) + "\ntype \\r\n";
+    play(insert + insert);
+    EXPECT_TRUE(iconFindByTitle(kCourseFile, name));
+    EXPECT_TRUE(iconFindByTitle(kCourseFile, name.substr(0, kMaxTitleLength - 4) + " : 1"));
 }
 
 // A Sprite icon whose asset was never made gets it when its properties open, with new media made as for

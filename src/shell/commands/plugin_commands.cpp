@@ -5,6 +5,7 @@
 #include "components/tools/plugin_tools.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/text/strings.h"
 #include "mapwin/map/icon_navigation.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
@@ -23,10 +24,14 @@ namespace {
 
 bool showsPasteHand(Now now) { return now.flowline.showsPasteHand; }
 
-// The display name, or "NAME : 1", "NAME : 2" ... while the file has an icon of that title.
+// The display name, or "NAME : 1", "NAME : 2" ... while the file has an icon of that title. The number
+// takes the end of a name too long for a title to hold both.
 std::string freeTitle(FileIndex file, const std::string& name) {
     std::string title = name;
-    for (int n = 1; iconFindByTitle(file, title); ++n) title = name + " : " + std::to_string(n);
+    for (int n = 1; iconFindByTitle(file, title); ++n) {
+        const std::string number = " : " + std::to_string(n);
+        title = name.substr(0, strFitBytes(name, kMaxTitleLength - number.size())) + number;
+    }
     return title;
 }
 
