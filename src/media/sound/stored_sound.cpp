@@ -7,6 +7,7 @@
 #include "components/services/host.h"
 #include "components/services/media_formats.h"
 #include "components/services/viewer_component.h"
+#include "core/text/string_table.h"
 #include "platform/media/mace_expand.h"
 #include "platform/media/sound_file.h"
 #include "platform/media/wave_file.h"
@@ -200,12 +201,13 @@ void storedSoundStartUp() { viewerHooks().playedSamples = storedSoundPlayed; }
 void storedSoundShutDown() { viewerHooks() = {}; }
 
 std::string_view soundCompressionName(const SoundHeader& header) {
+    enum Text { kThreeToOneText = 6990, kSixToOneText, kMsAdpcmText, kUncompressedText };
     if (header.format == SoundDataFormat::Expanded && header.expansion == kThreeToOne)
-        return "AIFF w/MACE 3:1 Compression";
+        return strLoadText(kThreeToOneText);
     if (header.format == SoundDataFormat::Expanded && header.expansion == kSixToOne)
-        return "AIFF w/MACE 6:1 Compression";
-    if (header.format == SoundDataFormat::Compressed) return "WAVE w/MSADPCM Compression";
-    return "Uncompressed Sound";
+        return strLoadText(kSixToOneText);
+    if (header.format == SoundDataFormat::Compressed) return strLoadText(kMsAdpcmText);
+    return strLoadText(kUncompressedText);
 }
 
 Result<StoredSound> storedSoundFromFile(ByteView file) {
