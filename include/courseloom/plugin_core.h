@@ -331,7 +331,8 @@ struct KovRegistryVtbl {
     KovResult (*AddRegistration)(KovRegistry* self, KovDictionary* classDict, const KovGuid* classId,
                                  const KovGuid* iid, KovDictionary** regDict);
     /* The registration's one shared instance; CreateInstance a new one. A null iid means the registered
-     * interface ("InterfaceID"). */
+     * interface ("InterfaceID"). KOV_E_BAD_ARGUMENT for a registration that is no dictionary of the
+     * registry's. */
     KovResult (*GetInstance)(KovRegistry* self, KovDictionary* regDict, const KovGuid* iid, void** out);
     KovResult (*CreateInstance)(KovRegistry* self, KovDictionary* regDict, const KovGuid* iid, void** out);
     KovResult (*ScanFolder)(KovRegistry* self, const char* path, int32_t depth, KovScanFn fn, void* user);

@@ -608,6 +608,11 @@ TEST_F(HostingTest, TheRegistryMakesOrSharesInstancesOfARegistrationAndTellsThem
     KovPtr<KovTool> refused;
     EXPECT_EQ(slots.CreateInstance(registry, reg, &IID_KovTool, refused.out()), KOV_E_WRONG_STATE);
     EXPECT_FALSE(refused);
+    // A registration is one of the registry's dictionaries; a plug-in's own object is none.
+    KovDictionary foreign{nullptr};
+    EXPECT_EQ(slots.CreateInstance(registry, &foreign, &IID_KovTool, refused.out()), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.GetInstance(registry, &foreign, &IID_KovTool, refused.out()), KOV_E_BAD_ARGUMENT);
+    EXPECT_FALSE(refused);
 
     char path[512];
     EXPECT_EQ(slots.EntryFileName(registry, tools.front().file, path, sizeof path), KOV_OK);

@@ -279,8 +279,9 @@ KovResult Registry::scanFolder(std::string_view path, int depth, KovScanFn fn, v
 KovResult Registry::createInstance(KovDictionary* reg, const KovGuid* iid, void** out) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
-    const std::optional<KovGuid> classId = reg ? dictGetGuid(reg, regkey::kClassId) : std::nullopt;
-    const std::optional<KovGuid> registered = reg ? dictGetGuid(reg, regkey::kInterfaceId) : std::nullopt;
+    if (!dictIsRegistrys(reg)) return KOV_E_BAD_ARGUMENT;
+    const std::optional<KovGuid> classId = dictGetGuid(reg, regkey::kClassId);
+    const std::optional<KovGuid> registered = dictGetGuid(reg, regkey::kInterfaceId);
     if (!classId || (!iid && !registered)) return KOV_E_BAD_ARGUMENT;
     void* object = nullptr;
     const KovResult made = kovCreateInstance(&core_, *classId, iid ? *iid : *registered, &object);
@@ -294,8 +295,9 @@ KovResult Registry::createInstance(KovDictionary* reg, const KovGuid* iid, void*
 }
 
 KovResult Registry::getInstance(KovDictionary* reg, const KovGuid* iid, void** out) {
-    if (!out || !reg) return KOV_E_BAD_ARGUMENT;
+    if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
+    if (!dictIsRegistrys(reg)) return KOV_E_BAD_ARGUMENT;
     // Without an interface, the registered one is meant, as for a new instance.
     const std::optional<KovGuid> wanted = iid ? *iid : dictGetGuid(reg, regkey::kInterfaceId);
     if (!wanted) return KOV_E_BAD_ARGUMENT;
