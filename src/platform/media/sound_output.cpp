@@ -309,7 +309,12 @@ Error SoundOutput::seek(int64_t byte) {
         return Error::LibraryNotFound;
     }
     const auto at = gint64(gst_util_uint64_scale(guint64(byte), GST_SECOND, player.format.bytesPerSecond));
-    return player.seekTo(at, true) ? Error::None : Error::LibraryNotFound;
+    if (!player.seekTo(at, true)) return Error::LibraryNotFound;
+    // A paused sound prerolls again at its new place, and tells no position until it has; one that plays
+    // does so on its own as it goes on.
+    if (player.paused)
+        (void)gst_element_get_state(player.pipeline->element(), nullptr, nullptr, kPrerollWait);
+    return Error::None;
 }
 
 Result<int64_t> SoundOutput::position() const {

@@ -121,7 +121,10 @@ TEST_F(SoundOutputTest, ARepeatingSoundPlaysUntilStoppedAndPausesAndSeeks) {
     EXPECT_GE(mediaCapturedAudio().size(), 800u * 5);
     EXPECT_EQ(output.pause(true), Error::None);
     EXPECT_TRUE(output.paused());
+    // A paused sound tells the place it was moved to, and stays paused there.
     EXPECT_EQ(output.seek(400), Error::None);
+    EXPECT_EQ(output.position().valueOr(-1), 400);
+    EXPECT_TRUE(output.paused());
     output.stop();
     EXPECT_FALSE(output.playing());
     EXPECT_EQ(output.pause(false), Error::LibraryNotFound);
