@@ -28,9 +28,6 @@
 namespace loom {
 namespace {
 
-constexpr Color kWhite = Color::rgb(255, 255, 255);
-constexpr Color kBlack = Color::rgb(0, 0, 0);
-
 constexpr size_t kStoredColorBytes = 3;
 
 /// The media type whose sprite is painted whole after each frame it draws.
