@@ -6,6 +6,7 @@
 #include "core/files/local_path.h"
 #include "core/settings/folders.h"
 #include "core/settings/settings.h"
+#include "core/text/string_table.h"
 #include "core/time/wait_cursor.h"
 #include "platform/system/host_file.h"
 #include "platform/system/paths.h"
@@ -15,8 +16,9 @@ namespace loom {
 namespace {
 
 constexpr int kMaxDepth = 4;
-constexpr std::string_view kCommandsSection = "Commands";
-constexpr std::string_view kFolderKey = "Directory";
+// The section and key of the setting that names the Commands folder.
+constexpr int kCommandsSectionText = 11952;
+constexpr int kFolderKeyText = 11953;
 constexpr std::string_view kDefaultFolder = "Commands";
 // A program is any file with an execute bit, whatever its name, as well as one named as a program.
 constexpr FileTypeMask kEveryType = ~FileTypeMask(0);
@@ -39,7 +41,8 @@ struct CommandBank {
 
 // Below the program's folder, unless the setting names a whole path.
 std::string commandsFolder() {
-    const std::string named = readPathSetting(kCommandsSection, kFolderKey, kDefaultFolder);
+    const std::string named =
+        readPathSetting(strLoadText(kCommandsSectionText), strLoadText(kFolderKeyText), kDefaultFolder);
     return withTrailingSeparator(pathHasDrive(named) ? named : moduleFolder() + named);
 }
 
