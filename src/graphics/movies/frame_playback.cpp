@@ -4,6 +4,7 @@
 
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/run_length.h"
+#include "graphics/screen/host.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
 #include "storage/icons/data_records.h"
@@ -85,10 +86,17 @@ bool FrameMoviePlayer::decode(int32_t frame) {
 }
 
 bool FrameMoviePlayer::decodeRange(int32_t frame) {
+    // A long way from a key frame takes a while, in which a sound that has become audible is noticed.
+    const auto decodeAndPoll = [this](int32_t at) {
+        const bool decoded = decodeOne(at);
+        if (screenHooks().pollSound) screenHooks().pollSound();
+        return decoded;
+    };
     // Going round from the last frame to the first takes only the loop frame.
-    if (frame == 0 && held_ == property_.frameCount - 1 && wrapIndex() > held_) return decodeOne(wrapIndex());
+    if (frame == 0 && held_ == property_.frameCount - 1 && wrapIndex() > held_)
+        return decodeAndPoll(wrapIndex());
     for (int32_t i = rangeStart(frame); i <= frame; ++i)
-        if (!decodeOne(i)) return false;
+        if (!decodeAndPoll(i)) return false;
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace loom {
 struct ScreenHooks {
     // The engine.
 
-    /// Keeps sound playing: called once for every surface that is painted.
+    /// Keeps sound playing: called once for every surface that is painted, and after each frame that a movie
+    /// of frames decodes.
     std::function<void()> pollSound;
     /// Shows that a buffer could not be made, in place of the plain alert.
     std::function<void(Error)> reportBufferFailure;

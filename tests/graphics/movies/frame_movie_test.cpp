@@ -7,6 +7,8 @@
 #include "core/time/wait_cursor.h"
 #include "graphics/movies/frame_import.h"
 #include "graphics/movies/frame_playback.h"
+#include "graphics/screen/host.h"
+#include "platform/base/scope.h"
 #include "platform/drawing/dc.h"
 #include "storage/groups/chunk_list.h"
 #include "storage/icons/data_records.h"
@@ -135,6 +137,22 @@ TEST_F(FrameMovies, EveryFrameComesBackInOrderAndTheLoopFrameLeadsToTheFirst) {
     ASSERT_TRUE(player->decode(5));
     ASSERT_TRUE(player->decode(0));
     EXPECT_EQ(player->lastChange(), (Rect{8, 8, 32, 22}));
+}
+
+TEST_F(FrameMovies, TheSoundIsPolledAfterEachFrameThatIsDecoded) {
+    SpecFrames source(FrameMovieSpec{.frames = 6});
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+    ASSERT_TRUE(player);
+    int polls = 0;
+    screenHooks().pollSound = [&polls] { ++polls; };
+    const ScopeExit unhook([] { screenHooks().pollSound = {}; });
+    // From the key frame at the start, then one frame on.
+    ASSERT_TRUE(player->decode(4));
+    EXPECT_EQ(polls, 5);
+    ASSERT_TRUE(player->decode(5));
+    EXPECT_EQ(polls, 6);
 }
 
 TEST_F(FrameMovies, ARateThatIsNoNumberOrMoreThanAHeaderHoldsIsTheDefaultRate) {
