@@ -621,6 +621,28 @@ TEST_F(ToolLink, AToolThatNeverRegistersEndsTheWaitWithAnAlert) {
         EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), silent, 0)));
         EXPECT_TRUE(ended) << commandTool;
     }
+
+    // One started while the program waits for another tool has the whole time from its own start, also
+    // where that wait had none; here it is started as the other tool goes.
+    uint64_t launched = 0, alerted = 0;
+    constexpr TaskId kStartAnother{-80};
+    taskSchedule(
+        kStartAnother,
+        [&](TimerTask&) {
+            if (!wizardLink().waiting || launched || wizPruneToolWindows()) return TaskResult::Keep;
+            launched = tickCount64();
+            EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), silent, 0)));
+            return TaskResult::Keep;
+        },
+        1, kRuntimeTaskMask);
+    setAlertPresenter([&](const AlertBox& box) {
+        alerted = tickCount64();
+        return box.defaultAnswer();
+    });
+    EXPECT_EQ(runClient({"register", "5", "unregister", "5"}), "register 1\nunregister 1\n");
+    taskRemove(kStartAnother);
+    ASSERT_NE(launched, 0u);
+    EXPECT_GE(alerted - launched, kToolStartTimeoutMs);
 }
 
 /// A program that writes its arguments into a file beside it.

@@ -17,6 +17,7 @@ struct WizardLink {
     bool waiting = false;        ///< a tool owns the input
     bool waitPosted = false;     ///< a registration has asked for the wait, which has not begun yet
     bool startTimeout = false;   ///< the wait ends with an alert when no tool window comes in time
+    uint64_t startDeadline = 0;  ///< that time, on the millisecond clock, from the last tool's start
     bool alertUp = false;        ///< that alert is on screen
     std::set<ToolWindow> tools;  ///< the registered windows of wizards
     uint32_t launchFlags = 0;    ///< `LaunchFlag` bits

@@ -70,13 +70,12 @@ void endedTool() {
     }
 }
 
-/// Serves the tools until none is left, or, with a time-out, none came in that time. False when the program
-/// is to quit.
-bool serveTools(uint32_t timeoutMs) {
-    const uint64_t start = tickCount64();
+/// Serves the tools until none is left, or, while a started tool is awaited, none came in its time. False
+/// when the program is to quit.
+bool serveTools() {
     while (serveOneMessage()) {
         if (wizPruneToolWindows()) continue;
-        if (wizardLink().startTimeout && tickCount64() - start < timeoutMs) continue;
+        if (wizardLink().startTimeout && tickCount64() < wizardLink().startDeadline) continue;
         return true;
     }
     return false;
@@ -98,13 +97,15 @@ void endWait() {
 
 void wizWaitForTool(uint32_t timeoutMs) {
     WizardLink& link = wizardLink();
+    // A tool started while the wait for another runs has its time from its own start.
     link.startTimeout = timeoutMs != 0;
+    link.startDeadline = tickCount64() + timeoutMs;
     if (link.waiting) return;
     link.waiting = true;
     toolBlockInput();
     // The control panel, whose dialog takes input meanwhile, would run the piece; it comes back afterwards.
     const bool panelWasOpen = dlgCloseByType(DialogId::ControlPanel);
-    if (!serveTools(timeoutMs)) {
+    if (!serveTools()) {
         link.waiting = link.startTimeout = false;
         return toolUnblockInput();
     }
