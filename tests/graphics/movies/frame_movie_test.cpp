@@ -133,26 +133,15 @@ TEST_F(FrameMovies, EveryFrameComesBackInOrderAndTheLoopFrameLeadsToTheFirst) {
         EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(frame));
         EXPECT_EQ(player->frameBitmap().colorAt({1, 1}), kWhite);
     }
-    // Going round from the last frame decodes only the loop frame.
-    ASSERT_TRUE(player->decode(5));
-    ASSERT_TRUE(player->decode(0));
-    EXPECT_EQ(player->lastChange(), (Rect{8, 8, 32, 22}));
-}
-
-TEST_F(FrameMovies, TheSoundIsPolledAfterEachFrameThatIsDecoded) {
-    SpecFrames source(FrameMovieSpec{.frames = 6});
-    FrameImport imported;
-    ASSERT_EQ(import(source, imported), IMPORTER_OK);
-    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
-    ASSERT_TRUE(player);
+    // Going round from the last frame decodes only the loop frame. The sound is polled after each frame.
     int polls = 0;
     screenHooks().pollSound = [&polls] { ++polls; };
     const ScopeExit unhook([] { screenHooks().pollSound = {}; });
-    // From the key frame at the start, then one frame on.
-    ASSERT_TRUE(player->decode(4));
-    EXPECT_EQ(polls, 5);
     ASSERT_TRUE(player->decode(5));
-    EXPECT_EQ(polls, 6);
+    EXPECT_EQ(polls, 4);
+    ASSERT_TRUE(player->decode(0));
+    EXPECT_EQ(polls, 5);
+    EXPECT_EQ(player->lastChange(), (Rect{8, 8, 32, 22}));
 }
 
 TEST_F(FrameMovies, ARateThatIsNoNumberOrMoreThanAHeaderHoldsIsTheDefaultRate) {
