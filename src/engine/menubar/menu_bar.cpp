@@ -1,6 +1,5 @@
 #include "engine/menubar/menu_bar.h"
 
-#include "core/text/string_table.h"
 #include "engine/presentation/host.h"
 #include "engine/run/run.h"
 #include "graphics/screen/presentation_screen.h"
@@ -22,10 +21,6 @@ namespace {
 
 constexpr char kBarClass[] = "CLX_MBAR_CLASS";
 constexpr int kBarWidth = 10000;
-
-constexpr int kSystemMenuTexts = 6690;
-constexpr SystemCommand kSystemCommands[] = {SystemCommand::Restore, SystemCommand::Minimize,
-                                             SystemCommand::Maximize, SystemCommand::Close};
 
 struct MenuBar {
     RuntimeMenu menu;
@@ -75,17 +70,8 @@ void paintBar(Window window) {
 
 // Opening menus.
 
-Menu makeSystemPopup() {
-    std::vector<MenuEntry> entries;
-    for (int index = 0; const SystemCommand command : kSystemCommands) {
-        const bool closes = command == SystemCommand::Close;
-        if (closes) entries.emplace_back();
-        entries.push_back({.id = raw(command),
-                           .text = strLoadText(kSystemMenuTexts, index++),
-                           .enabled = closes || isSystemCommandEnabled(wndMainWindow(), command)});
-    }
-    return createMenu(std::move(entries));
-}
+/// A copy of the main window's system menu, as its state allows.
+Menu makeSystemPopup() { return createMenu(systemMenuEntries(wndMainWindow())); }
 
 Menu makePopup(const RuntimeMenu& items) {
     std::vector<MenuEntry> entries;

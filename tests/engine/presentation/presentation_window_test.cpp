@@ -23,6 +23,15 @@ namespace {
 using PresentationWindow = PresentationTest;
 constexpr IconId kTop = TestCourse::kTop;
 
+/// Greyed entries in brackets.
+std::vector<std::string> entryLabels(std::span<const MenuEntry> entries) {
+    std::vector<std::string> labels;
+    for (const MenuEntry& entry : entries) {
+        labels.push_back(entry.isSeparator() ? "-" : entry.enabled ? entry.text : '(' + entry.text + ')');
+    }
+    return labels;
+}
+
 TEST_F(PresentationWindow, APieceWithShapesAndTextRuns) {
     const IconId shapes = addDisplay("Shapes", {});
     ASSERT_EQ(rmPutRecord(iconContentRecord(shapes), RecordType::Unknown, samplePicture(kCourseFile)),
@@ -231,7 +240,19 @@ TEST_F(PresentationWindow, WithoutATitleBarAtFullScreenItsMenuBarHasTheSystemMen
     iconSetInfo(kTop, sel::kTitleBar, false);
     play("build\n wait Here key\n.\nrestart");
     ASSERT_EQ(smenuBar().front().id, kSystemMenuItem);
-    play("window Presentation Window\npopup Close\nclick 8 8");
+
+    // Its menu is the main window's own, in the state of that window.
+    std::vector<std::string> offered;
+    setPopupMenuResponder([&](Menu menu, Window) -> std::optional<int> {
+        offered = entryLabels(menuEntries(menu));
+        return std::nullopt;
+    });
+    play("window Presentation Window\nclick 8 8");
+    setPopupMenuResponder({});
+    EXPECT_EQ(offered, entryLabels(systemMenuEntries(wndMainWindow())));
+    EXPECT_EQ(std::ranges::count(offered, "&Move") + std::ranges::count(offered, "(&Move)"), 1);
+
+    play("popup Close\nclick 8 8");
     EXPECT_FALSE(simGetWindow());
 }
 
