@@ -68,14 +68,6 @@ void convertTail(const uint8_t* luma, const uint8_t* u, const uint8_t* v, uint32
 }
 
 #if defined(__x86_64__)
-/// One channel's bytes of pixels 0-15, then 16-31; each chroma term serves two neighbouring pixels.
-__attribute__((target("avx2"))) inline __m256i wideChannel(__m256i yLow, __m256i yHigh, __m256i chroma) {
-    const __m256i low =
-        _mm256_srai_epi16(_mm256_adds_epi16(yLow, _mm256_unpacklo_epi16(chroma, chroma)), kFractionBits);
-    const __m256i high =
-        _mm256_srai_epi16(_mm256_adds_epi16(yHigh, _mm256_unpackhi_epi16(chroma, chroma)), kFractionBits);
-    return _mm256_packus_epi16(low, high);
-}
 
 /// The coefficients in vectors of sixteen 16-bit lanes.
 struct WideCoefficients {
@@ -85,45 +77,69 @@ struct WideCoefficients {
 constexpr int32_t kWidePixels = 32;
 constexpr uintptr_t kCacheLineBytes = 64;
 
-/// Thirty-two pixels. The vector unit works in two halves of sixteen bytes, so the halves are put in order
-/// when the pixels are stored. A streamed block starts on a cache line.
+/// Stores the four pixels of the first half at `out` and those of the second half sixteen pixels further on,
+/// where the block's order puts them. Where the vector unit works a half at a time, storing the halves apart
+/// costs less than shuffling pixels across them.
+template <YuvStores kStores>
+__attribute__((target("avx2"), always_inline)) inline void storeHalves(uint32_t* out, __m256i pixels) {
+    auto* low = reinterpret_cast<__m128i*>(out);
+    auto* high = reinterpret_cast<__m128i*>(out + 16);
+    if constexpr (kStores == YuvStores::Streamed) {
+        _mm_stream_si128(low, _mm256_castsi256_si128(pixels));
+        _mm_stream_si128(high, _mm256_extracti128_si256(pixels, 1));
+    } else {
+        _mm_storeu_si128(low, _mm256_castsi256_si128(pixels));
+        _mm_storeu_si128(high, _mm256_extracti128_si256(pixels, 1));
+    }
+}
+
+/// The chroma of pixels 0-15 in the first half and of 16-31 in the second, less its zero, widened within
+/// each half from a copy of its sixteen bytes in both.
+__attribute__((target("avx2"))) inline __m256i wideChroma(const uint8_t* plane) {
+    const __m256i widen = _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 3, -1, 4, -1, 5, -1, 6, -1, 7, -1,  //
+                                           8, -1, 9, -1, 10, -1, 11, -1, 12, -1, 13, -1, 14, -1, 15, -1);
+    const __m256i both = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plane)));
+    return _mm256_sub_epi16(_mm256_shuffle_epi8(both, widen), _mm256_set1_epi16(kChromaZero));
+}
+
+/// One channel's bytes: in each half, those of the even pixels and then those of the odd ones.
+__attribute__((target("avx2"))) inline __m256i wideBytes(__m256i yEven, __m256i yOdd, __m256i chroma) {
+    return _mm256_packus_epi16(_mm256_srai_epi16(_mm256_adds_epi16(yEven, chroma), kFractionBits),
+                               _mm256_srai_epi16(_mm256_adds_epi16(yOdd, chroma), kFractionBits));
+}
+
+/// Thirty-two pixels, 0-15 in the first half of the vector unit and 16-31 in the second, which never trade
+/// lanes. The luma is split into the even pixels and the odd ones, so that each chroma term serves its pair
+/// without being doubled, and the two are woven together again as the pixels are built. A streamed block
+/// starts on a cache line.
 template <YuvStores kStores>
 __attribute__((target("avx2"), always_inline)) inline void convertWideBlock(const uint8_t* luma, const uint8_t* u,
                                                                             const uint8_t* v, uint32_t* out,
                                                                             const WideCoefficients& k) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi8(char(0xFF));
-    const __m256i chromaZero = _mm256_set1_epi16(kChromaZero);
-    // Luma of pixels 0-7 and 16-23 in the low lanes, 8-15 and 24-31 in the high ones.
     const __m256i y8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma));
-    const __m256i yLow = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, y8), k.lumaFactor), k.black);
-    const __m256i yHigh = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, y8), k.lumaFactor), k.black);
-    // Chroma 0-7 in the first half, 8-15 in the second, which doubled match the luma's order.
-    const __m256i cu =
-        _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u))), chromaZero);
-    const __m256i cv =
-        _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v))), chromaZero);
-    const __m256i red = wideChannel(yLow, yHigh, _mm256_mullo_epi16(cv, k.redFromV));
-    const __m256i green = wideChannel(
-        yLow, yHigh, _mm256_adds_epi16(_mm256_mullo_epi16(cu, k.greenFromU), _mm256_mullo_epi16(cv, k.greenFromV)));
-    const __m256i blue = wideChannel(yLow, yHigh, _mm256_mullo_epi16(cu, k.blueFromU));
-    const __m256i blueGreenLow = _mm256_unpacklo_epi8(blue, green);   // 0-7 | 16-23
-    const __m256i blueGreenHigh = _mm256_unpackhi_epi8(blue, green);  // 8-15 | 24-31
-    const __m256i redAlphaLow = _mm256_unpacklo_epi8(red, opaque);
-    const __m256i redAlphaHigh = _mm256_unpackhi_epi8(red, opaque);
-    const __m256i p0 = _mm256_unpacklo_epi16(blueGreenLow, redAlphaLow);    // 0-3 | 16-19
-    const __m256i p1 = _mm256_unpackhi_epi16(blueGreenLow, redAlphaLow);    // 4-7 | 20-23
-    const __m256i p2 = _mm256_unpacklo_epi16(blueGreenHigh, redAlphaHigh);  // 8-11 | 24-27
-    const __m256i p3 = _mm256_unpackhi_epi16(blueGreenHigh, redAlphaHigh);  // 12-15 | 28-31
-    const __m256i inOrder[] = {_mm256_permute2x128_si256(p0, p1, 0x20), _mm256_permute2x128_si256(p2, p3, 0x20),
-                               _mm256_permute2x128_si256(p0, p1, 0x31), _mm256_permute2x128_si256(p2, p3, 0x31)};
-    auto* to = reinterpret_cast<__m256i*>(out);
-    for (int i = 0; i < 4; ++i) {
-        if constexpr (kStores == YuvStores::Streamed)
-            _mm256_stream_si256(to + i, inOrder[i]);
-        else
-            _mm256_storeu_si256(to + i, inOrder[i]);
-    }
+    const __m256i yEven = _mm256_sub_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(y8, 8), k.lumaFactor), k.black);
+    const __m256i yOdd = _mm256_sub_epi16(
+        _mm256_mulhi_epu16(_mm256_and_si256(y8, _mm256_set1_epi16(short(0xFF00))), k.lumaFactor), k.black);
+    const __m256i cu = wideChroma(u);
+    const __m256i cv = wideChroma(v);
+    // Each half: the even pixels' bytes, then the odd ones'.
+    const __m256i red = wideBytes(yEven, yOdd, _mm256_mullo_epi16(cv, k.redFromV));
+    const __m256i green = wideBytes(
+        yEven, yOdd, _mm256_adds_epi16(_mm256_mullo_epi16(cu, k.greenFromU), _mm256_mullo_epi16(cv, k.greenFromV)));
+    const __m256i blue = wideBytes(yEven, yOdd, _mm256_mullo_epi16(cu, k.blueFromU));
+    const __m256i opaque = _mm256_set1_epi8(char(0xFF));
+    const __m256i blueGreenEven = _mm256_unpacklo_epi8(blue, green);
+    const __m256i blueGreenOdd = _mm256_unpackhi_epi8(blue, green);
+    const __m256i redAlphaEven = _mm256_unpacklo_epi8(red, opaque);
+    const __m256i redAlphaOdd = _mm256_unpackhi_epi8(red, opaque);
+    const __m256i even0 = _mm256_unpacklo_epi16(blueGreenEven, redAlphaEven);  // 0, 2, 4, 6 | 16 ...
+    const __m256i even1 = _mm256_unpackhi_epi16(blueGreenEven, redAlphaEven);  // 8, 10, 12, 14 | 24 ...
+    const __m256i odd0 = _mm256_unpacklo_epi16(blueGreenOdd, redAlphaOdd);
+    const __m256i odd1 = _mm256_unpackhi_epi16(blueGreenOdd, redAlphaOdd);
+    storeHalves<kStores>(out, _mm256_unpacklo_epi32(even0, odd0));
+    storeHalves<kStores>(out + 4, _mm256_unpackhi_epi32(even0, odd0));
+    storeHalves<kStores>(out + 8, _mm256_unpacklo_epi32(even1, odd1));
+    storeHalves<kStores>(out + 12, _mm256_unpackhi_epi32(even1, odd1));
 }
 
 /// Writes `count` pixels of the block that starts `from` pixels before `out`, through a block of its own.
