@@ -1,5 +1,7 @@
 #include "engine/motion/motion_task.h"
 
+#include <algorithm>
+
 #include "components/notify/notifications.h"
 #include "core/time/timer_tasks.h"
 #include "engine/motion/motion_icon.h"
@@ -40,11 +42,16 @@ bool exMotionTask() {
     // Plug-ins that take steps hear of each one, paced by the tempo.
     if (stepDue) kovNotify(NotifyKind::Timer);
     bool active = kovNotifyHasClients(NotifyKind::Timer);
+    // A Motion icon whose object changed during a move may finish two moves in one pass; it is finished once.
     std::vector<IconId> finished;
     exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
         if (exObjectGetMotionTarget(object)) {
             active = true;
-            if (!exObjectPlaceOnPath(object)) finished.push_back(endMove(object));
+            if (!exObjectPlaceOnPath(object)) {
+                const IconId motion = endMove(object);
+                if (std::find(finished.begin(), finished.end(), motion) == finished.end())
+                    finished.push_back(motion);
+            }
         }
         if (trailer.animation != 0) {
             const bool ended = object.animate(stepDue);
