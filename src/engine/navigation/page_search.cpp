@@ -105,6 +105,11 @@ int navSearch(PageSearch request) {
     std::optional<WaitCursor> waiting;
     if (!request.inBackground) waiting.emplace();
     search.running = std::make_shared<RunningSearch>(RunningSearch{request, FindState(settingsFor(request))});
+    // A text that makes no search leaves the search at its start, not complete.
+    if (search.running->engine.refused()) {
+        search.running = nullptr;
+        return 0;
+    }
     searchSlice();
     if (search.running) goOnInBackground();
     return exSearchMatchCount();

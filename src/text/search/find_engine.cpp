@@ -31,6 +31,7 @@ FindState::FindState(FindSettings settings)
     }
     if (settings_.reportErrors) alertShow(Alert::SearchFailed, compiled.error());
     settings_.icons = {};
+    refused_ = true;
 }
 
 std::optional<FindMatch> FindState::findNext() {

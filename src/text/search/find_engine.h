@@ -39,6 +39,8 @@ public:
     FindStop stop() const { return stop_; }
 
     bool foundAny() const { return foundAny_; }
+    /// The expression made no sense, so nothing was searched.
+    bool refused() const { return refused_; }
     int percentDone() const;
 
     /// The search that gave the last match, to be told when that is changed; null when there is none.
@@ -63,6 +65,7 @@ private:
     uint32_t sliceBudget_;
     FindStop stop_ = FindStop::Exhausted;
     bool foundAny_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace loom
