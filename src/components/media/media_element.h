@@ -15,6 +15,7 @@
 
 #include "components/media/media_ref.h"
 #include "platform/base/geometry.h"
+#include "platform/media/sound_output.h"
 
 namespace loom {
 
@@ -41,8 +42,8 @@ inline constexpr uint8_t kMediaAlignCount = 9;
 inline constexpr int32_t kMediaElementVersion = 2;
 inline constexpr size_t kMediaElementHeadSize = 56;
 inline constexpr size_t kMediaElementNameSize = 32;
-/// The play settings that leave the media as they are: their own speed (16.16), and once.
-inline constexpr int32_t kNormalPlayRate = 0x10000;
+/// The play settings that leave the media as they are: their own speed (16.16, as a sound's), and once.
+inline constexpr int32_t kNormalPlayRate = kNormalSoundRate;
 inline constexpr int32_t kPlayOnce = 1;
 
 /// Which part of the media shows where.
