@@ -1,7 +1,6 @@
 #include "engine/executors/media_sync.h"
 
 #include <array>
-#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,7 +18,6 @@ namespace {
 
 constexpr int kNestingLevels = 10;
 constexpr PropertyTag kPosition = PropertyTag::SyncPosition;
-constexpr double kMillisecondsPerSecond = 1000.0;
 
 /// Two reasons to hold a branch, lifted apart.
 struct ChildHold {
@@ -45,11 +43,6 @@ bool isSeconds(IconId child) { return iconGetInfo(child, sel::kSyncType) == Sync
 
 bool positionHolds(IconId child) { return exEvalIconBool(child, kPosition, false); }
 
-uint32_t secondsLimitMs(IconId child) {
-    const double ms = std::trunc(exEvalIconReal(child, PropertyTag::SyncTime, 0) * kMillisecondsPerSecond);
-    return ms > 0 ? uint32_t(std::min(ms, double(UINT32_MAX))) : 0;
-}
-
 /// The flow goes into the branch, unless the branch is not active now: a time or a rise that passes then is
 /// gone. While the flow is elsewhere, in another branch of the media icon that rose with it, the rise is kept
 /// for when the media icon holds the flow again.
@@ -66,7 +59,7 @@ void enterChild(IconId child) {
 void setUp(IconId child) {
     state.holds.erase(child.bits());
     if (isSeconds(child)) {
-        exClockCreate(child, {.limitMs = secondsLimitMs(child)});
+        exClockCreate(child, {.limitMs = exEvalIconMilliseconds(child, PropertyTag::SyncTime)});
         return;
     }
     if (exTrackAddFromProperty(TriggerKind::MediaSync, child, kPosition, LiveFlag::Condition))

@@ -2,6 +2,7 @@
 
 #include "core/files/fs_paths.h"
 #include "engine/sound/sound_source.h"
+#include "platform/system/clock.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -9,8 +10,6 @@
 
 namespace loom {
 namespace {
-
-constexpr int64_t kMillisecondsPerSecond = 1000;
 
 bool isSound(IconId icon) { return iconIsValid(icon) && iconType(icon) == IconType::Sound; }
 
