@@ -84,6 +84,11 @@ private:
         return true;
     }
 
+    /// The preview runs with what is stored, also when a field refuses.
+    bool onValidate(const DlgCommand& command) override {
+        return command.clicked(kPreview) || LayoutPageDialog::onValidate(command);
+    }
+
     void onChanged(const DlgCommand& command) override {
         if (command.clicked(kPreview)) animPreviewRun();
         if (command.changed(kType)) {
@@ -152,7 +157,7 @@ private:
 
     void animPreviewRun() {
         preview_.reset();
-        fields().store();
+        if (items().storeEnabled()) fields().store();
         fields().choosePoint(LayoutPoint::Initial);
         preview_.emplace(icon(), object());
     }
