@@ -305,7 +305,9 @@ Error SoundOutput::pause(bool pause) {
 
 Error SoundOutput::seek(int64_t byte) {
     Player& player = *player_;
-    if (!player.playing || !player.prerolled || player.format.bytesPerSecond == 0 || byte < 0) {
+    // A place beyond the sound's data is refused, as one before its start is, and changes nothing.
+    if (!player.playing || !player.prerolled || player.format.bytesPerSecond == 0 || byte < 0 ||
+        uint64_t(byte) > player.format.data.size()) {
         return Error::LibraryNotFound;
     }
     const auto at = gint64(gst_util_uint64_scale(guint64(byte), GST_SECOND, player.format.bytesPerSecond));

@@ -125,6 +125,10 @@ TEST_F(SoundOutputTest, ARepeatingSoundPlaysUntilStoppedAndPausesAndSeeks) {
     EXPECT_EQ(output.seek(400), Error::None);
     EXPECT_EQ(output.position().valueOr(-1), 400);
     EXPECT_TRUE(output.paused());
+    // A place beyond the sound's 1600 bytes, or before them, is refused and leaves it where it is.
+    EXPECT_EQ(output.seek(1601), Error::LibraryNotFound);
+    EXPECT_EQ(output.seek(-1), Error::LibraryNotFound);
+    EXPECT_EQ(output.position().valueOr(-1), 400);
     output.stop();
     EXPECT_FALSE(output.playing());
     EXPECT_EQ(output.pause(false), Error::LibraryNotFound);
