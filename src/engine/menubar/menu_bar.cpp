@@ -9,6 +9,7 @@
 #include "platform/drawing/art.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text.h"
+#include "platform/system/clock.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
@@ -106,8 +107,18 @@ std::optional<int> smenuTrack(Window window, int titleId) {
         if (next == titleId) next.reset();
         return next.has_value();
     };
+    // The second press of a double click on the system item comes while its menu is open, and closes the
+    // window as the system menu's own picture does.
+    const uint64_t openedAt = tickCount64();
+    bool closes = false;
+    const auto takesPress = [&](Point onScreen) {
+        closes = titleId == kSystemMenuItem && tickCount64() - openedAt <= uint64_t(doubleClickTimeMs()) &&
+                 titleAt(screenToClient(window, onScreen)) == kSystemMenuItem;
+        return closes;
+    };
     const Point corner = clientToScreen(window, {smenuTitleRect(titleId).left, smenuBarHeight()});
-    const std::optional<int> chosen = trackPopupMenu(popup, corner, window, isOverOtherTitle);
+    std::optional<int> chosen = trackPopupMenu(popup, corner, window, isOverOtherTitle, takesPress);
+    if (closes) chosen = raw(SystemCommand::Close);
     if (!chosen) return next;
     postMessage(Message::command(window, *chosen));
     return std::nullopt;

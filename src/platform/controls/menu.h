@@ -67,9 +67,11 @@ Menu windowMenu(Window window);
 inline Menu menuOfMessage(const Message& message) { return Menu(uint32_t(message.first)); }
 
 /// Shows a pop-up menu and returns the id that was chosen; sends no command. `shouldClose` is asked while it
-/// is open, with the pointer's place on the screen.
+/// is open, with the pointer's place on the screen. `takesPress` is asked of a press outside the open menu,
+/// with its place on the screen: true closes the menu, and the press goes nowhere else.
 std::optional<int> trackPopupMenu(Menu menu, Point onScreen, Window owner,
-                                  const std::function<bool(Point)>& shouldClose = {});
+                                  const std::function<bool(Point)>& shouldClose = {},
+                                  const std::function<bool(Point)>& takesPress = {});
 
 /// A window's system menu, as its caption offers it: each entry's id is its `SystemCommand`, enabled as the
 /// window's style and state allow.

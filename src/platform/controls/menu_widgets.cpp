@@ -193,7 +193,8 @@ Menu windowMenu(Window window) {
 }
 
 std::optional<int> trackPopupMenu(Menu menu, Point onScreen, Window owner,
-                                  const std::function<bool(Point)>& shouldClose) {
+                                  const std::function<bool(Point)>& shouldClose,
+                                  const std::function<bool(Point)>& takesPress) {
     if (const PopupMenuResponder answer = responder()) return answer(menu, owner);
     releaseMouseCapture();
 
@@ -202,6 +203,7 @@ std::optional<int> trackPopupMenu(Menu menu, Point onScreen, Window owner,
         menu, owner, [&choice](int id) { choice = id; }, windowWidget(owner));
     const ScopeExit discard([&] { delete popup.data(); });
     popup->root = menu;
+    if (takesPress) popup->pressOutside = [&takesPress](QPoint at) { return takesPress(fromQPoint(at)); };
     popup->popup(toQPoint(onScreen));
     rethrowFromQt();
 

@@ -254,6 +254,9 @@ TEST_F(PresentationWindow, WithoutATitleBarAtFullScreenItsMenuBarHasTheSystemMen
 
     play("popup Close\nclick 8 8");
     EXPECT_FALSE(simGetWindow());
+    // Double-clicking the item closes the window too: the second press comes while its menu is open.
+    play("restart\ndoubleclick 8 8");
+    EXPECT_FALSE(simGetWindow());
 }
 
 }  // namespace
