@@ -114,6 +114,17 @@ TEST_F(MapWindow, AFrameworksDividerLeavesRoomForBothPanes) {
     EXPECT_EQ(mapDivider(book), 20);
     play("drag " + at(mapDividerHandle(book).center()) + " 290 400");
     EXPECT_EQ(mapDivider(book), 180);
+
+    // Nor can the window be made so low that a pane would be lost.
+    const auto smallestClient = [](IconId map) {
+        const Window window = mapWindowOfMap(map);
+        SizeLimits limits{};
+        sendMessage(Message::withPayload(window, Msg::GetMinMaxInfo, limits));
+        const Size frame = windowRectForClient({}, windowStyle(window)).size();
+        return Size{limits.minimumSize.width - frame.width, limits.minimumSize.height - frame.height};
+    };
+    EXPECT_EQ(smallestClient(book), (Size{100, 60}));
+    EXPECT_EQ(smallestClient(topIcon(kCourseFile)), (Size{100, 20}));
 }
 
 TEST_F(MapWindow, WindowsComeBackInTheirPlaces) {

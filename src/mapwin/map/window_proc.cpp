@@ -31,7 +31,9 @@
 namespace loom {
 namespace {
 
-constexpr int kNarrowestClient = 100;
+constexpr Size kSmallestClient{100, flowline::kSmallestPane};
+/// Both panes of a Framework keep their smallest height, with the divider between them.
+constexpr int kFrameworkClientExtra = 40;
 constexpr size_t kLongestMenuTitle = 128;
 
 /// The editor may ask the author something, and meanwhile the maps take no clicks.
@@ -73,7 +75,8 @@ void resized(const MapWindowState& state) {
 }
 
 void limitSize(const MapWindowState& state, SizeLimits& limits) {
-    const Size client{kNarrowestClient, flowline::kSmallestPane * int(mapShownLists(state.map).size())};
+    Size client = kSmallestClient;
+    if (iconType(state.map) == IconType::Framework) client.height += kFrameworkClientExtra;
     limits.minimumSize = windowRectForClient(Rect::at({}, client), windowStyle(state.window)).size();
 }
 
