@@ -1,6 +1,7 @@
 #include "dialogs/positioning/placed_object.h"
 
 #include "engine/executors/display_icon.h"
+#include "engine/executors/movie_icon.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/presentation/presentation_window.h"
 #include "storage/icons/icon_tree.h"
@@ -17,7 +18,12 @@ std::optional<Point> PlacedObject::center() const {
 }
 
 void PlacedObject::show() {
-    if (simGetWindow() && iconIsValid(ref().icon)) exDisplayIcon(ref().icon, DisplayOption::KeepSequence);
+    const IconId shown = ref().icon;
+    // A Movie icon's own dialog shows its movie as it plays it there.
+    const bool isMovedMovie = shown != owner_ && iconType(shown) == IconType::Movie;
+    if (simGetWindow() && isMovedMovie) exMovieShow(shown);
+    if (simGetWindow() && iconIsValid(shown) && !isMovedMovie)
+        exDisplayIcon(shown, DisplayOption::KeepSequence);
     home_ = center();
 }
 
