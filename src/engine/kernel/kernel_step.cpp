@@ -99,26 +99,15 @@ StepResult endPane(IconId framework, IconId lastIcon) {
     return StepResult::Worked;
 }
 
-bool pausesBeforeExit(IconId icon) {
-    if (!iconGetInfo(icon, sel::kPause)) return false;
-    if (iconType(icon) != IconType::Interaction) return iconIsDecisionPath(icon);
-    const auto responses = iconChildren(icon);
-    const auto isPerpetual = [](IconId response) { return iconGetInfo(response, sel::kPerpetual); };
-    return !iconFirstChild(icon) || !std::all_of(responses.begin(), responses.end(), isPerpetual);
-}
-
 StepResult moveOn(IconId icon, IconId parent) {
     if (iconIsAttached(icon)) return returnToParent(parent, icon);
     if (const IconId next = iconNextSibling(icon)) {
         exMoveTo(next, KernelState::Enter);
     } else if (iconType(parent) == IconType::Framework) {
         return endPane(parent, icon);
-    } else if (pausesBeforeExit(parent)) {
-        // A map's work ends with its last icon: a map that is a path pauses then, as a single icon does.
-        exPauseBeforeExit(parent);
-        return StepResult::Waits;
     } else {
-        exMoveTo(parent, KernelState::Leave);
+        // A map's own work ends with its last icon: it is done then, and may pause as any path does.
+        exMoveTo(parent, KernelState::Done);
     }
     return StepResult::Worked;
 }
@@ -139,6 +128,14 @@ StepResult leave(IconId icon) {
         exSyncPointReached(SyncMode::Completion, type, icon);
     }
     return result;
+}
+
+bool pausesBeforeExit(IconId icon) {
+    if (!iconGetInfo(icon, sel::kPause)) return false;
+    if (iconType(icon) != IconType::Interaction) return iconIsDecisionPath(icon);
+    const auto responses = iconChildren(icon);
+    const auto isPerpetual = [](IconId response) { return iconGetInfo(response, sel::kPerpetual); };
+    return !iconFirstChild(icon) || !std::all_of(responses.begin(), responses.end(), isPerpetual);
 }
 
 StepResult finish(IconId icon) {
