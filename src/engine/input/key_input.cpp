@@ -127,9 +127,13 @@ void handOnKeyUp(KeyCode key) {
 
 }  // namespace
 
-bool exAcceptKey(KeyEvent event) {
+bool exKeyAccept(const KeyEvent& event) {
+    return event.kind != Kind::Down || (asPieceKey(event.code) & kKeyMask) != 0;
+}
+
+bool exKeyEvent(KeyEvent event) {
+    if (!exKeyAccept(event)) return false;
     if (event.kind == Kind::Down) event.code = asPieceKey(event.code);
-    if (event.kind == Kind::Down && (event.code & kKeyMask) == 0) return false;
     enqueue(event);
     return true;
 }

@@ -9,8 +9,11 @@ namespace loom {
 
 inline constexpr size_t kKeyQueueSize = 400;
 
-/// From the presentation window. False for an event that names no key.
-bool exAcceptKey(KeyEvent event);
+/// A key event of the running piece, from the presentation window and the keyboard filter, queued when the
+/// engine accepts it; false when it does not.
+bool exKeyEvent(KeyEvent event);
+/// The engine accepts every key event but a key-down that names no key.
+bool exKeyAccept(const KeyEvent& event);
 /// The desktop keeps the keys of an accented letter to itself, so each letter of such a text counts as a key
 /// of its own. False for double-byte text, which must come byte by byte.
 bool exAcceptComposedText(std::string_view text);

@@ -95,7 +95,7 @@ void answerPresentation() {
         if (message.id == Msg::ImeComposition) return exAcceptComposedText(message.text());
         const std::optional<KeyEvent> event = keyEventFromMessage(message);
         // Alt+F4 and the like still belong to the windows.
-        return event && exAcceptKey(*event) && (!(event->code & kKeyAlt) || exPieceWantsKey(*event));
+        return event && exKeyEvent(*event) && (!(event->code & kKeyAlt) || exPieceWantsKey(*event));
     };
     hooks.shownAreas = exShownAreas;
     hooks.showAreas = [](ShownAreas areas) { exShowResponseAreas(areas.mode, areas.interaction); };

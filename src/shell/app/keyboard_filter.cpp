@@ -78,7 +78,7 @@ void noteCharacter(const Message& message) {
     state.deadCharPending = false;
     state.composing = message.character() == state.deadChar;
     if (isForRunningPiece(message))
-        exAcceptKey({KeyEvent::Kind::Down, message.character(), message.isRepeat()});
+        exKeyEvent({KeyEvent::Kind::Down, message.character(), message.isRepeat()});
 }
 
 // ---- Keys going down

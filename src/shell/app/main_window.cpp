@@ -69,7 +69,7 @@ void showActiveChildAs(bool active) {
 
 /// Alt has gone to the menu bar, so the piece would never see it released.
 void releaseAltForPiece() {
-    if (isCourseOpen() && !exIsPaused()) exAcceptKey({KeyEvent::Kind::Up, virtualKeyCode(VirtualKey::Alt)});
+    if (isCourseOpen() && !exIsPaused()) exKeyEvent({KeyEvent::Kind::Up, virtualKeyCode(VirtualKey::Alt)});
 }
 
 void close(Window window) {
