@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kSwitchFile = "NETPROF.on";
 constexpr std::string_view kReportFile = "NETPROF.txt";
-constexpr std::array<std::string_view, 3> kSourceNames = {"piece", "external", "plugin"};
+constexpr std::array<std::string_view, kNetSourceCount> kSourceNames = {"piece", "external", "plugin"};
 constexpr uint64_t kMicrosecondsPerSecond = 1000000;
 constexpr uint64_t kMicrosecondsPerMillisecond = 1000;
 
@@ -90,6 +90,8 @@ void netProfReset() {
 
 bool netProfIsOn() { return profile.on; }
 
+std::string_view netSourceName(NetSource source) { return kSourceNames[raw(source)]; }
+
 void netProfFileRead(std::string_view path, int64_t bytes, uint64_t microseconds) {
     if (bytes > 0) record(sourceOfFile(path), path, bytes, microseconds);
 }
@@ -124,9 +126,9 @@ bool netProfReport() {
     if (!profile.on) return true;
     std::string text = "Source\tFile or address\tBytes\tMilliseconds\tBytes per second\tTransfers\r\n";
     for (size_t source = 0; source < kSourceNames.size(); ++source)
-        text += reportLine(kSourceNames[source], "(all)", profile.sources[source]);
+        text += reportLine(netSourceName(NetSource(source)), "(all)", profile.sources[source]);
     for (const auto& [key, figures] : profile.detail)
-        text += reportLine(kSourceNames[raw(key.first)], key.second, figures);
+        text += reportLine(netSourceName(key.first), key.second, figures);
     return !failed(fsWriteFile(inDataFolder(kReportFile), asBytes(text)));
 }
 

@@ -13,6 +13,9 @@ namespace loom {
 
 /// The numbers are those of scripts.
 enum class NetSource : uint8_t { Piece = 0, External = 1, PlugIn = 2 };
+inline constexpr int kNetSourceCount = 3;
+/// How scripts and the report name the source: "piece", "external" or "plugin".
+std::string_view netSourceName(NetSource source);
 enum class NetFigure : uint8_t { Bandwidth = 0, TotalBytes = 1, ElapsedTime = 2 };
 
 /// Looks for the switch file, and forgets every figure.

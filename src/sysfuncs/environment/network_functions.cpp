@@ -19,17 +19,15 @@ Value lastModified(std::string_view /*url*/, int /*option*/, int form) {
     return form == kAsNumber ? Value(double(kUnknown)) : Value();
 }
 
-constexpr std::string_view kSourceSymbols[] = {"piece", "external", "plugin"};
-
-/// An integer as it is, or one of the sources' symbols.
+/// An integer as it is, or the symbol of a source's name.
 std::optional<NetSource> sourceOf(const Value& source) {
     if (source.isInteger())
-        return source.integer() >= 0 && source.integer() <= int(NetSource::PlugIn)
+        return source.integer() >= 0 && source.integer() < kNetSourceCount
                    ? std::optional(NetSource(source.integer()))
                    : std::nullopt;
     const SymbolId symbol = valueToSymbol(source);
-    for (size_t at = 0; at < std::size(kSourceSymbols); ++at) {
-        if (symbolIs(symbol, kSourceSymbols[at])) return NetSource(at);
+    for (int at = 0; at < kNetSourceCount; ++at) {
+        if (symbolIs(symbol, netSourceName(NetSource(at)))) return NetSource(at);
     }
     return std::nullopt;
 }
