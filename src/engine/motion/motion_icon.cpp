@@ -22,6 +22,8 @@ namespace loom {
 namespace {
 
 constexpr double kPixelsPerInch = 72;
+/// A rate is in seconds an inch, so each pixel takes this many milliseconds for each second of it.
+constexpr double kMillisecondsPerPixel = kMillisecondsPerSecond / kPixelsPerInch;
 
 bool isPerpetual(IconId motion) {
     return iconGetInfo(motion, sel::kMotionConcurrency) >= Concurrency::Perpetual;
@@ -191,7 +193,7 @@ uint32_t exMotionDuration(MotionTiming timing, double timeOrRate, const MoveReco
     double milliseconds = timeOrRate * kMillisecondsPerSecond;
     if (timing == MotionTiming::Rate) {
         const Fixed way = saturate<Fixed>(std::abs(int64_t(move.to) - move.from));
-        milliseconds = milliseconds * fixedLerp(way, 0, move.path.length) / kPixelsPerInch;
+        milliseconds = fixedLerp(way, 0, move.path.length) * timeOrRate * kMillisecondsPerPixel;
     }
     return milliseconds > 0 ? uint32_t(std::min(milliseconds, double(INT32_MAX))) : 0;
 }

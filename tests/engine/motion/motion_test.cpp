@@ -24,6 +24,9 @@ TEST(MotionValues, FractionsRangesAndDurations) {
     const MoveRecord far{.path = exStraightPath({-18000, 0}, {18000, 0})};
     EXPECT_EQ(exMotionDuration(MotionTiming::Rate, 1, far), 500000u);
     EXPECT_EQ(exMotionDuration(MotionTiming::Rate, -1, far), 0u);
+    // Pixels times rate times the milliseconds of a second's share of a pixel, truncated: 874.99...
+    const MoveRecord ninety{.path = exStraightPath({0, 0}, {90, 0})};
+    EXPECT_EQ(exMotionDuration(MotionTiming::Rate, 0.7, ninety), 874u);
     EXPECT_EQ(exTempoPeriod(0), std::nullopt);
     EXPECT_EQ(exTempoPeriod(1e-9), UINT32_MAX);
 }
