@@ -24,13 +24,6 @@ public:
     }
 };
 
-class SpriteExecutor : public IconExecutor {
-public:
-    void enter(IconId icon) override {
-        exDisplayIcon(icon, DisplayOption::Redisplay | DisplayOption::Restack);
-    }
-};
-
 class MapExecutor : public IconExecutor {
 public:
     void enter(IconId map) override {
@@ -93,6 +86,7 @@ IconExecutor& displayExecutor() { return theOnly<DisplayExecutor>(); }
 IconExecutor& mapExecutor() { return theOnly<MapExecutor>(); }
 IconExecutor& motionExecutor() { return theOnly<MotionExecutor>(); }
 IconExecutor& eraseExecutor() { return theOnly<EraseExecutor>(); }
-IconExecutor& spriteExecutor() { return theOnly<SpriteExecutor>(); }
+// A Sprite icon shows its sprite as a Display icon shows its display.
+IconExecutor& spriteExecutor() { return displayExecutor(); }
 
 }  // namespace loom
