@@ -3,6 +3,7 @@
 #include "engine/sound/sound_playback.h"
 #include "mapwin/map/branch_columns.h"
 #include "mapwin/map/hit_test.h"
+#include "mapwin/map/icon_navigation.h"
 #include "mapwin/map/icon_picture.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/mark_placement.h"
@@ -102,6 +103,17 @@ TEST_F(MapWindow, ARefusedTitleKeepsTheEditorOpen) {
     EXPECT_EQ(mapTitleEditIcon(), icon("Other"));
     play("type Better\nclick 200 300");
     EXPECT_EQ(outline(), "Named, Better");
+}
+
+TEST_F(MapWindow, AConditionTakesNoTitleThatAReferenceNeedsForAnother) {
+    play("build\ndisplay 1\ninteraction Ask\n  map Cond on=condition\n.");
+    iconSetInfo(icon("1"), sel::kNamedInExpression, true);
+    const IconId condition = iconFirstChild(icon("Ask"));
+    mapSelectAndShow(condition);
+    ASSERT_EQ(mapTitleEditIcon(), condition);
+    EXPECT_NE(play("type 1\\r").find("alert"), std::string::npos);
+    EXPECT_EQ(mapTitleEditIcon(), condition);
+    EXPECT_EQ(titleGet(condition), "");
 }
 
 TEST_F(MapWindow, AFrameworksDividerLeavesRoomForBothPanes) {

@@ -65,10 +65,10 @@ Answer titleEditKey(const Message& message, const WindowProc& next) {
     return message.id == Msg::Char ? sendMessage(message.to(parentWindow(message.window))) : 0;
 }
 
+/// The title of a Conditional response is also its condition.
 TitleEnd checkTitle(IconId icon, const std::string& text) {
-    if (!iconIsResponse(icon, AttachKind::Conditional))
-        return titleCheckUnique(icon, text) ? TitleEnd::Done : TitleEnd::Refused;
-    if (exprCompile(icon, text)) return TitleEnd::Done;
+    if (!titleCheckUnique(icon, text)) return TitleEnd::Refused;
+    if (!iconIsResponse(icon, AttachKind::Conditional) || exprCompile(icon, text)) return TitleEnd::Done;
     return compileExpressionInteractive(icon, text) ? TitleEnd::DoneAsking : TitleEnd::Refused;
 }
 
