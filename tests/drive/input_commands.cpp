@@ -81,6 +81,12 @@ KeyStroke strokeOf(const Call& call) {
     throw Failure{"usage", "there is no key " + call.argument};
 }
 
+MouseKey buttonOf(const Call& call) {
+    if (call.argument.empty()) return MouseKey::Left;
+    if (call.argument == "right") return MouseKey::Right;
+    throw Failure{"usage", "there is no button " + call.argument};
+}
+
 void strikeKey(Call& call) {
     if (call.argument == "KeypadEnter") return injectKeyStroke({VirtualKey::Enter}, /*onKeypad=*/true);
     injectKeyStroke(strokeOf(call));
@@ -216,8 +222,9 @@ void addInputCommands(CommandTable& table) {
     table["move"] = {"X Y: moves the pointer", [](Call& call) { addMove(call, pointOf(call)); }};
     table["moveto"] = {"CAPTION|#ID: moves the pointer to the middle of a control",
                        [](Call& call) { addMove(call, windowRect(findControl(call.argument)).center()); }};
-    table["mousedown"] = {"presses the left button", [](Call& call) { addButton(call, true); }};
-    table["mouseup"] = {"releases it", [](Call& call) { addButton(call, false); }};
+    table["mousedown"] = {"[right]: presses the left button, or the right one",
+                          [](Call& call) { addButton(call, true, buttonOf(call)); }};
+    table["mouseup"] = {"[right]: releases it", [](Call& call) { addButton(call, false, buttonOf(call)); }};
     table["wheel"] = {"NOTCHES: positive is up",
                       [](Call& call) { injectMouseWheel(call.numbers(1)[0] * kWheelNotch); }};
     table["press"] = {"CAPTION|#ID: clicks a control or a tab", press};

@@ -116,6 +116,22 @@ TEST_F(MapWindow, AConditionTakesNoTitleThatAReferenceNeedsForAnother) {
     EXPECT_EQ(titleGet(condition), "");
 }
 
+TEST_F(MapWindow, ARightClickThatNamesNoIconWithAMenuShowsTheMapsMenu) {
+    play("insert map Box\ninsert map Other");
+    const std::string box = at(*mapIconPoint(icon("Box")) + Point{0, 8});
+    const std::string below = at(*mapIconPoint(icon("Other")) + Point{60, 60});
+    // Select All is only on the menu of the map, and Copy only on that of an icon.
+    const std::pair<std::string, std::string> presses[] = {
+        {"keydown Ctrl\nrightclick " + box + "\nkeyup Ctrl", "Select All"},
+        {"move " + box + "\nmousedown right\nmove " + below + "\nmouseup right", "Select All"},
+        {"rightclick " + box, "Copy"},
+    };
+    for (const auto& [press, item] : presses) {
+        const std::string shown = play("popup " + item + "\n" + press);
+        EXPECT_EQ(shown.find("error"), std::string::npos) << press << "\n" << shown;
+    }
+}
+
 TEST_F(MapWindow, AFrameworksDividerLeavesRoomForBothPanes) {
     play("insert framework Book\nopenicon Book\ninsert map Inside");
     const IconId book = icon("Book");

@@ -113,10 +113,14 @@ void dragDivider(const MouseEventRecord& event) {
     mapInvalidateMap(framework);
 }
 
+/// Ctrl asks for a preview; an icon that has none gets the menu of the map.
 void rightRelease(const MouseEventRecord& event, IconId icon) {
-    if (icon && event.ctrl && mapShowPreview(icon)) {
-        setFocusWindow(event.window);
-        return;
+    if (icon && event.ctrl) {
+        if (mapShowPreview(icon)) {
+            setFocusWindow(event.window);
+            return;
+        }
+        icon = {};
     }
     popmenuTrack({event.window, event.point, icon, mapMarkWindow(MapMark::PasteHand) == event.window});
 }
@@ -140,7 +144,10 @@ void mapMouseDown(const MouseEventRecord& event) {
 void mapMouseMove(const MouseEventRecord& event) {
     switch (press.gesture) {
     case Gesture::None: return hover(event);
-    case Gesture::RightButton: return;
+    case Gesture::RightButton:
+        // Dragged away, the press no longer names its icon.
+        if (isDragging(event.point)) press.icon = {};
+        return;
     case Gesture::OnDivider: return dragDivider(event);
     case Gesture::RubberBand: return press.marquee->moveTo(event.point);
     case Gesture::OnIcon:
