@@ -103,6 +103,13 @@ TEST_F(Printing, ThePropertiesOfTheSelectedIconsArePrintedInTheWordsOfTheirDialo
         EXPECT_NE(sound.find(line), std::string::npos) << line << " in\n" << sound;
     EXPECT_EQ(sound.find("4"), std::string::npos) << sound;
 
+    // A Calc icon says that it holds a script function.
+    play("build\n calc Script\n.");
+    iconSetInfo(icon("Script"), sel::kCalcIsFunction, true);
+    play("selecticon Script\nmenu File/Print...\npress The properties of the selected icons\npress Print...");
+    const std::string script = pdfText(pdf());
+    EXPECT_NE(script.find("Contains Script Function"), std::string::npos) << script;
+
     // Every kind of icon has its heading.
     play(
         "build\n display Sky\n interaction Ask\n  map Yes\n erase Wipe\n motion Move\n navigate Go\n"

@@ -23,14 +23,20 @@ constexpr int kAttachedCaptionText = 1952;
 
 class CalcPropertiesDialog : public IconPropertyDialog {
 public:
-    CalcPropertiesDialog() : IconPropertyDialog({item::title()}) {}
+    CalcPropertiesDialog()
+        : IconPropertyDialog({item::title(), item::check(kIsFunctionItem, sel::kCalcIsFunction)}) {}
+
+    /// Only a Calc icon has the flag; the calculation attached to another icon has none.
+    bool printsItem(IconId owner, const DlgItemDesc& item) const override {
+        return item.control != kIsFunctionItem || isCalcIcon(owner);
+    }
 
 private:
+    static bool isCalcIcon(IconId owner) { return iconType(owner) == IconType::Calc; }
+
     bool onFill() override {
         setWindowIcon(dialog(), "glyphs/calc");
-        if (iconType(icon()) == IconType::Calc) {
-            items().put({item::check(kIsFunctionItem, sel::kCalcIsFunction)});
-        } else {
+        if (!isCalcIcon(icon())) {
             dlgEnableItem(dialog(), kIsFunctionItem, false);
             setWindowText(dialog(), strLoadText(kAttachedCaptionText));
         }
@@ -39,12 +45,16 @@ private:
         return IconPropertyDialog::onFill();
     }
 
+    void onLoad() override {
+        if (isCalcIcon(icon())) return IconPropertyDialog::onLoad();
+        items().load(kTitleItem);
+    }
+
     void onChanged(const DlgCommand& command) override {
         if (command.changed(kVariablesItem)) showValue();
         // A Calc icon opens its calculation, whatever keys are held.
         if (command.clicked(kOpenItem))
-            closeAndOpenIcon(iconType(icon()) == IconType::Calc ? KeyModifiers(KeyModifier::Shift)
-                                                                : keyModifiers());
+            closeAndOpenIcon(isCalcIcon(icon()) ? KeyModifiers(KeyModifier::Shift) : keyModifiers());
     }
 
     void list(FunctionId function) {
