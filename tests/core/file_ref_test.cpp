@@ -67,6 +67,9 @@ TEST(FileRef, MemoryAndPathsDoNotMix) {
     EXPECT_EQ(fileRefAssign(memory, path), Error::WrongKind);
     EXPECT_EQ(path.path, "C:\\a");
     EXPECT_FALSE(fileRefEqual(memory, memory));
+    // A memory file lies in no folder, not even in the empty one of a URL without a separator.
+    EXPECT_FALSE(fileRefSameFolder(fileRefFromUrl("mailto:ann"), memory));
+    EXPECT_FALSE(fileRefSameFolder(fileRefFromPath("a"), memory));
 }
 
 TEST(FileAlias, RoundTripsAndRefusesACutBlock) {

@@ -153,8 +153,9 @@ bool fileRefEqual(const FileRef& a, const FileRef& b) {
 }
 
 bool fileRefSameFolder(const FileRef& a, const FileRef& b) {
+    if (!neitherIsMemory(a, b)) return false;
     if (fileRefIsUrl(a)) return strEqualNoCase(fileRefGetFolder(a), fileRefGetFolder(b));
-    return neitherIsMemory(a, b) && fileRefGetFolder(a) == fileRefGetFolder(b);
+    return fileRefGetFolder(a) == fileRefGetFolder(b);
 }
 
 bool fileRefSameName(const FileRef& a, const FileRef& b) {
