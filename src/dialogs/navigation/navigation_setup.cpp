@@ -71,6 +71,8 @@ private:
     void onChanged(const DlgCommand& command) override {
         if (command.clicked(kSwatch)) chooseHighlight();
         if (command.clicked(kChooseIgnored)) chooseIgnoredWords();
+        // The item has stored the box already; words marked on the page lose their marks with it.
+        if (command.clicked(kHighlight)) exHotTextReset();
     }
 
     void onDrawItem(const DlgDrawing& drawing) override {
