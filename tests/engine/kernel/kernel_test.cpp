@@ -15,6 +15,7 @@
 #include "engine/run/run.h"
 #include "engine/run/session.h"
 #include "engine/state/state_file.h"
+#include "graphics/screen/presentation_screen.h"
 #include "mapwin/map/linking.h"
 #include "storage/icons/icon_info.h"
 #include "storage/records/records.h"
@@ -192,6 +193,16 @@ TEST_F(Kernel, ADamagedPictureIsReportedOnceAndTheFlowGoesOn) {
     const std::string output = play("answer Continue\nrestart\ntrace\nexpect After");
     EXPECT_NE(output.find("Unable to display icon \"A\""), std::string::npos) << output;
     EXPECT_EQ(output.find("icon \"B\""), std::string::npos);
+}
+
+TEST_F(Kernel, QuitInTheAlertOfADamagedPictureEndsThePiece) {
+    play("build\ndisplay A box=0,0,9,9\nmark After\n.");
+    const RecordId picture = iconContentRecord(iconTitled("A"));
+    ASSERT_EQ(rmPutRecord(picture, rmRecordType(picture), Bytes(50, 1)), Error::None);
+    const std::string output = play("answer Quit\nrestart\nwait 100\ntrace");
+    EXPECT_NE(output.find("Unable to display icon \"A\""), std::string::npos) << output;
+    EXPECT_EQ(output.find("After"), std::string::npos) << output;
+    EXPECT_FALSE(screenWindow());
 }
 
 TEST_F(Kernel, ADocumentWithBlanksIsOneArgumentOfTheProgram) {
