@@ -211,11 +211,10 @@ private:
             dlgEraseAddObject(trailer->ref());
     }
 
+    /// Like any other pick, the menu leaves the bar only when it is to be erased.
     void dlgEraseMenuPicked(int title) {
         for (const IconId owner : exMenuIcons()) {
-            if (owner.number() != title) continue;
-            exMenuRemoveIcon(owner);
-            dlgEraseAddObject({owner, raw(ObjectNumber::Menu)});
+            if (owner.number() == title) dlgEraseAddObject({owner, raw(ObjectNumber::Menu)});
         }
     }
 
