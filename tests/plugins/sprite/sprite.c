@@ -183,8 +183,23 @@ static KovResult dotExpression(Dot* dot, int32_t keep, const KovValue* argument,
     return result;
 }
 
+static KovResult linkDotMedia(Dot* dot, const char* path);
+
+/* The media that "linkMedia" names by its one argument, a path or URL, or the label that the media hold now
+ * ("label"). */
+static KovResult linkedMediaCall(Dot* dot, KovValues* values, const char* method, int32_t count, KovValue* args,
+                                 KovValue* out) {
+    char path[2 * KOV_FILE_SPEC_MAX_TEXT];
+    KovResult result;
+    if (strcmp(method, "label") == 0) return values->vtbl->ValueFromString(values, dot->hasMedia ? dot->label : "", out);
+    if (count != 2) return KOV_E_BAD_ARGUMENT;
+    result = values->vtbl->StringCopy(values, &args[1], path, sizeof path);
+    if (result == KOV_OK) result = values->vtbl->ValueFromInt(values, (int32_t)linkDotMedia(dot, path), out);
+    return result;
+}
+
 /* "grow" adds its one argument to the radius and answers the new radius; "relabel" changes the media;
- * "dropBox" shows the drop box. */
+ * "dropBox" shows the drop box; "linkMedia" and "label" see linkedMediaCall. */
 static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     KovValues* values = valuesOf(dot);
@@ -195,6 +210,11 @@ static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovV
     if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK && strcmp(text, "dropBox") == 0) {
         values->vtbl->Release(values);
         return dotDropBox(dot->header.callback);
+    }
+    if (strcmp(text, "linkMedia") == 0 || strcmp(text, "label") == 0) {
+        result = linkedMediaCall(dot, values, text, count, args, out);
+        values->vtbl->Release(values);
+        return result;
     }
     if (strcmp(text, "express") == 0 || strcmp(text, "expressed") == 0) {
         values->vtbl->Release(values);
@@ -604,13 +624,14 @@ KIT_EXPORT KovAssetIcon* spriteAssetIcon(void) {
     return (KovAssetIcon*)icon;
 }
 
-KIT_EXPORT KovAssetMediaLink* spriteMediaLink(void) {
+static KovAssetMediaLink* mediaLinkOf(Dot* dot) {
     void* link = 0;
-    if (!newestDot || !newestDot->changes ||
-        newestDot->changes->vtbl->QueryInterface(newestDot->changes, &IID_KovAssetMediaLink, &link) != KOV_OK)
+    if (!dot || !dot->changes || dot->changes->vtbl->QueryInterface(dot->changes, &IID_KovAssetMediaLink, &link) != KOV_OK)
         return 0;
     return (KovAssetMediaLink*)link;
 }
+
+KIT_EXPORT KovAssetMediaLink* spriteMediaLink(void) { return mediaLinkOf(newestDot); }
 
 /* A file specification of its own, as a plug-in makes one to hand to the host. */
 typedef struct DotFileSpec {
@@ -653,9 +674,10 @@ static void fileSpecInit(DotFileSpec* spec, const char* text) {
     snprintf(spec->text, sizeof spec->text, "%s", text);
 }
 
-KIT_EXPORT KovResult spriteLinkFile(const char* path) {
+/* Links the dot's media to the file or URL and has the host read them from there. */
+static KovResult linkDotMedia(Dot* dot, const char* path) {
     DotFileSpec spec;
-    KovAssetMediaLink* link = spriteMediaLink();
+    KovAssetMediaLink* link = mediaLinkOf(dot);
     void* changes = 0;
     KovResult result;
     if (!link) return KOV_E_WRONG_STATE;
@@ -663,7 +685,7 @@ KIT_EXPORT KovResult spriteLinkFile(const char* path) {
     result = link->vtbl->SetLinkedFile(link, &spec.spec);
     if (result == KOV_OK) result = link->vtbl->SetLinked(link, 1);
     if (result == KOV_OK)
-        result = newestDot->changes->vtbl->QueryInterface(newestDot->changes, &IID_KovAssetChanges2, &changes);
+        result = dot->changes->vtbl->QueryInterface(dot->changes, &IID_KovAssetChanges2, &changes);
     if (result == KOV_OK) {
         KovAssetChanges2* reload = (KovAssetChanges2*)changes;
         result = reload->vtbl->ReloadMedia(reload);
@@ -672,6 +694,8 @@ KIT_EXPORT KovResult spriteLinkFile(const char* path) {
     link->vtbl->Release(link);
     return result;
 }
+
+KIT_EXPORT KovResult spriteLinkFile(const char* path) { return linkDotMedia(newestDot, path); }
 
 KIT_EXPORT KovResult spriteLinkedFile(char* buffer, int32_t size, int32_t* kind) {
     DotFileSpec linked, copy;
