@@ -15,7 +15,9 @@
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
+#include "media/toolink/wizard_link.h"
 #include "media/usercode/user_functions.h"
+#include "platform/base/scope.h"
 #include "platform/drawing/metafile.h"
 #include "platform/windows/clipboard.h"
 #include "storage/groups/file_group.h"
@@ -80,6 +82,19 @@ TEST_F(Clipboard, PastingIntoAnotherCourseBringsWhatTheIconsUse) {
     EXPECT_EQ(buttonGet(buttonIdOfIcon(iconFirstChild(icon("Ask"))))->record.size, (Size{123, 45}));
     EXPECT_EQ(varFindByName(kCourseFile, "unused"), VariableId::None);
     expectSoundReferences();
+}
+
+TEST_F(Clipboard, ATextStyleOfATakenNameIsNotAskedAboutWhileAToolHoldsTheInput) {
+    play("insert display Page");
+    fillDisplay(icon("Page"), namedStyle(kCourseFile, "Heading", 30));
+    play("selecticon Page\nmenu Edit/Copy\nnew");
+    namedStyle(kCourseFile, "Heading", 10);
+    {
+        const ScopedValue waiting(wizardLink().waiting, true);
+        play("menu Edit/Paste");
+    }
+    EXPECT_EQ(iconCount(kCourseFile), 1);
+    EXPECT_FALSE(txtStyleFindByName(kCourseFile, "Heading2"));
 }
 
 TEST_F(Clipboard, CopyingAFunctionWhoseLibraryIsUnknownSaysSo) {

@@ -8,6 +8,8 @@
 #include "lang/compiler/names.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
+#include "media/toolink/tool_link.h"
+#include "media/tools/tool_wait.h"
 #include "media/usercode/user_functions.h"
 #include "platform/controls/dialog.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -115,7 +117,9 @@ bool sameDefinition(const UserFunction& one, const UserFunction& other) {
 std::optional<StyleChoice> iconClipChooseStyles(const ClipTables& tables, FileIndex destination) {
     const TextStyleId defaults(kClipFile, mappedNumber(tables.styles, kDefaultStyleNumber));
     StyleChoice choice{.restyles = !txtStyleCompare(defaults, defaultTextStyle(destination)).empty()};
-    if (!hasStyleConflict(tables, destination)) return choice;
+    // A tool that pastes while it works on this program cannot be asked; one started for an icon can.
+    const bool toolHoldsInput = wizIsWaitingForTool() && wizTarget().icon == 0;
+    if (toolHoldsInput || !hasStyleConflict(tables, destination)) return choice;
 
     StyleConflictDialog dialog;
     if (dlgRunModal(DialogId::StyleConflict, dialog) != kOkItem) return std::nullopt;

@@ -113,6 +113,8 @@ void wizWaitForTool(uint32_t timeoutMs) {
     if (panelWasOpen) windOpen(windowTypeOf(DialogId::ControlPanel));
 }
 
+bool wizIsWaitingForTool() { return wizardLink().waiting; }
+
 void wizToolRunning(bool running) {
     wizardLink().waitPosted = false;
     if (running && !wizardLink().waiting) wizWaitForTool(0);

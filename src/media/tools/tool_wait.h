@@ -18,5 +18,7 @@ enum class LaunchFlag : uint32_t {
 
 /// Returns when the tools are gone, or, with a time-out, when none registered in that time.
 void wizWaitForTool(uint32_t timeoutMs);
+/// Whether a tool holds the input now, this program waiting for it.
+bool wizIsWaitingForTool();
 
 }  // namespace loom
