@@ -21,7 +21,6 @@ constexpr std::string_view kVoxName = "kKovCfFormat_VOX";
 
 /// A sound of more bytes than this shows its progress while its records are made.
 constexpr size_t kQuietlyStoredSize = 16384;
-constexpr int kProgressTitle = 6988;  // "Importing File: %s"
 constexpr std::string_view kProgressSubject = "Recording";
 constexpr std::string_view kProgressLine = "Processing sound data";
 
@@ -199,7 +198,7 @@ Result<std::unique_ptr<MediaRef>> copyOfLinked(MediaRefKind kind, const MediaRef
 Result<ChunkList> mediaSoundPieces(FileIndex file, RecordType type, ByteView data, size_t firstChunk) {
     if (data.size() <= kQuietlyStoredSize)
         return chunkListFromData(file, type, data, kSoundPieceLimit, firstChunk);
-    const ProgressScope progress(fmtPrintf(strLoadText(kProgressTitle), kProgressSubject), 0,
+    const ProgressScope progress(fmtPrintf(strLoadText(kImportingFileTitle), kProgressSubject), 0,
                                  int(data.size() / kSoundPieceLimit));
     thermSetText(kProgressLine);
     return chunkListFromData(file, type, data, kSoundPieceLimit, firstChunk, [] {

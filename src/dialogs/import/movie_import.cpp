@@ -24,7 +24,6 @@
 namespace loom {
 namespace {
 
-constexpr int kImportingTitle = 6988;  // "Importing File: %s"
 constexpr std::string_view kFrameText = "Processing frame %d";
 constexpr size_t kTitleNameSize = 40;
 constexpr std::string_view kFirstFrame = "1";
@@ -61,8 +60,8 @@ int32_t importFrames(const ImportSource& source, FileIndex target, const MovieIm
     const std::string name = fileRefGetName(file);
     const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
     if (!hostPath) return IMPORTER_OPEN_FAILED;
-    const ProgressScope progress(fmtPrintf(strLoadText(kImportingTitle), name.substr(0, kTitleNameSize)), 0,
-                                 1);
+    const ProgressScope progress(fmtPrintf(strLoadText(kImportingFileTitle), name.substr(0, kTitleNameSize)),
+                                 0, 1);
     FrameImportOptions options{.mode = MovieMode::Opaque,
                                .blackTransparent = settings.blackTransparent,
                                .fullFrames = settings.fullFrames};

@@ -10,6 +10,7 @@
 
 #include "core/time/timer_tasks.h"
 #include "dialogs/media/media_browser_rows.h"
+#include "platform/system/clock.h"
 #include "toolkit/controls/list_window.h"
 #include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_handler.h"
@@ -45,7 +46,6 @@ constexpr uint32_t kVerifyIntervalMs = 500;
 constexpr std::string_view kUrlSection = "URL";
 constexpr std::string_view kTimeoutKey = "URLTimeoutSeconds";
 constexpr int32_t kDefaultTimeoutSeconds = 2;
-constexpr uint32_t kMillisecondsPerSecond = 1000;
 constexpr std::string_view kWildcard = "*";
 constexpr std::string_view kCaptionText = "External links listed for: ";
 constexpr std::string_view kFolderSeparators = "/:\\";

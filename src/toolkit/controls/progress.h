@@ -15,6 +15,9 @@ enum class ProgressLayout {
     PlugIn = 230,    ///< "Stop", and more room for the second line
 };
 
+/// The string of a progress title while a file is imported: "Importing File: %s".
+inline constexpr int kImportingFileTitle = 6988;
+
 /// False when one is open already, or it cannot be made.
 bool thermOpen(std::string_view text, int minimum, int maximum, bool showCancel = true,
                ProgressLayout layout = ProgressLayout::Standard);
