@@ -22,6 +22,15 @@ constexpr int kEraText = 44;
 constexpr int kYearBeforeEra = 1988;
 constexpr int kNoon = 12;
 
+/// The most of each regional value that counts; the rest of a longer one is left out.
+constexpr size_t kPictureLength = 99;
+constexpr size_t kTimeSeparatorLength = 7;
+constexpr size_t kDayHalfLength = 6;
+
+std::string_view cut(std::string_view text, size_t length) {
+    return text.substr(0, strFitBytes(text, length));
+}
+
 std::string numberText(int number, bool twoDigits) { return fmtPrintf(twoDigits ? "%02d" : "%d", number); }
 
 std::string numberOrName(size_t runLength, int number, NameTexts names, int nameIndex) {
@@ -74,20 +83,26 @@ std::string formatDatePicture(Seconds seconds, std::string_view picture) {
 }
 
 std::string formatShortDate(Seconds seconds) {
-    return formatDatePicture(seconds, regionalFormats().shortDate);
+    return formatDatePicture(seconds, cut(regionalFormats().shortDate, kPictureLength));
 }
-std::string formatLongDate(Seconds seconds) { return formatDatePicture(seconds, regionalFormats().longDate); }
+std::string formatLongDate(Seconds seconds) {
+    return formatDatePicture(seconds, cut(regionalFormats().longDate, kPictureLength));
+}
 
 std::string formatTime(Seconds seconds, bool withSeconds) {
     const std::optional<LocalTime> time = intlSplitDate(seconds);
     if (!time) return {};
     const RegionalFormats& formats = regionalFormats();
 
+    const std::string_view separator = cut(formats.timeSeparator, kTimeSeparatorLength);
+
     const int hourOnDial = time->hour % kNoon == 0 ? kNoon : time->hour % kNoon;
     std::string text = numberText(formats.twentyFourHours ? time->hour : hourOnDial, formats.leadingHourZero);
-    text += formats.timeSeparator + numberText(time->minute, true);
-    if (withSeconds) text += formats.timeSeparator + numberText(time->second, true);
-    if (!formats.twentyFourHours) text += ' ' + (time->hour < kNoon ? formats.morning : formats.afternoon);
+    text += std::string(separator) + numberText(time->minute, true);
+    if (withSeconds) text += std::string(separator) + numberText(time->second, true);
+    if (!formats.twentyFourHours)
+        text +=
+            ' ' + std::string(cut(time->hour < kNoon ? formats.morning : formats.afternoon, kDayHalfLength));
     return text;
 }
 

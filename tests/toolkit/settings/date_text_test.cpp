@@ -28,5 +28,16 @@ TEST(DateText, TimesFollowTheRegionalFormats) {
     EXPECT_EQ(formatTime(sundayAt(0, 5), false), "00.05");
 }
 
+TEST(DateText, OnlyTheFirstPartOfAnOverlongRegionalValueCounts) {
+    const ScopeExit reset([] { setRegionalFormats({}); });
+    setRegionalFormats({.longDate = std::string(99, '-') + "yyyy",
+                        .timeSeparator = " h and ",
+                        .morning = "in the morning",
+                        .afternoon = "afternoon"});
+    EXPECT_EQ(formatLongDate(sundayAt(0, 0)), std::string(99, '-'));
+    EXPECT_EQ(formatTime(sundayAt(13, 5) + 9, true), "1 h and 05 h and 09 aftern");
+    EXPECT_EQ(formatTime(sundayAt(0, 5), false), "12 h and 05 in the");
+}
+
 }  // namespace
 }  // namespace loom
