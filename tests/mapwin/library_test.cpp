@@ -288,6 +288,15 @@ TEST_F(Libraries, ChangesToALockedLibraryAreAskedAboutAndSavedUnderAnotherName) 
     EXPECT_EQ(iconCount(fileKey(fileFindByPath(fileRefFromHost(kept)))), 2);
 }
 
+TEST_F(Libraries, TheSaveQuestionNamesALibraryByItsFirstFortyCharacters) {
+    const std::string name = std::string(40, 'n') + "-and-more.c6l";
+    ASSERT_EQ(fileSaveAs(fileKey(library), fileRefFromHost(folder.hostPath(name))), Error::None);
+    libAddPaletteIcon(libraryWindow(), IconType::Calc);
+    play("type Sum\n");
+    play("answer Cancel\nmenu File/Close\nlastalert\nexpect Save changes to \"" + name.substr(0, 40) +
+         "\" ?");
+}
+
 TEST_F(Libraries, OneThatCannotBeReopenedKeepsItsLinks) {
     ASSERT_TRUE(linkPage());
     saveBoth();

@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kLinkNamesToRemind = 5;
 constexpr size_t kLongestLinkNameList = 255;
+/// Of a library's name in the question whether to save it.
+constexpr size_t kLongestNameToSave = 40;
 
 // The chooser that asks for a missing library.
 constexpr int kFindLibraryExtras = 1001;
@@ -200,7 +202,8 @@ bool libConfirmClose(LibraryIndex library, SaveChangesMessage occasion, std::str
     if (!applyCalculationWindows(file)) return false;
     // Changes made to a locked library are asked about too, and kept under another name.
     if (!fileIsModified(file)) return true;
-    const AlertAnswer answer = alertShow(Alert::SaveChanges, occasion, fileDisplayName(library), name);
+    const std::string shown = fileDisplayName(library).substr(0, kLongestNameToSave);
+    const AlertAnswer answer = alertShow(Alert::SaveChanges, occasion, shown, name);
     if (answer != AlertAnswer::First) return answer == AlertAnswer::Third;
     const bool needsName = fileIsUntitled(file) || rmFileIsReadOnly(file);
     return !failed(needsName ? fileSaveAs(file, std::nullopt) : fileSave(file));
