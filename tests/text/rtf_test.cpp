@@ -153,5 +153,22 @@ TEST_F(Rtf, PlainTextLosesNoCharacterBetweenPages) {
     EXPECT_EQ(first->text + second->text, data);
 }
 
+TEST_F(Rtf, PlainTextEndsAParagraphAtEachLineEnd) {
+    const std::string chunkEdge = std::string(999, 'x') + "\r\ny";
+    const std::pair<std::string, std::string> cases[] = {
+        {"one\ntwo\n", "one\rtwo\r"},
+        {"one\r\ntwo\r\n", "one\rtwo\r"},
+        {"one\rtwo\n\nthree", "one\rtwo\r\rthree"},
+        {std::string("\none\0two", 8), "\rone"},
+        {chunkEdge, std::string(999, 'x') + "\ry"},
+    };
+    for (const auto& [data, characters] : cases) {
+        const OwnedText text = blank();
+        std::string_view rest = data;
+        EXPECT_EQ(plainReadPage(*text, rest), PageEnd::DocumentEnd);
+        EXPECT_EQ(text->text, characters);
+    }
+}
+
 }  // namespace
 }  // namespace loom

@@ -31,6 +31,19 @@ TextStyleId namedStyleFor(TextStyle definition, std::string_view name, FileIndex
     return txtStyleAdd(std::move(definition), file);
 }
 
+/// A carriage return ends a paragraph, and so does a line feed that does not follow one.
+std::string paragraphsOf(std::string_view lines) {
+    std::string text;
+    for (size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at] != '\n') {
+            text += lines[at];
+        } else if (at == 0 || lines[at - 1] != '\r') {
+            text += kParagraphEnd;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 bool rtfIsPlainText(std::string_view data) {
@@ -42,10 +55,12 @@ PageEnd plainReadPage(TextObject& target, std::string_view& rest, const PageOpti
     rest = rest.substr(0, rest.find('\0'));
     const size_t size = rest.size();
     while (!rest.empty() && !isCancelled(size - rest.size(), options)) {
-        const size_t length =
+        size_t length =
             strFitBytes(rest, std::min<size_t>(kPlainChunkSize, kMaxTextLength - target.length()));
         if (isFull(target.length(), options) || length == 0) return PageEnd::PageFull;
-        textObjInsert(target, strRemoveChar(rest.substr(0, length), '\n'));
+        // The line feed of a split line end goes with its carriage return, adding no character.
+        if (rest.substr(length - 1, 2) == "\r\n") ++length;
+        textObjInsert(target, paragraphsOf(rest.substr(0, length)));
         rest.remove_prefix(length);
     }
     return PageEnd::DocumentEnd;
