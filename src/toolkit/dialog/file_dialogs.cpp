@@ -9,6 +9,7 @@
 #include "core/settings/folders.h"
 #include "core/settings/settings.h"
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "platform/base/scope.h"
 #include "platform/system/file_system.h"
 #include "platform/system/paths.h"
@@ -25,6 +26,8 @@ constexpr int kFilterTexts = 6758;
 /// The name of the settings section, followed by those of its keys.
 constexpr int kFolderTexts = 6796;
 constexpr int kLongestName = 255;
+/// Of a title, once its arguments are filled in.
+constexpr size_t kLongestTitle = 63;
 
 bool dialogOpen = false;
 
@@ -105,8 +108,9 @@ FileChooserSpec chooserFor(FileDialogMode mode, const FileDialogSpec& spec,
     FileChooserSpec chooser{
         .owner = wndMainWindow(),
         .saving = mode == FileDialogMode::Save,
-        .title = fmtPrintfV(ownTitle ? spec.titleFormat : strLoadText(kTitleTexts, raw(spec.title)),
-                            titleArguments),
+        .title = strCopyN(fmtPrintfV(ownTitle ? spec.titleFormat : strLoadText(kTitleTexts, raw(spec.title)),
+                                     titleArguments),
+                          kLongestTitle + 1),
         .filters = filtersOf(spec),
         .folder = startingFolder(spec),
         .name = nameToHost(spec.initialName),

@@ -332,6 +332,9 @@ TEST_F(Dialogs, FileDialogsCompleteTheNameAndRememberTheFolder) {
                               .folder = FolderKey::Libraries};
     EXPECT_EQ(stdfilSaveAs(spec, "Art").value().path, folder.path("shared.c6l"));
     EXPECT_EQ(shown.title, "Save Art As");
+    // A title holds at most 63 characters, however long the name in it.
+    EXPECT_TRUE(stdfilSaveAs(spec, std::string(80, 'a')));
+    EXPECT_EQ(shown.title, "Save " + std::string(58, 'a'));
     typed = "next";
     EXPECT_EQ(stdfilSaveAs(spec, "Art").value().path, folder.path("next.c6l"));
 
