@@ -167,7 +167,7 @@ std::optional<FileRef> stdfilSelectionRef(const FileChooser& chooser) {
 bool stdfilCheckName(const FileChooser& chooser) {
     if (chooser.selectedPath().empty()) return true;
     const FileRef file = fileRefFromHost(chooser.selectedPath());
-    if (file.path.size() >= kMaxPathLength) {
+    if (file.path.size() >= kMaxPathLength || fileRefGetName(file).size() > kLongestName) {
         alertShow(Alert::PathError, PathErrorMessage::TooLong, kLongestName);
         return false;
     }

@@ -343,6 +343,10 @@ TEST_F(Dialogs, FileDialogsCompleteTheNameAndRememberTheFolder) {
     EXPECT_FALSE(stdfilSaveAs({.filterText = "Logs;*.log;"}));
     EXPECT_EQ(shown.defaultExtension, "log");
     EXPECT_EQ(alerts.take(), std::vector{Alert::PathError});
+    // A name of 256 characters is too long even where the whole path is not.
+    typed = "/" + std::string(256, 'n');
+    EXPECT_FALSE(stdfilSaveAs({.filterText = "All files;*.*;"}));
+    EXPECT_EQ(alerts.lastText(), "The full path of this file exceeds 255 characters.");
     setFileChooserResponder(previous);
 }
 
