@@ -11,6 +11,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/window.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/libraries/link_resolve.h"
@@ -203,6 +204,19 @@ TEST_F(Spelling, TheAuthorIsPutBackInTheEditorThatHadTheFocusWithItsSelection) {
         "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\ntext #7\npress Ignore");
     EXPECT_NE(inLibrary.find("ok Wrld\nalert " + complete.substr(6)), std::string::npos) << inLibrary;
     restartApplication();
+}
+
+TEST_F(Spelling, AllOfTheHighlightedTextStaysHighlightedAfterACorrectionInIt) {
+    play("insert wait Good Wrld day");
+    mapBeginTitleEdit(icon("Good Wrld day"));
+    setEditSelection(mapTitleEditControl(), {5, 9});
+    play(
+        "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\nset #8 = World\npress "
+        "Change");
+    ASSERT_TRUE(mapTitleEditControl());
+    EXPECT_EQ(windowText(mapTitleEditControl()), "Good World day");
+    EXPECT_EQ(editSelection(mapTitleEditControl()), (EditRange{5, 10}));
+    ASSERT_TRUE(mapEndTitleEdits());
 }
 
 TEST_F(Spelling, TheHighlightedTextOfAScriptIsCheckedAloneAndStaysHighlighted) {

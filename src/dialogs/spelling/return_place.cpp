@@ -27,9 +27,14 @@ std::optional<InPlaceEdit> titleEdit() {
     using enum InPlaceEdit::Kind;
     const Window title = mapTitleEditControl();
     const Window text = libWindowEditControl();
-    if (title && (!text || focusWindow() != text))
-        return InPlaceEdit{MapTitle, mapTitleEditIcon(), LibraryField::Title, editSelection(title)};
-    if (text) return InPlaceEdit{LibraryText, libWindowEditIcon(), libWindowEditField(), editSelection(text)};
+    if (title && (!text || focusWindow() != text)) {
+        return InPlaceEdit{MapTitle, mapTitleEditIcon(), LibraryField::Title, editSelection(title),
+                           int(windowText(title).size())};
+    }
+    if (text) {
+        return InPlaceEdit{LibraryText, libWindowEditIcon(), libWindowEditField(), editSelection(text),
+                           int(windowText(text).size())};
+    }
     return std::nullopt;
 }
 
@@ -40,7 +45,8 @@ std::optional<InPlaceEdit> calculationEdit() {
     const IconId icon(wndIdOf(window));
     const std::optional<EditRange> selection = calcWindowSelection(icon);
     if (!selection) return std::nullopt;
-    return InPlaceEdit{InPlaceEdit::Kind::Calculation, icon, LibraryField::Title, *selection};
+    return InPlaceEdit{InPlaceEdit::Kind::Calculation, icon, LibraryField::Title, *selection,
+                       int(calcWindowGetText(icon).value_or("").size())};
 }
 
 /// The texts among the objects, which can be typed into; one in edit may have company that comes and goes.
@@ -63,6 +69,7 @@ std::optional<ToolboxPlace> toolboxPlace() {
             if (&texts[ordinal]->text() == edited) place.text = ordinal;
         }
         place.textSelection = edited->selection;
+        place.textLength = int(edited->text.size());
         return place;
     }
     for (const DisplayObjectPtr& object : tbSelectedEdited()) {
@@ -82,18 +89,34 @@ std::vector<DisplayObjectId> runtimeSelection() {
     return others;
 }
 
-void restoreEdit(const InPlaceEdit& edit) {
+/// Only the highlighted text was changed, so its end moves as the whole text has grown or shrunk.
+template <typename Range>
+Range movedEnd(Range range, int lengthThen, int lengthNow, bool highlightWasChecked) {
+    if (highlightWasChecked) range.end = std::max(range.start, range.end + lengthNow - lengthThen);
+    return range;
+}
+
+void restoreEdit(const InPlaceEdit& edit, bool highlightWasChecked) {
     if (!iconIsValid(edit.icon)) return;
+    const auto selectIn = [&](Window editor) {
+        const int length = int(windowText(editor).size());
+        setEditSelection(editor, movedEnd(edit.selection, edit.textLength, length, highlightWasChecked));
+    };
     switch (edit.kind) {
     case InPlaceEdit::Kind::MapTitle:
         mapBeginTitleEdit(edit.icon);
-        if (const Window title = mapTitleEditControl()) setEditSelection(title, edit.selection);
+        if (const Window title = mapTitleEditControl()) selectIn(title);
         return;
     case InPlaceEdit::Kind::LibraryText:
         libWindowSelectIcon(edit.icon, edit.field);
-        if (const Window text = libWindowEditControl()) setEditSelection(text, edit.selection);
+        if (const Window text = libWindowEditControl()) selectIn(text);
         return;
-    case InPlaceEdit::Kind::Calculation: (void)calcWindowSelect(edit.icon, edit.selection); return;
+    case InPlaceEdit::Kind::Calculation: {
+        const int length = int(calcWindowGetText(edit.icon).value_or("").size());
+        (void)calcWindowSelect(edit.icon,
+                               movedEnd(edit.selection, edit.textLength, length, highlightWasChecked));
+        return;
+    }
     }
 }
 
@@ -112,10 +135,10 @@ ReturnPlace ReturnPlace::now() {
     return place;
 }
 
-void ReturnPlace::restore() const {
+void ReturnPlace::restore(bool highlightWasChecked) const {
     if (!hadPresentation_ && wndFindByType(WindowType::Presentation)) simCloseAll();
     if (!mapEndTitleEdits()) return;
-    if (calculation_) restoreEdit(*calculation_);
+    if (calculation_) restoreEdit(*calculation_, highlightWasChecked);
     // Showing the words has brought other windows forward.
     if (isWindow(window_)) wndBringToFront(window_);
     if (origin_.map && !origin_.editedIcon && iconIsValid(origin_.map)) {
@@ -124,16 +147,16 @@ void ReturnPlace::restore() const {
             if (iconIsValid(icon)) mapSetSelected(icon);
         }
     }
-    if (toolbox_) restoreToolbox();
+    if (toolbox_) restoreToolbox(highlightWasChecked);
     if (edit_) {
-        restoreEdit(*edit_);
+        restoreEdit(*edit_, highlightWasChecked);
     } else if (isWindow(focus_)) {
         // The Toolbox's palettes take the activation when they change.
         (void)setFocusWindow(focus_);
     }
 }
 
-void ReturnPlace::restoreToolbox() const {
+void ReturnPlace::restoreToolbox(bool highlightWasChecked) const {
     if (!iconIsValid(toolbox_->icon)) return;
     if (dispEditCurrentIcon() != toolbox_->icon && !dispEditOpen(toolbox_->icon)) return;
     tbDeselectAll();
@@ -141,7 +164,10 @@ void ReturnPlace::restoreToolbox() const {
     const ObjectRefs objects = tbEditedObjects();
     const std::vector<TextDisplayObject*> texts = textsOf(objects);
     if (toolbox_->text && *toolbox_->text < texts.size()) {
-        (void)tbEditText(texts[*toolbox_->text]->id(), toolbox_->textSelection);
+        const TextDisplayObject& text = *texts[*toolbox_->text];
+        const int length = int(text.text().text.size());
+        (void)tbEditText(
+            text.id(), movedEnd(toolbox_->textSelection, toolbox_->textLength, length, highlightWasChecked));
     } else {
         for (const size_t position : toolbox_->selected) {
             if (position < objects.size()) (void)tbSelectObject(*objects[position], true);

@@ -21,6 +21,7 @@ struct InPlaceEdit {
     IconId icon;
     LibraryField field = LibraryField::Title;  ///< Of a library text.
     EditRange selection;
+    int textLength = 0;  ///< Of the whole text, then.
 };
 
 /// The display being edited: the tool, and the text in edit (which of the display's texts) with its
@@ -30,6 +31,7 @@ struct ToolboxPlace {
     ToolId tool = ToolId::Pointer;
     std::optional<size_t> text;
     TextRange textSelection;
+    int textLength = 0;
     std::vector<size_t> selected;
 };
 
@@ -39,10 +41,11 @@ public:
     static ReturnPlace now();
 
     const FindOrigin& origin() const { return origin_; }
-    void restore() const;
+    /// After a check of the highlighted text, the corrections made in it move the end of its selection.
+    void restore(bool highlightWasChecked = false) const;
 
 private:
-    void restoreToolbox() const;
+    void restoreToolbox(bool highlightWasChecked) const;
 
     Window window_;
     Window focus_;  ///< Which gets the keys again, in the window that was active.

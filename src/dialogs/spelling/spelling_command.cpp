@@ -231,16 +231,16 @@ void spellCheckCommand() {
     }
     SearchIcons icons = findSetupScope(state.scope, place.origin(), false);
     SpellStep ending = SpellStep::Exhausted;
+    const bool highlight = state.scope == FindScope::HighlightedText && place.origin().highlight;
     if (!icons.empty()) {
         const std::optional<FindHighlight>& highlighted = place.origin().highlight;
-        const bool highlight = state.scope == FindScope::HighlightedText && highlighted;
         SpellingSearch search(std::move(icons), state.places,
                               highlight ? std::optional(highlighted->within) : std::nullopt);
         ending = check(search);
         search.close();
     }
     alertShow(ending == SpellStep::Aborted ? Alert::SpellCheckAborted : Alert::SpellCheckComplete);
-    place.restore();
+    place.restore(highlight);
     spellEngineEnd();
 }
 
