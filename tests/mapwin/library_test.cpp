@@ -288,9 +288,11 @@ TEST_F(Libraries, ChangesToALockedLibraryAreAskedAboutAndSavedUnderAnotherName) 
     EXPECT_EQ(iconCount(fileKey(fileFindByPath(fileRefFromHost(kept)))), 2);
 }
 
-TEST_F(Libraries, TheSaveQuestionNamesALibraryByItsFirstFortyCharacters) {
-    const std::string name = std::string(40, 'n') + "-and-more.c6l";
+// The save question shows at most 40 characters of a library's name, the Window menu 60.
+TEST_F(Libraries, ALongNameIsShortenedWhereALibraryIsNamed) {
+    const std::string name = std::string(60, 'n') + "-and-more.c6l";
     ASSERT_EQ(fileSaveAs(fileKey(library), fileRefFromHost(folder.hostPath(name))), Error::None);
+    EXPECT_EQ(valueOf("menustate Window/Library/" + name.substr(0, 60)), "enabled");
     libAddPaletteIcon(libraryWindow(), IconType::Calc);
     play("type Sum\n");
     play("answer Cancel\nmenu File/Close\nlastalert\nexpect Save changes to \"" + name.substr(0, 40) +

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kUsualSize = 12;
 constexpr size_t kTitleSize = 100;
+constexpr size_t kLongestLibraryName = 60;
 
 /// A name as the text of an item, where "&" would mark a mnemonic and "-" make a separator.
 std::string itemText(std::string_view name) {
@@ -77,7 +78,7 @@ void libraryMenuUpdate(Menu list) {
     for (const LibraryIndex library : fileEntries()) {
         if (raw(library) > kLibraryWindowCommands.size()) continue;
         appendMenuEntry(list, {.id = raw(kLibraryWindowCommands.at(raw(library) - 1)),
-                               .text = itemText(fileDisplayName(library)),
+                               .text = itemText(fileDisplayName(library).substr(0, kLongestLibraryName)),
                                .enabled = fileKey(library) != FileIndex::None,
                                .picture = linkPicture(library)});
     }
