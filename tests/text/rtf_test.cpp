@@ -87,7 +87,13 @@ TEST_F(Rtf, WhatIsWrittenReadsBackTheSame) {
     }
 }
 
-TEST_F(Rtf, KeepsWordsApart) { EXPECT_EQ(read(R"({\rtf1 one\line 10\~km})")->text, "one\r10\xA0km"); }
+TEST_F(Rtf, KeepsWordsApart) {
+    EXPECT_EQ(read(R"({\rtf1 one\line 10\~km})")->text, "one\r10\xA0km");
+    // A control word is lower-case letters only: what follows them is text.
+    const OwnedText text = read(R"({\rtf1 \bHello\b0 World \Big})");
+    EXPECT_EQ(text->text, "HelloWorld Big");
+    EXPECT_EQ(styleOf(*text, "Hello").styleBits, FontStyle::Bold);
+}
 
 TEST_F(Rtf, AParagraphEndGoesOnToTheNextStyleOnlyWhenTheSheetHasIt) {
     const auto namedStyleAt = [](const TextObject& text, std::string_view name, std::string_view word) {

@@ -143,7 +143,7 @@ bool RtfTokenizer::take(std::string_view prefix) {
 bool RtfTokenizer::atControl() const {
     if (rest_.size() < 2 || rest_[0] != '\\') return false;
     const char after = rest_[1];
-    return isAsciiLetter(after) || isLineEnd(after) || after == '*' || after == '|' || after == '~';
+    return isAsciiLower(after) || isLineEnd(after) || after == '*' || after == '|' || after == '~';
 }
 
 RtfToken RtfTokenizer::text() {
@@ -173,7 +173,7 @@ RtfToken RtfTokenizer::control() {
         return token;
     }
     take("\\");
-    if (isAsciiLetter(rest_[0])) return controlWord();
+    if (isAsciiLower(rest_[0])) return controlWord();
 
     const char symbol = rest_[0];
     rest_.remove_prefix(1);
@@ -183,7 +183,7 @@ RtfToken RtfTokenizer::control() {
 
 RtfToken RtfTokenizer::controlWord() {
     RtfToken token{RtfTokenKind::Word};
-    if (const Keywords* known = rtfKeywordLookup(takeWhile(rest_, isAsciiLetter))) {
+    if (const Keywords* known = rtfKeywordLookup(takeWhile(rest_, isAsciiLower))) {
         token.word = known->word;
         if (known->character) token.text = known->character;
     }
