@@ -198,7 +198,7 @@ void exCountBranch(IconId icon, IconId child) {
     BranchRecord& record = exEditBranch(icon);
     record.lastChild = child;
     if (record.counter < INT32_MAX) ++record.counter;
-    ++exRunEntry(child).timesSelected;
+    exRunEntry(child).countSelection();
 }
 
 void exStartResponseTimer(IconId icon) {

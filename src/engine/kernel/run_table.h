@@ -26,6 +26,12 @@ struct IconRunEntry {
     bool tracked = false;  ///< The interaction is reported to the tracking provider.
     bool held = false;
     bool suspended = false;  ///< By the call of a perpetual response.
+
+    /// One more selection or match. The count stops at its largest value, so that a path taken or a
+    /// response matched 256 times still counts as taken or matched.
+    void countSelection() {
+        if (timesSelected < UINT8_MAX) ++timesSelected;
+    }
 };
 
 /// The reference lasts until a script runs or an icon is added. An id that names no icon of the course

@@ -131,7 +131,7 @@ void stopTakingInput(IconId interaction) {
 void countMatch(IconId interaction, IconId response, bool scores) {
     exEditBranch(interaction).lastChild = response;
     IconRunEntry& entry = exRunEntry(response);
-    if (entry.timesSelected < UINT8_MAX) ++entry.timesSelected;
+    entry.countSelection();
     entry.available = false;
     if (entry.branching == ResponseBranching::ExitInteraction) {
         exClocksStop(interaction);

@@ -9,6 +9,7 @@
 #include "engine/kernel/call_stack.h"
 #include "engine/kernel/flow_jumps.h"
 #include "engine/kernel/run_settings.h"
+#include "engine/kernel/run_table.h"
 #include "engine/menubar/menu_bar.h"
 #include "engine/run/idle_loop.h"
 #include "engine/run/module_table.h"
@@ -70,6 +71,12 @@ TEST_F(Kernel, ADecisionCountsBeyondSixteenBits) {
     EXPECT_EQ(trace(), "");
     exSendClick({});
     EXPECT_EQ(trace(), "Done");
+}
+
+// A path taken 256 times or more still counts as taken, as a response matched as often counts as matched.
+TEST_F(Kernel, APathTakenThreeHundredTimesStillCountsAsTaken) {
+    start("decision Loop repeat=times times=300\n mark M\nwait Done click");
+    EXPECT_EQ(int(exRunEntry(iconTitled("M")).timesSelected), UINT8_MAX);
 }
 
 TEST_F(Kernel, ACalledPageReturnsThroughTheExitPaneToTheWaitingCaller) {
