@@ -31,19 +31,6 @@ TextStyleId namedStyleFor(TextStyle definition, std::string_view name, FileIndex
     return txtStyleAdd(std::move(definition), file);
 }
 
-/// A carriage return ends a paragraph, and so does a line feed that does not follow one.
-std::string paragraphsOf(std::string_view lines) {
-    std::string text;
-    for (size_t at = 0; at < lines.size(); ++at) {
-        if (lines[at] != '\n') {
-            text += lines[at];
-        } else if (at == 0 || lines[at - 1] != '\r') {
-            text += kParagraphEnd;
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 bool rtfIsPlainText(std::string_view data) {
@@ -60,7 +47,7 @@ PageEnd plainReadPage(TextObject& target, std::string_view& rest, const PageOpti
         if (isFull(target.length(), options) || length == 0) return PageEnd::PageFull;
         // The line feed of a split line end goes with its carriage return, adding no character.
         if (rest.substr(length - 1, 2) == "\r\n") ++length;
-        textObjInsert(target, paragraphsOf(rest.substr(0, length)));
+        textObjInsert(target, strCollapseCrLf(rest.substr(0, length), LoneLf::ToCr));
         rest.remove_prefix(length);
     }
     return PageEnd::DocumentEnd;
