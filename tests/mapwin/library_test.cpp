@@ -13,6 +13,7 @@
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/selection.h"
 #include "media/usercode/user_functions.h"
+#include "platform/controls/file_chooser.h"
 #include "platform/system/machine.h"
 #include "storage/document/file_save.h"
 #include "storage/libraries/link_names.h"
@@ -288,11 +289,19 @@ TEST_F(Libraries, ChangesToALockedLibraryAreAskedAboutAndSavedUnderAnotherName) 
     EXPECT_EQ(iconCount(fileKey(fileFindByPath(fileRefFromHost(kept)))), 2);
 }
 
-// The save question shows at most 40 characters of a library's name, the Window menu 60.
+// The save question shows at most 40 characters of a library's name, the Window menu 60, the question where
+// it is 160.
 TEST_F(Libraries, ALongNameIsShortenedWhereALibraryIsNamed) {
-    const std::string name = std::string(60, 'n') + "-and-more.c6l";
+    const std::string name = std::string(160, 'n') + "-and-more.c6l";
     ASSERT_EQ(fileSaveAs(fileKey(library), fileRefFromHost(folder.hostPath(name))), Error::None);
     EXPECT_EQ(valueOf("menustate Window/Library/" + name.substr(0, 60)), "enabled");
+    constexpr int kPromptItem = 200;
+    std::string prompt;
+    const auto previous = setFileChooserResponder(
+        [&](FileChooser& chooser, const FileChooserSpec&) { prompt = chooser.text(kPromptItem); });
+    EXPECT_FALSE(libLocateDialog(kCourseFile, library));
+    setFileChooserResponder(previous);
+    EXPECT_EQ(prompt, "Where is library " + name.substr(0, 160) + ":");
     libAddPaletteIcon(libraryWindow(), IconType::Calc);
     play("type Sum\n");
     play("answer Cancel\nmenu File/Close\nlastalert\nexpect Save changes to \"" + name.substr(0, 40) +

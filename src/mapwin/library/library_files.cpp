@@ -38,6 +38,7 @@ constexpr size_t kLongestNameToSave = 40;
 // The chooser that asks for a missing library.
 constexpr int kFindLibraryExtras = 1001;
 constexpr int kPromptItem = 200;
+constexpr size_t kLongestNameToFind = 160;
 enum FindLibraryText { kPrompt = 7126, kForeignPrompt, kForeignLibraryCaption };
 
 bool hasOwnFile(LibraryIndex library) {
@@ -103,7 +104,8 @@ std::optional<FileRef> askWhereLibraryIs(const std::string& name, bool isForeign
     spec.extras = kFindLibraryExtras;
     spec.hook = [&](FileChooser& chooser, const FileChooserEvent& event) {
         if (event.note == FileChooserNote::Opened)
-            chooser.setText(kPromptItem, fmtPrintf(strLoadText(isForeign ? kForeignPrompt : kPrompt), name));
+            chooser.setText(kPromptItem, fmtPrintf(strLoadText(isForeign ? kForeignPrompt : kPrompt),
+                                                   name.substr(0, kLongestNameToFind)));
         return true;
     };
     return stdfilOpen(spec);
