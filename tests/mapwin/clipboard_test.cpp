@@ -15,6 +15,7 @@
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/selection.h"
+#include "mapwin/map/title_editor.h"
 #include "media/toolink/wizard_link.h"
 #include "media/usercode/user_functions.h"
 #include "platform/base/scope.h"
@@ -95,6 +96,14 @@ TEST_F(Clipboard, ATextStyleOfATakenNameIsNotAskedAboutWhileAToolHoldsTheInput) 
     }
     EXPECT_EQ(iconCount(kCourseFile), 1);
     EXPECT_FALSE(txtStyleFindByName(kCourseFile, "Heading2"));
+}
+
+TEST_F(Clipboard, ABranchingIconPastedOntoABranchComesInsideAMapWhoseTitleIsInEdit) {
+    play(
+        "insert interaction Quiz\ninsert sound Tune\nselecticon Tune\nmenu Edit/Copy\nhand in Quiz\nmenu "
+        "Edit/Paste\npress OK");
+    EXPECT_EQ(outline(), "Quiz (Untitled (Tune)), Tune");
+    EXPECT_EQ(mapTitleEditIcon(), iconFirstChild(icon("Quiz")));
 }
 
 TEST_F(Clipboard, CopyingAFunctionWhoseLibraryIsUnknownSaysSo) {

@@ -217,8 +217,9 @@ private:
             mapSetSelected(icon);
             mapSelectAttached(icon);
         }
-        if (wrapper_ && op_.window) mapSelectOnlyIcon(wrapper_);
         if (!untyped.empty() && !op_.flags.has(EditOpFlag::WithoutWindow)) askResponseType(untyped);
+        // After the question, whose dialog would end the title's edit.
+        if (wrapper_ && op_.window) mapSelectOnlyIcon(wrapper_);
     }
 
     static void askResponseType(std::span<const IconId> responses) {
