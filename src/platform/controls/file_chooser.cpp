@@ -209,8 +209,12 @@ private:
                          noting(FileChooserNote::FolderChanged));
         QObject::connect(widget_.get(), &QFileDialog::filterSelected, &ticker_,
                          noting(FileChooserNote::TypeChanged));
-        QObject::connect(new QShortcut(Qt::Key_F1, widget_.get()), &QShortcut::activated, &ticker_,
-                         noting(FileChooserNote::Help));
+        // Shift+F1 asks about what has the focus, which in a chooser is the chooser itself.
+        for (const QKeySequence& key :
+             {QKeySequence(Qt::Key_F1), QKeySequence(QKeyCombination(Qt::SHIFT, Qt::Key_F1))}) {
+            QObject::connect(new QShortcut(key, widget_.get()), &QShortcut::activated, &ticker_,
+                             noting(FileChooserNote::Help));
+        }
         QObject::connect(&ticker_, &QTimer::timeout, [this, tick = noting(FileChooserNote::Tick)] {
             if (!busy_) tick();
         });

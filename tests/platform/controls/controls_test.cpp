@@ -404,15 +404,17 @@ TEST_F(Controls, TheChooserAddsTheExtensionAndAsksBeforeReplacing) {
 }
 
 TEST_F(Controls, F1InTheChooserAsksForHelp) {
-    std::vector<FileChooserNote> notes;
-    const ModalSteps steps{[] { injectKeys({"F1"}); }, [] { injectKeys({"Escape"}); }};
-    const FileChoice choice =
-        runFileChooser({.owner = main, .hook = [&](FileChooser&, const FileChooserEvent& event) {
-                            notes.push_back(event.note);
-                            return true;
-                        }});
-    EXPECT_EQ(choice.result, kCancelItem);
-    EXPECT_EQ(std::ranges::count(notes, FileChooserNote::Help), 1);
+    for (const char* key : {"F1", "Shift+F1"}) {
+        std::vector<FileChooserNote> notes;
+        const ModalSteps steps{[key] { injectKeys({key}); }, [] { injectKeys({"Escape"}); }};
+        const FileChoice choice =
+            runFileChooser({.owner = main, .hook = [&](FileChooser&, const FileChooserEvent& event) {
+                                notes.push_back(event.note);
+                                return true;
+                            }});
+        EXPECT_EQ(choice.result, kCancelItem) << key;
+        EXPECT_EQ(std::ranges::count(notes, FileChooserNote::Help), 1) << key;
+    }
 }
 
 TEST_F(Controls, AWatcherIsToldOfAChooserAsItShowsAndMayBringItToTheFront) {
