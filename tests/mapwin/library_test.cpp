@@ -308,6 +308,16 @@ TEST_F(Libraries, ALongNameIsShortenedWhereALibraryIsNamed) {
          "\" ?");
 }
 
+// A new window steps down and left from where the first one goes only while another library window stands
+// wholly inside its place.
+TEST_F(Libraries, ANewWindowStepsAsideOnlyFromAWindowInItsPlace) {
+    const Point first = windowRectInParent(libraryWindow()).topLeft();
+    const Window second = fileRecord(libNewCommand())->window;
+    EXPECT_EQ(windowRectInParent(second).topLeft(), (first + Point{-20, 24}));
+    moveWindow(libraryWindow(), first + Point{-400, 300});
+    EXPECT_EQ(windowRectInParent(fileRecord(libNewCommand())->window).topLeft(), first);
+}
+
 TEST_F(Libraries, OneThatCannotBeReopenedKeepsItsLinks) {
     ASSERT_TRUE(linkPage());
     saveBoth();

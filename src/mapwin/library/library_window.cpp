@@ -1,5 +1,6 @@
 #include "mapwin/library/library_window.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -37,6 +38,7 @@ constexpr WindowStyles kLibraryStyle =
 constexpr int kNewWindowRows = 6;
 constexpr Point kFirstWindowInset{12, 4};
 constexpr Point kCascadeStep{-20, 24};
+constexpr int kMostCascadeSteps = 20;
 constexpr Size kSmallestWindow{120, 100};
 
 using ViewPtr = std::shared_ptr<LibraryView>;
@@ -44,6 +46,14 @@ using ViewPtr = std::shared_ptr<LibraryView>;
 LibraryView* viewOf(Window window) {
     const ViewPtr* view = windowData<ViewPtr>(window);
     return view && fileRecord((*view)->library) ? view->get() : nullptr;
+}
+
+/// Whether another library window lies wholly inside a window that opens at that place.
+bool coversLibraryWindow(const Rect& place) {
+    const Rect window = wndRectForClientAt(kLibraryStyle, false, place);
+    return std::ranges::any_of(wndEntries(), [&](const WindowEntry& other) {
+        return other.type == WindowType::Library && window.contains(windowRectInParent(other.window));
+    });
 }
 
 /// The window's corner in the main window, and the size inside its frame.
@@ -57,11 +67,13 @@ Rect openingPlace(const OpenFileEntry& entry) {
     const LibWindowLayout layout{entry.flags.has(LibraryFlag::CompactView)};
     const Size size{layout.columnRight(LibraryField::Title) + kScrollBarThickness,
                     layout.listTop() + kNewWindowRows * layout.rowHeight()};
-    Point corner{workspaceWidth - size.width - kFirstWindowInset.x, kFirstWindowInset.y};
-    for (const WindowEntry& other : wndEntries()) {
-        if (other.type == WindowType::Library) corner = corner + kCascadeStep;
-    }
-    return Rect::at(wndptWorkspaceToScreen(corner, PlaceOrigin::MainWindow), size);
+    Rect place = Rect::at(
+        wndptWorkspaceToScreen({workspaceWidth - size.width - kFirstWindowInset.x, kFirstWindowInset.y},
+                               PlaceOrigin::MainWindow),
+        size);
+    for (int step = 0; step < kMostCascadeSteps && coversLibraryWindow(place); ++step)
+        place = Rect::at(place.topLeft() + kCascadeStep, size);
+    return place;
 }
 
 void rememberPlace(const LibraryView& view) {
