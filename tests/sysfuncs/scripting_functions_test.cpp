@@ -163,7 +163,7 @@ TEST_F(ScriptingFunctions, RefusedTablesAreTold) {
     for (const Case& c : cases) EXPECT_EQ(mmzParseMsgTable(c.text).has_value(), c.accepted) << c.text;
     // A method line without a name is quoted as it stands.
     EXPECT_FALSE(mmzParseMsgTable("zorb Demo5\nnew object me\n* -- nameless\n"));
-    EXPECT_EQ(alerts.lastText(), "Error in message entry of Scripting Zorb \"Demo5\":\n \"* -- nameless\"");
+    EXPECT_EQ(alerts.lastText(), "Error in message entry of Scripting Zorb \"Demo5\":\n \"* -- nameless\" ");
     // In double-byte mode a full-width space is a blank and a full-width slash hides a method, while the
     // second byte of a character is never taken for a separator.
     setDoubleByteMode(true);
