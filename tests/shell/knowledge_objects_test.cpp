@@ -206,6 +206,16 @@ TEST_F(KnowledgeObjects, NewProjectOffersTheNewFileCategoryUnlessTheAuthorSwitch
     EXPECT_EQ(readSetting("View", "NewFileDialog"), "no");
 }
 
+TEST_F(KnowledgeObjects, TheWindowComesWithANewFileWhenTheSettingAsks) {
+    const WindowType type = windowTypeOf(DialogId::KnowledgeObjects);
+    play("close\nmenu File/New/File");
+    EXPECT_FALSE(wndFindByType(type));
+    ASSERT_TRUE(writeSetting("View", "KOWindow", "1"));
+    play("close\nmenu File/New/File");
+    EXPECT_TRUE(wndFindByType(type));
+    EXPECT_EQ(play("window"), "ok [Untitled]\n");
+}
+
 TEST_F(KnowledgeObjects, NewProjectComesUpWithTheToolbarOfTheNewFile) {
     saveObject("New File", "Lesson");
     koBankRefresh();

@@ -43,6 +43,7 @@ constexpr int kCompactSteps = 2;
 constexpr std::string_view kViewSection = "View";
 constexpr std::string_view kWelcomeKey = "Welcome";
 constexpr std::string_view kWelcomeGiven = "no";
+constexpr std::string_view kKnowledgeWindowKey = "KOWindow";
 
 void welcomeOnce() {
     const std::string welcome = readSetting(kViewSection, kWelcomeKey);
@@ -83,8 +84,12 @@ class CourseWindows : public DocumentUserHost, public DocumentObserver {
     }
 
     void showNewCourse(bool) override {
-        windOpen(WindowType::Map, topIcon(kCourseFile).bits());
+        const Window root = windOpen(WindowType::Map, topIcon(kCourseFile).bits());
         welcomeOnce();
+        // An author who works from the Knowledge Objects window has it with every new file.
+        if (readSetting(kViewSection, kKnowledgeWindowKey).empty()) return;
+        menuShowToolWindow(windowTypeOf(DialogId::KnowledgeObjects));
+        if (root) wndBringToFront(root);
     }
 
     void courseCreated() override { courseLoaded(); }
