@@ -2,14 +2,16 @@
 
 #include "buttons/button_editing.h"
 #include "core/rectangles.h"
+#include "graphics/colors/course_colors.h"
 #include "graphics/shapes/handle_box.h"
 #include "platform/drawing/shapes.h"
 
 namespace loom {
 namespace {
 
-constexpr Color kImageGuideColor = Color::hex(0xDC3D43);
-constexpr Color kLabelGuideColor = Color::hex(0x2F7DE1);
+/// From the table the flowline colours its icons by.
+constexpr IconColor kImageGuideColor = IconColor::Green;
+constexpr IconColor kLabelGuideColor = IconColor::Red;
 constexpr Color kPaper = kWhite;
 
 /// Clockwise, so that the opposite one is two further on.
@@ -17,8 +19,9 @@ std::array<Point, 4> cornersOf(const Rect& rect) {
     return {rect.topLeft(), Point{rect.right, rect.top}, rect.bottomRight(), Point{rect.left, rect.bottom}};
 }
 
-void drawGuides(Dc dc, const Rect& all, const std::optional<Rect>& through, Color color) {
+void drawGuides(Dc dc, const Rect& all, const std::optional<Rect>& through, IconColor entry) {
     if (!through) return;
+    const Color color = colorTableEntry(entry);
     for (const int x : {through->left, through->right}) fillRect(dc, {x, all.top, x + 1, all.bottom}, color);
     for (const int y : {through->top, through->bottom}) fillRect(dc, {all.left, y, all.right, y + 1}, color);
 }

@@ -7,7 +7,10 @@
 #include "buttons/button_links.h"
 #include "buttons/button_sounds.h"
 #include "buttons/button_store.h"
+#include "core/text/format.h"
 #include "dialogs/buttons/part_choices.h"
+#include "displayedit/commands/grid.h"
+#include "graphics/colors/course_colors.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/drawing/image_codec.h"
@@ -303,6 +306,23 @@ TEST_F(ButtonsDialogTest, InARunEachStateOfAButtonPlaysItsOwnSound) {
     expectPlayedAfter("mousedown", 800);
     expectPlayedAfter("mouseup", 1500);
     mediaCaptureAudio(false);
+}
+
+// Up's image and label are guided in the flowline's icon colours, also while another state is edited.
+TEST_F(ButtonsDialogTest, WithTheGridOnUpGuidesEveryState) {
+    addButton();
+    // The grid of the display in edit, turned on where a display was.
+    tbSetGrid(true);
+    play("press Edit...\nset #12 = Show Label\npress #4");
+    const Rect canvas = dlgGetItemRect(dlgActiveDialog(), 10);
+    const auto hex = [](IconColor entry) { return fmtPrintf("%06X", colorTableEntry(entry).toHex()); };
+    std::set<std::string> guides;
+    for (int x = canvas.left + 2; x < canvas.center().x; ++x)
+        guides.insert(valueOf("pixel " + std::to_string(x) + " " + std::to_string(canvas.top + 3)));
+    EXPECT_TRUE(guides.contains(hex(IconColor::Green))) << "the image's";
+    EXPECT_TRUE(guides.contains(hex(IconColor::Red))) << "the label's";
+    play("press Cancel");
+    tbSetGrid(false);
 }
 
 TEST_F(ButtonsDialogTest, TheColorsPaletteColoursTheLabelAndGoesWithTheEditor) {
