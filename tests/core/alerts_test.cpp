@@ -50,6 +50,7 @@ TEST(Alerts, AMissingAlertIsReportedAndQuitEndsTheProgram) {
     alerts.answerNext(AlertAnswer::Second);
     EXPECT_THROW(alertShow(Alert(9999)), InternalError);
     EXPECT_EQ(alerts.shown().back().title, "Internal Error");
+    EXPECT_EQ(alerts.lastText(), "message, 284");
 }
 
 TEST(Alerts, ADeferredAlertComesOnceFromALaterPoll) {

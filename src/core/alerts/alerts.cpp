@@ -12,6 +12,8 @@ constexpr size_t kTextFieldSize = 300;
 constexpr std::string_view kSelector = "%m";
 constexpr uint32_t kDeferral = 500;
 constexpr const char* kAlertTitle = "Courseloom";
+/// The place that the report of an alert that cannot be shown names, whatever line of ours calls it.
+constexpr int kMissingAlertLine = 284;
 
 /// Puts a message in the place of each selector, depth first, taking their numbers off the front of the
 /// arguments. A message that the definition lacks is empty.
@@ -32,7 +34,7 @@ std::string alertExpandTemplate(std::string_view text, const AlertDefinition& de
 
 AlertAnswer reportMissingAlert(Alert alert) {
     if (alert == Alert::AlertMissing || alertShow(Alert::AlertMissing, alert) == AlertAnswer::Second) {
-        sysInternalError("message");
+        sysInternalError("message", kMissingAlertLine);
     }
     return AlertAnswer::First;
 }
