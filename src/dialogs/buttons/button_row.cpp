@@ -13,6 +13,7 @@ namespace {
 constexpr int kMargin = 5;
 constexpr int kMarkPitch = 20;
 constexpr int kLines = 3;
+constexpr Color kRuleColor = Color::rgb(127, 127, 127);
 
 void drawMarks(Dc dc, Point at, const ButtonRecord& button) {
     const std::pair<bool, std::string_view> marks[] = {
@@ -31,8 +32,9 @@ void drawFacts(Dc dc, const Rect& rect, ButtonId id, const ButtonDefinition& but
     };
     const int middle = rect.center().x;
     drawText(dc, line(0, rect.left), buttonGetName(button.info), {.ellipsis = true});
-    drawText(dc, line(1, rect.left), buttonHasCustomGraphic(button.record) ? "Custom" : "System");
-    drawText(dc, line(1, middle), fmtPrintf("%ld bytes", int32_t(buttonDataSize(id))));
+    drawText(dc, line(1, rect.left),
+             fmtPrintf("%s", buttonHasCustomGraphic(button.record) ? "Custom" : "System"));
+    drawText(dc, line(1, middle), fmtPrintf(" %7ld bytes", long(buttonDataSize(id))));
     if (button.info.useCount > 0)
         drawText(dc, line(2, rect.left), fmtPrintf("Uses: %d", button.info.useCount));
     drawMarks(dc, line(2, middle).topLeft() + Point{0, 2}, button.record);
@@ -52,11 +54,11 @@ void btnDlgDrawItem(const DlgDrawing& row, ButtonId id, std::string_view label) 
     // The preview is only tinted, so that labels beside a box stay legible.
     const Color paper = systemColor(SystemColor::Window);
     const Color background = row.selected ? systemColor(SystemColor::Highlight) : paper;
-    const Color rule = systemColor(SystemColor::ButtonShadow);
     fillRect(row.dc, preview, mixColors(paper, background, kSelectedTintPercent));
     fillRect(row.dc, facts, background);
-    fillRect(row.dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, rule);
-    fillRect(row.dc, {facts.left, rect.top, facts.left + 1, rect.bottom}, rule);
+    for (const int y : {rect.top, rect.bottom - 1})
+        fillRect(row.dc, {rect.left, y, rect.right, y + 1}, kRuleColor);
+    fillRect(row.dc, {facts.left, rect.top, facts.left + 1, rect.bottom}, kRuleColor);
 
     buttonDrawInDialog(row.dc, id, label, preview.inflated(-kMargin));
     uiFontSelect(row.dc, UiFont::Label);

@@ -336,6 +336,22 @@ TEST_F(ButtonsDialogTest, TheColorsPaletteColoursTheLabelAndGoesWithTheEditor) {
     EXPECT_FALSE(wndFindByType(WindowType::ColorsPalette));
 }
 
+// Each row is ruled off from the next, and its preview from its facts, in a middle grey.
+TEST_F(ButtonsDialogTest, RowsAreRuledInGrey) {
+    play("menu Window/Buttons...");
+    const Rect list = dlgGetItemRect(dlgActiveDialog(), 3);
+    const auto pixel = [&](int x, int y) {
+        return valueOf("pixel " + std::to_string(x) + " " + std::to_string(y));
+    };
+    int across = 0;
+    for (int x = list.left + 2; x < list.right - 2; ++x) across += pixel(x, list.top + 30) == "7F7F7F";
+    EXPECT_EQ(across, 1) << "between the preview and the facts";
+    int down = 0;
+    for (int y = list.top + 2; y < list.top + 122; ++y) down += pixel(list.left + 20, y) == "7F7F7F";
+    EXPECT_GE(down, 2) << "along the rows' edges";
+    play("press Cancel");
+}
+
 TEST_F(ButtonsDialogTest, AStandardButtonIsEditedAsACopy) {
     play("menu Window/Buttons...");
     play("click" + onRow(2) + "\npress Edit...\nlastalert\ncontains make a copy");
