@@ -2,6 +2,7 @@
 
 #include "buttons/button_links.h"
 #include "buttons/button_store.h"
+#include "buttons/host.h"
 #include "core/alerts/alerts.h"
 #include "core/text/string_table.h"
 #include "dialogs/buttons/button_editor.h"
@@ -9,6 +10,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_types.h"
 #include "storage/slots/file_slot.h"
 #include "text/fonts/font_choices.h"
@@ -61,7 +63,12 @@ private:
         if (active) dlgInvalidateItem(dialog(), kListItem);
     }
 
-    void onCancel() override { txtStyleCopyAttributes(styleAtOpening_, labelStyle()); }
+    /// A response in a paused piece may have been drawn in the label style being tried.
+    void onCancel() override {
+        txtStyleCopyAttributes(styleAtOpening_, labelStyle());
+        if (served_ && !servesDefault() && iconAttachKind(served_) == AttachKind::Button)
+            buttonHooks().refreshResponse(served_);
+    }
 
     void onClosing(int item) override {
         if (item == kOkItem) apply();

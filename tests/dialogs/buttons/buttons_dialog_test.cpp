@@ -7,6 +7,7 @@
 #include "buttons/button_links.h"
 #include "buttons/button_sounds.h"
 #include "buttons/button_store.h"
+#include "buttons/host.h"
 #include "core/text/format.h"
 #include "dialogs/buttons/part_choices.h"
 #include "displayedit/commands/grid.h"
@@ -262,6 +263,18 @@ TEST_F(ButtonsDialogTest, DeletingAndTheLabelFontWaitForOk) {
     EXPECT_FALSE(buttonExists(id));
     EXPECT_EQ(buttonIdOfIcon(response).number(), 0);
     EXPECT_GT(labelStyle.pointSize, size);
+}
+
+// Cancel puts back the label style that a response of a paused piece may have been drawn in meanwhile.
+TEST_F(ButtonsDialogTest, CancelRefreshesTheResponsesRuntimeButton) {
+    const IconId response = TestCourse::attach(TestCourse::add(IconType::Interaction), AttachKind::Button);
+    std::vector<IconId> refreshed;
+    const auto before =
+        std::exchange(buttonHooks().refreshResponse, [&](IconId icon) { refreshed.push_back(icon); });
+    btnDlgOpen({}, 0, response);
+    play("press #11\nkey Down\nkey Enter\npress Cancel");
+    buttonHooks().refreshResponse = before;
+    EXPECT_EQ(refreshed, std::vector{response});
 }
 
 TEST_F(ButtonsDialogTest, AResponseGetsANewButtonThatShowsItsStatesInARun) {
