@@ -133,6 +133,18 @@ TEST_F(ButtonsDialogTest, AButtonWithNothingInItsNormalStateIsWarnedOfAndStored)
     EXPECT_TRUE(fileIsModified(kCourseFile));
 }
 
+// White in the images makes the button transparent, unless OK is pressed with Ctrl held.
+TEST_F(ButtonsDialogTest, OkWithCtrlHeldKeepsWhiteOpaque) {
+    const std::string ring = folder.hostPath("ring.png");
+    play("picture " + ring + " 120 48 008080 ring\nmenu Window/Buttons...\npress Add...\nchoose " + ring +
+         "\npress #14\npress OK");
+    const ButtonId id = buttonsOfFile(kCourseFile).at(0);
+    EXPECT_TRUE(buttonGet(id)->record.flags.has(ButtonFlag::Transparent));
+    play("press Edit...\nkeydown Ctrl\npress OK\nkeyup Ctrl");
+    EXPECT_FALSE(buttonGet(id)->record.flags.has(ButtonFlag::Transparent));
+    EXPECT_EQ(buttonStateImage(*buttonGet(id), Up).colorAt({0, 0}), kWhite);
+}
+
 TEST_F(ButtonsDialogTest, EditingLeavesNoRecordsBehindAndCancelChangesNothing) {
     const ButtonId id = addButton();
     const size_t records = rmRecordCount(kCourseFile);
