@@ -176,6 +176,18 @@ TEST_F(EditorTest, ObjectsTravelBetweenCoursesAndAsAnImage) {
     EXPECT_EQ(objects(), pasted);
 }
 
+TEST_F(EditorTest, PastesStepDownUntilTheyWouldLeaveThePresentation) {
+    onPage(kBox + "menu Edit/Copy");
+    const int bottom = screenClientRect().bottom;
+    tbSetPastePoint(Point{60, bottom - 16});
+    play("menu Edit/Paste");
+    // The point stepped onto the bottom edge, outside the area: the next paste comes back over the original.
+    play("menu Edit/Paste");
+    const std::string expected = "rect 20 20 101 81, rect 20 " + std::to_string(bottom - 46) + " 101 " +
+                                 std::to_string(bottom + 15) + ", *rect 20 20 101 81";
+    EXPECT_EQ(objects(), expected);
+}
+
 TEST_F(EditorTest, AnImageOfAnotherProgramIsPastedAsAnImageObject) {
     onPage(kBox + "menu Edit/Select All\nmenu Edit/Copy");
     const Bytes image = clipboardData(ClipboardFormat::Dib).value_or(Bytes());

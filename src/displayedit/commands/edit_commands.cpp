@@ -105,8 +105,7 @@ bool pasteReaderMedia(ClipboardFormat format) {
 void movePastePointOn() {
     if (!pastePoint) return;
     *pastePoint += kPasteStep;
-    if (pastePoint->x > screenClientRect().right || pastePoint->y > screenClientRect().bottom)
-        pastePoint = {};
+    if (!screenClientRect().contains(*pastePoint)) pastePoint = {};
 }
 
 /// They arrive as source, and without the code of their links. The author is asked about variables that
