@@ -2,6 +2,7 @@
 // new course. The input is a list of edits: a record, a place in it, and a byte to put there.
 
 #include "drive/flowline_builder.h"
+#include "fuzz_application.h"
 #include "lang/variables/user_variables.h"
 #include "mapwin/clipboard/icon_clipboard.h"
 #include "mapwin/map/map_windows.h"
@@ -71,8 +72,7 @@ struct Session {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
-    isolateTestEnvironment();
-    static Session* const session = new Session;
+    Session& session = fuzzStartOnce<Session>();
 
     setIdleHandler([](IdleKind) {
         for (const Window dialog : dlgOpenDialogs()) dlgEnd(dialog, kOkItem, kOkItem);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     closeCourseDiscarding();
     cmdExecute(Command::NewFile);
     iconClipEmpty();
-    setClipboardData(iconClipFormat(), damaged(session->clip, {data, size}));
+    setClipboardData(iconClipFormat(), damaged(session.clip, {data, size}));
     const bool pasted = editOpPerform({.code = EditOpCode::Paste, .flags = EditOpFlag::FromMenu});
     const IconId top = topIcon(kCourseFile);
     if (pasted != bool(iconFirstChild(top)) || (size == 0 && !pasted)) std::abort();

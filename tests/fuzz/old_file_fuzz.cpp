@@ -8,6 +8,7 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "fuzz/record_edits.h"
+#include "fuzz_application.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/system/clock.h"
 #include "shell/app/application.h"
@@ -91,17 +92,16 @@ struct Session {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
-    isolateTestEnvironment();
-    static Session* const session = new Session;
+    Session& session = fuzzStartOnce<Session>();
 
     ByteReader in(ByteView(data, size));
-    const Fixture& fixture = session->fixtures[in.u8() % session->fixtures.size()];
+    const Fixture& fixture = session.fixtures[in.u8() % session.fixtures.size()];
     std::vector<StoredRecord> records = fixture.records;
     applyRecordEdits(records, in, [](StoredRecord& record) -> Bytes& { return record.bytes; });
 
     courseClose();
-    const FileRef file = session->folder.ref("damaged.c6p");
-    const FileRef converted = session->folder.ref("converted.c6p");
+    const FileRef file = session.folder.ref("damaged.c6p");
+    const FileRef converted = session.folder.ref("converted.c6p");
     writeFile(file, fixture, records);
     (void)fsDelete(converted);
     const Bytes before = *fsReadFile(file);

@@ -17,6 +17,7 @@
 #include "engine/state/state_file.h"
 #include "engine/state/state_slots.h"
 #include "fuzz/record_edits.h"
+#include "fuzz_application.h"
 #include "lang/variables/user_variables.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
@@ -126,10 +127,9 @@ struct Session {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
-    isolateTestEnvironment();
-    static Session* const session = new Session;
+    Session& session = fuzzStartOnce<Session>();
 
-    Records records = session->saved;
+    Records records = session.saved;
     applyEdits(records, {data, size});
     mendChecksum(records.front().second);
     exEndRun();

@@ -13,6 +13,7 @@
 #include "engine/state/state_file.h"
 #include "engine/state/state_slots.h"
 #include "fuzz/record_edits.h"
+#include "fuzz_application.h"
 #include "platform/system/clock.h"
 #include "shell/app/application.h"
 #include "storage/icons/icon_properties.h"
@@ -64,25 +65,24 @@ struct Session {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
-    isolateTestEnvironment();
-    static Session* const session = new Session;
+    Session& session = fuzzStartOnce<Session>();
 
-    auto records = session->records;
+    auto records = session.records;
     ByteReader edits({data, size});
     applyRecordEdits(records, edits, [](auto& record) -> Bytes& { return record.second; });
     for (const auto& [slot, bytes] : records)
         if (failed(exSlotPut(slot, bytes))) std::abort();
     RuntimeModule& sprites = exModSprites();
-    ByteReader descriptor(session->descriptor);
+    ByteReader descriptor(session.descriptor);
     // Both records are there, so whatever they hold, the run goes on.
     if (failed(sprites.restore(descriptor))) std::abort();
-    for (SpriteAssetNode* node : session->nodes)
+    for (SpriteAssetNode* node : session.nodes)
         if (!kovSaveAssetMedia(node->asset())) std::abort();
     // Saving anew takes new records; the next input damages the first ones' bytes again.
     ByteWriter again;
     if (failed(sprites.save(again))) std::abort();
-    session->descriptor = again.take();
-    ByteReader slots(session->descriptor);
-    for (auto& record : session->records) record.first = StateSlot(slots.u16());
+    session.descriptor = again.take();
+    ByteReader slots(session.descriptor);
+    for (auto& record : session.records) record.first = StateSlot(slots.u16());
     return 0;
 }

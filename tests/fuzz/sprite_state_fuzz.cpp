@@ -5,6 +5,7 @@
 #include "engine/executors/display_icon.h"
 #include "engine/objects/runtime_object.h"
 #include "fuzz/record_edits.h"
+#include "fuzz_application.h"
 #include "platform/system/clock.h"
 #include "shell/app/application.h"
 #include "storage/icons/icon_properties.h"
@@ -44,16 +45,15 @@ struct Session {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
-    isolateTestEnvironment();
-    static Session* const session = new Session;
+    Session& session = fuzzStartOnce<Session>();
 
-    std::vector<Bytes> block{session->saved};
+    std::vector<Bytes> block{session.saved};
     ByteReader edits({data, size});
     applyRecordEdits(block, edits, [](Bytes& bytes) -> Bytes& { return bytes; });
     const DisplayObjectPtr sprite = exMakeBlankObject(ObjectKind::Sprite);
     if (!sprite) std::abort();
     ByteReader in(block.front());
-    const Error restored = sprite->restoreState(in, session->icon);
+    const Error restored = sprite->restoreState(in, session.icon);
     if (size == 0 && failed(restored)) std::abort();  // the intact block comes back
     (void)sprite->hitTest(sprite->bounds().topLeft());
     sprite->animate(true);
