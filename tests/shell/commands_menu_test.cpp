@@ -64,6 +64,18 @@ TEST_F(CommandsMenu, AShortcutIsListedByItsOwnNameAndStandsForWhatItLeadsTo) {
     EXPECT_EQ(cmdBankFindByMenuId(6002)->path, folder.path("elsewhere/Real.c6p"));
 }
 
+// A shortcut back to a folder that holds it is left out, where each one listed that folder again, four levels
+// deep, and a few of them made the scan go on for minutes.
+TEST_F(CommandsMenu, AShortcutBackToAFolderThatHoldsItIsLeftOut) {
+    TempFolder folder;
+    folder.write("Commands/Kit/Inner.c6p");
+    for (const char* shortcut : {"Commands/Again.lnk", "Commands/Twice.lnk", "Commands/Kit/Up.lnk"})
+        std::filesystem::create_directory_symlink(folder.hostPath("Commands"), folder.hostPath(shortcut));
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("Commands")));
+    EXPECT_EQ(menuRebuildCommands(), 2);
+    EXPECT_EQ(listing(menuBarPopup(MainMenu::Commands)), (std::vector<std::string>{"Kit", "  Inner 6000"}));
+}
+
 TEST_F(CommandsMenu, AScanTellsAFolderThatIsNotThereFromAFileInItsPlace) {
     TempFolder folder;
     folder.write("Tools");

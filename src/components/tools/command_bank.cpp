@@ -1,5 +1,7 @@
 #include "components/tools/command_bank.h"
 
+#include <algorithm>
+
 #include "core/files/file_ref.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/file_ref_list.h"
@@ -8,6 +10,8 @@
 #include "core/settings/settings.h"
 #include "core/text/string_table.h"
 #include "core/time/wait_cursor.h"
+#include "platform/base/scope.h"
+#include "platform/system/file_system.h"
 #include "platform/system/host_file.h"
 #include "platform/system/paths.h"
 #include "toolkit/commands/command_ids.h"
@@ -46,10 +50,21 @@ std::string commandsFolder() {
     return withTrailingSeparator(pathHasDrive(named) ? named : moduleFolder() + named);
 }
 
-void fillFolder(CommandBankEntry& folder, int depth) {
+/// The folders that hold the one being filled, itself last, so that a shortcut back to one of them is no
+/// loop.
+using FolderChain = std::vector<FileIdentity>;
+
+bool leadsBack(const std::string& folder, const FolderChain& above) {
+    const Result<FileStatus> status = fileStatus(folder);
+    return status && std::find(above.begin(), above.end(), status->identity) != above.end();
+}
+
+void fillFolder(CommandBankEntry& folder, int depth, FolderChain& above) {
     if (depth >= kMaxDepth) return;
     const Result<FileRefList> found = fileRefListScan(fileRefFromFolder(folder.path), "*.*", kEveryType);
     if (!found) return;
+    above.push_back(fileStatus(folder.path).valueOr({}).identity);
+    const ScopeExit left([&] { above.pop_back(); });
     for (FileRef ref : *found) {
         CommandBankEntry entry;
         // A shortcut is shown by its own name, and stands for what it leads to.
@@ -60,9 +75,11 @@ void fillFolder(CommandBankEntry& folder, int depth) {
         if (type == FileType::Folder) {
             entry.folder = true;
             entry.path = withTrailingSeparator(ref.path);
+            // A shortcut or link to a folder that holds it offers nothing new, and would list it for ever.
+            if (leadsBack(entry.path, above)) continue;
             const std::string bare = entry.path.substr(0, entry.path.size() - 1);
             if (!shortcut) entry.name = bare.substr(findLastPathSeparator(bare) + 1);
-            fillFolder(entry, depth + 1);
+            fillFolder(entry, depth + 1, above);
         } else {
             if (!isCommand(ref, type)) continue;
             // The last identifiers belong to other commands.
@@ -100,7 +117,8 @@ Error cmdBankScan() {
                                                                        : Error::WrongFileType;
     }
     const WaitCursor busy;
-    fillFolder(bank.root, 0);
+    FolderChain above;
+    fillFolder(bank.root, 0, above);
     return Error::None;
 }
 
