@@ -79,8 +79,12 @@ Error copyDescription(IconId from, IconId to, Flags<IconCopy> what) {
         if (const Error error = copyProperties(from, to); failed(error)) return error;
     }
     if (const Error error = copyAux(from, to, IconAux::WordList); failed(error)) return error;
-    if (!what.has(IconCopy::Content) || !iconHasContentRecord(to)) return Error::None;
-    if (const Error error = iconCopyContent(from, to, what); failed(error)) return error;
+    if (!what.has(IconCopy::Content)) return Error::None;
+    if (iconHasContentRecord(to)) {
+        if (const Error error = iconCopyContent(from, to, what); failed(error)) return error;
+    }
+    // Any icon may carry the author's keywords (a page of a framework often does); a linked one takes
+    // them from its library icon.
     return iconLinkIndex(to) == 0 ? copyAux(from, to, IconAux::Keywords) : Error::None;
 }
 

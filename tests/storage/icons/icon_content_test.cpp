@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "storage/icons/data_records.h"
+#include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/navigate_title.h"
@@ -131,6 +132,19 @@ TEST_F(IconContent, ACopyKeepsItsOwnListsAndLosesItsButtonInALibrary) {
     EXPECT_EQ(outline(root), "F(|own|)");
     EXPECT_EQ(iconGetInfo(copy, sel::kButtonNumber), 0);
     EXPECT_TRUE(iconGetInfo(copy, sel::kButtonDefault));
+}
+
+TEST_F(IconContent, EveryCopiedIconKeepsItsKeywordsUnlessItIsLinked) {
+    for (IconType type : {IconType::Calc, IconType::Map, IconType::Display}) {
+        const IconId icon = add(type, "Page");
+        ASSERT_EQ(iconSetKeywords(icon, {"alpha", "beta"}), Error::None);
+        const IconId copy = add(type);
+        ASSERT_EQ(iconCopyTo(icon, copy, IconCopy::Everything), Error::None);
+        EXPECT_EQ(iconGetKeywords(copy), (std::vector<std::string>{"alpha", "beta"})) << raw(type);
+        const IconId bare = add(type);
+        ASSERT_EQ(iconCopyTo(icon, bare, IconCopy::Properties), Error::None);
+        EXPECT_TRUE(iconGetKeywords(bare).empty()) << raw(type);
+    }
 }
 
 }  // namespace
