@@ -131,9 +131,59 @@ TEST(StringTable, ACodedListEndsAtAnEntryWithoutACode) {
 }
 
 TEST(ErrorText, IsWholeAndNamesAnUnknownCode) {
-    EXPECT_EQ(fileErrorText(Error::DiskFull), "disk is full");
-    EXPECT_TRUE(fileErrorText(Error::BadFileName).ends_with("Please use a valid name."));
-    EXPECT_EQ(fileErrorText(Error(9999)), "unknown error (9999)");
+    const std::pair<int, std::string_view> cases[] = {
+        {0, "no error"},
+        {2, "no such file or directory"},
+        {3, "invalid directory specification"},
+        {4, "too many open files"},
+        {5, "permission to access this file is denied"},
+        {6, "bad file handle or attempt to write to read-only file"},
+        {30, "bad file handle or attempt to write to read-only file"},
+        {8, "computer memory is full"},
+        {14, "computer memory is full"},
+        {1130, "computer memory is full"},
+        {19, "disk is write-protected"},
+        {33, "disk is write-protected"},
+        {108, "disk is write-protected"},
+        {32, "file is already open elsewhere"},
+        {80, "file already exists"},
+        {112, "disk is full"},
+        {160, "invalid argument"},
+        {193, "invalid executable file-format"},
+        {1117, "file access is denied"},
+        {1118,
+         "the filename format is incorrect, possibly because long filenames are not supported on this "
+         "volume. Please use a valid name."},
+        {5000, "file is damaged or not a Courseloom file"},
+        {5001, "file format is too old"},
+        {5002, "missing record"},
+        {5003, "too many records"},
+        {5004, "file has bad or wrong type"},
+        {5005, "CXM file format too old (or new)"},
+        {5007, "CXM file format too old (or new)"},
+        {5008, "too many icons or variables"},
+        {5009, "file format is newer than this program version"},
+        {5011, "internal error (ERR_REC_TOO_BIG)"},
+        {5012, "internal error (ERR_REC_NEVER_CHANGED)"},
+        {5013, "CXM file version is too old to move cross-platform. Convert the file on Macintosh first"},
+        {6000, "import data format is unknown or invalid"},
+        {6002, "file contains an invalid embedded expression"},
+        {7003, "cannot use same file"},
+        {7004, "resource error"},
+        {8006, "library not found"},
+        {8008, "Zorb failed"},
+        {8009, "Zorb failed"},
+        {8011, "Zorb not found"},
+        {8012, "data format is not supported or is incorrect for this type of icon"},
+        {8013, "data incorrect for this format"},
+        {8016, "unable to find application for specified document"},
+        {8017, "request not supported"},
+        {8018, "file untitled"},
+        {1, "unknown error (1)"},
+        {9999, "unknown error (9999)"},
+        {-7, "unknown error (-7)"},
+    };
+    for (const auto& [code, text] : cases) EXPECT_EQ(fileErrorText(Error(code)), text) << code;
 }
 
 TEST(Format, Conversions) {
