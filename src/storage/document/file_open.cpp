@@ -2,6 +2,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
 #include "core/memory.h"
 #include "platform/system/file_system.h"
@@ -27,7 +28,10 @@ public:
           name_(options.displayName.empty() ? fileRefGetName(request.ref) : options.displayName) {}
 
     Error open() {
-        if (!fsExists(request_.ref)) return report(Error::FileNotFound);
+        if (!fsExists(request_.ref)) {
+            const bool unusable = request_.ref.kind == FileRefKind::Path && !fileRefIsUsable(request_.ref);
+            return report(unusable ? Error::BadFileName : Error::FileNotFound);
+        }
         if (memTooLarge(kMemoryToOpen)) {
             if (options_.interactive) alertShow(Alert::FileError, FileErrorMessage::NoMemory, name_);
             return Error::OutOfMemory;

@@ -39,6 +39,8 @@ TEST_F(Opening, ARefusedFileIsReportedAndLeftAsItWas) {
     EXPECT_EQ(courseOpen(folder.ref("missing.c6p"), CourseOpenFlag::Quiet), Error::FileNotFound);
     EXPECT_EQ(alerts.take(), Alerts{});
     EXPECT_FALSE(folder.has("missing.c6p"));
+    EXPECT_EQ(courseOpen(folder.ref(std::string(300, 'n') + ".c6p")), Error::BadFileName);
+    EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
     EXPECT_EQ(reopened("sound.c6p"), Titles{"old"});
 }
 
