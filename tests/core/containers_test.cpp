@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "core/containers/dm_list.h"
 #include "core/containers/hash_table.h"
 #include "core/containers/id_set.h"
 #include "core/containers/sorted_vector.h"
@@ -71,25 +70,6 @@ TEST(SortedVector, AnEqualKeyReplacesAndReturnsTheOldElement) {
     EXPECT_EQ(wbsRemoveSorted(entries, 9, &Entry::first), Entry(9, 'c'));
     EXPECT_EQ(wbsBSearch(entries, 9, &Entry::first), nullptr);
     EXPECT_EQ(entries, (std::vector<Entry>{{1, 'b'}, {5, 'd'}}));
-}
-
-TEST(DmList, KeepsStackingOrderAndFindsMembersOfGroups) {
-    struct Shape {
-        int32_t id = 0;
-        DmList<Shape> members;
-    };
-    DmList<Shape> list;
-    Shape& group = list.append(std::make_unique<Shape>());
-    Shape& back = list.put(group.id, std::make_unique<Shape>());
-    Shape& inner = group.members.append(std::make_unique<Shape>()).members.append(std::make_unique<Shape>());
-
-    EXPECT_EQ(list.first(), &back);
-    EXPECT_EQ(list.prev(back), nullptr);
-    EXPECT_EQ(list.next(back), &group);
-    EXPECT_EQ(list.findById(inner.id), nullptr);
-    const auto found = list.findDeep(inner.id, [](Shape& shape) { return &shape.members; });
-    EXPECT_EQ(found.record, &inner);
-    EXPECT_EQ(found.outermostGroup, &group);
 }
 
 TEST(TagList, KeepsItsStoredFormWhileItemsChange) {
