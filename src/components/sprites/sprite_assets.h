@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "components/assets/zorb_asset.h"
+#include "core/containers/tag_list.h"
 #include "core/ids.h"
 #include "platform/windows/cursor.h"
 
 namespace loom {
 
 /// The largest property block an icon keeps.
-constexpr size_t kLargestSpriteProperties = 65498;
+constexpr size_t kLargestSpriteProperties = TagList::kMaxItemLength;
 
 /// Why the asset is made for the first time; handed to the plug-in's new-media call. `Engine` is also what
 /// dialogs and preloading pass; `Editing` is the plug-in's editor.

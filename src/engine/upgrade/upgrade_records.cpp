@@ -5,6 +5,7 @@
 
 #include "buttons/button_upgrade.h"
 #include "core/alerts/alerts.h"
+#include "core/containers/tag_list.h"
 #include "core/text/string_table.h"
 #include "engine/upgrade/upgrade_rules.h"
 #include "engine/upgrade/upgrade_step.h"
@@ -76,23 +77,14 @@ bool itemPasses(HeaderWord word, ByteView data) {
     }
 }
 
-/// A tag list that ends with tag 0, whose first tag is not 0, and whose items all pass their check.
+/// A tag list that ends with tag 0 within the record, holds an item, and whose items all pass their check.
 bool isWellFormedGroup(HeaderWord word, ByteView record) {
-    ByteReader in(record);
-    size_t total = 0;
-    bool first = true;
-    while (in.ok()) {
-        const uint16_t tag = in.u16();
-        if (!in.ok()) return false;
-        if (tag == 0) return !first;
-        first = false;
-        const uint16_t length = in.u16();
-        const ByteView data = in.bytes(length);
-        if (length % 2) in.bytes(1);
-        total += length;
-        if (!in.ok() || total > record.size() || !itemPasses(word, data)) return false;
+    const TagListView list(record);
+    if (!list.isWellFormed() || list.isEmpty()) return false;
+    for (const TagItem& item : list) {
+        if (!itemPasses(word, item.data)) return false;
     }
-    return false;
+    return true;
 }
 
 constexpr HeaderWord kCheckedWords[] = {HeaderWord::UserCode13, HeaderWord::UserCode14,

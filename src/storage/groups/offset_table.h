@@ -6,12 +6,13 @@
 
 #include <optional>
 
+#include "core/memory.h"
 #include "platform/base/bytes.h"
 
 namespace loom {
 
 /// A 16-bit block stays below this size.
-inline constexpr size_t kMaxU16BlockSize = 0xFFE0;
+inline constexpr size_t kMaxU16BlockSize = kSmallBlockLimit;
 
 /// A block whose first `filled` entries hold `size` zero bytes each and whose others are empty. Nothing
 /// when it would be too large.
