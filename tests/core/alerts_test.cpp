@@ -78,6 +78,27 @@ TEST(TraceLog, IsWrittenOnlyWhileSwitchedOn) {
     EXPECT_NE(log.find('\n' + pathForDisplay(programPath()) + ' ' + versionText() + '\n'), log.npos) << log;
     EXPECT_NE(log.find("\n\n+++ Second: two\n"), log.npos);
     EXPECT_EQ(log.find("Third"), log.npos);
+    // Without a course there is neither a course nor a records line, and the entry still ends empty.
+    EXPECT_EQ(log.find("Course: "), log.npos);
+    EXPECT_EQ(log.find("Records: "), log.npos);
+    EXPECT_TRUE(log.ends_with("\n\n"));
+}
+
+TEST(TraceLog, IsSwitchedOnByAValueThatBeginsWithYTOr1AndCutsItsLabel) {
+    const std::pair<std::optional<std::string>, bool> cases[] = {
+        {"yes", true}, {"True", true}, {"1", true}, {"Yonder", true},
+        {"no", false}, {"0", false},   {"", false}, {std::nullopt, false},
+    };
+    for (const auto& [value, on] : cases) {
+        ASSERT_TRUE(writeSetting("Debug", "ShowErrors", value));
+        EXPECT_EQ(sysTraceWrite("Switch", "value"), on) << value.value_or("(none)");
+    }
+    (void)fsDelete(traceLogFile());
+    ASSERT_TRUE(writeSetting("Debug", "ShowErrors", "Y"));
+    EXPECT_TRUE(sysTraceWrite("A label of thirty characters!", "text"));
+    ASSERT_TRUE(writeSetting("Debug", "ShowErrors", std::nullopt));
+    EXPECT_TRUE(
+        asText(fsReadFile(traceLogFile()).valueOr({})).starts_with("+++ A label of thirty ch: text\n"));
 }
 
 }  // namespace
