@@ -236,5 +236,19 @@ TEST_F(Finding, TheIndexNeverHidesAnExactMatch) {
     EXPECT_EQ(alerts.take(), std::vector{Alert::SearchFailed});
 }
 
+// A stem keeps the case of an accented letter, so a list cannot tell café from CAFÉ unless the case counts.
+TEST_F(Finding, AWholeWordIsFoundWhateverTheCaseOfItsAccentedLetters) {
+    display("one", {"un CAF\xC9 noir"});
+    display("two", {"un caf\xE9 noir"});
+    const auto words = [](std::string pattern, bool matchCase, bool exactly) {
+        return FindOptions{{pattern, matchCase, true}, FindPlace::Display, false, exactly};
+    };
+    for (const bool exactly : {false, true}) {
+        EXPECT_EQ(matches({words("caf\xE9", false, exactly)}), "one:0@3 two:0@3 ");
+        EXPECT_EQ(matches({words("CAF\xC9", false, exactly)}), "one:0@3 two:0@3 ");
+        EXPECT_EQ(matches({words("caf\xE9", true, exactly)}), exactly ? "two:0@3 " : "two ");
+    }
+}
+
 }  // namespace
 }  // namespace loom

@@ -24,7 +24,7 @@ void viewMade(PlaceTexts& room) { room.texts.assign(room.made.begin(), room.made
 
 void IconSearchPlan::askIndex() {
     const bool mayAsk = options.query.wholeWord && options.places.has(FindPlace::Display);
-    index = mayAsk ? wordIndexQuery(options.query.pattern) : IndexQuery();
+    index = mayAsk ? wordIndexQuery(options.query.pattern, options.query.matchCase) : IndexQuery();
 }
 
 IconSearch::IconSearch(IconId icon, std::shared_ptr<IconSearchPlan> plan)

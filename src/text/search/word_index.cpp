@@ -38,6 +38,12 @@ std::vector<std::string_view> splitWords(std::string_view text) {
     return words;
 }
 
+/// Stems keep the case of the letters beyond A to Z, so a list cannot tell whether it holds such a word in
+/// another case.
+bool hasCasedHighLetter(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) { return !isAscii(c) && charToUpper(c) != charToLower(c); });
+}
+
 bool hasOverlongWord(std::string_view text) {
     return std::ranges::any_of(splitWords(text),
                                [](std::string_view word) { return word.size() > kMaxWordLength; });
@@ -108,9 +114,10 @@ std::vector<std::string> splitWordsStemmed(std::string_view text) {
     return stems;
 }
 
-IndexQuery wordIndexQuery(std::string_view text) {
+IndexQuery wordIndexQuery(std::string_view text, bool matchCase) {
     IndexQuery query;
-    query.askable = !splitWords(text).empty() && !hasOverlongWord(text);
+    query.askable =
+        !splitWords(text).empty() && !hasOverlongWord(text) && (matchCase || !hasCasedHighLetter(text));
     query.stems = stemHashes(text);
     if (textHasHighChars(text)) query.ownStems = stemHashes(charmapTranslate(text, TextPlatform::Own));
     const ByteView ignored = iconAuxView(kIgnoredWordsHolder, IconAux::WordList);

@@ -25,7 +25,8 @@ enum class IndexAnswer : int8_t { Absent = -1, Unknown = 0, Present = 1 };
 /// What a search text asks of the index, worked out once for a search through many displays. It holds for as
 /// long as the ignored words, the character map and double-byte mode stay as they were.
 struct IndexQuery {
-    bool askable = false;  ///< The text has words, none too long, so that the index can tell.
+    /// The text has words, none too long, and none that the index could hold in another case unseen.
+    bool askable = false;
     /// Neither wildcards nor ignored words, which a display may hold though its index lacks them.
     bool covered = false;
     std::vector<uint32_t> stems;  ///< The hashes of its words' stems.
@@ -33,7 +34,7 @@ struct IndexQuery {
     std::optional<std::vector<uint32_t>> ownStems;
 };
 
-IndexQuery wordIndexQuery(std::string_view text);
+IndexQuery wordIndexQuery(std::string_view text, bool matchCase);
 
 /// Whether the icon's display has all the words of the text. `Present` is now and then wrong.
 IndexAnswer wordIndexMatch(IconId icon, const IndexQuery& query);
