@@ -15,8 +15,11 @@ void setNext(IconId icon, IconId next) {
     editIconHeader(icon, [next](IconHeader& header) { header.nextSibling = next.number(); });
 }
 
+/// The target is the sibling or the parent of the new place. A place inside the icon's own branch would
+/// make a loop that nothing reaches, and that walks up the tree never leave.
 bool canLink(IconId icon, IconId target) {
-    return iconIsValid(icon) && iconIsValid(target) && icon.file() == target.file() && icon != target;
+    return iconIsValid(icon) && iconIsValid(target) && icon.file() == target.file() &&
+           !iconIsWithin(target, icon);
 }
 
 /// Makes whatever leads to `icon`, a sibling or the head of a list, lead to `replacement`.

@@ -76,6 +76,63 @@ TEST_F(IconTree, GroupingAndUngroupingKeepTheOrder) {
     EXPECT_FALSE(iconParent(map));
 }
 
+TEST_F(IconTree, ListsAreChangedAtTheirEnds) {
+    const IconId map = add(IconType::Map, "M");
+    EXPECT_EQ(iconChildCount(map), 0);
+    EXPECT_FALSE(iconNthChild(1, map));
+    const IconId b = iconCreate(kCourseFile, IconType::Wait, "b");
+    iconLinkAt(b, map, ChildList::Main, 5);
+    const IconId a = iconCreate(kCourseFile, IconType::Wait, "a");
+    iconLinkAt(a, map, ChildList::Main, 1);
+    const IconId c = iconCreate(kCourseFile, IconType::Wait, "c");
+    iconLinkAt(c, map, ChildList::Main, 3);
+    EXPECT_EQ(outline(map), "a b c");
+    EXPECT_FALSE(iconPrevSibling(a));
+    EXPECT_EQ(iconLastChild(map), c);
+    EXPECT_EQ(iconPosition(c), 3);
+
+    iconUnlink(a);
+    iconUnlink(c);
+    EXPECT_EQ(outline(map), "b");
+    EXPECT_FALSE(iconParent(a));
+    EXPECT_FALSE(iconNextSibling(a));
+    EXPECT_EQ(iconPosition(a), 0);
+    iconUnlink(b);
+    EXPECT_FALSE(iconFirstChild(map));
+    iconUngroup(map);
+    EXPECT_EQ(outline(), "");
+}
+
+TEST_F(IconTree, AnIconIsNeverLinkedIntoItsOwnBranch) {
+    const IconId outer = add(IconType::Map, "M");
+    const IconId inner = addTo(outer, IconType::Map, "i");
+    const IconId leaf = addTo(inner, IconType::Wait, "w");
+    iconUnlink(outer);
+    for (IconId place : {outer, inner, leaf}) {
+        iconLinkFirst(outer, place);
+        iconLinkAfter(outer, place);
+        iconLinkAt(outer, place, ChildList::Main, 2);
+        iconLinkLast(outer, place);
+    }
+    EXPECT_FALSE(iconParent(outer));
+    EXPECT_FALSE(iconNextSibling(outer));
+    EXPECT_EQ(outline(outer), "i(w)");
+    iconLinkLast(outer, kTop);
+    EXPECT_EQ(outline(), "M(i(w))");
+}
+
+TEST_F(IconTree, TheDeepestNestingIsWalkedSavedAndOpened) {
+    IconId parent = kTop;
+    for (int depth = 0; depth < 20000; ++depth) parent = addTo(parent, IconType::Map);
+    const IconId deepest = parent;
+    EXPECT_EQ(iconSubtree(kTop).size(), 20001u);
+    EXPECT_EQ(iconSubtreeBottomUp(kTop).front(), deepest);
+    EXPECT_TRUE(iconIsWithin(deepest, kTop));
+    reopen();
+    EXPECT_EQ(iconDescendants(kTop).size(), 20000u);
+    EXPECT_EQ(iconDescendants(kTop).back(), deepest);
+}
+
 TEST_F(IconTree, LoopsInAFileAreCutWhenItIsOpened) {
     const IconId map = add(IconType::Map, "M");
     const IconId inner = addTo(map, IconType::Map, "i");
