@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "buttons/built_in_buttons.h"
@@ -252,6 +254,23 @@ TEST_F(Clipboard, AModelIsPastedAndUndoneWithoutTouchingTheClipboard) {
     EXPECT_EQ(outline(), "Saved, Saved");
     play("menu Edit/Undo\nhand end\nmenu Edit/Paste");
     EXPECT_EQ(outline(), "Saved, Held");
+}
+
+TEST_F(Clipboard, AModelIsNeverSavedOverTheOpenCourse) {
+    const std::string path = folder.hostPath("open.c6p");
+    play("insert calc Saved\nsave " + path);
+    // Read past the program's own locks, as another program would.
+    const auto contents = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = contents();
+    play("selecticon Saved\nchoose " + path);
+    cmdPost(Command::SaveInModel);
+    const std::string shown = play("press Yes\nlastalert");
+    EXPECT_NE(shown.find("Unable to save the file"), std::string::npos) << shown;
+    EXPECT_TRUE(contents() == before) << "the course was written over";
+    EXPECT_EQ(outline(), "Saved");
 }
 
 TEST_F(Clipboard, AModelWithADescriptionIsLoadedUntilItIsUnloaded) {
