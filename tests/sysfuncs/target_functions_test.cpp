@@ -10,7 +10,9 @@
 #include "mapwin/clipboard/models.h"
 #include "mapwin/library/library_files.h"
 #include "media/sound/stored_sound.h"
+#include "platform/base/scope.h"
 #include "platform/controls/message_box.h"
+#include "platform/text/code_page.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -129,6 +131,16 @@ TEST_F(TargetFunctions, ChangeTitlesCalculationsPlacesAndObjects) {
         ASSERT_EQ(iconPropSet(icon("Aim"), tag, Bytes(fits, 'x')), Error::None);
     }
     check({{"SetTargetObject($Aim, $Pic) ^ GetIconProperty($Aim, #kxTargetObject)", "0"}});
+}
+
+TEST_F(TargetFunctions, ALongTitleIsCutBetweenCharacters) {
+    setDoubleByteMode(true);
+    const ScopeExit singleByte([] { setDoubleByteMode(false); });
+    play("build\n wait Long\n.");
+    const IconId held = icon("Long");
+    // The limit falls inside the first double-byte character.
+    EXPECT_EQ(eval(R"(SetIconTitle($Long, RepeatString("a", 408) ^ Char(130) ^ Char(160)))"), "0");
+    EXPECT_EQ(iconGetTitle(held), std::string(408, 'a'));
 }
 
 TEST_F(TargetFunctions, VariablesKeepToTheirScope) {

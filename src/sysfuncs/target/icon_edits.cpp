@@ -1,5 +1,6 @@
 // An icon's title, its calculation, and the object that it acts on.
 
+#include "core/text/strings.h"
 #include "engine/kernel/run_table.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/objects/runtime_object.h"
@@ -36,7 +37,7 @@ ExprError retitle(IconId icon, std::string_view title) {
 }
 
 void setIconTitle(IconId icon, std::string_view title) {
-    title = title.substr(0, kMaxTitleLength);
+    title = title.substr(0, strFitBytes(title, kMaxTitleLength));
     if (iconIsResponse(icon, AttachKind::Conditional)) {
         const CalculationContext asExpression(false);
         if (const auto condition = exprCompile(icon, title); !condition)
