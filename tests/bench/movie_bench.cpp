@@ -1,7 +1,12 @@
 // A driver movie of 1280 x 720 at 30 frames a second plays for 10 s through a Movie icon in the real
 // program: no frame is to be shown more than one frame after its time, and the process is to take at most
 // 1.2 times the processor time that the media library alone takes to decode the same file to a fake sink at
-// the movie's own pace, measured in the same run. The ratio to decoding as fast as it can is reported too.
+// the movie's own pace. The ratio to decoding as fast as it can is reported too.
+//
+// The machine's load moves either side from one play to the next, so the two sides play in turn, in
+// MOVIE_BENCH_ROUNDS rounds (3 unless it says otherwise) of the presentation and then the library alone.
+// Each time is the median of its rounds, and the ratio the median of the rounds' own ratios; the frames
+// shown and their lateness are of the worst round. One round is a run as it was before rounds.
 //
 // To time each side as a whole process instead, one run against another: MOVIE_BENCH_FILE names where the
 // movie is kept from one run to the next (it is written there when missing), and MOVIE_BENCH_ONLY is
@@ -13,8 +18,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "core/text/quoting.h"
 #include "drive/flowline_builder.h"
@@ -128,6 +135,110 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
+int rounds() {
+    const std::string given = environment("MOVIE_BENCH_ROUNDS");
+    const int count = given.empty() ? 3 : std::atoi(given.c_str());
+    return std::max(count, 1);
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+/// One play of the movie through its icon in the program.
+struct PresentationPlay {
+    double processSeconds = 0;
+    double mainThreadSeconds = 0;
+    double playedSeconds = 0;
+    std::vector<double> lateness;  ///< Of each frame shown, in milliseconds.
+    int32_t lastFrame = -1;
+
+    int32_t lateFrames() const {
+        return int32_t(std::ranges::count_if(lateness, [](double ms) { return ms > kFrameMs; }));
+    }
+};
+
+/// Plays the piece from its start, through the movie to the icon after it, where it waits.
+PresentationPlay playThroughTheIcon(IconId movie) {
+    cmdExecute(Command::Restart);
+    const auto watch = std::make_shared<FrameWatch>(movie);
+    exObjectCreate(watch, ObjectKind::Graphic, iconTitled("After"), ObjectNumber::Content,
+                   ScreenLayer::Middle, 1);
+    const Clock::time_point began = Clock::now();
+    setWindowTimer(wndMainWindow(), kBenchTimer, int(std::chrono::milliseconds(kPollEvery).count()), [&] {
+        auto* shown = dynamic_cast<MovieObject*>(exFindObject(movie));
+        if ((shown && shown->isFinished()) || Clock::now() - began > std::chrono::milliseconds(kLongestRunMs))
+            postQuitMessage(0);
+    });
+    PresentationPlay play;
+    const double cpuBefore = processorSeconds();
+    const double mainBefore = processorSeconds(RUSAGE_THREAD);
+    runMainLoop();
+    play.processSeconds = processorSeconds() - cpuBefore;
+    play.mainThreadSeconds = processorSeconds(RUSAGE_THREAD) - mainBefore;
+    killWindowTimer(wndMainWindow(), kBenchTimer);
+    play.playedSeconds = std::chrono::duration<double>(Clock::now() - began).count();
+    if (!watch->offsets.empty()) play.lateness = watch->lateness();
+    play.lastFrame = watch->lastFrame;
+    return play;
+}
+
+/// What each side took in every round, in processor seconds.
+struct Rounds {
+    std::vector<PresentationPlay> plays;
+    std::vector<double> alone;
+
+    /// The frames of the worst round: the fewest shown, the most late, the latest.
+    void countFrames(benchmark::State& state) const {
+        const auto fewest =
+            std::ranges::min_element(plays, [](const PresentationPlay& a, const PresentationPlay& b) {
+                return a.lateness.size() < b.lateness.size();
+            });
+        double latest = 0;
+        int32_t late = 0;
+        for (const PresentationPlay& play : plays) {
+            if (!play.lateness.empty()) latest = std::max(latest, std::ranges::max(play.lateness));
+            late = std::max(late, play.lateFrames());
+        }
+        state.counters["frames_shown"] = double(fewest->lateness.size());
+        state.counters["last_frame"] = fewest->lastFrame;
+        state.counters["late_frames"] = late;
+        state.counters["latest_ms"] = latest;
+    }
+
+    double medianOfPlays(double PresentationPlay::*field) const {
+        std::vector<double> values;
+        for (const PresentationPlay& play : plays) values.push_back(play.*field);
+        return median(values);
+    }
+
+    void countPresentation(benchmark::State& state) const {
+        state.counters["played_s"] = medianOfPlays(&PresentationPlay::playedSeconds);
+        state.counters["presentation_cpu_s"] = medianOfPlays(&PresentationPlay::processSeconds);
+        state.counters["main_thread_cpu_s"] = medianOfPlays(&PresentationPlay::mainThreadSeconds);
+    }
+
+    /// On the error stream, so that the spread between rounds can be seen beside the medians.
+    void printRound(size_t round) const {
+        const PresentationPlay& play = plays[round];
+        std::fprintf(stderr, "round %zu: presentation %.3f s, main thread %.3f s", round + 1,
+                     play.processSeconds, play.mainThreadSeconds);
+        if (round < alone.size())
+            std::fprintf(stderr, ", library alone %.3f s, ratio %.3f", alone[round],
+                         play.processSeconds / alone[round]);
+        std::fprintf(stderr, ", %zu frames shown, %d late\n", play.lateness.size(), play.lateFrames());
+    }
+
+    double ratio() const {
+        std::vector<double> ratios;
+        for (size_t round = 0; round < plays.size(); ++round)
+            ratios.push_back(plays[round].processSeconds / alone[round]);
+        return median(ratios);
+    }
+};
+
 void aMovieOfTenSecondsAgainstTheMediaLibraryAlone(benchmark::State& state) {
     isolateTestEnvironment();
     const TempFolder folder;
@@ -143,10 +254,19 @@ void aMovieOfTenSecondsAgainstTheMediaLibraryAlone(benchmark::State& state) {
     if (!std::filesystem::exists(written) && !test::writeMovie(written, spec))
         return state.SkipWithError("no movie written");
     if (written != folder.hostPath(name)) std::filesystem::copy_file(written, folder.hostPath(name));
+    const int count = rounds();
+    Rounds measured;
     if (only == "library") {
         gst_init(nullptr, nullptr);
-        for (auto _ : state)
-            state.counters["library_alone_cpu_s"] = decodeToFakeSink(folder.hostPath(name), Pace::Movie);
+        for (auto _ : state) {
+            for (int round = 0; round < count; ++round) {
+                measured.alone.push_back(decodeToFakeSink(folder.hostPath(name), Pace::Movie));
+                std::fprintf(stderr, "round %d: library alone %.3f s\n", round + 1, measured.alone.back());
+            }
+        }
+        if (std::ranges::min(measured.alone) <= 0)
+            return state.SkipWithError("the media library alone did not play the movie");
+        state.counters["library_alone_cpu_s"] = median(measured.alone);
         return;
     }
 
@@ -163,49 +283,27 @@ void aMovieOfTenSecondsAgainstTheMediaLibraryAlone(benchmark::State& state) {
         failed(exStoreExpression(movie, PropertyTag::MovieTimes, "1")))
         return state.SkipWithError("the Movie icon cannot be set up");
 
-    cmdExecute(Command::Restart);
-    const auto watch = std::make_shared<FrameWatch>(movie);
-    exObjectCreate(watch, ObjectKind::Graphic, iconTitled("After"), ObjectNumber::Content,
-                   ScreenLayer::Middle, 1);
-    const Clock::time_point began = Clock::now();
-    setWindowTimer(wndMainWindow(), kBenchTimer, int(std::chrono::milliseconds(kPollEvery).count()), [&] {
-        auto* shown = dynamic_cast<MovieObject*>(exFindObject(movie));
-        if ((shown && shown->isFinished()) || Clock::now() - began > std::chrono::milliseconds(kLongestRunMs))
-            postQuitMessage(0);
-    });
-    const double cpuBefore = processorSeconds();
-    const double mainBefore = processorSeconds(RUSAGE_THREAD);
-    for (auto _ : state) runMainLoop();
-    const double presentation = processorSeconds() - cpuBefore;
-    const double mainThread = processorSeconds(RUSAGE_THREAD) - mainBefore;
-    killWindowTimer(wndMainWindow(), kBenchTimer);
-    const double playedFor = std::chrono::duration<double>(Clock::now() - began).count();
-    if (only == "presentation") {
-        state.counters["presentation_cpu_s"] = presentation;
-        state.counters["main_thread_cpu_s"] = mainThread;
-        state.counters["late_frames"] =
-            double(std::ranges::count_if(watch->lateness(), [](double ms) { return ms > kFrameMs; }));
-        state.counters["frames_shown"] = double(watch->offsets.size());
-        return;
+    for (auto _ : state) {
+        for (int round = 0; round < count; ++round) {
+            measured.plays.push_back(playThroughTheIcon(movie));
+            if (only != "presentation")
+                measured.alone.push_back(decodeToFakeSink(folder.hostPath(name), Pace::Movie));
+            measured.printRound(round);
+        }
     }
+    if (std::ranges::any_of(measured.plays,
+                            [](const PresentationPlay& play) { return play.lateness.empty(); }))
+        return state.SkipWithError("no frame was shown");
+    measured.countPresentation(state);
+    measured.countFrames(state);
+    if (only == "presentation") return;
 
-    const double alone = decodeToFakeSink(folder.hostPath(name), Pace::Movie);
     const double aloneFastest = decodeToFakeSink(folder.hostPath(name), Pace::Fastest);
-    if (alone <= 0 || aloneFastest <= 0)
+    if (std::ranges::min(measured.alone) <= 0 || aloneFastest <= 0)
         return state.SkipWithError("the media library alone did not play the movie");
-    if (watch->offsets.empty()) return state.SkipWithError("no frame was shown");
-
-    const std::vector<double> late = watch->lateness();
-    state.counters["frames_shown"] = double(late.size());
-    state.counters["last_frame"] = watch->lastFrame;
-    state.counters["late_frames"] =
-        double(std::ranges::count_if(late, [](double ms) { return ms > kFrameMs; }));
-    state.counters["latest_ms"] = std::ranges::max(late);
-    state.counters["played_s"] = playedFor;
-    state.counters["presentation_cpu_s"] = presentation;
-    state.counters["main_thread_cpu_s"] = mainThread;
-    state.counters["library_alone_cpu_s"] = alone;
-    state.counters["cpu_ratio"] = presentation / alone;
+    const double presentation = measured.medianOfPlays(&PresentationPlay::processSeconds);
+    state.counters["library_alone_cpu_s"] = median(measured.alone);
+    state.counters["cpu_ratio"] = measured.ratio();
     state.counters["library_fastest_cpu_s"] = aloneFastest;
     state.counters["cpu_ratio_to_fastest"] = presentation / aloneFastest;
 }
