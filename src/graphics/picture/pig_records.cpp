@@ -109,11 +109,14 @@ void pigStartUp() {
     static PicturesOfIcons pictures;
     iconHosts().pictures = &pictures;
     swapSetConverter(ForeignLayout::PictureStream, swapPictureRecord);
+    swapSetConverter(ForeignLayout::Bitmap,
+                     [](uint16_t, Swapper& bitmap) { return pigSwapBitmapRecord(bitmap); });
 }
 
 void pigShutDown() {
     iconHosts().pictures = nullptr;
     swapSetConverter(ForeignLayout::PictureStream, nullptr);
+    swapSetConverter(ForeignLayout::Bitmap, nullptr);
 }
 
 std::vector<RecordId> pigBitmapRecords(ByteView picture, FileIndex file, BitmapRecordTypes types) {

@@ -14,6 +14,13 @@ Swapper& swapRects(Swapper& data, size_t count = 1) { return swapPoints(data, 2 
 
 void swapDibHeaderAt(Swapper& data, size_t offset) { data.seek(offset).longs(3).shorts(2).longs(6); }
 
+/// The header at `offset` as this program reads it, in whichever order it is now.
+DibHeader dibHeaderAt(const Swapper& data, size_t offset) {
+    const ByteOrder order = data.direction() == SwapDirection::ToNative ? ByteOrder::Big : ByteOrder::Little;
+    ByteReader in(data.data().subspan(std::min(offset, data.data().size())), order);
+    return readDibHeader(in);
+}
+
 void swapHeader(Swapper& data) {
     constexpr size_t kLabelsSize = 12;
     swapRects(data.skip(kLabelsSize).longs(2).skip(sizeof(uint32_t)), 2);
@@ -92,6 +99,16 @@ private:
 };
 
 }  // namespace
+
+Error pigSwapBitmapRecord(Swapper& bitmap) {
+    const DibHeader first = dibHeaderAt(bitmap, 0);
+    swapDibHeaderAt(bitmap, 0);
+    // The image of a masked bitmap follows the mask's header, colour table and bits.
+    const uint64_t secondAt = uint64_t{first.size} + first.imageSize + dibPaletteSize(first);
+    if (secondAt >= kDibHeaderSize && secondAt + kDibHeaderSize <= bitmap.data().size())
+        swapDibHeaderAt(bitmap, secondAt);
+    return bitmap.error();
+}
 
 PigError pigSwapStream(ByteSpan picture, SwapDirection direction) {
     PictureSwapper swapper;

@@ -9,4 +9,7 @@ namespace loom {
 /// palette. The header's label stays. After an error the picture is partly converted, and of no use.
 PigError pigSwapStream(ByteSpan picture, SwapDirection direction);
 
+/// Converts a bitmap record: a packed bitmap, and the header of a second one when one follows it.
+Error pigSwapBitmapRecord(Swapper& bitmap);
+
 }  // namespace loom

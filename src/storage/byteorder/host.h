@@ -10,6 +10,7 @@ namespace loom {
 enum class ForeignLayout : uint8_t {
     TextStyleTable,  ///< `txtStyleTableSwap`: a whole record.
     PictureStream,   ///< `pigSwapStream`: a whole record.
+    Bitmap,          ///< A bitmap record: a whole record.
     Button,          ///< `buttonSwapRecord`: an item of the button list.
     ButtonInfo,      ///< `buttonSwapInfo`: an item of the button information list.
     FontMapItem,     ///< An item of the font map.

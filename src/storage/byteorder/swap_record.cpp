@@ -10,7 +10,6 @@ namespace {
 constexpr size_t kStoredValueSize = 16;
 constexpr size_t kLibraryEntrySize = 512;
 constexpr size_t kSettingsItemSize = 96;
-constexpr size_t kBitmapHeaderSize = 40;
 
 std::map<ForeignLayout, LayoutSwapper>& converters() {
     static std::map<ForeignLayout, LayoutSwapper> installed;
@@ -47,29 +46,8 @@ Error swapLibraryTable(Swapper& table) {
 
 // ---- Media
 
-/// Converts a bitmap header and returns the size of the bitmap that it begins.
-size_t swapBitmapHeader(Swapper& bitmap) {
-    constexpr uint32_t kColorMasks = 3;
-    const size_t headerSize = bitmap.u32();
-    const uint16_t depth = bitmap.longs(2).shorts().u16();
-    const uint32_t compression = bitmap.u32();
-    const size_t imageSize = bitmap.u32();
-    const size_t usedColors = bitmap.longs(2).u32();
-    bitmap.longs();
-
-    const size_t mostColors = depth > 8 ? 0 : depth > 4 ? 256 : depth > 1 ? 16 : 2;
-    const size_t colors = depth > 1 && usedColors > 0 ? std::min(usedColors, mostColors) : mostColors;
-    return headerSize + (compression == kColorMasks ? 3 : colors) * 4 + imageSize;
-}
-
-/// A second bitmap, the mask, may follow the first.
-Error swapBitmap(Swapper& bitmap) {
-    const size_t size = swapBitmapHeader(bitmap);
-    if (size >= kBitmapHeaderSize && size + kBitmapHeaderSize <= bitmap.data().size()) {
-        swapBitmapHeader(bitmap.seek(size));
-    }
-    return bitmap.error();
-}
+/// The header of a device-independent bitmap.
+Swapper& swapBitmapHeader(Swapper& bitmap) { return bitmap.longs(3).shorts(2).longs(6); }
 
 Error swapMovieHeader(Swapper& movie) {
     const size_t frameCount = movie.u16();
@@ -213,7 +191,7 @@ Error swapByType(RecordType type, Swapper& data) {
     case TextStyles: return swapForeignLayout(ForeignLayout::TextStyleTable, 0, data);
     case Picture: return swapForeignLayout(ForeignLayout::PictureStream, 0, data);
     case MovieHeader: return swapMovieHeader(data);
-    case Bitmap: return swapBitmap(data);
+    case Bitmap: return swapForeignLayout(ForeignLayout::Bitmap, 0, data);
     case SoundDescriptor: return swapSoundDescriptor(data);
     default: return Error::None;
     }

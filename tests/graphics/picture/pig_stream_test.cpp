@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "graphics/picture/pig_bitmap.h"
 #include "graphics/picture/pig_copy.h"
+#include "graphics/picture/pig_records.h"
 #include "graphics/picture/pig_swap.h"
+#include "platform/base/scope.h"
+#include "storage/byteorder/swap_record.h"
 #include "support/hostile_picture.h"
 #include "support/sample_picture.h"
 
@@ -76,6 +80,33 @@ TEST(PigStream, DamageIsReported) {
         EXPECT_EQ(pigSwapStream(picture, SwapDirection::ToForeign), PigError::Damaged) << what;
     }
     EXPECT_EQ(PigReader().read({}), PigError::NoPicture);
+}
+
+TEST(PigStream, ABitmapRecordConvertsTheHeadersOfItsMaskAndImage) {
+    pigStartUp();
+    const ScopeExit shutDown([] { pigShutDown(); });
+    // The compression number of a mask coded as 4-bit pixels is that of channel masks at 16 bits and more,
+    // and yet its colour table is that of 1 bit.
+    const Dib mask{{.header = {.width = 8,
+                               .height = 1,
+                               .bitCount = 1,
+                               .compression = DibCompression::MaskRle4,
+                               .imageSize = 4},
+                    .colors = {kBlack, kWhite}},
+                   {0, 2, 0, 1}};
+    const Dib image{{.header = {.width = 1, .height = 1, .bitCount = 8, .imageSize = 4}}, {1, 2, 3, 4}};
+    const Bytes record = dibPackRecord(image, DibView(mask));
+    const size_t imageAt = dibPack(mask).size();
+
+    Bytes foreign = record;
+    ASSERT_EQ(swapRecord(RecordType::Bitmap, foreign, SwapDirection::ToForeign), Error::None);
+    for (const size_t at : {size_t{0}, imageAt}) {
+        ByteReader ours = readAt(record, at);
+        ByteReader theirs(ByteView(foreign).subspan(at), ByteOrder::Big);
+        EXPECT_EQ(readDibHeader(theirs), readDibHeader(ours)) << at;
+    }
+    ASSERT_EQ(swapRecord(RecordType::Bitmap, foreign, SwapDirection::ToNative), Error::None);
+    EXPECT_EQ(foreign, record);
 }
 
 TEST(PigStream, UnknownAndUncountedRecordsAreNotVisited) {
