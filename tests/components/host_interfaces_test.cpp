@@ -918,12 +918,19 @@ TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
     utilities->Trace3(utilities.get(), "%s is %v of %d", intptr_t("x"), intptr_t(&value), 7);
     utilities->Trace1(utilities.get(), "[%s]", intptr_t(unreadable));
     utilities->Trace2(utilities.get(), "%v or %v", intptr_t(nullptr), intptr_t(unreadable));
+    // The formatter's own rules say which words are texts: numbered arguments, "%S" and "%P", and "%p",
+    // which takes two words. A number is 32 bits wide.
+    utilities->Trace2(utilities.get(), "%2$s after %1$S", intptr_t("a"), intptr_t("b"));
+    utilities->Trace3(utilities.get(), "%p %u", 1, 2, -1);
+    utilities->Trace4(utilities.get(), "%P %x %d%%", intptr_t("c"), -1, 0x100000005, 0);
     const std::string longText(5000, 'y');
     utilities->Trace1(utilities.get(), "%s", intptr_t(longText.c_str()));
     utilities->Trace(utilities.get(), longText.c_str());
     kovSetTraceSink(nullptr);
-    EXPECT_EQ(traced, (std::vector<std::string>{"<null>", "<invalid>", "x is 42 of 7", "[<invalid>]",
-                                                "<null> or <invalid>", std::string(4095, 'y'), longText}));
+    EXPECT_EQ(traced,
+              (std::vector<std::string>{"<null>", "<invalid>", "x is 42 of 7", "[<invalid>]",
+                                        "<null> or <invalid>", "b after a", "00000002:00000001 4294967295",
+                                        "c FFFFFFFF 5%", std::string(4095, 'y'), longText}));
 }
 
 }  // namespace

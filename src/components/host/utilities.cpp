@@ -35,27 +35,21 @@ std::string shownValue(const KovValue* address) {
     return kovValueToText(value);
 }
 
-// A trace format takes pointer-wide words: a text's address for "%s", a component value's for "%v", a number
-// for anything else.
+/// A module passes pointer-wide words: the format says which are texts and component values. A number is
+/// a 32-bit value, as the formatter's numbers are.
 std::string formatWords(std::string_view format, std::span<const intptr_t> words) {
+    const std::vector<FmtArgKind> kinds = fmtArgumentKinds(format);
     std::vector<FmtArg> arguments;
-    size_t next = 0;
-    for (size_t at = 0; at < format.size(); ++at) {
-        if (format[at] != '%') continue;
-        size_t end = format.find_first_not_of("-+ #0123456789.lh", at + 1);
-        if (end == std::string_view::npos) break;
-        if (format[end] == '%' || next >= words.size()) {
-            at = end;
-            continue;
+    for (size_t at = 0; at < std::min(kinds.size(), words.size()); ++at) {
+        switch (kinds[at]) {
+        case FmtArgKind::Text:
+            arguments.emplace_back(shownText(reinterpret_cast<const char*>(words[at])));
+            break;
+        case FmtArgKind::Value:
+            arguments.emplace_back(shownValue(reinterpret_cast<const KovValue*>(words[at])));
+            break;
+        case FmtArgKind::Number: arguments.emplace_back(static_cast<int32_t>(words[at])); break;
         }
-        if (format[end] == 's') {
-            arguments.emplace_back(shownText(reinterpret_cast<const char*>(words[next++])));
-        } else if (format[end] == 'v') {
-            arguments.emplace_back(shownValue(reinterpret_cast<const KovValue*>(words[next++])));
-        } else {
-            arguments.emplace_back(int64_t(words[next++]));
-        }
-        at = end;
     }
     return fmtPrintfV(format, arguments);
 }

@@ -99,6 +99,31 @@ std::string convert(const Conversion& conversion, std::span<const FmtArg> argume
            digitsOf(first.unsignedNumber(), 16, 8, '0');
 }
 
+size_t argumentsTaken(const Conversion& conversion) { return conversion.letter == 'p' ? 2 : 1; }
+
+/// Hands each run of ordinary characters to `literal`, and each conversion with the position of the first
+/// argument that it takes to `convert`.
+template <typename Literal, typename Convert>
+void walkFormat(std::string_view format, Literal literal, Convert convert) {
+    const bool numbered = format.starts_with(kNumberedModeMark);
+    if (numbered) format.remove_prefix(kNumberedModeMark.size());
+
+    size_t nextIndex = 0;
+    for (size_t at = format.find('%'); at != kNotFound; at = format.find('%')) {
+        literal(format.substr(0, at));
+        format.remove_prefix(at + 1);
+        const auto conversion = takeConversion(format);
+        if (!conversion || conversion->letter == '%') {
+            literal("%");
+            continue;
+        }
+        const size_t index = conversion->argumentIndex.value_or(numbered ? 1 : nextIndex);
+        convert(*conversion, index);
+        nextIndex = index + argumentsTaken(*conversion);
+    }
+    literal(format);
+}
+
 }  // namespace
 
 int64_t FmtArg::number() const {
@@ -116,25 +141,26 @@ std::string_view FmtArg::text() const {
 }
 
 std::string fmtPrintfV(std::string_view format, std::span<const FmtArg> arguments) {
-    const bool numbered = format.starts_with(kNumberedModeMark);
-    if (numbered) format.remove_prefix(kNumberedModeMark.size());
-
     std::string output;
-    size_t nextIndex = 0;
-    for (size_t at = format.find('%'); at != kNotFound; at = format.find('%')) {
-        output += format.substr(0, at);
-        format.remove_prefix(at + 1);
-        const auto conversion = takeConversion(format);
-        if (!conversion || conversion->letter == '%') {
-            output += '%';
-            continue;
-        }
-        const size_t index = conversion->argumentIndex.value_or(numbered ? 1 : nextIndex);
-        output += convert(*conversion, arguments.subspan(std::min(index, arguments.size())));
-        nextIndex = index + (conversion->letter == 'p' ? 2 : 1);
-    }
-    output += format;
+    walkFormat(
+        format, [&](std::string_view literal) { output += literal; },
+        [&](const Conversion& conversion, size_t index) {
+            output += convert(conversion, arguments.subspan(std::min(index, arguments.size())));
+        });
     return output;
+}
+
+std::vector<FmtArgKind> fmtArgumentKinds(std::string_view format) {
+    std::vector<FmtArgKind> kinds;
+    walkFormat(
+        format, [](std::string_view) {},
+        [&](const Conversion& conversion, size_t index) {
+            kinds.resize(std::max(kinds.size(), index + argumentsTaken(conversion)), FmtArgKind::Number);
+            // A text is read with care, so where two conversions share an argument the text's reading wins.
+            if (conversion.letter == 's') kinds[index] = FmtArgKind::Text;
+            if (conversion.letter == 'v') kinds[index] = FmtArgKind::Value;
+        });
+    return kinds;
 }
 
 }  // namespace loom

@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace loom {
 
@@ -59,6 +60,13 @@ private:
 };
 
 std::string fmtPrintfV(std::string_view format, std::span<const FmtArg> arguments);
+
+/// What a conversion reads from its argument: a number, a text ('s', 'S', 'P') or a component value ('v').
+enum class FmtArgKind : uint8_t { Number, Text, Value };
+/// What the format reads from each argument, by position, up to the last that it reads. Whoever has only
+/// untyped words, as a module has, learns from this which of them to read as texts. A position that no
+/// conversion reads is a number.
+std::vector<FmtArgKind> fmtArgumentKinds(std::string_view format);
 
 /// Where a result has a length limit, pass it through `strCopyN`.
 template <typename... Arguments>
