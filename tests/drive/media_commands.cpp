@@ -319,6 +319,15 @@ void copyData(Call& call) {
                      copyOf(asBytes(std::string_view(call.argument).substr(space + 1))));
 }
 
+/// Registered formats by their number, which is the same in every copy of the program that registers them
+/// in the same order.
+void listClipboardFormats(Call& call) {
+    std::string numbers;
+    for (const ClipboardFormat format : clipboardFormats())
+        numbers += (numbers.empty() ? "" : " ") + std::to_string(raw(format));
+    call.value = numbers;
+}
+
 void playClipboardMetafile(Call& call) {
     const std::vector<int> at = call.numbers(2);
     const std::optional<MetafilePicture> picture =
@@ -364,6 +373,8 @@ void addMediaCommands(CommandTable& table) {
     table["copydata"] = {
         "FORMAT TEXT: puts the text on the clipboard under that format, as another program copies it",
         copyData};
+    table["clipformats"] = {"VALUE is the numbers of the clipboard's formats, in its own order",
+                            listClipboardFormats};
     table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
     table["longtext"] = {"PATH COUNT: writes a plain text of that many characters", writeLongText};
     table["sound"] = {

@@ -177,9 +177,24 @@ std::vector<ClipboardFormat> clipboardFormats() {
         for (const ClipboardEntry& entry : state.entries) formats.push_back(entry.format);
         return formats;
     }
-    for (const std::string& name : registeredNames) formats.push_back(registerClipboardFormat(name));
-    formats.insert(formats.end(), {ClipboardFormat::Text, ClipboardFormat::Dib, ClipboardFormat::Bitmap});
-    std::erase_if(formats, [](ClipboardFormat format) { return !isClipboardFormatAvailable(format); });
+    const QMimeData* foreign = desktopClipboard().mimeData();
+    if (!foreign) return formats;
+    // Another program's contents, in the order in which it offers them.
+    const auto add = [&formats](ClipboardFormat format) {
+        if (std::ranges::find(formats, format) == formats.end() && isClipboardFormatAvailable(format))
+            formats.push_back(format);
+    };
+    for (const QString& type : foreign->formats()) {
+        if (type.startsWith(kTextType)) add(ClipboardFormat::Text);
+        if (type == kImageType || type.startsWith("image/")) {
+            add(ClipboardFormat::Dib);
+            add(ClipboardFormat::Bitmap);
+        }
+        for (size_t index = 0; index < registeredNames.size(); ++index) {
+            const auto format = ClipboardFormat(kFirstRegisteredFormat + index);
+            if (type == mimeTypeOf(format)) add(format);
+        }
+    }
     return formats;
 }
 

@@ -30,7 +30,7 @@ void setClipboardData(ClipboardFormat format, Bytes data);
 /// `Msg::RenderAllFormats` before it is destroyed.
 void promiseClipboardData(ClipboardFormat format);
 
-/// In the order in which they were put there.
+/// In the order in which they were put there, or in which another program offers them.
 std::vector<ClipboardFormat> clipboardFormats();
 bool isClipboardFormatAvailable(ClipboardFormat format);
 /// `Text` comes with a NUL at its end.
