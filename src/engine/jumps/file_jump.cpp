@@ -6,6 +6,7 @@
 #include "core/error_text.h"
 #include "core/files/fs_paths.h"
 #include "core/search/wildcard.h"
+#include "core/text/strings.h"
 #include "engine/kernel/run_settings.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/presentation/screen_update.h"
@@ -165,7 +166,7 @@ std::optional<ReturnPoint> jumpToFile(const JumpRequest& request) {
     if (request.flags.has(FileJumpFlag::Restart)) exRunReset();
     exUpdateScreen();
 
-    const std::string targetName = fileRefGetName(request.target).substr(0, kQuestionNameLimit);
+    const std::string targetName = strCopyN(fileRefGetName(request.target), kQuestionNameLimit + 1);
     if (!engineHooks().mayLeaveCourse(LeavingFor::OtherCourse, targetName)) return std::nullopt;
     const std::optional<FileRef> target = findTarget(request);
     if (!target) return std::nullopt;

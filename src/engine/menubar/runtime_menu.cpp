@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/input/key_names.h"
+#include "core/text/strings.h"
 
 namespace loom {
 namespace {
@@ -20,12 +21,12 @@ std::string RuntimeMenuItem::textWithKey() const {
 }
 
 RuntimeMenuItem& smenuAppendItem(RuntimeMenu& menu, RuntimeMenuItem item) {
-    item.caption = item.caption.substr(0, kMaxCaption);
+    item.caption = strCopyN(item.caption, kMaxCaption + 1);
     return menu.emplace_back(std::move(item));
 }
 
 void smenuSetItemText(RuntimeMenu& menu, int id, std::string_view text) {
-    if (RuntimeMenuItem* item = smenuFindItem(menu, id)) item->caption = text.substr(0, kMaxCaption);
+    if (RuntimeMenuItem* item = smenuFindItem(menu, id)) item->caption = strCopyN(text, kMaxCaption + 1);
 }
 
 bool smenuDeleteItem(RuntimeMenu& menu, int id) {

@@ -1,6 +1,7 @@
 #include "engine/run/run_alerts.h"
 
 #include "core/error_text.h"
+#include "core/text/strings.h"
 #include "engine/run/run.h"
 #include "engine/run/saved_run.h"
 #include "storage/icons/icon_titles.h"
@@ -17,7 +18,7 @@ struct ShownAlerts {
 
 ShownAlerts shown;
 
-std::string shortTitle(IconId icon) { return titleGet(icon).substr(0, kMaxTitleInAlert); }
+std::string shortTitle(IconId icon) { return strCopyN(titleGet(icon), kMaxTitleInAlert + 1); }
 
 void quitIfAsked(AlertAnswer answer) {
     if (answer == AlertAnswer::First) exQueueQuit(QuitOption::ReturnOrExit);

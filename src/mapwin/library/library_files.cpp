@@ -6,6 +6,7 @@
 #include "core/error_text.h"
 #include "core/files/file_ref_disk.h"
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/presentation/host.h"
 #include "engine/run/module_table.h"
@@ -105,7 +106,7 @@ std::optional<FileRef> askWhereLibraryIs(const std::string& name, bool isForeign
     spec.hook = [&](FileChooser& chooser, const FileChooserEvent& event) {
         if (event.note == FileChooserNote::Opened)
             chooser.setText(kPromptItem, fmtPrintf(strLoadText(isForeign ? kForeignPrompt : kPrompt),
-                                                   name.substr(0, kLongestNameToFind)));
+                                                   strCopyN(name, kLongestNameToFind + 1)));
         return true;
     };
     return stdfilOpen(spec);
@@ -204,7 +205,7 @@ bool libConfirmClose(LibraryIndex library, SaveChangesMessage occasion, std::str
     if (!applyCalculationWindows(file)) return false;
     // Changes made to a locked library are asked about too, and kept under another name.
     if (!fileIsModified(file)) return true;
-    const std::string shown = fileDisplayName(library).substr(0, kLongestNameToSave);
+    const std::string shown = strCopyN(fileDisplayName(library), kLongestNameToSave + 1);
     const AlertAnswer answer = alertShow(Alert::SaveChanges, occasion, shown, name);
     if (answer != AlertAnswer::First) return answer == AlertAnswer::Third;
     const bool needsName = fileIsUntitled(file) || rmFileIsReadOnly(file);

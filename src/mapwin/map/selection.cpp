@@ -3,6 +3,7 @@
 #include <bitset>
 
 #include "core/alerts/alerts.h"
+#include "core/text/strings.h"
 #include "mapwin/map/branch_columns.h"
 #include "mapwin/map/map_windows.h"
 #include "mapwin/map/painting.h"
@@ -65,7 +66,7 @@ AlertAnswer askAboutHiddenAttached(IconId branching, SelectionUse use) {
                       : type == IconType::Framework ? Word::Framework
                                                     : Word::Decision;
     std::string title = titleGet(branching);
-    if (title.size() > kLongestTitleInAlert) title = title.substr(0, kLongestTitleInAlert) + "...";
+    if (title.size() > kLongestTitleInAlert) title = strCopyN(title, kLongestTitleInAlert + 1) + "...";
     const int selected = int(std::ranges::count_if(iconChildren(branching), mapIsSelected));
     return alertShow(Alert::SomeAttachedIconsSelected, kind, kUseWords[raw(use)], title,
                      iconChildCount(branching), selected);

@@ -1,5 +1,6 @@
 // The window procedure of map windows.
 
+#include "core/text/strings.h"
 #include "displayedit/session/session.h"
 #include "mapwin/map/icon_navigation.h"
 #include "mapwin/map/icon_picture.h"
@@ -107,7 +108,7 @@ void chooseShortcut(Window window, int shortcut) {
 
 std::string menuTitle(IconId map) {
     std::string text;
-    for (char character : titleGet(map).substr(0, kLongestMenuTitle))
+    for (char character : strCopyN(titleGet(map), kLongestMenuTitle + 1))
         text.append(character == '&' ? 2 : 1, character);
     return text;
 }

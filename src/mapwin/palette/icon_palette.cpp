@@ -4,6 +4,7 @@
 
 #include "components/sprites/sprite_assets.h"
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "displayedit/session/session.h"
 #include "graphics/colors/course_colors.h"
 #include "mapwin/map/icon_picture.h"
@@ -295,7 +296,7 @@ const std::string& iconPaletteTip(PaletteItem item) {
 std::string iconPaletteTipOf(IconId icon) {
     if (iconType(icon) == IconType::Sprite) {
         if (std::optional<std::string> name = spriteDisplayName(icon))
-            return name->substr(0, kLongestKindName);
+            return strCopyN(*name, kLongestKindName + 1);
     }
     return iconPaletteTip(iconType(icon));
 }

@@ -6,6 +6,7 @@
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
 #include "core/memory.h"
+#include "core/text/strings.h"
 #include "lang/host.h"
 #include "media/host.h"
 #include "media/usercode/user_code.h"
@@ -75,7 +76,7 @@ public:
 };
 
 Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Value> arguments) {
-    const std::string title = titleGet(icon).substr(0, kMaxTitleInAlert);
+    const std::string title = strCopyN(titleGet(icon), kMaxTitleInAlert + 1);
     const std::optional<UserFunction> entry = ucdGetFunction(icon.file(), function);
     if (entry) {
         if (std::optional<Value> answer = mmzCallFunction(*entry, arguments)) return std::move(*answer);

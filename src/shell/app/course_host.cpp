@@ -116,7 +116,7 @@ class CourseWindows : public DocumentUserHost, public DocumentObserver {
     void compacting(const FileRef& target, CompactStep step) override {
         switch (step) {
         case CompactStep::Initializing: {
-            const std::string name = fileRefGetName(target).substr(0, kLongestCompactedName);
+            const std::string name = strCopyN(fileRefGetName(target), kLongestCompactedName + 1);
             compactProgress_ = thermOpen(fmtPrintf(kCompactingText, name), 0, kCompactSteps, false);
             thermSetText(kInitializingText);
             return;

@@ -78,7 +78,7 @@ void libraryMenuUpdate(Menu list) {
     for (const LibraryIndex library : fileEntries()) {
         if (raw(library) > kLibraryWindowCommands.size()) continue;
         appendMenuEntry(list, {.id = raw(kLibraryWindowCommands.at(raw(library) - 1)),
-                               .text = itemText(fileDisplayName(library).substr(0, kLongestLibraryName)),
+                               .text = itemText(strCopyN(fileDisplayName(library), kLongestLibraryName + 1)),
                                .enabled = fileKey(library) != FileIndex::None,
                                .picture = linkPicture(library)});
     }

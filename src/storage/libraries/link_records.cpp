@@ -1,6 +1,7 @@
 // Loading and storing a file's link table (library_links.h).
 
 #include "core/containers/string_pool.h"
+#include "core/text/strings.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/libraries/library_links.h"
@@ -23,7 +24,7 @@ LibLinkEntry readLink(ByteView stored, const StringPool& names) {
     link.iconNumber = in.u16();
     link.type = IconType(in.i16());
     in.i16();  // The uses are counted anew.
-    link.name = names.get(in.u32()).substr(0, kMaxTitleLength);
+    link.name = strCopyN(names.get(in.u32()), kMaxTitleLength + 1);
     return link;
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/controls/bitmap_button.h"
 
+#include "core/text/strings.h"
 #include "platform/controls/control.h"
 #include "platform/controls/tool_tip.h"
 #include "platform/drawing/art.h"
@@ -69,7 +70,7 @@ void paintFace(Dc dc, Window window, const BitmapButton& button) {
     setFont(dc, interfaceFont());
     setBackgroundMode(dc, BackgroundMode::Transparent);
     setTextColor(dc, systemColor(SystemColor::ButtonText));
-    drawText(dc, rect, windowText(window).substr(0, kLongestLabel),
+    drawText(dc, rect, strCopyN(windowText(window), kLongestLabel + 1),
              {.alignX = AlignX::Center, .alignY = button.art.empty() ? AlignY::Center : AlignY::Bottom});
     drawArt(dc, glyph, button.shownArt());
 }
