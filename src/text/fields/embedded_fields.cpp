@@ -1,5 +1,6 @@
 #include "text/fields/embedded_fields.h"
 
+#include "core/settings/intl.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
@@ -50,9 +51,12 @@ Result<CompiledCode, CompileError> exprCompileInText(IconId icon, TextObject& ob
     });
 }
 
+/// A list is written with the regional list separator, which keeps its elements apart where the decimal
+/// separator is a comma.
 void embedShowValue(TextObject& object, TextRange field, const Value& value) {
-    textObjSetFieldText(object, valueToText(value, {.numbers = textObjNumberFormatAt(object, field.start)}),
-                        field);
+    const ValueFormat style{.numbers = textObjNumberFormatAt(object, field.start),
+                            .listSeparator = intlCharacters().listChar};
+    textObjSetFieldText(object, valueToText(value, style), field);
 }
 
 Value evaluateFor(IconId icon, const CompiledCode& code) {

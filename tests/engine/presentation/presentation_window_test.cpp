@@ -1,8 +1,10 @@
+#include "core/settings/intl.h"
 #include "engine/menubar/menu_bar.h"
 #include "engine/presentation/host.h"
 #include "engine/presentation/window_messages.h"
 #include "engine/run/run.h"
 #include "platform/controls/menu.h"
+#include "platform/system/regional.h"
 #include "platform/windows/automation.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
@@ -70,6 +72,26 @@ TEST_F(PresentationWindow, ATextFollowsBothItsExpressions) {
         const Bitmap before = shown();
         play(std::string("calc\n") + change + "\n.\nwait 100");
         EXPECT_FALSE(samePixels(shown(), before)) << change;
+    }
+}
+
+TEST_F(PresentationWindow, AnEmbeddedListIsWrittenWithTheRegionalSeparators) {
+    const ScopeExit plain([] {
+        setRegionalFormats({});
+        intlInit();
+    });
+    play(
+        "var list\nbuild\n  calc Fill: list := [1.5, \"a\", [2]]\n  display Shown box=0,0,300,40 "
+        "text={list}\n.");
+    // A calculation keeps the comma between elements.
+    for (const auto& [decimal, separator, shown, calculated] :
+         {std::tuple{".", ",", "[1.5, \"a\", [2]]", "[1.5, \"a\", [2]]"},
+          {",", ";", "[1,5; \"a\"; [2]]", "[1,5, \"a\", [2]]"}}) {
+        setRegionalFormats({.decimal = decimal, .list = separator});
+        intlInit();
+        play("restart\nwait 100");
+        EXPECT_EQ(valueOf("eval DisplayText@\"Shown\""), shown);
+        EXPECT_EQ(valueOf("eval String(list)"), calculated);
     }
 }
 
