@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "platform/qt/text_wrapping.h"
 #include "platform/qt/window_hosting.h"
 
 namespace loom {
@@ -149,7 +150,9 @@ Size sizeForText(const ControlSpec& spec) {
                       (spec.style.has(ControlStyle::Literal) ? 0 : int(Qt::TextShowMnemonic));
     const QFontMetrics metrics = metricsOf(spec.style);
     const QRect room(0, 0, wraps ? spec.rect.width() - frame : QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize text = metrics.boundingRect(room, flags, toQString(spec.text)).size();
+    QString shown = toQString(spec.text);
+    if (wraps) shown = breakOverlongWords(metrics, shown, room.width());
+    const QSize text = metrics.boundingRect(room, flags, shown).size();
     const int padding = spec.kind == ControlKind::PushButton ? kButtonPadding : frame;
     return {text.width() + padding, std::max(text.height(), metrics.height()) + frame / 2};
 }

@@ -9,6 +9,7 @@
 
 #include "platform/qt/drawing_conversions.h"
 #include "platform/qt/standard_control.h"
+#include "platform/qt/text_wrapping.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/paint.h"
 
@@ -38,6 +39,7 @@ protected:
         QString shown = text();
         if (style_.has(ControlStyle::Wrap)) {
             flags |= Qt::TextWordWrap;
+            shown = breakOverlongWords(fontMetrics(), shown, room.width());
         } else {
             flags |= Qt::AlignVCenter;
             if (fontMetrics().size(mnemonic, shown).width() > room.width() + 1) {

@@ -7,6 +7,7 @@
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/controls/layout_metrics.h"
 #include "platform/controls/list.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/message_box.h"
@@ -377,6 +378,23 @@ TEST_F(Controls, AMessageBoxIsModalAndGivesTheFocusBack) {
         EXPECT_TRUE(isWindowEnabled(main));
         EXPECT_EQ(focusWindow(), item(kTitle));
     }
+}
+
+TEST_F(Controls, AWrappedLabelBreaksAWordTooWideForItsLineAndShowsAllOfIt) {
+    const std::string name(90, 'n');
+    const std::string text = "The file \"" + name + ".c6p\" cannot be opened.";
+    constexpr int kWidth = 200;
+    const Size wrapped = sizeForText(
+        {.text = text, .rect = {0, 0, kWidth, 0}, .style = ControlStyle::Wrap | ControlStyle::Literal});
+    const Size oneLine = sizeForText({.text = text, .style = ControlStyle::Literal});
+    EXPECT_LE(wrapped.width, kWidth + 1);  // the text's bounds may take a pixel of overhang
+    // Every character is on some line: the name's lines together are as wide as the name.
+    EXPECT_GE(wrapped.width * (wrapped.height / oneLine.height), oneLine.width - kWidth);
+    EXPECT_GE(wrapped.height, 4 * oneLine.height);
+
+    const std::string words = "A short text of ordinary words wraps between them as before.";
+    EXPECT_EQ(sizeForText({.text = words, .rect = {0, 0, kWidth, 0}, .style = ControlStyle::Wrap}).height,
+              2 * oneLine.height);
 }
 
 TEST_F(Controls, TheChooserAddsTheExtensionAndAsksBeforeReplacing) {
