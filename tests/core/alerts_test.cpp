@@ -3,6 +3,7 @@
 #include "core/alerts/alert_catalogue.h"
 #include "core/alerts/internal_error.h"
 #include "core/alerts/trace_log.h"
+#include "core/error_text.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/program_info.h"
@@ -41,6 +42,18 @@ TEST(Alerts, AMissingMessageIsEmptyAndALongTextIsCut) {
     EXPECT_TRUE(alerts.lastText().starts_with("The  is full."));
     alertShow(Alert::BadExpression, std::string(500, 'x'));
     EXPECT_EQ(alerts.lastText().size(), 299u);
+}
+
+TEST(Alerts, AnInsertedTextThatEndsItsSentenceIsNotEndedTwice) {
+    AlertRecorder alerts;
+    alertShow(Alert::FileError, 1, "a.c6p", fileErrorText(Error::BadFileName));
+    EXPECT_TRUE(alerts.lastText().ends_with("Please use a valid name.")) << alerts.lastText();
+    alertShow(Alert::FileError, 1, "a.c6p", fileErrorText(Error::DiskFull));
+    EXPECT_EQ(alerts.lastText(),
+              "The file \"a.c6p\" cannot be opened because the following error has occurred: disk is full.");
+    // Only the stop straight after the text goes; one after a number stays.
+    alertShow(Alert::SomeAttachedIconsSelected, 3, 6, "end.", 4, 2);
+    EXPECT_EQ(alerts.lastText(), "Decision \"end.\" has 4 icons attached, but only 2 are selected.  Copy...");
 }
 
 TEST(Alerts, AMissingAlertIsReportedAndQuitEndsTheProgram) {

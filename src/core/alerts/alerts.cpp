@@ -1,5 +1,8 @@
 #include "core/alerts/alerts.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "core/alerts/alert_catalogue.h"
 #include "core/alerts/internal_error.h"
 #include "core/error_text.h"
@@ -32,6 +35,25 @@ std::string alertExpandTemplate(std::string_view text, const AlertDefinition& de
     return expanded.append(text);
 }
 
+/// The format without the full stop that follows a text put in with "%s" when that text ends its sentence
+/// itself, as one error text does, so that the alert does not end it twice.
+std::string withoutDoubledStops(std::string format, std::span<const FmtArg> arguments) {
+    size_t argument = 0;
+    for (size_t at = 0; at < format.size(); ++at) {
+        if (format[at] != '%') continue;
+        if (++at < format.size() && format[at] == '%') continue;
+        while (at < format.size() &&
+               (!std::isalpha(uint8_t(format[at])) || std::strchr("hlLqjzt", format[at])))
+            ++at;
+        if (at >= format.size()) break;
+        const bool endsItsSentence =
+            argument < arguments.size() && format[at] == 's' && arguments[argument].text().ends_with('.');
+        ++argument;
+        if (endsItsSentence && at + 1 < format.size() && format[at + 1] == '.') format.erase(at + 1, 1);
+    }
+    return format;
+}
+
 AlertAnswer reportMissingAlert(Alert alert) {
     if (alert == Alert::AlertMissing || alertShow(Alert::AlertMissing, alert) == AlertAnswer::Second) {
         sysInternalError("message", kMissingAlertLine);
@@ -46,7 +68,8 @@ AlertAnswer alertShowV(Alert alert, std::span<const FmtArg> arguments) {
     if (entry == alertCatalogue().end()) return reportMissingAlert(alert);
     const AlertDefinition& definition = entry->second;
 
-    const std::string format = alertExpandTemplate(definition.text, definition, arguments);
+    const std::string format =
+        withoutDoubledStops(alertExpandTemplate(definition.text, definition, arguments), arguments);
     const std::string text = strCopyN(fmtPrintfV(format, arguments), kTextFieldSize);
     return presentAlert({alert, definition.kind, kAlertTitle, text, definition.buttons});
 }
