@@ -111,9 +111,10 @@ private:
         switch (part) {
         case LostPart::Titles: return PartLostMessage::Titles;
         case LostPart::LinkNames: return PartLostMessage::LinkNames;
-        case LostPart::FontMap: break;
+        case LostPart::FontMap: return PartLostMessage::FontMap;
+        case LostPart::Icons: break;
         }
-        return PartLostMessage::FontMap;
+        return PartLostMessage::Icons;
     }
 
     /// The author is asked for a missing library instead, and knows of a cancel.

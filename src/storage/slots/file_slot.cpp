@@ -91,13 +91,24 @@ Error flushTitleList(FileIndex file, TitleIdList& list) {
     return error;
 }
 
+/// The tables hold whole blocks, but never more than 32767 numbers, and a stored header record may end
+/// early only after the words of its last block's headers and properties. A count of another form, or a
+/// record cut short before those words, would leave icons out, and a save would then drop them for good.
+bool headerHoldsItsBlocks(size_t storedSize, int capacity) {
+    const bool wholeBlocks = capacity > 0 && capacity % kIconsPerBlock == 0 && capacity < kMaxIconCount;
+    if (!wholeBlocks && capacity != kMaxIconCount) return false;
+    const HeaderWord last = iconBlockWord(capacity - 1, IconBlockPart::Properties);
+    return storedSize >= (raw(last) + 1) * sizeof(uint16_t);
+}
+
 Error loadIcons(FileIndex file, SlotState& slot) {
     const int capacity = slot.capacity();
-    if (capacity > kMaxIconCount) return Error::DamagedFile;
     for (int block = 0; block < blockCountFor(capacity); ++block) {
         slot.blocks.push_back(IconBlock::load(file, block * kIconsPerBlock));
     }
     if (!iconIsValid(topIcon(file))) return Error::DamagedFile;
+    const auto readable = [](const std::unique_ptr<IconBlock>& block) { return block->readable(); };
+    if (!std::ranges::all_of(slot.blocks, readable)) fileNoteLostPart(file, LostPart::Icons);
     slot.states.load(file, capacity);
     if (!slot.states.exists()) return Error::MissingRecord;
 
@@ -158,7 +169,8 @@ Error fileSlotLoad(FileIndex file, SlotContent content) {
     ByteReader in(*header);
     for (uint16_t& word : slot.words) word = in.u16();
     storageNoteEdit();
-    const Error error = loadIcons(file, slot);
+    const Error error =
+        headerHoldsItsBlocks(header->size(), slot.capacity()) ? loadIcons(file, slot) : Error::DamagedFile;
     if (failed(error)) dropSlotState(file);
     return error;
 }

@@ -43,7 +43,8 @@ Error fileSlotFlush(FileIndex file);
 
 /// A part of an open file whose record could not be read. The file goes on without it, and the damaged
 /// record keeps its bytes: what the part saves goes into a record of its own.
-enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap };
+/// `Icons`: the headers of some block of icons, which then read as free numbers and are never written.
+enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap, Icons };
 
 void fileNoteLostPart(FileIndex file, LostPart part);
 /// What was noted since the file was opened, each part once; the list is then empty.

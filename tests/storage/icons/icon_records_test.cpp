@@ -93,6 +93,60 @@ TEST_F(IconRecords, AFileWithoutItsTopIconIsRefused) {
     EXPECT_FALSE(rmFileIsOpen(kCourseFile));
 }
 
+TEST_F(IconRecords, AHeaderRecordThatLeavesIconsOutIsRefused) {
+    for (int n = 0; n < 300; ++n) add(IconType::Wait);
+    save();
+    const Bytes sound = rmCopyRecord({kCourseFile, 1}).valueOr({});
+    ASSERT_EQ(sound.size(), 1212u);
+    const auto withCount = [&sound](uint16_t count) {
+        Bytes header = sound;
+        writeAt(header, 0).u16(count);
+        return header;
+    };
+    const auto cut = [&sound](size_t size) { return Bytes(sound.begin(), sound.begin() + size); };
+    const std::pair<const char*, Bytes> cases[] = {
+        {"a count of no whole blocks", withCount(300)},
+        {"a count below the icons", withCount(10)},
+        {"no count", withCount(0)},
+        {"a count above the most", withCount(32768)},
+        {"cut before the second block", cut(190)},
+        {"cut within the first block", cut(3)},
+    };
+    for (const auto& [what, header] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(rmPutRecord({kCourseFile, 1}, RecordType::Header, header), Error::None);
+        ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+        ASSERT_EQ(fileSlotClose(kCourseFile), Error::None);
+        EXPECT_EQ(fileOpenWithSignature(kCourseFile, ref(), true, FileSignature::Course), Error::DamagedFile);
+        EXPECT_FALSE(fileSlotIsOpen(kCourseFile));
+        ASSERT_EQ(rmOpenFile(ref(), kCourseFile, RmOpen::Writable, FileSignature::Course), Error::None);
+        EXPECT_EQ(rmCopyRecord({kCourseFile, 1}).valueOr({}), header) << "left as it was";
+        EXPECT_EQ(rmPutRecord({kCourseFile, 1}, RecordType::Header, sound), Error::None);
+        ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+        ASSERT_EQ(rmCloseFile(kCourseFile), Error::None);
+        ASSERT_EQ(fileOpenWithSignature(kCourseFile, ref(), true, FileSignature::Course), Error::None);
+        EXPECT_EQ(iconChildCount(kTop), 300);
+    }
+    EXPECT_EQ(reopenWith({kCourseFile, 1}, [](Bytes& header) { header.resize(1000); }), Error::None);
+    EXPECT_EQ(iconChildCount(kTop), 300) << "a record that ends after its blocks is widened";
+}
+
+TEST_F(IconRecords, IconsOfAnUnreadableBlockAreToldAndKeptAsStored) {
+    for (int n = 0; n < 300; ++n) add(IconType::Wait);
+    const IconId inSecondBlock(kCourseFile, 300);
+    ASSERT_EQ(iconParent(inSecondBlock), kTop);
+    const RecordId headers = savedRecord(iconBlockWord(256, IconBlockPart::Headers));
+    ASSERT_EQ(reopenWith(headers, [](Bytes& bytes) { bytes.resize(100); }), Error::None);
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::Icons});
+    EXPECT_FALSE(iconIsValid(inSecondBlock));
+    EXPECT_EQ(iconCreate(kCourseFile, IconType::Calc, {}, 300), IconId()) << "the number is not free";
+    const IconId added = add(IconType::Calc, "new");
+    EXPECT_GE(added.number(), 512) << "in a new block";
+    reopen();
+    EXPECT_EQ(rmCopyRecord(headers).valueOr({}).size(), 100u);
+    EXPECT_EQ(iconGetTitle(added), "new");
+}
+
 TEST_F(IconRecords, AnOlderVersionIsRefused) {
     EXPECT_EQ(reopenWith({kCourseFile, 1}, [](Bytes& header) { writeAt(header, 68).u16(33); }),
               Error::FileTooOld);
