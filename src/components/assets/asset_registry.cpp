@@ -49,7 +49,7 @@ void addType(const Registration& reg) {
     const std::optional<std::string> name = kovRegText(reg.reg, kSymbolString);
     if (!name || name->empty()) return;
     AssetType type;
-    type.name = name->substr(0, kLongestTypeName);
+    type.name = strCopyN(*name, kLongestTypeName + 1);
     type.symbol = symIntern(type.name);
     if (type.symbol == SymbolId::None || zorbAssetRegFind(type.symbol)) return;
     type.displayName = kovRegText(reg.reg, kDisplayName).value_or("");
@@ -89,7 +89,7 @@ const AssetType* zorbAssetRegFind(SymbolId symbol) {
 }
 
 const AssetType* zorbAssetRegFindName(std::string_view name) {
-    const SymbolId symbol = symLookup(name.substr(0, kLongestTypeName));
+    const SymbolId symbol = symLookup(strCopyN(name, kLongestTypeName + 1));
     return symbol == SymbolId::None ? nullptr : zorbAssetRegFind(symbol);
 }
 

@@ -181,7 +181,7 @@ std::optional<ParsedEntry> parseEntry(std::string_view line, std::string_view zo
     method.hidden = cursor.takeHiddenMark();
     method.name = std::string(cursor.word());
     if (method.name.empty()) {
-        mmzAlert(ScriptingZorbErrorMessage::BadMessageEntry, zorb, line.substr(0, kQuotedLineLimit));
+        mmzAlert(ScriptingZorbErrorMessage::BadMessageEntry, zorb, strCopyN(line, kQuotedLineLimit + 1));
         return std::nullopt;
     }
     method.isNew = mmzSameName(method.name, kZorbNewMethod);
@@ -225,7 +225,7 @@ void describe(ZorbMethod& method, std::string_view zorb, std::string_view descri
         method.description += std::string(kCreateDescription) + std::string(zorb);
     else if (method.isForget)
         method.description += std::string(kDeleteDescription) + std::string(zorb);
-    if (method.description.size() > kHelpLimit) method.description.resize(kHelpLimit);
+    method.description = strCopyN(method.description, kHelpLimit + 1);
 }
 
 }  // namespace

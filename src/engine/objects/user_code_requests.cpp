@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/memory.h"
+#include "core/text/strings.h"
 #include "engine/objects/drawing_picture.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/objects/user_code_object.h"
@@ -68,7 +69,7 @@ intptr_t createObject(intptr_t layer, const CourseloomObjectRequest& request) {
     UserCodeObjectSpec spec{
         .library = request.library,
         .entry = textAt(request.entry),
-        .name = named ? textAt(request.name).substr(0, kMaxObjectName) : std::string(),
+        .name = named ? strCopyN(textAt(request.name), kMaxObjectName + 1) : std::string(),
         .bounds = {request.left, request.top, request.right, request.bottom},
         .displayMode = request.displayMode,
     };

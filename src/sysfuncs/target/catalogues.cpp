@@ -83,7 +83,7 @@ void addSystemFunctions(Catalogue& catalogue, int category) {
 void addScriptIcons(Catalogue& catalogue) {
     for (const IconId icon : iconDescendants(topIcon(kCourseFile))) {
         if (!iconGetInfo(icon, sel::kCalcIsFunction)) continue;
-        catalogue.add({{"FunctionName", titleGet(icon).substr(0, kMaxScriptName)},
+        catalogue.add({{"FunctionName", strCopyN(titleGet(icon), kMaxScriptName + 1)},
                        {kDescriptionKey, iconPropGetString(icon, PropertyTag::ModelDescription)}});
     }
 }
@@ -111,7 +111,7 @@ void addZorbMethods(Catalogue& catalogue, std::optional<size_t> only) {
             catalogue.add({{"FileName", file},
                            {"FunctionName", method.name},
                            {"NumArgs", int(method.types.size())},
-                           {kDescriptionKey, method.description.substr(0, kMaxDescription)}});
+                           {kDescriptionKey, strCopyN(method.description, kMaxDescription + 1)}});
         }
     }
 }

@@ -2,6 +2,7 @@
 // that asks it is told so, gets an empty answer and goes on.
 
 #include "core/symbols.h"
+#include "core/text/strings.h"
 #include "engine/kernel/run_settings.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
@@ -97,7 +98,7 @@ Value trackedList(SysFn count, std::span<const ListEntry> entries) {
         for (const ListEntry& entry : entries) {
             Value value = ask(entry.method, entry.type, index);
             if (value.isText() && value.text().size() > kListTextLimit)
-                value = std::string(value.text().substr(0, kListTextLimit));
+                value = strCopyN(value.text(), kListTextLimit + 1);
             (void)item.object()->appendProperty(Value(symIntern(entry.name)), std::move(value));
         }
         (void)list.object()->append(std::move(item));
