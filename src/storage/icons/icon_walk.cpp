@@ -19,14 +19,14 @@ IconVisitor appendTo(std::vector<IconId>& icons) {
 IconId IconDescendantWalk::take() {
     const IconId icon = pending_.back();
     pending_.pop_back();
-    if (const IconId next = iconNextSibling(icon)) pending_.push_back(next);
+    if (const IconId next = iconNextSibling(icon); iconIsValid(next)) pending_.push_back(next);
     return icon;
 }
 
 /// The main list is taken first, then the entry and the exit list.
 void IconDescendantWalk::enter(IconId icon) {
     for (ChildList list : {ChildList::Exit, ChildList::Entry, ChildList::Main}) {
-        if (const IconId head = iconFirstChild(icon, list)) pending_.push_back(head);
+        if (const IconId head = iconFirstChild(icon, list); iconIsValid(head)) pending_.push_back(head);
     }
 }
 

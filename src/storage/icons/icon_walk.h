@@ -5,7 +5,8 @@
 //     for (IconId response : iconChildren(interaction)) ...
 //     for (IconId icon : iconSubtree(map)) ...
 //
-// The body may unlink or delete the icon that it was given. No walk recurses, however deep the tree is.
+// The body may unlink or delete the icon that it was given. No walk recurses, however deep the tree is, and
+// none visits what a link leads to where no icon can be read.
 
 #include <cstddef>
 #include <functional>
@@ -17,6 +18,7 @@
 namespace loom {
 
 /// The icons that are reached from a first one by repeating a step. The step is taken before the body runs.
+/// The chain ends before a link that leads to no icon, as one into a block that cannot be read does.
 template <IconId (*Step)(IconId)>
 class IconChain {
 public:
@@ -29,7 +31,7 @@ public:
         using reference = IconId;
 
         Iterator() = default;
-        explicit Iterator(IconId icon) : icon_(icon), next_(Step(icon)) {}
+        explicit Iterator(IconId icon) : icon_(iconIsValid(icon) ? icon : IconId()), next_(Step(icon_)) {}
 
         IconId operator*() const { return icon_; }
         Iterator& operator++() { return *this = Iterator(next_); }

@@ -140,10 +140,13 @@ TEST_F(IconRecords, IconsOfAnUnreadableBlockAreToldAndKeptAsStored) {
     EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::Icons});
     EXPECT_FALSE(iconIsValid(inSecondBlock));
     EXPECT_EQ(iconCreate(kCourseFile, IconType::Calc, {}, 300), IconId()) << "the number is not free";
+    EXPECT_EQ(iconChildCount(kTop), 249) << "the icons of the first block";
     const IconId added = add(IconType::Calc, "new");
     EXPECT_GE(added.number(), 512) << "in a new block";
     reopen();
     EXPECT_EQ(rmCopyRecord(headers).valueOr({}).size(), 100u);
+    EXPECT_EQ(iconLastChild(kTop), added) << "put before the link that leads into the damaged block";
+    EXPECT_EQ(iconNextSibling(added), IconId(kCourseFile, 256));
     EXPECT_EQ(iconGetTitle(added), "new");
 }
 
