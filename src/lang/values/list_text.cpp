@@ -1,4 +1,5 @@
 #include "core/text/quoting.h"
+#include "core/text/string_table.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
 
@@ -8,10 +9,25 @@ namespace {
 /// Lists that share their sublists can have a text form of any size at all.
 constexpr size_t kMaxListText = 4 << 20;
 
+/// The punctuation of the text forms, in the string table from this entry on, in this order.
+constexpr int kPunctuationTexts = 8048;
+enum class Punctuation { OpenList, CloseList, Separator, AfterName, OpenRect, CloseCoordinates, OpenPoint };
+
+const std::string& punctuationText(Punctuation mark) { return strLoadText(kPunctuationTexts, int(mark)); }
+
 /// Keeps its own stack, since lists can be nested deeper than the machine's stack would bear.
 class ListWriter {
 public:
-    explicit ListWriter(const ValueFormat& style) : style_(style) {}
+    explicit ListWriter(const ValueFormat& style)
+        : style_(style),
+          separator_(style.listSeparator ? std::string{style.listSeparator, ' '}
+                                         : punctuationText(Punctuation::Separator)),
+          afterName_(punctuationText(Punctuation::AfterName)),
+          openList_(punctuationText(Punctuation::OpenList)),
+          closeList_(punctuationText(Punctuation::CloseList)),
+          openRect_(punctuationText(Punctuation::OpenRect)),
+          openPoint_(punctuationText(Punctuation::OpenPoint)),
+          closeCoordinates_(punctuationText(Punctuation::CloseCoordinates)) {}
 
     std::optional<std::string> write(const ComplexObject& object) {
         open(object);
@@ -27,10 +43,10 @@ private:
     };
 
     void open(const ComplexObject& object) {
-        text_ += object.kind() == ValueType::Rect    ? "rect("
-                 : object.kind() == ValueType::Point ? "point("
-                                                     : "[";
-        if (object.hasProperties() && object.count() == 0) text_ += ':';
+        text_ += object.kind() == ValueType::Rect    ? openRect_
+                 : object.kind() == ValueType::Point ? openPoint_
+                                                     : openList_;
+        if (object.hasProperties() && object.count() == 0) text_ += afterName_;
         open_.push_back({&object});
     }
 
@@ -39,13 +55,13 @@ private:
         const size_t item = open_.back().written++;
         const size_t index = object.hasProperties() ? item / 2 : item;
         if (index == object.values().size()) {
-            text_ += object.hasCoordinates() ? ')' : ']';
+            text_ += object.hasCoordinates() ? closeCoordinates_ : closeList_;
             open_.pop_back();
         } else if (object.hasProperties() && item % 2 == 1) {
-            text_ += ':';
+            text_ += afterName_;
             writeElement(object.values()[index]);
         } else {
-            if (index > 0) text_ += {style_.listSeparator ? style_.listSeparator : ',', ' '};
+            if (index > 0) text_ += separator_;
             writeElement(object.hasProperties() ? object.names()[index] : object.values()[index]);
         }
     }
@@ -63,6 +79,14 @@ private:
     }
 
     const ValueFormat& style_;
+    // Looked up once, since a list can have many thousands of elements.
+    const std::string separator_;
+    const std::string& afterName_;
+    const std::string& openList_;
+    const std::string& closeList_;
+    const std::string& openRect_;
+    const std::string& openPoint_;
+    const std::string& closeCoordinates_;
     std::string text_;
     std::vector<OpenObject> open_;
 };
