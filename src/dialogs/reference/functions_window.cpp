@@ -51,10 +51,7 @@ bool isZorbCategory(int category) { return category >= kAllZorbsCategory && cate
 std::string shownPath(std::string_view path) { return fsCompactPath(path, kShownPathLimit); }
 
 /// An entry's name as the list shows it.
-std::string listedName(std::string name) {
-    if (name.size() > kListedNameLimit) name.resize(kListedNameLimit);
-    return name;
-}
+std::string listedName(std::string_view name) { return strCopyN(name, kListedNameLimit + 1); }
 
 ReferenceWindow::Choice lastChoice;
 

@@ -5,6 +5,7 @@
 #include "core/files/file_alias.h"
 #include "core/text/quoting.h"
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "engine/controls/runtime_buttons.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/tracking/dependencies.h"
@@ -122,8 +123,8 @@ void convertMoviePath(IconId icon) {
 }
 
 void convertSoundPath(IconId icon) {
-    std::string path = iconPropGetString(icon, PropertyTag::OldSoundPath);
-    if (path.size() > kMaxOldSoundPath) path.resize(kMaxOldSoundPath);
+    const std::string path =
+        strCopyN(iconPropGetString(icon, PropertyTag::OldSoundPath), kMaxOldSoundPath + 1);
     if (path.empty() || storePathExpression(icon, strQuote(path))) {
         setExternalMedia(icon, false);
         (void)iconPropDelete(icon, PropertyTag::OldSoundPath);

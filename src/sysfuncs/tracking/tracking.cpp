@@ -8,6 +8,7 @@
 
 #include "components/scripting/scripting.h"
 #include "core/alerts/alerts.h"
+#include "core/text/strings.h"
 #include "core/time/stopwatch.h"
 #include "engine/kernel/branch_records.h"
 #include "engine/kernel/icon_evaluation.h"
@@ -175,8 +176,7 @@ std::string correctResponses(IconId interaction, QuestionType type) {
         if (!joined.empty()) joined += ',';
         joined += type == QuestionType::FillIn ? titleGet(response) : std::to_string(position);
     }
-    if (joined.size() > kCorrectResponsesLimit) joined.resize(kCorrectResponsesLimit);
-    return joined;
+    return strCopyN(joined, kCorrectResponsesLimit + 1);
 }
 
 std::string_view resultCode(IconId interaction) {
@@ -215,8 +215,7 @@ void cmiAddInteraction(IconId interaction) {
     if (const std::optional<Evaluation> given = exEvalIconExpr(interaction, PropertyTag::CmiInteractionId)) {
         id = valueToText(given->value);
     } else {
-        id = titleGet(interaction);
-        if (id.size() > kTitleLimit) id.resize(kTitleLimit);
+        id = strCopyN(titleGet(interaction), kTitleLimit + 1);
     }
     std::string kind;
     if (type == QuestionType::MultipleChoice) kind = kChoice;
