@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ TEST_F(Values, Conversions) {
 
     const uint8_t minusOneAndAHalf[10] = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xBF};
     EXPECT_EQ(real80ToDouble(minusOneAndAHalf), -1.5);
+    // 2.5 and a little of the least subnormal double rounds up to 3 of them; rounded to 53 bits first, it
+    // would lose the little and then round to even, to 2.
+    const uint8_t justOverTwoAndAHalfLeast[10] = {1, 0, 0, 0, 0, 0, 0, 0xA0, 0xCE, 0x3B};
+    EXPECT_EQ(real80ToDouble(justOverTwoAndAHalfLeast), 3 * std::numeric_limits<double>::denorm_min());
+    const uint8_t beyondDoubles[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x7C};
+    EXPECT_EQ(real80ToDouble(beyondDoubles), HUGE_VAL);
 }
 
 TEST_F(Values, SortedListsKeepTheirOrder) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/number_text.h"
 #include "core/settings/intl.h"
@@ -132,12 +133,16 @@ double real80ToDouble(std::span<const uint8_t, 10> bytes) {
     constexpr int kExponentMask = 0x7FFF;
     constexpr int kBias = 16383;
     constexpr int kFractionBits = 63;
+    // The significand is scaled exactly and rounded once, as the floating-point unit stores it; rounded
+    // first to 53 bits, a value in the range of subnormal doubles could round a second time, the wrong way.
+    static_assert(std::numeric_limits<long double>::digits >= 64);
 
     ByteReader in(bytes);
     const uint64_t significand = in.u64();
     const int signAndExponent = in.u16();
-    const int exponent = signAndExponent & kExponentMask;
-    double magnitude = std::ldexp(double(significand), exponent - kBias - kFractionBits);
+    const int exponent = std::max(signAndExponent & kExponentMask, 1);
+    double magnitude =
+        double(std::ldexp(static_cast<long double>(significand), exponent - kBias - kFractionBits));
     if (exponent == kExponentMask) magnitude = (significand << 1) == 0 ? HUGE_VAL : std::nan("");
     return signAndExponent > kExponentMask ? -magnitude : magnitude;
 }
