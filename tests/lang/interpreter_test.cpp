@@ -37,8 +37,9 @@ TEST_F(Interpreter, ComparisonsAndLogic) {
         {"\"a\" = \"A\"", "0"},
         {"#a = \"#a\"", "1"},
         {"1 / 0 = 2 / 0", "1"},
-        {"1 / 0 - 1 / 0 = 5", "0"},
-        {"1 / 0 - 1 / 0 <> 5", "1"},
+        {"1 / 0 - 1 / 0 = 5", "1"},
+        {"(1 / 0 - 1 / 0 <> 5) ^ (1 / 0 - 1 / 0 < 5) ^ (5 >= 1 / 0 - 1 / 0)", "001"},
+        {"(1 / 0 > -(1 / 0)) ^ (1 / 0 - 1 / 0 <= 1 / 0)", "11"},
         {"3 > 1 & < 5", "1"},
         {"7 > 1 & < 5", "0"},
         {"0 > 1 & < 5", "0"},
@@ -67,7 +68,7 @@ TEST_F(Interpreter, Lists) {
         {"x := [#a: 1]\nx[#b] := 2\nx[#a] := 3", "[#a:3, #b:2]"},
         {"x := [1]\nL := x\nL[1] := 2", "[2]"},
         {"x := [1]\nL := [x]\nx[1] := L\nx[2] := x", "[1]"},
-        {"x := [1.5]\nx[1] := 1 / 0 - 1 / 0\nx := x[1] = 1.5", "0"},
+        {"x := [1.5]\nx[1] := 1 / 0 - 1 / 0\nx := (x[1] > 1) ^ (x[1] < 2)", "00"},
         {"L := []\nx := L\nrepeat with i := 1 to 3\nL[i] := i * 2\nend repeat\nL[5] := 1", "[2, 4, 6, 0, 1]"},
         {"x := []\nrepeat with i := 1 to 2\nx[i] := \"n\" ^ i\nx[i + 1] := [i]\nend repeat",
          "[\"n1\", \"n2\", [2]]"},
@@ -136,7 +137,7 @@ TEST_F(Interpreter, QuickPathsGiveWayToTheFullStepsForAnythingButNumbers) {
          "x + 100\nif i <> 2 then x := x + 1000\nif i >= 2 then x := x + 10000\nif i > 2 then x := x + "
          "100000\nend repeat",
          "122121"},
-        {"a := 1 / 0 - 1 / 0\nif a <> 5 then x := 1\nif a = a then x := x + 1", "2"},
+        {"a := 1 / 0 - 1 / 0\nif a = 5 then x := 1\nif a = a then x := x + 1", "2"},
         {"repeat with i := 1 to 3\nx := x + i\nif i = 2 then x := Eval(\"x := 1\")\nend repeat", "error 12"},
     });
 }
@@ -473,7 +474,7 @@ TEST_F(Interpreter, CountingLoopsOnRealsGoOnInFullWhereAValueIsOfAnotherKind) {
     expectRuns({
         {"x := 0.5\nrepeat with i := 1 to 4\nx := x + i / 2\nif x > 3 then x := x - 0.25\nend repeat", "5"},
         {"repeat with i := 1 to 4\nif i = 2 then x := 1 else x := x + 0.5\nend repeat", "2"},
-        {"x := 0.5\nrepeat with i := 1 to 3\nx := i / 0 - i / 0\nif x <> 1 then s := s + 1\nend repeat\nx := "
+        {"x := 0.5\nrepeat with i := 1 to 3\nx := i / 0 - i / 0\nif x = 1 then s := s + 1\nend repeat\nx := "
          "s",
          "3"},
         {"x := 0.5\nrepeat with i := 1 to 3\nx := x + 2147483647 * i\nend repeat", "12884901882.5"},

@@ -59,9 +59,11 @@ std::partial_ordering valueCompare(const Value& a, const Value& b) {
     if (a.isSymbol() && b.isSymbol() && a.symbol() == b.symbol()) return std::partial_ordering::equivalent;
     if ((a.isText() && b.isText()) || a.isSymbol() || b.isSymbol()) return compareAsTexts(a, b);
 
+    // As their difference says: one that is no number (a NaN on either side, or infinity from infinity)
+    // counts as equal.
     const double x = valueToReal(valueToNumber(a));
     const double y = valueToReal(valueToNumber(b));
-    return std::isnan(x) && std::isnan(y) ? std::partial_ordering::equivalent : x <=> y;
+    return std::isnan(x - y) ? std::partial_ordering::equivalent : x <=> y;
 }
 
 }  // namespace loom

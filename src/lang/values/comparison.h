@@ -17,8 +17,8 @@ bool valueEqual(const Value& a, const Value& b);
 std::weak_ordering valueCompareOrder(const Value& a, const Value& b);
 
 /// The order behind the relational operators: as texts when both are texts or either is a symbol, else as
-/// numbers, where a NaN and a number are unordered. Objects come after other values and property lists
-/// after other objects; they are then ordered by their counts and by their text forms.
+/// numbers, where two whose difference is a NaN are equal. Objects come after other values and property
+/// lists after other objects; they are then ordered by their counts and by their text forms.
 std::partial_ordering valueCompare(const Value& a, const Value& b);
 
 }  // namespace loom
