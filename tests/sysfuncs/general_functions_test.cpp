@@ -114,6 +114,11 @@ TEST_F(GeneralFunctions, ListsAndGeometry) {
     });
     EXPECT_EQ(language.run("a := [[1]]\nb := CopyList(a)\nb[1][1] := 2\nx := String(a) ^ String(b)"),
               "[[1]][[2]]");
+
+    // A list whose text would take megabytes cannot become one; a part of it can.
+    language.run("a := Array(Array(12345, 32767), 20)");
+    expectValues(
+        {{"String(a)", "error 11"}, {"CharCount(a)", "error 11"}, {"CharCount(String(a[1]))", "229369"}});
 }
 
 TEST_F(GeneralFunctions, Strings) {

@@ -38,6 +38,10 @@ bool sysfnIsBound(SysFn function);
 /// Leaves only the reserved functions, which do nothing, with a body.
 void sysfnUnbindAll();
 
+/// `valueConvert` for a call. A list too big to be written as a text ends the calculation as out of memory,
+/// where it would read as an empty text.
+Value sysfnConvert(const Value& value, ValueType type);
+
 namespace binding {
 
 /// What a parameter reads when the call leaves its argument out.
@@ -69,7 +73,7 @@ struct Parameter {
         else {
             static_assert(std::is_same_v<T, std::string_view>, "not a parameter type of system functions");
             if (value.isText()) return value.text();
-            converted = valueConvert(value, ValueType::Text);
+            converted = sysfnConvert(value, ValueType::Text);
             return converted.text();
         }
     }

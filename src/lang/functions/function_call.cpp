@@ -99,7 +99,7 @@ void convertArguments(const CallShape& shape, std::span<Value> arguments) {
         const ValueType wanted = shape.typeAt(position);
         const bool fits = wanted == argument.type() || wanted == ValueType::Any ||
                           (wanted == ValueType::Number && argument.isNumber());
-        if (!fits) argument = valueConvert(argument, wanted);
+        if (!fits) argument = sysfnConvert(argument, wanted);
     }
 }
 
@@ -146,7 +146,15 @@ Value sysfnCall(IconId icon, const SysFuncEntry& entry, std::span<Value> argumen
     convertArguments(function.shape, arguments);
     Value result = function.body(arguments);
     if (givesResultAsItIs(entry) || result.type() == entry.result) return result;
-    return valueConvert(result, entry.result);
+    return sysfnConvert(result, entry.result);
+}
+
+Value sysfnConvert(const Value& value, ValueType type) {
+    Value converted = valueConvert(value, type);
+    // Every list, point and rectangle has a text of at least its brackets.
+    if (type == ValueType::Text && value.isObject() && converted.isEmpty())
+        exprSetStatus(ExprError::OutOfMemory);
+    return converted;
 }
 
 // A call made often reads the way where it lies rather than keeping the body, since code is kept while

@@ -62,7 +62,7 @@ void bindValueFunctions() {
 
     sysfnBind(SysFn::Number, valueToNumber);
     sysfnBind(SysFn::Real, valueToReal);
-    sysfnBind(SysFn::String, [](const Value& value) { return valueToText(value); });
+    sysfnBind(SysFn::String, [](const Value& value) { return sysfnConvert(value, ValueType::Text); });
     sysfnBind(SysFn::Symbol, namedSymbol);
     sysfnBind(SysFn::TypeOf, [](const Value& value) { return symIntern(kindName(value.type())); });
 }
