@@ -2,18 +2,26 @@
 
 #include <map>
 
+#include "core/containers/tag_list.h"
 #include "engine/kernel/stored_state.h"
 #include "engine/responses/judging.h"
 #include "engine/responses/stored_module.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/records/file_indexes.h"
 
 namespace loom {
 namespace {
 
+/// The tag list's handle, stored as 0, and the number of its record.
 constexpr size_t kDescriptorSize = 6;
+constexpr size_t kSlotOffset = 4;
 /// A stored input is 52 bytes: one word behind the response and ten bytes at its end are zero.
+constexpr size_t kInputSize = 52;
 constexpr size_t kUnusedWord = 4;
 constexpr size_t kUnusedTail = 10;
+/// The slot is a tag list. An interaction's number tags the input it keeps for Continue; that number plus
+/// this tags a list of its Text Entry responses' word sets, each under the response's number.
+constexpr uint16_t kWordsTag = 0x4000;
 
 struct JudgingMemory {
     std::map<IconId, JudgeRecord> inputs;  ///< By interaction.
@@ -38,9 +46,45 @@ JudgeRecord readInput(ByteReader& in) {
     return input;
 }
 
+/// Only the course's own icons are kept, and only those whose number leaves the tags apart.
+bool isStorable(IconId icon) { return icon.file() == kCourseFile && icon.number() < kWordsTag; }
+
+bool readInputItem(const TagItem& item) {
+    ByteReader in(item.data);
+    const JudgeRecord input = readInput(in);
+    if (item.data.size() != kInputSize || !in.ok()) return false;
+    if (const IconId interaction(kCourseFile, item.tag); iconIsValid(interaction))
+        memory.inputs[interaction] = input;
+    return true;
+}
+
+bool readWordsItem(const TagItem& item) {
+    const Result<TagList> responses = TagList::fromBytes(item.data);
+    if (!responses) return false;
+    for (const TagItem& response : *responses) {
+        Result<IdSet> words = IdSet::fromBytes(response.data);
+        if (!words) return false;
+        if (const IconId icon(kCourseFile, response.tag); iconIsValid(icon))
+            memory.words[icon] = std::move(*words);
+    }
+    return true;
+}
+
+/// As earlier runs stored it: the inputs and the word sets, each counted and under whole icon ids.
+void readCountedForm(ByteReader& in) {
+    readCounted(in, [&] {
+        JudgeRecord& input = memory.inputs[readCourseIcon(in)];
+        input = readInput(in);
+    });
+    readCounted(in, [&] {
+        IdSet& words = memory.words[readCourseIcon(in)];
+        readCounted(in, [&] { words.add(in.i16()); });
+    });
+}
+
 class JudgingModule : public StoredModule {
 public:
-    JudgingModule() : StoredModule(kDescriptorSize) {}
+    JudgingModule() : StoredModule(kDescriptorSize, kSlotOffset) {}
 
     void authoringChanged(const AuthoringChange& change) override {
         for (const IconId icon : change.removed) {
@@ -53,28 +97,41 @@ private:
     void clear() override { memory = {}; }
 
     void write(ByteWriter& out) override {
-        out.u16(memory.inputs.size());
+        TagList stored;
         for (const auto& [interaction, input] : memory.inputs) {
-            writeCourseIcon(out, interaction);
-            writeInput(out, input);
+            if (!isStorable(interaction)) continue;
+            ByteWriter record;
+            writeInput(record, input);
+            stored.setItem(interaction.number(), record.view(), TagList::Limit::Large);
         }
-        out.u16(memory.words.size());
+        std::map<IconId, TagList> wordsByInteraction;
         for (const auto& [response, words] : memory.words) {
-            writeCourseIcon(out, response);
-            out.u16(words.count());
-            for (const int16_t word : words) out.i16(word);
+            const IconId interaction = iconParent(response);
+            if (isStorable(response) && isStorable(interaction))
+                wordsByInteraction[interaction].setItem(response.number(), words.toBytes(),
+                                                        TagList::Limit::Large);
         }
+        for (const auto& [interaction, responses] : wordsByInteraction)
+            stored.setItem(interaction.number() + kWordsTag, responses.bytes(), TagList::Limit::Large);
+        out.bytes(stored.bytes());
     }
 
     void read(ByteReader& in) override {
-        readCounted(in, [&] {
-            JudgeRecord& input = memory.inputs[readCourseIcon(in)];
-            input = readInput(in);
-        });
-        readCounted(in, [&] {
-            IdSet& words = memory.words[readCourseIcon(in)];
-            readCounted(in, [&] { words.add(in.i16()); });
-        });
+        const ByteView stored = in.rest();
+        if (readTagList(stored)) return;
+        clear();
+        ByteReader counted(stored);
+        readCountedForm(counted);
+        if (!counted.ok() || !counted.atEnd()) in.fail();
+    }
+
+    static bool readTagList(ByteView stored) {
+        const TagListView items(stored);
+        if (!items.isWellFormed() || items.byteSize() != stored.size()) return false;
+        for (const TagItem& item : items) {
+            if (!(item.tag < kWordsTag ? readInputItem(item) : readWordsItem(item))) return false;
+        }
+        return true;
     }
 };
 

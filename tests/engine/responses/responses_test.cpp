@@ -3,6 +3,7 @@
 #include "buttons/button_images.h"
 #include "buttons/button_links.h"
 #include "buttons/button_store.h"
+#include "core/containers/tag_list.h"
 #include "core/input/key_names.h"
 #include "drive/flowline_builder.h"
 #include "engine/controls/entry_fields.h"
@@ -12,6 +13,7 @@
 #include "engine/kernel/run_table.h"
 #include "engine/motion/dragging.h"
 #include "engine/objects/runtime_object.h"
+#include "engine/responses/judging.h"
 #include "engine/responses/perpetual_responses.h"
 #include "engine/responses/response_areas.h"
 #include "engine/responses/response_options.h"
@@ -33,6 +35,22 @@ namespace loom {
 namespace {
 
 using Responses = ApplicationTest;
+
+struct SavedModule {
+    Bytes descriptor;
+    StateSlot slot = StateSlot::None;
+};
+
+/// Its descriptor holds a handle, stored as 0, and then the number of its record.
+SavedModule saveBehindHandle(RuntimeModule& module) {
+    ByteWriter descriptor;
+    EXPECT_EQ(module.save(descriptor), Error::None);
+    EXPECT_EQ(descriptor.size(), module.descriptorSize());
+    ByteReader fields(descriptor.view());
+    EXPECT_EQ(fields.u32(), 0u) << "the handle";
+    const StateSlot slot = StateSlot(fields.u16());
+    return {descriptor.take(), slot};
+}
 
 TEST(HotKeys, AreReadFromTheirText) {
     const KeyCode f5 = keyTextToCode("F5");
@@ -73,12 +91,7 @@ window Presentation Window
     const std::vector<IconId> perpetual = exPerpetualResponses();
     ASSERT_EQ(perpetual.size(), 2u);
     RuntimeModule& module = responsesModule();
-    ByteWriter descriptor;
-    ASSERT_EQ(module.save(descriptor), Error::None);
-    ASSERT_EQ(descriptor.size(), module.descriptorSize());
-    ByteReader fields(descriptor.view());
-    EXPECT_EQ(fields.u32(), 0u) << "the set's handle";
-    const StateSlot slot = StateSlot(fields.u16());
+    const StateSlot slot = saveBehindHandle(module).slot;
     EXPECT_TRUE(*exSlotGet(slot) ==
                 ByteWriter().u16(2).u16(perpetual[0].number()).u16(perpetual[1].number()).take());
 
@@ -88,6 +101,62 @@ window Presentation Window
     ByteReader oldFields(old);
     ASSERT_EQ(module.restore(oldFields), Error::None);
     EXPECT_EQ(exPerpetualResponses(), std::vector{perpetual[1]});
+}
+
+TEST_F(Responses, JudgingKeepsItsInputsAndWordSetsInATagListBehindTheListsHandle) {
+    play(R"(build
+  file menubar=0
+  interaction Ask
+    mark Both on=text is="red"^Char(32)^"green" incremental
+    map Spot on=spot area=300,300,360,360 flow=continue
+      wait Hold key
+.
+restart
+window Presentation Window
+type red\r
+click 320 330
+position
+expect Hold)");
+    const IconId ask = iconTitled("Ask"), both = iconTitled("Both");
+    RuntimeModule& module = judgingModule();
+    const auto [descriptor, slot] = saveBehindHandle(module);
+    const Bytes stored = exSlotGet(slot).valueOr({});
+    const TagListView items(stored);
+    ASSERT_TRUE(items.isWellFormed());
+    ByteReader input(items.find(ask.number()));
+    EXPECT_EQ(input.remaining(), 52u);
+    EXPECT_EQ(input.i32(), raw(AttachKind::HotSpot));
+    EXPECT_EQ(input.skip(8).i32(), 320);
+    EXPECT_EQ(input.i32(), 330);
+    const ByteView words = TagListView(items.find(ask.number() + 0x4000)).find(both.number());
+    EXPECT_TRUE(Bytes(words.begin(), words.end()) == exMatchedWords(both).toBytes());
+    EXPECT_EQ(exMatchedWords(both).count(), 1u) << "red";
+
+    exForgetInput(ask);
+    exForgetMatchedWords(ask);
+    ByteReader again(descriptor);
+    ASSERT_EQ(module.restore(again), Error::None);
+    ASSERT_TRUE(exStoredInput(ask));
+    EXPECT_EQ(exStoredInput(ask)->click, Point(320, 330));
+    EXPECT_EQ(exMatchedWords(both).count(), 1u);
+
+    // The form that earlier runs stored: the number first, and counted items under whole icon ids.
+    const Bytes earlier = ByteWriter()
+                              .u16(1)
+                              .u32(ask.bits())
+                              .i32(raw(AttachKind::HotSpot))
+                              .zeros(8)
+                              .i32(10)
+                              .i32(20)
+                              .zeros(32)
+                              .u16(0)
+                              .take();
+    ASSERT_EQ(exSlotPut(slot, earlier), Error::None);
+    Bytes old = ByteWriter().u16(raw(slot)).zeros(4).take();
+    ByteReader oldFields(old);
+    ASSERT_EQ(module.restore(oldFields), Error::None);
+    ASSERT_TRUE(exStoredInput(ask));
+    EXPECT_EQ(exStoredInput(ask)->click, Point(10, 20));
 }
 
 TEST_F(Responses, ARunThatIsQuitInsideAnInteractionResumesThere) {
