@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/intl.h"
 #include "lang/host.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
 #include "lang/values/saved_values.h"
 #include "platform/base/scope.h"
+#include "platform/system/regional.h"
 
 namespace loom {
 namespace {
@@ -59,6 +61,41 @@ TEST_F(Values, Conversions) {
     EXPECT_EQ(real80ToDouble(justOverTwoAndAHalfLeast), 3 * std::numeric_limits<double>::denorm_min());
     const uint8_t beyondDoubles[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x7C};
     EXPECT_EQ(real80ToDouble(beyondDoubles), HUGE_VAL);
+}
+
+TEST_F(Values, TruthAndNumbersInTexts) {
+    const std::pair<Value, bool> truths[] = {
+        {"yes", true},
+        {"T", true},
+        {"on", true},
+        {"No", false},
+        {"abc", false},
+        {"2", true},
+        {" TRUE", false},
+        {"0.5", false},
+        {-0.0, false},
+        {1e-300, true},
+        {Value(symIntern("x")), false},
+        {listOf({}), true},
+        {Value(), false},
+    };
+    for (const auto& [value, truth] : truths) EXPECT_EQ(valueIsTrue(value), truth) << valueToText(value);
+
+    EXPECT_EQ(valueToInteger("4294967297"), 1);
+    EXPECT_EQ(valueToInteger(1e20), 0);
+    EXPECT_EQ(valueToReal("1e5"), 15);
+
+    const ScopeExit plain([] {
+        setRegionalFormats({});
+        intlInit();
+    });
+    setRegionalFormats({.decimal = ","});
+    intlInit();
+    for (const char* text : {"1,5", "1.5"}) {
+        const Value number = valueToNumber(text);
+        EXPECT_TRUE(number.isReal() && number.real() == 1.5) << text;
+        EXPECT_EQ(valueToText(number), "1,5");
+    }
 }
 
 TEST_F(Values, SortedListsKeepTheirOrder) {
