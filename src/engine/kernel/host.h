@@ -45,6 +45,8 @@ public:
     virtual void takeDownPerpetualsWithin(IconId /*container*/) {}
     /// The first response that still lacks its object; the null id when none does.
     virtual IconId firstEmptyResponse(IconId /*interaction*/) { return {}; }
+    /// It has responses, and every one is perpetual.
+    virtual bool allResponsesPerpetual(IconId /*interaction*/) { return false; }
 };
 
 class MotionHost {

@@ -1,7 +1,5 @@
 // One step of the kernel.
 
-#include <algorithm>
-
 #include "engine/erasing/display_sequence.h"
 #include "engine/erasing/erase_options.h"
 #include "engine/kernel/flow_queue.h"
@@ -133,9 +131,8 @@ StepResult leave(IconId icon) {
 bool pausesBeforeExit(IconId icon) {
     if (!iconGetInfo(icon, sel::kPause)) return false;
     if (iconType(icon) != IconType::Interaction) return iconIsDecisionPath(icon);
-    const auto responses = iconChildren(icon);
-    const auto isPerpetual = [](IconId response) { return iconGetInfo(response, sel::kPerpetual); };
-    return !iconFirstChild(icon) || !std::all_of(responses.begin(), responses.end(), isPerpetual);
+    // One whose responses are all perpetual pauses in its own way, at Exit Interaction.
+    return !responseHost().allResponsesPerpetual(icon);
 }
 
 StepResult finish(IconId icon) {

@@ -69,6 +69,7 @@ public:
         }
         return {};
     }
+    bool allResponsesPerpetual(IconId interaction) override { return ansAllPerpetual(interaction); }
 } responses;
 
 void expressionChanged(IconId response, PropertyTag tag, Value& value, int32_t) {
