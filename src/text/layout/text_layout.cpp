@@ -1,6 +1,7 @@
 #include "text/layout/text_layout.h"
 
 #include "core/alerts/alerts.h"
+#include "core/time/wait_cursor.h"
 #include "platform/base/arithmetic.h"
 #include "text/layout/text_measurer.h"
 #include "text/layout/text_scrolling.h"
@@ -8,6 +9,9 @@
 
 namespace loom {
 namespace {
+
+/// Laying out a text this long from its start takes long enough for the busy cursor.
+constexpr int kLongLayoutLength = 5000;
 
 constexpr FontStyles kShiftedStyles = FontStyle::Superscript | FontStyle::Subscript;
 
@@ -43,6 +47,7 @@ public:
         ParaInfo paragraph = textObjParaInfo(object_, line.start);
         for (bool more = true; more;) {
             if (lines.size() + 1 >= kMaxLineEntries) return std::nullopt;
+            waitCursorTick();
             const TextMeasurer::Fit fit = measurer_.fitLine(paragraph, line.start);
             const LineHeight height = heightOf({line.start, fit.end});
             line.left = measurer_.indentedLeft(paragraph, line.start);
@@ -101,6 +106,8 @@ void refuseTooManyLines(TextObject& object) {
 }
 
 Error layOutStaleLines(TextObject& object) {
+    std::optional<WaitCursor> busy;
+    if (object.staleFrom == kAllLinesStale && object.length() > kLongLayoutLength) busy.emplace();
     if (object.scrollBar) object.frameRect.top = object.textRect.top - object.scrollBar->position;
     const bool hasMoved = object.lines.front().top != object.frameRect.top;
     const int changed = hasMoved ? 0 : textObjLineAt(object, object.staleFrom);
