@@ -18,6 +18,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/shared_library.h"
+#include "platform/text/code_page.h"
 #include "platform/windows/clipboard.h"
 #include "shell/commands/dropped_files.h"
 #include "support/frame_writers.h"
@@ -319,6 +320,18 @@ void copyData(Call& call) {
                      copyOf(asBytes(std::string_view(call.argument).substr(space + 1))));
 }
 
+/// Plain text from another program; the command's escapes give its line ends.
+void copyPlainText(Call& call) {
+    emptyClipboard({});
+    setClipboardData(ClipboardFormat::Text, copyOf(asBytes(fromUtf8(unescaped(call.argument)))));
+}
+
+void readPlainText(Call& call) {
+    const std::optional<Bytes> text = clipboardData(ClipboardFormat::Text);
+    if (!text) throw Failure{"missing", "the clipboard holds no plain text"};
+    call.value = toUtf8(textBeforeNul(*text));
+}
+
 /// Registered formats by their number, which is the same in every copy of the program that registers them
 /// in the same order.
 void listClipboardFormats(Call& call) {
@@ -373,6 +386,11 @@ void addMediaCommands(CommandTable& table) {
     table["copydata"] = {
         "FORMAT TEXT: puts the text on the clipboard under that format, as another program copies it",
         copyData};
+    table["copytext"] = {
+        "TEXT: puts plain text on the clipboard as another program copies it; \\r and \\n "
+        "are line ends",
+        copyPlainText};
+    table["cliptext"] = {"VALUE is the clipboard's plain text", readPlainText};
     table["clipformats"] = {"VALUE is the numbers of the clipboard's formats, in its own order",
                             listClipboardFormats};
     table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
