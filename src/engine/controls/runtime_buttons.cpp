@@ -31,17 +31,19 @@ void forEachButton(const std::function<void(RuntimeButton&)>& visit) {
     });
 }
 
-ButtonPtr defaultResponseButton() {
+/// The one button that is framed as the default: the first one created that may be, as long as it lasts.
+ButtonPtr defaultButton() {
     return asButton(exFindObjectIf([](DisplayObject& object, EngineTrailer&) {
         const auto* button = dynamic_cast<RuntimeButton*>(&object);
-        return button && button->belongsToResponse() && button->isDefault();
+        return button && button->isDefault();
     }));
 }
 
 bool becomesDefault(IconId icon, ObjectNumber number) {
-    if (number == ObjectNumber::Button)
-        return iconGetInfo(icon, sel::kButtonDefault) && !defaultResponseButton();
-    return iconType(icon) != IconType::Wait || iconGetInfo(icon, sel::kWaitKeypress);
+    const bool mayBe = number == ObjectNumber::Button
+                           ? iconGetInfo(icon, sel::kButtonDefault)
+                           : iconType(icon) != IconType::Wait || iconGetInfo(icon, sel::kWaitKeypress);
+    return mayBe && !defaultButton();
 }
 
 Rect placeOf(IconId icon, ObjectNumber number) {
@@ -92,7 +94,10 @@ void exButtonsApplyPendingHides() { forEachButton(&RuntimeButton::applyPendingHi
 
 bool exButtonPress(IconId icon, ObjectNumber number) { return clickIfPossible(buttonOf(icon, number)); }
 
-bool exButtonPressDefault() { return clickIfPossible(defaultResponseButton()); }
+bool exButtonPressDefault() {
+    const ButtonPtr button = defaultButton();
+    return button && button->belongsToResponse() && clickIfPossible(button);
+}
 
 std::optional<CursorRef> exButtonsPointerOver(const DisplayObject* object) {
     std::optional<CursorRef> cursor;

@@ -29,7 +29,7 @@ void exButtonsApplyPendingHides();
 
 /// As from the keyboard: it goes down and up, and acts. False when it cannot be pressed.
 bool exButtonPress(IconId icon, ObjectNumber number = ObjectNumber::Button);
-/// For the Enter key.
+/// For the Enter key: only the default button of a response is pressed.
 bool exButtonPressDefault();
 
 /// Tells the buttons which object the pointer is over, if any; answers the cursor that this asks for.
