@@ -9,12 +9,14 @@
 #include <fstream>
 
 #include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
 #include "core/files/host.h"
 #include "core/random.h"
 #include "core/text/strings.h"
 #include "lang/variables/system_variable_access.h"
 #include "platform/base/scope.h"
 #include "platform/system/clock.h"
+#include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/regional.h"
 #include "platform/windows/message_queue.h"
@@ -387,6 +389,42 @@ TEST_F(GeneralFunctions, ADownloadThatCannotGoOnLeavesNoFile) {
     expectValues({{"NetAbort(b) ^ NetError(b)", "0-2"}});
     netDownloadsEnd();
     EXPECT_EQ(filesIn(), std::vector<std::string>{"large.bin"});
+}
+
+// A download never takes the place of a file that is open, here or in another program, whose window would
+// go on with a file that nobody can find again; also one opened while the bytes came. IOStatus 32.
+TEST_F(GeneralFunctions, ADownloadLeavesAFileThatIsOpen) {
+    bindNetworkFunctions();
+    netDownloadsStart();
+    test::LoopbackServer server;
+    server.serve("/open.c6p", {.body = "downloaded"});
+    const std::string url = "\"" + server.url("/open.c6p") + "\"";
+    const std::string folder = "\"" + strReplaceChar(records.path("got"), '\\', '/') + "\"";
+    const FileRef open = records.write("got/open.c6p", "kept");
+    const FileRef cached = fileRefFromPath(userFolder(UserFolder::Cache) + "downloads\\open.c6p");
+    ASSERT_EQ(fsMakeFolders(cached), Error::None);
+    ASSERT_EQ(fsWriteFile(cached, asBytes("kept")), Error::None);
+    {
+        const Result<FsFile> held = fsOpen(open, FileAccess::Read);
+        const Result<FsFile> heldToo = fsOpen(cached, FileAccess::Read);
+        ASSERT_TRUE(held && heldToo);
+        expectValues({{"NetDownload(" + url + ") ^ IOStatus", "32"},
+                      {"NetDownloadBackground(" + url + ", " + folder + ")", "0"}});
+    }
+    EXPECT_EQ(asText(fsReadFile(cached).valueOr(Bytes())), "kept");
+
+    // The transfer moves on only while the program presents, so the file is open before it is whole.
+    EXPECT_EQ(language.run("a := NetDownloadBackground(" + url + ", " + folder + ")\nx := a"), "1");
+    const Result<FsFile> held = fsOpen(open, FileAccess::Read);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(test::waitUntil([&] {
+        sleepPresenting(kPresentingMs);
+        return language.eval("NetError(a)") != "0";
+    }));
+    EXPECT_EQ(language.eval("NetError(a) ^ NetDownloadName(a)"), "-1");
+    EXPECT_EQ(records.read("got/open.c6p"), "kept");
+    netDownloadsEnd();
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(records.hostPath("got"))), 1);
 }
 
 TEST_F(GeneralFunctions, AFileThatCannotBeWrittenKeepsItsText) {

@@ -81,6 +81,11 @@ Error fsInUse(const FileRef& ref, bool countReadOnly) {
     return inUse ? Error::SharingViolation : Error::None;
 }
 
+Error fsCheckMayTakePlace(const FileRef& target) {
+    if (target.memory || !fsExists(target)) return Error::None;
+    return fsInUse(target, true);
+}
+
 Error fsCanWrite(const FileRef& ref) {
     if (const Error error = fsCanWriteInPlace(ref); failed(error) || ref.memory) return error;
     return checkFolderAcceptsFiles(localFolderOf(ref));

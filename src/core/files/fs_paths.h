@@ -44,6 +44,11 @@ Error fsMakeFolders(const FileRef& ref);
 /// for writing, or with `countReadOnly` has it open at all.
 Error fsInUse(const FileRef& ref, bool countReadOnly);
 
+/// `Error::SharingViolation` when a file that is to take `target`'s place through `fsReplace` would take
+/// it from a program, this one included, that has `target` open: that program would go on with a file
+/// that nobody can find again, and its work would be lost.
+Error fsCheckMayTakePlace(const FileRef& target);
+
 /// `Error::None` when the file exists, is not read-only and lies in a folder that takes new files;
 /// `Error::FileNotFound` when it is missing.
 Error fsCanWrite(const FileRef& ref);

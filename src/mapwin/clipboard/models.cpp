@@ -108,11 +108,7 @@ std::optional<FileRef> saveSelectionAs(std::string_view name) {
 
 Error modelsWriteFile(const FileRef& file, const ModelDescription& description,
                       const std::function<Error(const FileRef&)>& writeIcons) {
-    // The new file takes the old one's name, which a course or library open here or in another program
-    // must keep: it would go on writing a file that nobody can find again.
-    if (fsExists(file)) {
-        if (const Error error = fsInUse(file, true); failed(error)) return error;
-    }
+    if (const Error error = fsCheckMayTakePlace(file); failed(error)) return error;
     const Result<FileRef> replacement = fsCreateReplacement(file);
     if (!replacement) return replacement.error();
     Error error = writeIcons(*replacement);

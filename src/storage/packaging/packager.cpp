@@ -86,10 +86,8 @@ Error writeRecords(const PackageRequest& request, FileIndex source) {
 
 std::optional<PackageFailure> checkRequest(const PackageRequest& request) {
     if (!rmFileIsOpen(request.file)) return failure(Error::InvalidHandle);
-    if (rmSameFile(request.file, request.output) != FileOpenState::NotOpen ||
-        rmSameFile(kStateFile, request.output) != FileOpenState::NotOpen)
-        return failure(Error::SameFile);
-    if (fsExists(request.output) && failed(fsCanWrite(request.output))) return failure(Error::AccessDenied);
+    if (const Error refused = packCheckTarget(request.file, request.output); failed(refused))
+        return failure(refused);
     return std::nullopt;
 }
 
@@ -161,6 +159,17 @@ std::string_view packRuntimeArt(PackRuntime choice) {
     case PackRuntimeKind::Run32: return "packaging/player_program";
     default: return "app/courseloom";
     }
+}
+
+Error packCheckTarget(FileIndex file, const FileRef& output) {
+    if (rmSameFile(file, output) != FileOpenState::NotOpen ||
+        rmSameFile(kStateFile, output) != FileOpenState::NotOpen)
+        return Error::SameFile;
+    // Another course or library that is open, here or in another program, is no more to be written over
+    // than one that is read-only.
+    if (failed(fsCheckMayTakePlace(output))) return Error::AccessDenied;
+    if (fsExists(output) && failed(fsCanWrite(output))) return Error::AccessDenied;
+    return Error::None;
 }
 
 std::optional<PackageFailure> packageFile(const PackageRequest& request) {

@@ -79,6 +79,11 @@ struct PackageFailure {
     std::string badPlayer;
 };
 
+/// Whether `file` may be packaged into `output`: `SameFile` when that is the file itself or the open engine
+/// state file, `AccessDenied` when it is another file that is open here or in another program, or one that
+/// cannot be written.
+Error packCheckTarget(FileIndex file, const FileRef& output);
+
 /// What the file's records hold goes into the package, so the file is flushed or saved first; `Cancelled`
 /// when the progress said so.
 std::optional<PackageFailure> packageFile(const PackageRequest& request);

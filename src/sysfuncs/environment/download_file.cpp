@@ -5,6 +5,7 @@
 namespace loom {
 
 Result<DownloadFile> DownloadFile::create(const FileRef& target) {
+    if (const Error error = fsCheckMayTakePlace(target); failed(error)) return error;
     if (const Error error = fsMakeFolders(target); failed(error)) return error;
     Result<FileRef> part = fsCreateReplacement(target);
     if (!part) return part.error();
@@ -53,6 +54,8 @@ Error DownloadFile::append(ByteView bytes) {
 }
 
 Error DownloadFile::finish() {
+    // The target may have been opened while the bytes came.
+    if (const Error error = fsCheckMayTakePlace(target_); failed(error)) return error;
     if (const Error error = fsReplace(file_, target_); failed(error)) return error;
     fsClose(file_);
     finished_ = true;

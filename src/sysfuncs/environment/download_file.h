@@ -2,7 +2,8 @@
 
 // The file that a download fills as its bytes come. It lies beside its target under a name of its own and
 // takes the target's place only once it is whole, so that a download that fails, is stopped or meets a full
-// disk leaves what was there before, and nothing of itself.
+// disk leaves what was there before, and nothing of itself. A file that is open, here or in another program,
+// is never taken the place of: `SharingViolation`.
 
 #include <optional>
 

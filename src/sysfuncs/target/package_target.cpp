@@ -1,7 +1,5 @@
 #include "sysfuncs/target/package_target.h"
 
-#include "core/alerts/alerts.h"
-#include "core/files/fs_paths.h"
 #include "storage/document/file_kinds.h"
 #include "storage/records/record_files.h"
 #include "toolkit/dialog/file_dialogs.h"
@@ -44,14 +42,8 @@ std::optional<FileRef> sfChoosePackageTarget(const FileRef& file, FileIndex slot
         if (!chosen) return std::nullopt;
         target = *chosen;
     }
-    const PackageRequest request{.output = target, .file = slot};
-    if (rmSameFile(slot, target) != FileOpenState::NotOpen ||
-        rmSameFile(kStateFile, target) != FileOpenState::NotOpen) {
-        packReportError({Error::SameFile}, request);
-        return std::nullopt;
-    }
-    if (fsExists(target) && failed(fsCanWrite(target))) {
-        packReportError({Error::AccessDenied}, request);
+    if (const Error refused = packCheckTarget(slot, target); failed(refused)) {
+        packReportError({refused}, {.output = target, .file = slot});
         return std::nullopt;
     }
     return target;

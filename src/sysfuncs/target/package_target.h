@@ -14,7 +14,7 @@ FileRef packDefaultTarget(const FileRef& file, FileIndex slot, bool withoutRunti
 
 /// Starts from the default target; unless default names are used the author is asked, and may cancel.
 /// The target may be neither the open file nor the engine's state file (alert 37), and an existing one must
-/// take writing (reported as access denied). Nothing after an alert or a cancel.
+/// take writing and be open nowhere else (reported as access denied). Nothing after an alert or a cancel.
 std::optional<FileRef> sfChoosePackageTarget(const FileRef& file, FileIndex slot, bool defaultNames,
                                              bool withoutRuntime);
 

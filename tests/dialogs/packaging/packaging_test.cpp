@@ -839,5 +839,51 @@ TEST_F(Packaging, AFailureIsReportedAndLeavesNoFileBehind) {
     EXPECT_FALSE(fs::exists(folder.hostPath("out.c6r")));
 }
 
+// A package never takes the place of a course or library that is open, here or in another program, whose
+// window would go on with a file that nobody can find again: it is refused as access denied.
+TEST_F(Packaging, NoPackageTakesThePlaceOfAFileThatIsOpen) {
+    save();
+    const LibraryIndex parts = libNewCommand();
+    ASSERT_EQ(fileSaveAs(fileKey(parts), folder.ref("parts.c6r")), Error::None);
+    const LibraryIndex other = libNewCommand();
+    ASSERT_EQ(fileSaveAs(fileKey(other), folder.ref("other.c6e")), Error::None);
+    ASSERT_EQ(fsWriteFile(folder.ref("held.c6r"), asBytes("another program's")), Error::None);
+    const Result<FsFile> held = fsOpen(folder.ref("held.c6r"), FileAccess::Read);
+    ASSERT_TRUE(held);
+    const std::string deniedParts =
+        "alert The file \"parts.c6r\" cannot be packaged because the following error "
+        "occurred: permission to access this file is denied.";
+    struct Case {
+        std::string_view how;
+        std::string commands;
+        std::string_view kept;
+        std::string shown;
+    };
+    // The chooser asks first whether the file that is there is to be replaced.
+    const std::string dialog = "\nmenu File/Publish/Package...\npress Save File(s) & Package...\npress Yes";
+    const std::vector<Case> cases = {
+        {"a script, over a library", "eval PackageFile(\"parts.c6r\", 0, 0, 1, 0, 0)\nexpect 5", "parts.c6r",
+         deniedParts},
+        {"a script, over another program's file", "eval PackageFile(\"held\", 0, 0, 1, 0, 0)\nexpect 5",
+         "held.c6r", "cannot be packaged"},
+        {"a script, a library over another",
+         "eval PackageLibrary(" + std::to_string(raw(parts)) + ", \"other\", 0, 0, 0)\nexpect 5", "other.c6e",
+         "cannot be packaged"},
+        {"the dialog, over a library", "choose " + folder.hostPath("parts.c6r") + dialog, "parts.c6r",
+         deniedParts},
+        {"the dialog, over the course", "choose " + folder.hostPath("course.c6p") + dialog, "course.c6p",
+         "alert You cannot package a file into itself."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.how);
+        const std::string before = onDisk(each.kept);
+        const std::string played = play("selecticon Page\n" + each.commands);
+        EXPECT_NE(played.find(each.shown), std::string::npos) << played;
+        EXPECT_FALSE(played.starts_with("error") || played.find("\nerror") != std::string::npos) << played;
+        EXPECT_TRUE(onDisk(each.kept) == before) << "written over";
+    }
+    EXPECT_EQ(std::ranges::distance(iconChildren(topIcon(kCourseFile))), 3);
+}
+
 }  // namespace
 }  // namespace loom
