@@ -49,13 +49,12 @@ JudgeRecord readInput(ByteReader& in) {
 /// Only the course's own icons are kept, and only those whose number leaves the tags apart.
 bool isStorable(IconId icon) { return icon.file() == kCourseFile && icon.number() < kWordsTag; }
 
-bool readInputItem(const TagItem& item) {
+/// A record of another size is no record.
+void readInputItem(const TagItem& item) {
     ByteReader in(item.data);
     const JudgeRecord input = readInput(in);
-    if (item.data.size() != kInputSize || !in.ok()) return false;
-    if (const IconId interaction(kCourseFile, item.tag); iconIsValid(interaction))
-        memory.inputs[interaction] = input;
-    return true;
+    const IconId interaction(kCourseFile, item.tag);
+    if (item.data.size() == kInputSize && iconIsValid(interaction)) memory.inputs[interaction] = input;
 }
 
 bool readWordsItem(const TagItem& item) {
@@ -129,7 +128,10 @@ private:
         const TagListView items(stored);
         if (!items.isWellFormed() || items.byteSize() != stored.size()) return false;
         for (const TagItem& item : items) {
-            if (!(item.tag < kWordsTag ? readInputItem(item) : readWordsItem(item))) return false;
+            if (item.tag < kWordsTag)
+                readInputItem(item);
+            else if (!readWordsItem(item))
+                return false;
         }
         return true;
     }

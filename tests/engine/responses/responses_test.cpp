@@ -140,6 +140,14 @@ expect Hold)");
     EXPECT_EQ(exStoredInput(ask)->click, Point(320, 330));
     EXPECT_EQ(exMatchedWords(both).count(), 1u);
 
+    // A record of another size is none.
+    TagList shorter;
+    ASSERT_TRUE(shorter.setItem(ask.number(), Bytes(50)));
+    ASSERT_EQ(exSlotPut(slot, Bytes(shorter.bytes().begin(), shorter.bytes().end())), Error::None);
+    ByteReader third(descriptor);
+    ASSERT_EQ(module.restore(third), Error::None);
+    EXPECT_FALSE(exStoredInput(ask));
+
     // The form that earlier runs stored: the number first, and counted items under whole icon ids.
     const Bytes earlier = ByteWriter()
                               .u16(1)
