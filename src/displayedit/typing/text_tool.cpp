@@ -26,10 +26,6 @@ bool deletes(const TextObject& text, KeyCode key) {
     return bare == virtualKeyCode(VirtualKey::Delete) && (hasSelection || text.selection.end < text.length());
 }
 
-bool isTypeable(char character) {
-    return uint8_t(character) >= ' ' || character == '\t' || character == kParagraphEnd;
-}
-
 class TextTool : public Tool {
 public:
     void begin() override { tbDeselectAll(); }
@@ -85,7 +81,7 @@ public:
 
     bool type(std::string_view characters) override {
         if (!tbHasEditText()) return false;
-        if (characters.empty() || !isTypeable(characters.front())) return true;
+        if (characters.empty() || !textObjIsTypable(characters.front())) return true;
         recordTyping();
         TextObject& text = *tbGetEditText();
         characters.size() == 1 ? textObjTypeChar(text, characters.front())

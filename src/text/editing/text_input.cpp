@@ -17,11 +17,6 @@ constexpr KeyCode kBackspace = '\b';
 constexpr KeyCode kDelete = virtualKeyCode(VirtualKey::Delete);
 constexpr char kDeleteCharacter = 127;
 
-bool isTypable(char character) {
-    return character == '\t' || character == kParagraphEnd ||
-           (uint8_t(character) >= ' ' && character != kDeleteCharacter);
-}
-
 void finishInput(TextObject& object) {
     if (textObjectHosts().resetCustomCursor) textObjectHosts().resetCustomCursor();
     textObjNotifyWatchers(object);
@@ -112,8 +107,13 @@ bool moveByKey(TextObject& object, Dc dc, KeyCode key) {
 
 }  // namespace
 
+bool textObjIsTypable(char character) {
+    return character == '\t' || character == kParagraphEnd ||
+           (uint8_t(character) >= ' ' && character != kDeleteCharacter);
+}
+
 bool textObjTypeChar(TextObject& object, char character) {
-    if (!isTypable(character)) return false;
+    if (!textObjIsTypable(character)) return false;
     object.waitingLeadByte += character;
     if (object.waitingLeadByte.size() > 1 || !isLeadByte(character))
         textObjTypeString(object, std::exchange(object.waitingLeadByte, {}));

@@ -8,7 +8,9 @@
 
 namespace loom {
 
-/// Replaces the selection. False for a control character other than tab and CR. The first byte of a two-byte
+/// Whether a character may be typed: any but the control characters other than tab and CR.
+bool textObjIsTypable(char character);
+/// Replaces the selection. False for a character that may not be typed. The first byte of a two-byte
 /// character waits for the second.
 bool textObjTypeChar(TextObject& object, char character);
 /// False for an empty text.
