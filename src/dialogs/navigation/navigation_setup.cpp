@@ -124,7 +124,7 @@ private:
         if (isNumberText(dlgGetItemText(dialog(), kMostPages)))
             setSetting(sel::kMaxRecentPages,
                        uint16_t(std::clamp(dlgGetItemInt(dialog(), kMostPages), 0, kMostPagesLimit)));
-        if (ignoreListLoad(true)) wordIndexRebuildAll(icon());
+        ignoreListReload();
         exHotTextReset();
     }
 };

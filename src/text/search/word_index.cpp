@@ -23,8 +23,8 @@ constexpr size_t kMaxWordLength = 63;
 constexpr IconId kIgnoredWordsHolder = topIcon(kCourseFile);
 
 class IgnoredWordsLoader final : public DocumentObserver {
-    void courseLoaded() override { ignoreListLoad(true); }
-    void courseCreated() override { ignoreListLoad(true); }
+    void courseLoaded() override { ignoreListReload(); }
+    void courseCreated() override { ignoreListReload(); }
 };
 
 IgnoredWordsLoader ignoredWordsLoader;
@@ -166,6 +166,15 @@ bool ignoreListLoad(bool store) {
         !std::ranges::equal(block, ByteView(stored).first(std::min(wordSetBlockSize(stored), stored.size())));
     if (changed && store) static_cast<void>(iconAuxPut(kIgnoredWordsHolder, IconAux::WordList, block));
     return changed;
+}
+
+bool ignoreListReload() {
+    const Bytes before = iconAuxGet(kIgnoredWordsHolder, IconAux::WordList);
+    ignoreListLoad(true);
+    // A list made while other words were ignored lacks words that a search may now ask it for.
+    if (iconAuxGet(kIgnoredWordsHolder, IconAux::WordList) == before) return false;
+    wordIndexRebuildAll(kIgnoredWordsHolder);
+    return true;
 }
 
 }  // namespace loom

@@ -48,5 +48,7 @@ void wordIndexRebuildAll(IconId icon, const std::function<void()>& step = {});
 std::optional<FileRef> ignoreListFile();
 /// Whether the file's words differ from those that the course holds, which `store` replaces by them.
 bool ignoreListLoad(bool store);
+/// Takes the file's words into the course and, when they changed, makes the lists of all its icons anew.
+bool ignoreListReload();
 
 }  // namespace loom
