@@ -29,6 +29,8 @@ TEST(BooleanSearch, CombinesFromLeftToRight) {
         {"cat | (dog no)", "cat,"},
         {"no | \"a b\"", "a b,"},
         {"!(no | cat)", "false"},
+        {"!!cat", "cat,"},
+        {"cat !!no", "false"},
         {"what\\? \"open", "what\\?,"},
         {"", "false"},
         {"(cat", "error 1"},

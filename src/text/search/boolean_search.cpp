@@ -56,7 +56,9 @@ private:
     }
 
     SearchTerm term(int depth) {
-        SearchTerm term{.negated = take('!')};
+        SearchTerm term;
+        // Each "not" turns the term round once more.
+        while (take('!')) term.negated = !term.negated;
         if (depth < kMaxGroupDepth && take('(')) {
             term.group = expression(depth + 1);
             if (!error_ && !take(')')) error_ = SearchFailedMessage::MissingRightParenthesis;
