@@ -18,6 +18,7 @@
 #include "platform/qt/chooser_extras.h"
 #include "platform/qt/drawing_conversions.h"
 #include "platform/qt/window_hosting.h"
+#include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
 
 namespace loom {
@@ -88,7 +89,9 @@ public:
             widget_->show();
             if (watcher()) watcher()(*this);
             while (!result_) {
-                runQtUntil([this] { return !noted_.empty(); });
+                runQtUntil([this] { return !noted_.empty() || isQuitPosted(); });
+                // A quit ends the chooser as every modal loop does, and stays for the loop outside.
+                if (isQuitPosted()) result_ = kCancelItem;
                 runNoted();
             }
         }

@@ -110,6 +110,8 @@ bool postMessage(Message message) {
 
 void postQuitMessage(int exitStatus) { queue.exitStatus = exitStatus; }
 
+bool isQuitPosted() { return queue.exitStatus.has_value(); }
+
 void postCall(Window window, std::function<void()> action) {
     postMessage({.window = window, .id = Msg::Call, .data = std::move(action)});
 }

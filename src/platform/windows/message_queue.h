@@ -41,6 +41,8 @@ Answer dispatchMessage(const Message& message);
 void dispatchPendingMessages();
 
 void postQuitMessage(int exitStatus);
+/// Whether a quit waits to be taken, for a nested loop of Qt's own that has no queue to take it from.
+bool isQuitPosted();
 /// Queues an action, which runs when the message is dispatched; not when `window` is given and has gone.
 void postCall(Window window, std::function<void()> action);
 /// The same from any thread, for no window: it wakes a program that sleeps for messages.

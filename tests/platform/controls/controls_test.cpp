@@ -19,6 +19,7 @@
 #include "platform/windows/application.h"
 #include "platform/windows/automation.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/message_queue.h"
 #include "support/dialog_play.h"
 #include "support/patience.h"
 #include "support/temp_folder.h"
@@ -448,6 +449,15 @@ TEST_F(Controls, AWatcherIsToldOfAChooserAsItShowsAndMayBringItToTheFront) {
     EXPECT_EQ(runFileChooser({.owner = main}).result, kCancelItem);
     setFileChooserWatcher(before);
     EXPECT_EQ(seen, 1);
+}
+
+TEST_F(Controls, AQuitEndsAChooserAndWaitsForTheLoopOutside) {
+    const ModalSteps steps{[] { postQuitMessage(4); }};
+    EXPECT_EQ(runFileChooser({.owner = main}).result, kCancelItem);
+    const std::optional<Message> quit = takeMessage();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->id, Msg::Quit);
+    EXPECT_EQ(quit->number(), 4);
 }
 
 /// For trying the sample by hand on a real display: prints what happens, until File > Exit.
