@@ -88,6 +88,11 @@ TEST_F(TargetFunctions, PasteAModel) {
            {"PasteModel(\"none.c6d\") ^ IOStatus", "22"},
            {"PasteModel(\"a.c6p\") <> 0", "1"}});
     EXPECT_EQ(valueOf("outline"), "One, One");
+    // What cannot be read is told without an alert, as a missing model is.
+    std::filesystem::create_directory(folder.hostPath("folder.c6d"));
+    check({{"PasteModel(\"folder.c6d\") ^ IOStatus", "55"}});
+    EXPECT_EQ(valueOf("lastalert"), "");
+    EXPECT_EQ(valueOf("outline"), "One, One");
 }
 
 TEST_F(TargetFunctions, ChangeTitlesCalculationsPlacesAndObjects) {

@@ -1,5 +1,6 @@
 // The selection, the paste hand, and the editing operations that act on them.
 
+#include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "displayedit/session/session.h"
 #include "engine/presentation/presentation_window.h"
@@ -106,7 +107,9 @@ void pasteIcons() {
 Error pasteModel(std::string_view name) {
     const Result<FileRef> model = sfFileArgument(name);
     if (!model) return model.error();
-    if (name.empty() || !fsExists(*model)) return Error::FileNotFound;
+    if (name.empty()) return Error::FileNotFound;
+    // Opened to be read, so that a folder or a file that another program holds says why it cannot be.
+    if (const Result<FsFile> readable = fsOpen(*model); !readable) return readable.error();
     const MapPlace hand = mapMarkGet(MapMark::PasteHand);
     if (!hand) return kNoPasteHand;
     return pasteAt(hand, {.code = EditOpCode::PasteModel, .data = *model}) ? Error::None : Error::Failed;
