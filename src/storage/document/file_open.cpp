@@ -112,9 +112,10 @@ private:
         case LostPart::Titles: return PartLostMessage::Titles;
         case LostPart::LinkNames: return PartLostMessage::LinkNames;
         case LostPart::FontMap: return PartLostMessage::FontMap;
-        case LostPart::Icons: break;
+        case LostPart::Icons: return PartLostMessage::Icons;
+        case LostPart::Properties: break;
         }
-        return PartLostMessage::Icons;
+        return PartLostMessage::Properties;
     }
 
     /// The author is asked for a missing library instead, and knows of a cancel.

@@ -118,6 +118,13 @@ Error loadIcons(FileIndex file, SlotState& slot) {
     slot.titles.load(file);
     slot.linkNames.load(file);
     for (TitleIdList& list : slot.titleLists) loadTitleList(file, list);
+    // Read now, so that the author learns of damage on opening rather than from an edit that is refused.
+    // The top icon's list holds the settings of the whole file, which cannot go on without them.
+    const auto damagedProperties = [](const std::unique_ptr<IconBlock>& block) {
+        return block->readable() && block->loadProperties() == Error::DamagedFile;
+    };
+    if (damagedProperties(slot.blocks.front())) return Error::DamagedFile;
+    if (std::ranges::any_of(slot.blocks, damagedProperties)) fileNoteLostPart(file, LostPart::Properties);
     return Error::None;
 }
 

@@ -44,7 +44,9 @@ Error fileSlotFlush(FileIndex file);
 /// A part of an open file whose record could not be read. The file goes on without it, and the damaged
 /// record keeps its bytes: what the part saves goes into a record of its own.
 /// `Icons`: the headers of some block of icons, which then read as free numbers and are never written.
-enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap, Icons };
+/// `Properties`: the property lists of some block but the first, which then read as empty and cannot be
+/// changed.
+enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap, Icons, Properties };
 
 void fileNoteLostPart(FileIndex file, LostPart part);
 /// What was noted since the file was opened, each part once; the list is then empty.

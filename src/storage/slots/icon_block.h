@@ -32,7 +32,8 @@ public:
         return true;
     }
 
-    /// The property record is read on first use. While that fails every list is empty and none can be set.
+    /// The property record is read on first use (a file reads them all as it opens). While that fails every
+    /// list is empty and none can be set.
     const TagList& properties(int number);
     Error loadProperties();
     /// The list, to be changed; it is then written with the next flush.

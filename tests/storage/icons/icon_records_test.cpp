@@ -167,8 +167,7 @@ TEST_F(IconRecords, AnExistingFileWithoutAHeaderRecordIsNotTemporary) {
 TEST_F(IconRecords, UnreadablePoolsAndPropertiesAreNeverWrittenOver) {
     const IconId icon = add(IconType::Display, "Title");
     iconSetLinkName(icon, "Link");
-    const HeaderWord words[] = {HeaderWord::TitlePool, HeaderWord::LinkNamePool,
-                                iconBlockWord(0, IconBlockPart::Properties)};
+    const HeaderWord words[] = {HeaderWord::TitlePool, HeaderWord::LinkNamePool};
     std::vector<RecordId> damaged;
     for (HeaderWord word : words) {
         damaged.push_back(savedRecord(word));
@@ -178,12 +177,34 @@ TEST_F(IconRecords, UnreadablePoolsAndPropertiesAreNeverWrittenOver) {
     EXPECT_EQ(iconGetTitle(icon), "T") << "what could be read";
     EXPECT_TRUE(iconSetTitle(icon, "New"));
     EXPECT_TRUE(iconSetLinkName(icon, "New"));
-    EXPECT_EQ(iconPropSetLong(icon, PropertyTag::MediaLinked, 1), Error::DamagedFile);
     reopen();
     for (const RecordId record : damaged) EXPECT_EQ(rmCopyRecord(record).valueOr({}).size(), 9u);
     EXPECT_EQ(iconGetTitle(icon), "New");
     EXPECT_EQ(iconGetLinkName(icon), "New");
     EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector<LostPart>{});
+}
+
+TEST_F(IconRecords, UnreadablePropertiesAreToldAndNeverWrittenOver) {
+    for (int n = 0; n < 300; ++n) add(IconType::Wait);
+    const IconId inSecondBlock(kCourseFile, 300);
+    ASSERT_EQ(iconPropSetString(inSecondBlock, PropertyTag::HotKey, "xy"), Error::None);
+    const RecordId second = savedRecord(iconBlockWord(256, IconBlockPart::Properties));
+    ASSERT_EQ(reopenWith(second, [](Bytes& bytes) { bytes.resize(9); }), Error::None);
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::Properties});
+    EXPECT_EQ(iconPropGetString(inSecondBlock, PropertyTag::HotKey), "");
+    EXPECT_EQ(iconPropSetLong(inSecondBlock, PropertyTag::MediaLinked, 1), Error::DamagedFile);
+    EXPECT_EQ(iconPropSetLong(IconId(kCourseFile, 200), PropertyTag::MediaLinked, 1), Error::None);
+    reopen();
+    EXPECT_EQ(rmCopyRecord(second).valueOr({}).size(), 9u);
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::Properties}) << "kept, so told again";
+
+    // The top icon's list holds the file's own settings.
+    const RecordId first = fileRecordOf(kCourseFile, iconBlockWord(0, IconBlockPart::Properties));
+    EXPECT_EQ(reopenWith(first, [](Bytes& bytes) { bytes.resize(9); }), Error::DamagedFile);
+    EXPECT_FALSE(fileSlotIsOpen(kCourseFile));
+    ASSERT_EQ(rmOpenFile(ref(), kCourseFile, RmOpen::Writable, FileSignature::Course), Error::None);
+    EXPECT_EQ(rmCopyRecord(first).valueOr({}).size(), 9u) << "left as it was";
+    ASSERT_EQ(rmCloseFile(kCourseFile), Error::None);
 }
 
 TEST_F(IconRecords, ALinkTableThatClaimsTooManyEntriesIsIgnored) {
