@@ -47,6 +47,20 @@ void tellState(Call& call) {
     call.value = std::string(entry.enabled ? "enabled" : "disabled") + (entry.checked ? " checked" : "");
 }
 
+/// One line of a listing: the caption, after "~ " while disabled and "* " while checked, and with " >" after
+/// it for a submenu.
+std::string entryLine(const MenuEntry& entry) {
+    if (entry.isSeparator()) return "-";
+    return std::string(entry.enabled ? "" : "~ ") + (entry.checked ? "* " : "") + toUtf8(entry.text) +
+           (entry.submenu ? " >" : "");
+}
+
+void listItems(Call& call) {
+    const MenuEntry entry = findChoice(call.argument).entry;
+    if (!entry.submenu) throw Failure{"usage", call.argument + " is an item, not a menu"};
+    for (const MenuEntry& item : menuEntries(entry.submenu)) call.list(escaped(entryLine(item)));
+}
+
 void answerNextPopup(Call& call) {
     setPopupMenuResponder([path = call.argument](Menu menu, Window owner) -> std::optional<int> {
         const std::optional<MenuEntry> entry = findMenuEntryByCaptions(menu, owner, captionsOf(path));
@@ -62,6 +76,9 @@ void answerNextPopup(Call& call) {
 void addMenuCommands(CommandTable& table) {
     table["menu"] = {"File/Save: chooses an item of the menu bar by its captions", choose};
     table["menustate"] = {"File/Save: VALUE is enabled or disabled, and perhaps checked", tellState};
+    table["menuitems"] = {
+        "File/Open: lists the entries of that menu as it opens, disabled ones after ~, checked ones after *",
+        listItems};
     table["popup"] = {"ITEM: sets the choice from the next pop-up menu", answerNextPopup};
 }
 

@@ -105,7 +105,7 @@ constexpr Row kRows[] = {
     {"=========-", Windows, "File>Preferences>Calculations"},
     {"=========-", Windows, "File>Preferences>Reset Icon Palette"},
     {"-=========", Windows, "File>Page Setup"},
-    {"-++++++++-", Windows, "File>Print"},
+    {"-+++++++++", Windows, "File>Print"},
     {"=========-", Windows, "File>Send Mail"},
     {"++oo+++++-", Question, "File>Exit"},
 

@@ -146,6 +146,26 @@ TEST(TextSize, StepsByOneOrThroughTheUsualSizes) {
     EXPECT_FALSE(steppedTextSize(32767, SizeStep::Up, false));
 }
 
+// A modal window holds back what acts on a course; with no course open, the way out and mail stay offered.
+TEST(MenuRules, AModalWindowHoldsBackWhatActsOnACourse) {
+    struct Case {
+        Command command;
+        bool course, modal, enabled;
+    };
+    const Case cases[] = {
+        {Command::Exit, false, true, true},     {Command::Exit, true, true, false},
+        {Command::SendMail, false, true, true}, {Command::SendMail, true, true, false},
+        {Command::Print, true, true, true},     {Command::Print, false, false, false},
+        {Command::Close, true, true, false},    {Command::NewFile, false, true, false},
+        {Command::PageSetup, true, true, true},
+    };
+    for (const Case& c : cases) {
+        const AuthoringState now{.course = c.course, .modal = c.modal};
+        EXPECT_EQ(findCommand(c.command)->enabled(now), c.enabled)
+            << raw(c.command) << " course " << c.course << " modal " << c.modal;
+    }
+}
+
 using Toolbar = ApplicationTest;
 
 TEST_F(Toolbar, AButtonActsOnlyWhenItIsEnabledAndReleasedInside) {

@@ -72,6 +72,8 @@ const CommandDef* findCommand(Command command);
 inline bool always(Now) { return true; }
 inline bool never(Now) { return false; }
 inline bool noModal(Now now) { return !now.modal; }
+/// A modal window holds back only what would act on a course; without one nothing is held.
+inline bool courseNotHeld(Now now) { return !now.course || !now.modal; }
 inline bool hasCourse(Now now) { return now.course; }
 inline bool courseIsFree(Now now) { return now.course && !now.modal; }
 inline bool freeCourseHasIcons(Now now) { return courseIsFree(now) && now.courseHasIcons; }

@@ -99,10 +99,10 @@ CommandTable fileCommands() {
         {CalculationPreferences, [](Now now) { return !now.modal && enhCalcActive(); },
          [] { (void)enhCalcShowPrefs(); }},
         {PageSetup, hasCourse, printSetupCommand},
-        {Print, courseIsFree, printCommand},
+        {Print, hasCourse, printCommand},
         {PrintScreen, always, printScreenCommand},
-        {SendMail, noModal, sendShownFileByMail},
-        {Exit, noModal, [] { postMessage(wndMainWindow(), Msg::Close); }},
+        {SendMail, courseNotHeld, sendShownFileByMail},
+        {Exit, courseNotHeld, [] { postMessage(wndMainWindow(), Msg::Close); }},
     };
     return table;
 }
