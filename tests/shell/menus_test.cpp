@@ -166,6 +166,14 @@ TEST(MenuRules, AModalWindowHoldsBackWhatActsOnACourse) {
     }
 }
 
+TEST_F(Menus, FindAgainGoesOnOnlyWhereFindWould) {
+    EXPECT_EQ(valueOf("build\ndisplay cat\ndisplay cat2\n.\nmenu Edit/Find\nset #3 = cat\npress #5\n"
+                      "press Done\nmenustate Edit/Find Again"),
+              "enabled");
+    EXPECT_EQ(valueOf("menu Window/Variables\nmenustate Edit/Find Again"), "disabled");
+    EXPECT_EQ(valueOf("menu Window/Variables\nmenustate Edit/Find Again"), "enabled");
+}
+
 using Toolbar = ApplicationTest;
 
 TEST_F(Toolbar, AButtonActsOnlyWhenItIsEnabledAndReleasedInside) {

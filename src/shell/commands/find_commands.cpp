@@ -9,8 +9,11 @@
 namespace loom {
 namespace {
 
-bool canFind(Now now) {
-    return now.inDialog() && !now.editing() ? now.inCalculation() : bool(wndTopDocumentWindow());
+/// A dialog in front searches only when it is the calculation window, whose text is searched.
+bool dialogSearches(Now now) { return now.inDialog() && !now.editing(); }
+bool canFind(Now now) { return dialogSearches(now) ? now.inCalculation() : bool(wndTopDocumentWindow()); }
+bool canFindAgain(Now now) {
+    return (dialogSearches(now) ? now.inCalculation() : now.course) && !now.modal && findCanFindAgain();
 }
 /// A calculation window in front offers its selection to be checked.
 bool canCheckSpelling(Now now) {
@@ -29,7 +32,7 @@ CommandTable findCommands() {
     using enum Command;
     static const CommandDef table[] = {
         {Find, canFind, [] { windOpen(windowTypeOf(DialogId::Find)); }},
-        {FindAgain, [](Now now) { return !now.modal && findCanFindAgain(); }, findAgain},
+        {FindAgain, canFindAgain, findAgain},
         {Spelling, canCheckSpelling, spellCheckCommand},
         {IconSizeReport, canReportSizes, reportSizes},
     };
