@@ -8,6 +8,7 @@
 #include "storage/libraries/library_links.h"
 #include "storage/references/back_references.h"
 #include "storage/references/reference_walk.h"
+#include "text/search/word_index.h"
 
 namespace loom {
 namespace {
@@ -58,6 +59,8 @@ Result<IconId> TreeCopier::copyOne(IconId original, const MapPlace& place, IconI
     sibling ? iconLinkAfter(copy, sibling) : iconLinkAt(copy, place.map, place.list, place.position);
     copies_.push_back({original, copy});
     if (const Error error = iconCopyTo(original, copy, what_); failed(error)) return error;
+    // Another file may ignore other words than those that the copied word list left out.
+    if (copy.file() != original.file()) wordIndexRebuildIcon(copy);
     return copy;
 }
 
