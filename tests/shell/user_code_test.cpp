@@ -409,6 +409,16 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(UserCode, ALibrarysObjectGoesWithTheDisplaysOfItsPath) {
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    // Placed on a decision's path that is erased upon exit, it goes with the path's other displays.
+    play("build\ndecision Pick\n  calc Go erase=exit: PlaceObject(\"" + drawing +
+         "\", 20, 20, 80, 60, 255)\n.\nrestart\nwait 100");
+    EXPECT_EQ(valueOf("window Presentation Window\npixel 30 50"), "FFFFFF");
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(UserCode, ALibrarysObjectHearsOfThePresentationWindowComingAndGoing) {
     const std::string drawing = library("drawing_object.u32");
     EXPECT_TRUE(load(drawing).empty());

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/erasing/display_sequence.h"
+#include "engine/kernel/run_table.h"
 #include "engine/objects/object_layers.h"
+#include "engine/presentation/screen_update.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_tree.h"
 
 namespace loom {
 namespace {
@@ -84,6 +88,17 @@ DrawingPicture* exFuncPictureGet(IconId icon, ScreenLayers mode, int layer) {
         if (picture) exTrailer(*picture)->erasable = !iconGetInfo(icon, sel::kPreventErase);
     }
     return dynamic_cast<DrawingPicture*>(picture);
+}
+
+DrawingPicture* exFuncPictureAdd(IconId icon, ScreenLayers mode, int layer, const DisplayObjectPtr& shape) {
+    exClearTransition();
+    DrawingPicture* picture = exFuncPictureGet(icon, mode, layer);
+    if (!picture) return nullptr;
+    picture->add(shape);
+    // An icon without branches has only borrowed the next number on being entered.
+    if (!iconHasChildLists(icon) && exRunEntry(icon).sequence == exSeqCounter()) exStampIcon(icon);
+    exTrailer(*picture)->sequence = exIconLayerSeq(icon);
+    return picture;
 }
 
 }  // namespace loom

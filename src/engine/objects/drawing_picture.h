@@ -33,5 +33,9 @@ private:
 
 /// The icon's picture, in that layer; it is made when there is none. Null without an icon.
 DrawingPicture* exFuncPictureGet(IconId icon, ScreenLayers mode, int layer);
+/// Adds a shape to the icon's picture, once any pending transition is dropped. The picture takes the icon's
+/// display sequence number, so that it is erased with what the icon showed. Null, and nothing added, without
+/// an icon.
+DrawingPicture* exFuncPictureAdd(IconId icon, ScreenLayers mode, int layer, const DisplayObjectPtr& shape);
 
 }  // namespace loom

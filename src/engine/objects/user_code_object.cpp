@@ -83,8 +83,8 @@ struct {
 class UserCodeObject : public DisplayObject {
 public:
     UserCodeObject() = default;
-    UserCodeObject(IconId owner, const UserCodeObjectSpec& spec, BoundEntry bound)
-        : DisplayObject(spec.bounds), owner_(owner), spec_(spec), bound_(std::move(bound)) {}
+    UserCodeObject(IconId owner, const UserCodeObjectSpec& spec)
+        : DisplayObject(spec.bounds), owner_(owner), spec_(spec) {}
 
     ~UserCodeObject() override { release(); }
 
@@ -198,6 +198,12 @@ public:
         return holder ? *holder : *this;
     }
 
+    /// From now on the library draws it and is told when it goes.
+    void bind(BoundEntry bound) {
+        bound_ = std::move(bound);
+        registerLive();
+    }
+
     void registerLive() {
         live.objects[int32_t(raw(id()))] = std::static_pointer_cast<UserCodeObject>(shared_from_this());
     }
@@ -240,11 +246,9 @@ ScreenLayers layersOf(int32_t displayMode) {
 int32_t exUserObjectCreate(IconId icon, int layer, const UserCodeObjectSpec& spec) {
     Result<BoundEntry> bound = bindEntry(spec.library, spec.entry);
     if (!bound) return bound.error() == kNoEntry ? -1 : 0;
-    DrawingPicture* picture = exFuncPictureGet(icon, layersOf(spec.displayMode), layer);
-    if (!picture) return 0;
-    const auto object = std::make_shared<UserCodeObject>(icon, spec, std::move(*bound));
-    picture->add(object);
-    object->registerLive();
+    const auto object = std::make_shared<UserCodeObject>(icon, spec);
+    if (!exFuncPictureAdd(icon, layersOf(spec.displayMode), layer, object)) return 0;
+    object->bind(std::move(*bound));
     object->call(kInit);
     return int32_t(raw(object->id()));
 }

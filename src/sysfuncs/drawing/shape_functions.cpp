@@ -54,16 +54,8 @@ struct Stroke {
 Point pointAt(int x, int y) { return {int16_t(x), int16_t(y)}; }
 
 void addToDrawing(IconId icon, const DisplayObjectPtr& shape) {
-    exClearTransition();
     const int layer = sfDrawingPen().layer;
-    DrawingPicture* picture =
-        exFuncPictureGet(icon, layer > 0 ? ScreenLayer::Middle : ScreenLayer::Background, layer);
-    if (!picture) return;
-    picture->add(shape);
-
-    // An icon without branches has only borrowed the next number on being entered.
-    if (!iconHasChildLists(icon) && exRunEntry(icon).sequence == exSeqCounter()) exStampIcon(icon);
-    exTrailer(*picture)->sequence = exIconLayerSeq(icon);
+    exFuncPictureAdd(icon, layer > 0 ? ScreenLayer::Middle : ScreenLayer::Background, layer, shape);
 }
 
 void makeShape(const Stroke& stroke, Point from, Point to) {
