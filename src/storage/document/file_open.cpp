@@ -68,7 +68,8 @@ private:
         // The file is older than this program reads; older still than the converter reads is not newer.
         if (error == Error::FileTooNew) return tell(Error::FileTooOld);
         request_.converted = !failed(error);
-        return oldFileErrorIsReported(error) ? report(error) : error;
+        // Also a file too old for the converter, which no one else tells of.
+        return oldFileErrorIsReported(error) ? tell(error) : error;
     }
 
     Error openForWriting() {

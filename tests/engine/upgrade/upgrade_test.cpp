@@ -535,6 +535,26 @@ TEST_F(PreviousGeneration, CancelAndTakenNamesLeaveEverythingAsItWas) {
     EXPECT_FALSE(rmFileIsOpen(kCourseFile));
 }
 
+TEST_F(PreviousGeneration, AFileOlderThanTheConverterReadsIsToldAsTooOldAndNothingIsMade) {
+    for (const int32_t level : {-8}) {
+        SCOPED_TRACE(level);
+        const FileRef old = writeOld("old.c6p");
+        Bytes bytes = *fsReadFile(old);
+        writeAt(bytes, 12).i32(level);
+        ASSERT_EQ(fsWriteFile(old, bytes), Error::None);
+
+        play("close");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(fileOpenCourse(old), Error::FileTooOld);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                      "alert The file \"old.c6p\" cannot be opened because the following error has "
+                      "occurred: file format is too old."),
+                  std::string::npos);
+        EXPECT_FALSE(rmFileIsOpen(kCourseFile));
+        EXPECT_EQ(*fsReadFile(old), bytes);
+    }
+}
+
 TEST_F(PreviousGeneration, AModelTakesTheSameRoad) {
     const FileRef model = folder.ref("old.c6d");
     ASSERT_EQ(fileCreateWithSignature(kWritingSlot, model, FileSignature::Model), Error::None);
