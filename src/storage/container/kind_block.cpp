@@ -29,8 +29,8 @@ int32_t formatLevel(FileSignature signature, FormatGeneration generation) {
 
 Error fileVersionCheck(int32_t storedLevel, int32_t expectedLevel) {
     if (storedLevel == expectedLevel) return Error::None;
-    // Every level that was ever written is negative.
-    if (storedLevel >= 0) return Error::DamagedFile;
+    // The generations before levels counted downwards wrote levels of 0 and more.
+    if (storedLevel >= 0) return Error::FileTooOld;
     return storedLevel < expectedLevel ? Error::FileTooNew : Error::FileTooOld;
 }
 

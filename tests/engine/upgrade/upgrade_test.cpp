@@ -536,7 +536,7 @@ TEST_F(PreviousGeneration, CancelAndTakenNamesLeaveEverythingAsItWas) {
 }
 
 TEST_F(PreviousGeneration, AFileOlderThanTheConverterReadsIsToldAsTooOldAndNothingIsMade) {
-    for (const int32_t level : {-8}) {
+    for (const int32_t level : {-8, 0, 0x40}) {
         SCOPED_TRACE(level);
         const FileRef old = writeOld("old.c6p");
         Bytes bytes = *fsReadFile(old);

@@ -28,7 +28,7 @@ TEST_F(Opening, ARefusedFileIsReportedAndLeftAsItWas) {
                                                    {"This is a letter, not a course.", Error::DamagedFile},
                                                    {sound.substr(0, sound.size() - 1), Error::DamagedFile},
                                                    {old, Error::FileTooOld},
-                                                   {unleveled, Error::DamagedFile},
+                                                   {unleveled, Error::FileTooOld},
                                                    {unformatted, Error::DamagedFile}};
     for (const auto& [bytes, error] : cases) {
         EXPECT_EQ(courseOpen(folder.write("bad.c6p", bytes)), error);

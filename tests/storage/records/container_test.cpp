@@ -185,7 +185,7 @@ TEST_F(Container, HostileFieldsGiveTheirErrors) {
         {0, 0},
         {8, 999, Error::None},
         {kLevelAt, -9, Error::FileTooOld},
-        {kLevelAt, 3, Error::DamagedFile},
+        {kLevelAt, 3, Error::FileTooOld},
         {kLevelAt, -11, Error::FileTooNew},
         {kFormatAt, 1, Error::FileTooOld},
         {kFormatAt, 7, Error::FileTooNew},
