@@ -119,6 +119,7 @@ public:
             return error;
         }
         file_ = *target;
+        copied_ = true;
         if (const Error error = fsInUse(file_, false); failed(error)) return error;
         const Flags<RmOpen> flags = RmOpen::Writable | RmOpen::WriteThrough | RmOpen::PreviousGeneration;
         return rmOpenFile(file_, file(), flags, signature_);
@@ -159,6 +160,16 @@ public:
         fileSetTemporary(file(), false);
         fileWarnRemovable(file_);
         return Error::None;
+    }
+
+    /// Closes the slot and deletes a copy made for a conversion that failed: it holds nothing that the
+    /// original does not, and a part of it may be converted. The original is as it was.
+    void discardCopy() {
+        if (!copied_) return;
+        closeProgress();
+        (void)fileSlotClose(file());
+        (void)fsDelete(file_);
+        copied_ = false;
     }
 
     /// A course is committed, and saved as it opens; a library or a model is saved at once, as any save
@@ -244,6 +255,7 @@ private:
     OldFileKind kind_;
     FileSignature signature_;
     bool progress_ = false;
+    bool copied_ = false;
 };
 
 }  // namespace
@@ -251,7 +263,9 @@ private:
 Error convertOldFile(FileRef& file, FileIndex slot, OldFileKind kind) {
     UpgradeContext context;
     OldFileStep step(file, slot, kind, context);
-    return convertRunStep(step);
+    const Error result = convertRunStep(step);
+    if (failed(result)) step.discardCopy();
+    return result;
 }
 
 }  // namespace loom

@@ -52,7 +52,8 @@ public:
     virtual ~OldFileConverter() = default;
 
     /// Copies the file to a new one, converts the copy and leaves it open and loaded in the slot, which
-    /// must be closed. `file` becomes the new file's reference. The original is only read.
+    /// must be closed. `file` becomes the new file's reference. The original is only read. On a failure
+    /// after the copy, the copy is closed and deleted again.
     virtual Error convertOldFile(FileRef& file, FileIndex slot, OldFileKind kind) = 0;
 };
 

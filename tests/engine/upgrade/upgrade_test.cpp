@@ -535,6 +535,20 @@ TEST_F(PreviousGeneration, CancelAndTakenNamesLeaveEverythingAsItWas) {
     EXPECT_FALSE(rmFileIsOpen(kCourseFile));
 }
 
+/// Overwrites the stored bytes of the file's record of that number, as a damaged disk would.
+void spoilStoredRecord(const FileRef& file, uint16_t number) {
+    constexpr size_t kCountAt = 32 + 16, kDirectoryAt = 32 + 20, kEntrySize = 30;
+    Bytes bytes = *fsReadFile(file);
+    const int32_t count = readAt(bytes, kCountAt).i32(), directory = readAt(bytes, kDirectoryAt).i32();
+    for (int32_t i = 0; i < count; ++i) {
+        ByteReader entry = readAt(bytes, directory + kEntrySize * i);
+        if (entry.i32() != number) continue;
+        const int32_t stored = entry.skip(4).i32();
+        std::fill_n(bytes.begin() + entry.skip(12).i32(), stored, 0xFF);
+    }
+    ASSERT_EQ(fsWriteFile(file, bytes), Error::None);
+}
+
 TEST_F(PreviousGeneration, AFileOlderThanTheConverterReadsIsToldAsTooOldAndNothingIsMade) {
     for (const int32_t level : {-8, 0, 0x40}) {
         SCOPED_TRACE(level);
@@ -553,6 +567,21 @@ TEST_F(PreviousGeneration, AFileOlderThanTheConverterReadsIsToldAsTooOldAndNothi
         EXPECT_FALSE(rmFileIsOpen(kCourseFile));
         EXPECT_EQ(*fsReadFile(old), bytes);
     }
+}
+
+TEST_F(PreviousGeneration, AConversionThatFailsLeavesNoCopyBehind) {
+    const FileRef old = writeOld("old.c6p");
+    spoilStoredRecord(old, 1);
+    const Bytes original = *fsReadFile(old);
+
+    play("close\nchoose " + folder.hostPath("new.c6p"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fileOpenCourse(old), Error::DamagedFile);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("file is damaged"), std::string::npos);
+    EXPECT_FALSE(rmFileIsOpen(kCourseFile));
+    EXPECT_FALSE(thermWindow());
+    EXPECT_FALSE(folder.has("new.c6p"));
+    EXPECT_EQ(*fsReadFile(old), original);
 }
 
 TEST_F(PreviousGeneration, AModelTakesTheSameRoad) {
