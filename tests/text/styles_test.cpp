@@ -2,7 +2,9 @@
 
 #include "platform/base/scope.h"
 #include "storage/groups/file_group.h"
+#include "storage/records/records.h"
 #include "storage/references/back_references.h"
+#include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
 #include "support/test_course.h"
@@ -96,6 +98,43 @@ TEST_F(TextStyles, ARecordCrossesByteOrdersAndRefusesDamage) {
                      .mask.hasAny(TextAttribute::Face | TextAttribute::Size));
     ASSERT_EQ(txtStyleTableRead(kCourseFile, badIds), Error::None);
     EXPECT_GT(txtStyleMetrics(txtStyleLock(defaultTextStyle(kCourseFile))).ascent, 5);
+}
+
+TEST_F(TextStyles, ATableDamagedInsideGivesWayToTheStandardStylesAndKeepsItsBytes) {
+    named("Heading", 24);
+    course.save();
+    const auto reopenWith = [&](RecordId record, const Bytes& bytes) {
+        EXPECT_EQ(rmPutRecord(record, RecordType::TextStyles, bytes), Error::None);
+        EXPECT_EQ(rmCommitFile(kCourseFile), Error::None);
+        EXPECT_EQ(fileSlotClose(kCourseFile), Error::None);
+        return fileOpenWithSignature(kCourseFile, course.ref(), true, FileSignature::Course);
+    };
+
+    const RecordId damaged = fileRecordOf(kCourseFile, HeaderWord::TextStyles);
+    const Bytes cut = copyOf(ByteView(rmCopyRecord(damaged).valueOr({})).first(40));
+    ASSERT_EQ(reopenWith(damaged, cut), Error::None);
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::TextStyles});
+    EXPECT_EQ(txtStyleFindByName(kCourseFile, "Heading"), TextStyleId());
+    EXPECT_TRUE(txtStyleExists(txtStyleButtonStyle(kCourseFile)));
+    EXPECT_EQ(rmCopyRecord(damaged).valueOr({}), cut) << "left as it was";
+    named("Other", 12);
+    course.reopen();
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector<LostPart>{});
+    EXPECT_TRUE(txtStyleFindByName(kCourseFile, "Other"));
+    EXPECT_EQ(rmCopyRecord(damaged).valueOr({}), cut) << "saved into a record of its own";
+
+    // A record that is no style table, or none at all, keeps the file from opening.
+    const RecordId stored = fileRecordOf(kCourseFile, HeaderWord::TextStyles);
+    Bytes resigned = rmCopyRecord(stored).valueOr({});
+    resigned[0] ^= 0x40;
+    EXPECT_EQ(reopenWith(stored, resigned), Error::DamagedFile);
+    ASSERT_EQ(rmOpenFile(course.ref(), kCourseFile, RmOpen::Writable, FileSignature::Course), Error::None);
+    EXPECT_EQ(rmCopyRecord(stored).valueOr({}), resigned) << "left as it was";
+    rmDeleteRecord(stored);
+    ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+    ASSERT_EQ(rmCloseFile(kCourseFile), Error::None);
+    EXPECT_EQ(fileOpenWithSignature(kCourseFile, course.ref(), true, FileSignature::Course),
+              Error::MissingRecord);
 }
 
 TEST_F(TextStyles, PastedStylesAreReusedOrRenamed) {

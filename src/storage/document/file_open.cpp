@@ -114,9 +114,10 @@ private:
         case LostPart::LinkNames: return PartLostMessage::LinkNames;
         case LostPart::FontMap: return PartLostMessage::FontMap;
         case LostPart::Icons: return PartLostMessage::Icons;
-        case LostPart::Properties: break;
+        case LostPart::Properties: return PartLostMessage::Properties;
+        case LostPart::TextStyles: break;
         }
-        return PartLostMessage::Properties;
+        return PartLostMessage::TextStyles;
     }
 
     /// The author is asked for a missing library instead, and knows of a cancel.

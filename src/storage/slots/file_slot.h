@@ -46,7 +46,7 @@ Error fileSlotFlush(FileIndex file);
 /// `Icons`: the headers of some block of icons, which then read as free numbers and are never written.
 /// `Properties`: the property lists of some block but the first, which then read as empty and cannot be
 /// changed.
-enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap, Icons, Properties };
+enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap, Icons, Properties, TextStyles };
 
 void fileNoteLostPart(FileIndex file, LostPart part);
 /// What was noted since the file was opened, each part once; the list is then empty.

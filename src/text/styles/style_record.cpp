@@ -119,6 +119,11 @@ Bytes styleRecordWrite(const StoredStyles& stored) {
     return out.take();
 }
 
+bool styleRecordHasSignature(ByteView record) {
+    ByteReader in(record);
+    return in.u16() == kSignature && in.ok();
+}
+
 Result<StoredStyles> styleRecordRead(ByteView record, FileIndex file) {
     ByteReader in(record);
     // Files of older versions are brought up to date before their styles are read.

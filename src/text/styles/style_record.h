@@ -20,6 +20,8 @@ Bytes styleRecordWrite(const StoredStyles& stored);
 /// The fonts that it names join the program's. A link that leads to no hyperlink icon of `file` is dropped.
 /// `FileTooOld` for a record of another kind, `DamagedFile` when a part lies outside it.
 Result<StoredStyles> styleRecordRead(ByteView record, FileIndex file);
+/// True when the record starts as a style table does, whatever may be damaged behind that.
+bool styleRecordHasSignature(ByteView record);
 
 Error txtStyleTableSwap(Swapper& record);
 

@@ -7,6 +7,7 @@
 #include "core/text/strings.h"
 #include "storage/records/file_indexes.h"
 #include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
 #include "text/fonts/font_choices.h"
 #include "text/styles/style_record.h"
@@ -23,6 +24,7 @@ constexpr TextAttributes kDefaultStyleMask =
 struct StyleTable {
     std::deque<TextStyle> slots;  ///< Style n is at n - 1.
     uint16_t buttonStyle = 0;
+    bool recordDamaged = false;  ///< The stored record could not be read, and keeps its bytes.
 };
 
 std::map<FileIndex, StyleTable> tables;
@@ -192,7 +194,14 @@ Error txtStyleTableOpen(FileIndex file) {
 
 Error txtStyleTableLoad(FileIndex file) {
     const Result<Bytes> record = rmCopyRecord(fileRecordOf(file, HeaderWord::TextStyles));
-    return record ? txtStyleTableRead(file, *record) : record.error();
+    if (!record) return record.error();
+    const Error error = txtStyleTableRead(file, *record);
+    if (error != Error::DamagedFile || !styleRecordHasSignature(*record)) return error;
+    // Damage inside the table costs the file its styles, not the file.
+    if (const Error opened = txtStyleTableOpen(file); failed(opened)) return opened;
+    tables[file].recordDamaged = true;
+    fileNoteLostPart(file, LostPart::TextStyles);
+    return Error::None;
 }
 
 Error txtStyleTableRead(FileIndex file, ByteView record) {
@@ -210,7 +219,13 @@ Error txtStyleTableRead(FileIndex file, ByteView record) {
 }
 
 Error txtStyleTableSave(FileIndex file) {
-    return tableOf(file) ? filePutRecord(file, HeaderWord::TextStyles, txtStylePackTable(file)) : Error::None;
+    StyleTable* table = tableOf(file);
+    if (!table) return Error::None;
+    // The damaged record keeps its bytes, and the table is saved into a record of its own.
+    if (table->recordDamaged) fileSetHeaderWord(file, HeaderWord::TextStyles, 0);
+    const Error error = filePutRecord(file, HeaderWord::TextStyles, txtStylePackTable(file));
+    if (!failed(error)) table->recordDamaged = false;
+    return error;
 }
 
 void txtStyleTableClose(FileIndex file) {

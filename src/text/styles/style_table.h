@@ -57,7 +57,9 @@ void txtStyleClearButtonFlags(FileIndex file);
 
 /// A table with only the three styles that every file has.
 Error txtStyleTableOpen(FileIndex file);
-/// `FileTooOld` for a record that is no style table, `DamagedFile` for a damaged one.
+/// The record manager's error when the record cannot be had, and `DamagedFile` for a record that is no
+/// style table. A style table damaged inside gives the file the three standard styles, which is noted as
+/// a lost part; its record keeps its bytes.
 Error txtStyleTableLoad(FileIndex file);
 Error txtStyleTableRead(FileIndex file, ByteView record);
 Error txtStyleTableSave(FileIndex file);
