@@ -104,6 +104,8 @@ intptr_t storeValue(const Value& value, int32_t& type, CourseloomValue& into) {
 
 intptr_t compile(CourseloomExpressionRequest& request) {
     const Result<CompiledCode, CompileError> code = exprCompile(iconContext(), textAt(request.text));
+    // A request used before keeps no code of an earlier text.
+    request.code = request.codeLength = 0;
     if (!code) {
         request.errorPosition = int32_t(code.error().range.position);
         request.errorLength = int32_t(code.error().range.length);

@@ -186,9 +186,12 @@ int32_t set_for_icon(const char* name, int32_t iconNumber, int32_t iconId) {
 }
 
 /// Compiles and then evaluates in two requests: the integer result, or the error negated. A text that does
-/// not compile leaves no code behind.
+/// not compile leaves no code behind, also in a request that held the code of an earlier text.
 int32_t compile_then_evaluate(const char* text) {
     CourseloomExpressionRequest request{};
+    request.text = "1";
+    if (courseloom_request(COURSELOOM_COMPILE, 0, &request) != 0) return -2000;
+    courseloom_memory_free(request.code);
     request.text = text;
     request.type = COURSELOOM_INTEGER;
     if (const intptr_t error = courseloom_request(COURSELOOM_COMPILE, 0, &request); error != 0)
