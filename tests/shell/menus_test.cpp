@@ -174,6 +174,14 @@ TEST_F(Menus, FindAgainGoesOnOnlyWhereFindWould) {
     EXPECT_EQ(valueOf("menu Window/Variables\nmenustate Edit/Find Again"), "enabled");
 }
 
+TEST_F(Menus, TheExternalMediaBrowserIsCheckedWhileItIsOpen) {
+    EXPECT_EQ(valueOf("build\nsound Alpha file=\"C:\\\\media\\\\a.wav\"\n.\n"
+                      "menustate Window/External Media Browser"),
+              "enabled");
+    EXPECT_EQ(valueOf("menu Window/External Media Browser...\nmenustate Window/External Media Browser"),
+              "disabled checked");
+}
+
 using Toolbar = ApplicationTest;
 
 TEST_F(Toolbar, AButtonActsOnlyWhenItIsEnabledAndReleasedInside) {

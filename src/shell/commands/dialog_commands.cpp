@@ -114,9 +114,11 @@ CommandTable dialogCommands() {
         {LoadFunctions, hasCourse, [] { ucdLoadFunctions(fileHolder(kCourseFile)); }},
 
         {Buttons, canEditButtons, toggling(DialogId::Buttons), whileOpen<DialogId::Buttons>},
-        {Cursors, courseIsFree, [] { cursorDialogRun(kCourseFile, std::nullopt); }},
+        {Cursors, courseIsFree, [] { cursorDialogRun(kCourseFile, std::nullopt); },
+         whileOpen<DialogId::Cursors>},
         {MediaBrowser, canBrowseMedia,
-         [](const CommandCall& call) { mediaBrowserOpen(call.now.shownRoot()); }},
+         [](const CommandCall& call) { mediaBrowserOpen(call.now.shownRoot()); },
+         whileOpen<DialogId::MediaBrowser>},
 
         {KnowledgeObjects, hasCourse, toggling(DialogId::KnowledgeObjects),
          whileOpen<DialogId::KnowledgeObjects>},
