@@ -108,6 +108,19 @@ TEST_F(EditorTest, AShapeThatIsThinnerThanItsPenRunsAsItWasDrawn) {
     EXPECT_EQ(look(), drawn);
 }
 
+// Every object that was aligned or spread is selected again by Undo, also those that did not move.
+TEST_F(EditorTest, UndoingAnAlignmentSelectsAllItsObjects) {
+    onPage(
+        "tool Rectangle\ndrag 20 20 50 50\ndrag 100 40 140 90\ndrag 200 24 222 54\ntool Pointer\n"
+        "menu Modify/Align");
+    const std::string drawn = "*rect 20 20 51 51, *rect 100 40 141 91, *rect 200 24 223 55";
+    for (const char* cell : {"click 20 122", "click 60 122", "click 20 17"}) {
+        onPage("menu Edit/Select All\nwindow Align\n" + std::string(cell) +
+               "\nwindow Presentation Window\nmenu Edit/Undo");
+        EXPECT_EQ(objects(), drawn) << cell;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editor, Edits, testing::ValuesIn(kEdits),
                          [](const auto& info) { return info.param.name; });
 

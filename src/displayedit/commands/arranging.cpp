@@ -61,7 +61,8 @@ Point offsetToAlign(const Rect& one, const Rect& all, Alignment how) {
     }
 }
 
-/// Leaves equal gaps between the objects; the outermost two stay.
+/// Leaves equal gaps between the objects. The outermost two stay, but the step holds them too, so that Undo
+/// selects all of them again.
 void spread(ObjectRefs objects, bool across) {
     const auto start = [across](const DisplayObjectPtr& o) {
         return across ? o->bounds().left : o->bounds().top;
@@ -71,6 +72,8 @@ void spread(ObjectRefs objects, bool across) {
     };
     std::stable_sort(objects.begin(), objects.end(), [&](auto& a, auto& b) { return start(a) < start(b); });
 
+    tbUndoRecordGeometry(*objects.front());
+    tbUndoRecordGeometry(*objects.back());
     int room = end(objects.back()) - start(objects.front());
     for (const DisplayObjectPtr& object : objects) room -= end(object) - start(object);
     for (size_t index = 1; index + 1 < objects.size(); ++index) {
