@@ -83,6 +83,21 @@ private:
     std::optional<std::set<std::string>> inFile_;
 };
 
+/// A search for whole words takes an apostrophe for the edge of a word, so a word that holds one is listed
+/// by its parts too.
+std::vector<std::string> listedStems(std::string_view text) {
+    std::vector<std::string> stems;
+    for (const std::string_view word : splitWords(text)) {
+        if (word.size() > kMaxWordLength) continue;
+        stems.push_back(stemWord(word));
+        if (strChr(word, '\'') == kNotFound) continue;
+        for (const std::string_view part : strSplit(word, '\'')) {
+            if (!part.empty()) stems.push_back(stemWord(part));
+        }
+    }
+    return stems;
+}
+
 bool rebuild(IconId icon, IgnoredWords& ignored) {
     const bool hasOwnDisplay =
         (iconType(icon) == IconType::Display || iconType(icon) == IconType::Interaction) &&
@@ -91,7 +106,7 @@ bool rebuild(IconId icon, IgnoredWords& ignored) {
 
     WordSet words;
     for (const std::string& text : displayTextsOf(icon, PigFieldMode::Source)) {
-        for (const std::string& stem : splitWordsStemmed(text)) {
+        for (const std::string& stem : listedStems(text)) {
             if (!ignored.contains(stem)) words.add(stem);
         }
     }
