@@ -230,8 +230,9 @@ TEST_F(Finding, TheIndexNeverHidesAnExactMatch) {
     EXPECT_EQ(matches({words("the cat", true)}), "one:0@0 ");
     EXPECT_EQ(matches({words("ru*", true)}), "one:0@8 ");
     // An apostrophe is a word's edge, also where it joins two words into one in the list.
-    display("three", {"O'Brien's"});
+    display("three", {"O'Brien's", std::string(64, 'x') + "'gnu"});
     EXPECT_EQ(matches({words("Brien", true)}), "three:0@2 ");
+    EXPECT_EQ(matches({words("gnu", false)}), "three ");
     EXPECT_EQ(matches({words("O'Brien", false)}), "three ");
 
     EXPECT_EQ(matches({.options = words("cat !dog", false), .booleanMode = true}), "one ");

@@ -88,11 +88,10 @@ private:
 std::vector<std::string> listedStems(std::string_view text) {
     std::vector<std::string> stems;
     for (const std::string_view word : splitWords(text)) {
-        if (word.size() > kMaxWordLength) continue;
-        stems.push_back(stemWord(word));
+        if (word.size() <= kMaxWordLength) stems.push_back(stemWord(word));
         if (strChr(word, '\'') == kNotFound) continue;
         for (const std::string_view part : strSplit(word, '\'')) {
-            if (!part.empty()) stems.push_back(stemWord(part));
+            if (!part.empty() && part.size() <= kMaxWordLength) stems.push_back(stemWord(part));
         }
     }
     return stems;
