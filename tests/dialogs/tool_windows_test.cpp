@@ -95,9 +95,9 @@ TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
     commands["look"] = {"", [](drive::Call&) { leaveShot("Font"); }};
     EXPECT_EQ(calcWindowFontRead().face, "MS Sans Serif");
     EXPECT_EQ(calcWindowFontRead().size, 8);
-    EXPECT_EQ(
-        valueOf("insert calc A\nopenicon A\notherfont\nset #5 = Liberation Serif\nlook\npress OK\nface"),
-        "Liberation Serif");
+    EXPECT_EQ(valueOf("plaineditor\ninsert calc A\nopenicon A\notherfont\nset #5 = Liberation "
+                      "Serif\nlook\npress OK\nface"),
+              "Liberation Serif");
 }
 
 TEST_F(ToolWindows, TheStylesPaletteOpensWhereTheCourseKeepsItsRectangle) {

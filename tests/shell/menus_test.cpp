@@ -182,6 +182,14 @@ TEST_F(Menus, TheExternalMediaBrowserIsCheckedWhileItIsOpen) {
               "disabled checked");
 }
 
+// The face and size that the Text menu chooses in a calculation window are those of the plain edit.
+TEST_F(Menus, TheTextMenuSetsTheFaceOfCalculationWindowsOnlyWithoutTheEnhancedEditor) {
+    play("build\ncalc Work\ncalc Other\n.\nopenicon Work");
+    EXPECT_EQ(valueOf("menustate Text/Font"), "disabled");
+    EXPECT_EQ(valueOf("menustate Text/Size/Size Up"), "disabled");
+    EXPECT_EQ(valueOf("plaineditor\nopenicon Other\nmenustate Text/Size/Size Up"), "enabled");
+}
+
 using Toolbar = ApplicationTest;
 
 TEST_F(Toolbar, AButtonActsOnlyWhenItIsEnabledAndReleasedInside) {

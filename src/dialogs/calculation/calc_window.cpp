@@ -171,7 +171,8 @@ class CalcWindow : public DlgHandler {
 
     bool toleratesOtherWindows() override { return true; }
     bool wantsTabKey() override { return true; }
-    DlgTextTarget* textTarget() override { return &font_; }
+    /// The enhanced editor keeps a face and size of its own, in its own preferences.
+    DlgTextTarget* textTarget() override { return enhanced_ ? nullptr : &font_; }
 
 public:
     /// What the author sees: the enhanced editor's text, or else the plain edit's.
