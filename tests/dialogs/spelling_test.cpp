@@ -3,10 +3,13 @@
 #include "dialogs/spelling/spelling_engine.h"
 #include "dialogs/spelling/spelling_search.h"
 #include "displayedit/typing/text_in_edit.h"
+#include "engine/run/run_alerts.h"
+#include "graphics/screen/host.h"
 #include "mapwin/library/library_editor.h"
 #include "mapwin/library/library_files.h"
 #include "mapwin/map/title_editor.h"
 #include "mapwin/map_test.h"
+#include "platform/base/scope.h"
 #include "platform/controls/edit.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -281,6 +284,17 @@ TEST_F(Spelling, TheOptionsChooseTheDictionariesAndCorrectionWithoutAsking) {
     play("menu Zorbs/Spelling...\npress Options...\nset #3 = en_US\nset #4 = on\npress OK\npress Cancel");
     EXPECT_EQ(check(""), (Values{"alert Spell check Complete !"}));
     EXPECT_EQ(outline(), "Help weld");
+}
+
+TEST_F(Spelling, CorrectingWithoutAskingIsNotStoppedByAScreenBufferThatCannotBeMade) {
+    play("insert display Page\nedit Page\ntool Text\nclick 40 40\ntype A tast.\nendedit\nhand end");
+    play("menu Zorbs/Spelling...\npress Options...\nset #4 = on\npress OK\npress Cancel");
+    // The paints of the displays that the check opens fail to make a buffer.
+    const ScopedValue failing(screenHooks().pollSound,
+                              [] { screenHooks().reportBufferFailure(Error::OutOfMemory); });
+    exRearmRunAlerts();  // An earlier test may have had the one alert of the run shown.
+    EXPECT_EQ(check(""), (Values{"alert Spell check Complete !"}));
+    EXPECT_EQ(displayText("Page"), "A tats.");
 }
 
 TEST_F(Spelling, StartCheckingWantsSomethingToCheck) {

@@ -7,7 +7,9 @@
 #include "dialogs/spelling/return_place.h"
 #include "dialogs/spelling/spelling_engine.h"
 #include "dialogs/spelling/spelling_search.h"
+#include "graphics/screen/host.h"
 #include "mapwin/map/title_editor.h"
+#include "platform/base/scope.h"
 #include "platform/system/paths.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
@@ -206,6 +208,13 @@ SpellStep correctAutomatically(SpellingSearch& search) {
     }
 }
 
+/// Correcting without asking asks nobody anything, so a buffer that an opened display cannot get only costs
+/// the speed of its painting.
+std::function<void(Error)> bufferFailureReport() {
+    if (!spellAutoCorrect()) return screenHooks().reportBufferFailure;
+    return [](Error) {};
+}
+
 SpellStep check(SpellingSearch& search) {
     SpellStep step = search.next();
     if (step != SpellStep::Found) return step;
@@ -234,6 +243,7 @@ void spellCheckCommand() {
     const bool highlight = state.scope == FindScope::HighlightedText && place.origin().highlight;
     if (!icons.empty()) {
         const std::optional<FindHighlight>& highlighted = place.origin().highlight;
+        const ScopedValue quiet(screenHooks().reportBufferFailure, bufferFailureReport());
         SpellingSearch search(std::move(icons), state.places,
                               highlight ? std::optional(highlighted->within) : std::nullopt);
         ending = check(search);
