@@ -74,6 +74,16 @@ expect 0000FF)");
     EXPECT_EQ(valueOf("trace"), "Out Target");
 }
 
+TEST_F(SavedRun, ResumesWithWhatItsIconsCountedAndChose) {
+    runAndSave();
+    reopen();
+    const std::string counted =
+        "eval RepCount@\"Loop\" ^ \" \" ^ PathCount@\"Loop\" ^ \" \" ^ "
+        "TimesSelected@\"Count\" ^ \" \" ^ SelectedEver@\"Count\"";
+    EXPECT_EQ(valueOf(counted), "3 1 3 1");
+    EXPECT_EQ(valueOf("eval CurrentPageID@\"Book\" = IconID@\"Page\""), "1");
+}
+
 TEST_F(SavedRun, APieceThatQuitGoesOnBehindItsQuit) {
     play("build\n file resume\n mark Before\n calc Leave: Quit(1)\n mark Behind\n.\nsave " + path() +
          "\nrestart");
