@@ -190,6 +190,12 @@ TEST_F(Menus, TheTextMenuSetsTheFaceOfCalculationWindowsOnlyWithoutTheEnhancedEd
     EXPECT_EQ(valueOf("plaineditor\nopenicon Other\nmenustate Text/Size/Size Up"), "enabled");
 }
 
+TEST_F(Menus, TheListOfLibrariesIsHeldBackByAModalWindow) {
+    play("build\nwait Pause key\n.\nmenu File/New/Library\nwindow [Untitled]\nselecticon Pause");
+    EXPECT_EQ(valueOf("menustate Window/Library"), "enabled");
+    EXPECT_EQ(valueOf("menu Modify/Icon/Properties...\nmenustate Window/Library"), "disabled");
+}
+
 using Toolbar = ApplicationTest;
 
 TEST_F(Toolbar, AButtonActsOnlyWhenItIsEnabledAndReleasedInside) {

@@ -108,9 +108,10 @@ void setCallbacks() {
               [](Menu list) { windowListUpdate(list, WindowType::Map, kMapWindowCommands); });
     setRefill(submenu(kCalculationMenu),
               [](Menu list) { windowListUpdate(list, WindowType::Calculation, kCalculationWindowCommands); });
+    // Offered while it lists a library, also one that the course uses but that is not open.
     popupSetCallback(submenu(kLibraryMenu), [](Menu list) {
         libraryMenuUpdate(list);
-        return menuAnyEnabled(list);
+        return !state.now.modal && !menuEntries(list).empty();
     });
     popupSetCallback(menuBarPopup(MainMenu::Insert), applyInsertRules);
     setRefill(menuBarPopup(MainMenu::Control), [](Menu list) {
