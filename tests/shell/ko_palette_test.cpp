@@ -8,6 +8,7 @@
 #include "platform/drawing/shapes.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/screen.h"
 #include "platform/windows/window.h"
 #include "shell/knowledge_objects_fixture.h"
 #include "storage/icons/icon_tree.h"
@@ -176,13 +177,16 @@ TEST_F(KnowledgeObjects, OpenPalettesComeBackAtTheNextStart) {
     koPalettesSave();
     const std::string kept = readSetting("Palettes", "palette1");
     EXPECT_EQ(kept.substr(0, kept.find(';')), pathForPeople(koFolder() + "Model Palette\\"));
-    // A key that does not parse is passed over.
-    ASSERT_TRUE(writeSetting("Palettes", "palette2", kept));
+    // A key that does not parse is passed over. A place on a screen that is no longer there, or beyond this
+    // one, comes back onto the screen.
+    const std::string folder = kept.substr(0, kept.find(';') + 1);
+    ASSERT_TRUE(writeSetting("Palettes", "palette2", folder + "2000,3000,2051,3036"));
     ASSERT_TRUE(writeSetting("Palettes", "palette1", "no path here"));
     restartApplication();
     const Window palette = wndFindByType(WindowType::KnowledgeObjectPalette);
     ASSERT_TRUE(palette);
     EXPECT_EQ(windowText(palette), "Model Palette");
+    EXPECT_TRUE(Rect::at({}, desktopSize()).contains(windowRect(palette)));
 }
 
 }  // namespace

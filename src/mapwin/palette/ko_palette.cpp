@@ -289,11 +289,12 @@ std::string koSafeFileName(std::string_view title) {
 Window koPaletteCreate(const std::string& folder, std::optional<Rect> place) {
     const Rect frame =
         windowRectForClient(Rect::at({}, kFirstClient), kWindoidStyle | WindowStyle::SizingFrame);
-    const Point corner = place ? place->topLeft() : wndptWorkspaceToScreen(kFirstCorner, PlaceOrigin::Screen);
+    const Point corner = wndptWorkspaceToScreen(kFirstCorner, PlaceOrigin::Screen);
+    // A place kept from a larger screen, or from one that is gone, would leave it out of reach.
     const Window window = createWindow({.className = std::string(kClassName),
                                         .text = koFolderName(folder),
                                         .style = kWindoidStyle | WindowStyle::SizingFrame,
-                                        .rect = place ? *place : frame.movedTo(corner),
+                                        .rect = place ? wndClampRectToScreen(*place) : frame.movedTo(corner),
                                         .parent = wndMainWindow()});
     if (!window) return {};
     attachWindowData(window, KoPalette{.folder = withTrailingSeparator(folder)});
