@@ -71,7 +71,8 @@ enum {
                                            -2 out of memory, -3 for more than 1024 bytes of data */
     COURSELOOM_DELETE_OBJECT = 0x6001,  /* l the object's id: 0 */
     COURSELOOM_COMMAND_OBJECT = 0x6002, /* w the command, l CourseloomCommandRequest*: what the object's
-                                           entry returns; the second value for an object that is not there */
+                                           entry returns; the second value for an object that is not there;
+                                           0 for command 0x7000, the program's own, which the entry never gets */
     COURSELOOM_REPAINT_OBJECT = 0x6003, /* l CourseloomRepaintRequest*: 0 */
     COURSELOOM_GET_PALETTE = 0x6004,    /* the palette in use, 0 for none */
     COURSELOOM_SET_PALETTE = 0x6005,    /* w palette, l flags */

@@ -376,6 +376,10 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     // A command of the library's own repaints it in another colour.
     EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 100, 65280)"), "7");
     EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "00FF00");
+    // Other commands are the library's, but for the program's own repaint command.
+    EXPECT_EQ(
+        valueOf("eval CommandObject(" + box + ", 101, 3) ^ \" \" ^ CommandObject(" + box + ", 28672, 3)"),
+        "101 0");
     // Data up to 1024 bytes, an entry by its ordinal, and no name; a missing entry and more data refused.
     const std::string placing = "eval PlaceWith(\"" + drawing + "\", ";
     EXPECT_GT(std::stoi(valueOf(placing + "\"@1\", 1024, 0)")), 0);

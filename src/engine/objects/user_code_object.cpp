@@ -261,8 +261,11 @@ void exUserObjectDelete(int32_t id) {
 }
 
 int32_t exUserObjectCommand(int32_t id, int32_t command, int32_t value, int32_t secondValue) {
+    // The program's own repaint command reaches no library, even when a library gives it.
+    constexpr uint16_t kRepaintCommand = 0x7000;
     UserCodeObject* object = findLive(id);
     if (!object) return secondValue;
+    if (uint16_t(command) == kRepaintCommand) return 0;
     intptr_t second = secondValue;
     return object->call(int32_t(uint16_t(command)), int16_t(value), &second);
 }

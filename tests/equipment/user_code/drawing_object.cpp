@@ -83,7 +83,8 @@ int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
         courseloom_request(COURSELOOM_REPAINT_OBJECT, 0, &repaint);
         return 7;
     }
-    default: return 0;
+    // Any other command answers its number.
+    default: return command;
     }
 }
 
