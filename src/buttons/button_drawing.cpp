@@ -199,10 +199,13 @@ void buttonDrawFull(Dc dc, ButtonId id, const ButtonLook& look, const Rect& targ
 }
 
 Rect buttonBoundsById(ButtonId id, std::string_view label, const Rect& target) {
-    const auto button = buttonGetRecord(id);
-    if (!button) return target;
+    const auto button = buttonGet(id);
+    return button ? buttonBounds(*button, label, target) : target;
+}
+
+Rect buttonBounds(const ButtonDefinition& button, std::string_view label, const Rect& target) {
     const ButtonLook look{.label = label, .flags = ButtonDraw::Resolve | ButtonDraw::Fit};
-    const Rect extent = extentOf(buttonFileOf(id), *button, look, target);
+    const Rect extent = extentOf(button.file, button.record, look, target);
     return extent.empty() ? target : rectCentered(extent.size(), target);
 }
 

@@ -41,6 +41,8 @@ void buttonDrawFull(Dc dc, ButtonId id, const ButtonLook& look, const Rect& targ
 
 /// What all states need together, centred on the target; the target for a missing button.
 Rect buttonBoundsById(ButtonId id, std::string_view label, const Rect& target);
+/// The same for a button read from its file's lists.
+Rect buttonBounds(const ButtonDefinition& button, std::string_view label, const Rect& target);
 /// The area that a response needs: the button's size from the same corner. A button that is not made of
 /// images keeps a larger width or height.
 Rect buttonFitArea(ButtonId id, std::string_view label, const Rect& area);

@@ -41,6 +41,14 @@ struct ListedButton {
     Bytes record;
 };
 
+/// An old list numbers its buttons from 2, where today's built-in buttons are: read them by item.
+std::optional<ButtonDefinition> listedDefinition(FileIndex file, uint16_t number) {
+    const std::optional<ButtonRecord> record = buttonRecordFromBytes(fg_get_item(buttonList(file), number));
+    if (!record) return std::nullopt;
+    return ButtonDefinition{file, *record,
+                            buttonInfoFromBytes(fg_get_item(infoList(file), number)).value_or(ButtonInfo{})};
+}
+
 /// The items of the list other than its header, in stored order.
 std::vector<ListedButton> listedButtons(FileIndex file) {
     std::vector<ListedButton> buttons;
@@ -125,8 +133,7 @@ public:
         alertShow(Alert::OldButtonData, OldButtonDataMessage::Optimizing);
         for (const ListedButton& listed : listedButtons(file())) {
             advance();
-            const ButtonId id(file(), listed.number);
-            std::optional<ButtonDefinition> button = buttonGet(id);
+            std::optional<ButtonDefinition> button = listedDefinition(file(), listed.number);
             if (!button || !buttonHasPictureRecord(button->record)) continue;
             for (ButtonState state : kButtonStates) {
                 Size& image = button->info[state].imageSize;
@@ -138,23 +145,32 @@ public:
                 }
             }
             (void)buttonBuildImages(*button);
-            if (const Error error = buttonReplace(id, *button); failed(error)) return error;
+            if (const Error error = storeListed(listed.number, *button); failed(error)) return error;
         }
         fitResponses();
         return Error::None;
     }
 
 private:
+    /// The strip has replaced its predecessor already.
+    Error storeListed(uint16_t number, const ButtonDefinition& button) const {
+        const Error error =
+            fg_put_item(infoList(file()), RecordType::ButtonInfo, number, buttonInfoToBytes(button.info));
+        return failed(error) ? error
+                             : fg_put_item(buttonList(file()), RecordType::Buttons, number,
+                                           buttonRecordToBytes(button.record));
+    }
+
     /// Responses that show a file button take the size that its optimised images give.
     void fitResponses() const {
         for (IconId icon : iconSubtree(topIcon(file()))) {
             if (iconAttachKind(icon) != AttachKind::Button || iconGetInfo(icon, sel::kMatchCursorInArea))
                 continue;
-            const ButtonId id = buttonIdOfIcon(icon);
-            const bool listed =
-                id.number() != kButtonListHeaderItem && fgItemLength(buttonList(file()), id.number()) != 0;
-            if (!listed) continue;
-            iconSetResponseRect(icon, buttonBoundsById(id, iconGetTitle(icon), iconGetResponseRect(icon)));
+            const uint16_t number = buttonIdOfIcon(icon).number();
+            const std::optional<ButtonDefinition> button =
+                number == kButtonListHeaderItem ? std::nullopt : listedDefinition(file(), number);
+            if (!button) continue;
+            iconSetResponseRect(icon, buttonBounds(*button, iconGetTitle(icon), iconGetResponseRect(icon)));
         }
     }
 };

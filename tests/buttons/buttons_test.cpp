@@ -8,6 +8,7 @@
 #include "buttons/button_editing.h"
 #include "buttons/button_images.h"
 #include "buttons/button_links.h"
+#include "buttons/button_list_upgrade.h"
 #include "buttons/button_sounds.h"
 #include "buttons/button_store.h"
 #include "buttons/buttons_start.h"
@@ -20,6 +21,8 @@
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/selectors.h"
 #include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
@@ -295,6 +298,37 @@ TEST_F(Buttons, UseCountsAndAreasFollowTheResponses) {
     buttonClearDeletedRefs(kCourseFile, {id.number()}, false);
     EXPECT_EQ(buttonIdOfIcon(second).number(), 0);
     EXPECT_EQ(buttonFileDefault(kCourseFile).number(), raw(kNewCourseButton));
+}
+
+TEST_F(Buttons, AnOldListOptimisesTheImagesOfItsButtonsBelowTheBuiltInNumbers) {
+    ButtonDefinition button = pictured(kRedInk, kBlueInk);
+    button.info[Up].imageSize = {500, 500};
+    button.info[Over].imageSize = {9, 9};
+    const ButtonId added = *buttonAdd(button);
+    // The same button as number 2 of a list of the second version.
+    const RecordId list = fileRecordOf(kCourseFile, HeaderWord::CustomButtons);
+    const RecordId infos = fileRecordOf(kCourseFile, HeaderWord::ButtonInfo);
+    constexpr uint16_t kOldNumber = 2;
+    ASSERT_FALSE(
+        failed(fg_put_item(list, RecordType::Buttons, kOldNumber, fg_get_item(list, added.number()))));
+    ASSERT_FALSE(
+        failed(fg_put_item(infos, RecordType::ButtonInfo, kOldNumber, fg_get_item(infos, added.number()))));
+    ASSERT_FALSE(failed(fg_delete_item(list, added.number())));
+    ASSERT_FALSE(failed(fg_delete_item(infos, added.number())));
+    ASSERT_FALSE(
+        failed(fg_replace_item(list, kButtonListHeaderItem, ByteWriter().u16(2).u16(kOldNumber).take())));
+    const IconId shown = response();
+    iconSetTitle(shown, "Go");
+    iconSetSetting(shown, sel::kButtonNumber, kOldNumber);
+    iconSetResponseRect(shown, {10, 10, 210, 110});
+
+    (void)buttonConvertFile(kCourseFile);
+    EXPECT_EQ(alerts.take(), std::vector{Alert::OldButtonData});
+    const std::optional<ButtonInfo> info = buttonInfoFromBytes(fg_get_item(infos, kOldFirstFileButton));
+    ASSERT_TRUE(info);
+    EXPECT_EQ((*info)[Up].imageSize, (Size{20, 10}));
+    EXPECT_EQ((*info)[Over].imageSize, Size{});
+    EXPECT_EQ(iconGetResponseRect(shown), (Rect{100, 55, 120, 65})) << "the area that its image needs";
 }
 
 TEST_F(Buttons, AForeignLabelBoxHasItsCoordinatesExchanged) {
