@@ -243,6 +243,36 @@ TEST_F(Finding, TheIndexNeverHidesAnExactMatch) {
     EXPECT_EQ(alerts.take(), std::vector{Alert::SearchFailed});
 }
 
+// Whatever the text, a display's word list never turns away a whole word that the text holds.
+TEST_F(Finding, TheIndexAgreesWithTheTextForWholeWords) {
+    std::mt19937 random(11);
+    constexpr std::string_view kBytes =
+        "abAB '-.\xE9\xC9"
+        "1_{}s\t";
+    const auto some = [&](size_t most) {
+        std::string text;
+        for (size_t length = 1 + random() % most; length > 0; --length)
+            text += kBytes[random() % kBytes.size()];
+        return text;
+    };
+    std::vector<std::pair<IconId, std::string>> displays;
+    for (int number = 0; number < 100; ++number) {
+        std::string text = some(14);
+        displays.emplace_back(display("d" + std::to_string(number), {text}), std::move(text));
+    }
+    for (int round = 0; round < 300; ++round) {
+        const std::string pattern = some(4);
+        for (const bool matchCase : {false, true}) {
+            const FindOptions options{{pattern, matchCase, true}, FindPlace::Display};
+            for (const auto& [icon, text] : displays) {
+                FindState search({options, std::vector{icon}});
+                ASSERT_EQ(search.findNext().has_value(), findInText(text, options.query).has_value())
+                    << text << '|' << pattern << matchCase;
+            }
+        }
+    }
+}
+
 // A stem keeps the case of an accented letter, so a list cannot tell café from CAFÉ unless the case counts.
 TEST_F(Finding, AWholeWordIsFoundWhateverTheCaseOfItsAccentedLetters) {
     display("one", {"un CAF\xC9 noir"});

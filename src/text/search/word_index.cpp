@@ -136,7 +136,7 @@ IndexQuery wordIndexQuery(std::string_view text, bool matchCase) {
     if (textHasHighChars(text)) query.ownStems = stemHashes(charmapTranslate(text, TextPlatform::Own));
     const ByteView ignored = iconAuxView(kIgnoredWordsHolder, IconAux::WordList);
     query.covered =
-        strPBrk(text, "*?\\") == kNotFound &&
+        strPBrk(text, "*?\\'") == kNotFound &&
         std::ranges::none_of(query.stems, [&](uint32_t stem) { return wordSetContainsHash(ignored, stem); });
     return query;
 }

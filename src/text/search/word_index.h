@@ -27,7 +27,8 @@ enum class IndexAnswer : int8_t { Absent = -1, Unknown = 0, Present = 1 };
 struct IndexQuery {
     /// The text has words, none too long, and none that the index could hold in another case unseen.
     bool askable = false;
-    /// Neither wildcards nor ignored words, which a display may hold though its index lacks them.
+    /// Neither wildcards nor ignored words, which a display may hold though its index lacks them, nor an
+    /// apostrophe, which a display's words may hold on either side of what the search takes for a word.
     bool covered = false;
     std::vector<uint32_t> stems;  ///< The hashes of its words' stems.
     /// The same for the text translated from the other platform, which the list may have been made on.
