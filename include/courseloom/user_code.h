@@ -68,7 +68,8 @@ typedef struct CourseloomHostRecord {
 enum {
     COURSELOOM_CREATE_OBJECT = 0x6000,  /* w layer, l CourseloomObjectRequest*: the new object's id (above 0);
                                            0 without a library or when it does not load, -1 without an entry,
-                                           -2 out of memory, -3 for more than 1024 bytes of data */
+                                           -2 out of memory or for a library path of more than 260
+                                           characters, -3 for more than 1024 bytes of data */
     COURSELOOM_DELETE_OBJECT = 0x6001,  /* l the object's id: 0 */
     COURSELOOM_COMMAND_OBJECT = 0x6002, /* w the command, l CourseloomCommandRequest*: what the object's
                                            entry returns; the second value for an object that is not there;

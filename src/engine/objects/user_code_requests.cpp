@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/files/file_ref.h"
 #include "core/memory.h"
 #include "core/text/strings.h"
 #include "engine/objects/drawing_picture.h"
@@ -34,7 +35,7 @@ constexpr uint32_t kCreateVariable = 1;
 enum Answer : intptr_t {
     kNothing = 0,
     kNoEntry = -1,
-    kNoMemory = -2,
+    kNoMemory = -2,  ///< Or no file reference.
     kTooMuchData = -3,
     kNoDrawing = -1,
 };
@@ -66,6 +67,7 @@ intptr_t createObject(intptr_t layer, const CourseloomObjectRequest& request) {
     if (!request.data && request.dataSize != 0) return kNothing;
     if (!request.library) return kNothing;
     if (!request.entry) return kNoEntry;
+    if (std::string_view(request.library).size() > kMaxPathLength) return kNoMemory;
     UserCodeObjectSpec spec{
         .library = request.library,
         .entry = textAt(request.entry),
