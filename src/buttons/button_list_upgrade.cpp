@@ -299,7 +299,8 @@ Error buttonConvertFile(FileIndex file) {
 void buttonRebuildMissingInfo(FileIndex file) {
     bool told = false;
     for (const ListedButton& listed : listedButtons(file)) {
-        if (fgItemLength(infoList(file), listed.number) != 0) continue;
+        // Information of another length is no information.
+        if (fgItemLength(infoList(file), listed.number) == kButtonInfoSize) continue;
         const std::optional<ButtonRecord> record = buttonRecordFromBytes(listed.record);
         if (!record) continue;
         if (!told) alertShow(Alert::ButtonWarning, ButtonWarningMessage::AuthoringDataLost);

@@ -331,6 +331,18 @@ TEST_F(Buttons, AnOldListOptimisesTheImagesOfItsButtonsBelowTheBuiltInNumbers) {
     EXPECT_EQ(iconGetResponseRect(shown), (Rect{100, 55, 120, 65})) << "the area that its image needs";
 }
 
+TEST_F(Buttons, InformationOfAnotherLengthIsRebuiltLikeMissingInformation) {
+    const ButtonId id = *buttonAdd(pictured(kRedInk, kBlueInk));
+    const RecordId infos = fileRecordOf(kCourseFile, HeaderWord::ButtonInfo);
+    ASSERT_FALSE(failed(fg_put_item(infos, RecordType::ButtonInfo, id.number(), asBytes("short"))));
+
+    buttonRebuildMissingInfo(kCourseFile);
+    EXPECT_EQ(alerts.take(), std::vector{Alert::ButtonWarning});
+    EXPECT_EQ(fgItemLength(infos, id.number()), kButtonInfoSize);
+    EXPECT_EQ(buttonGetInfo(id)[Up].imageSize, (Size{20, 10}));
+    EXPECT_NE(buttonGetInfo(id).pictureChecksum, 0u);
+}
+
 TEST_F(Buttons, AForeignLabelBoxHasItsCoordinatesExchanged) {
     Bytes stored(kButtonRecordSize);
     for (size_t i = 0; i < 4; ++i) stored[15 + 2 * i] = uint8_t(10 + 10 * i);
