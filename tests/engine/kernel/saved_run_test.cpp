@@ -3,6 +3,7 @@
 #include "core/containers/tag_list.h"
 #include "core/files/fs_file.h"
 #include "engine/jumps/jump_stack.h"
+#include "engine/kernel/call_stack.h"
 #include "engine/kernel/kernel.h"
 #include "engine/kernel/run_settings.h"
 #include "engine/run/module_table.h"
@@ -82,6 +83,27 @@ TEST_F(SavedRun, ResumesWithWhatItsIconsCountedAndChose) {
         "TimesSelected@\"Count\" ^ \" \" ^ SelectedEver@\"Count\"";
     EXPECT_EQ(valueOf(counted), "3 1 3 1");
     EXPECT_EQ(valueOf("eval CurrentPageID@\"Book\" = IconID@\"Page\""), "1");
+}
+
+TEST_F(SavedRun, ResumesInsideACallAndReturnsFromIt) {
+    play(R"(build
+  file resume
+  interaction Tools
+    map Called on=menu perpetual flow=return keys=a
+      wait Inside click
+      mark Done
+  wait End click
+.
+save )" + path() +
+         "\nrestart\nwindow Presentation Window\nkey Ctrl+A\nposition\nexpect Inside\nsave " + path());
+    reopen();
+    EXPECT_EQ(valueOf("position"), "Inside");
+    EXPECT_EQ(exCallStackText(), "Map \"Called\" called from Wait \"End\"\r");
+    EXPECT_TRUE(exSendClick({}));
+    play("wait 50");
+    EXPECT_EQ(valueOf("trace"), "Done");
+    EXPECT_EQ(valueOf("position"), "End");
+    EXPECT_EQ(exCallDepth(), 0);
 }
 
 TEST_F(SavedRun, APieceThatQuitGoesOnBehindItsQuit) {
