@@ -196,6 +196,14 @@ TEST_F(Menus, TheListOfLibrariesIsHeldBackByAModalWindow) {
     EXPECT_EQ(valueOf("menu Modify/Icon/Properties...\nmenustate Window/Library"), "disabled");
 }
 
+// Spelling starts in the frontmost map or library window, whatever stands in front of it.
+TEST_F(Menus, SpellingIsOfferedForTheFileOfTheFrontmostMapOrLibrary) {
+    play("build\ninteraction Ask\n  mark Choice\n.\nmenu File/New/Library\nrestart\nwait 200");
+    EXPECT_EQ(valueOf("menustate Zorbs/Spelling"), "disabled");
+    EXPECT_EQ(valueOf("window [Untitled]\nclick 200 200\nrestart\nwait 200\nmenustate Zorbs/Spelling"),
+              "enabled");
+}
+
 using Toolbar = ApplicationTest;
 
 TEST_F(Toolbar, AButtonActsOnlyWhenItIsEnabledAndReleasedInside) {

@@ -4,6 +4,7 @@
 #include "dialogs/spelling/spelling_command.h"
 #include "mapwin/map/map_windows.h"
 #include "shell/commands/command_table.h"
+#include "storage/icons/icon_tree.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -15,9 +16,16 @@ bool canFind(Now now) { return dialogSearches(now) ? now.inCalculation() : bool(
 bool canFindAgain(Now now) {
     return (dialogSearches(now) ? now.inCalculation() : now.course) && !now.modal && findCanFindAgain();
 }
+/// The check starts where Find would, in the frontmost map or library window, also behind the presentation.
+bool frontDocumentHasIcons() {
+    const Window front = wndTopDocumentWindow();
+    const IconId shown = mapIconOfWindow(front);
+    if (!shown) return false;
+    return bool(iconFirstChild(wndTypeOf(front) == WindowType::Library ? shown : topIcon(shown.file())));
+}
 /// A calculation window in front offers its selection to be checked.
 bool canCheckSpelling(Now now) {
-    return (now.editing() || now.inCalculation() || !now.inDialog()) && shownFileHasIcons(now);
+    return (now.editing() || now.inCalculation() || !now.inDialog()) && frontDocumentHasIcons();
 }
 bool canReportSizes(Now now) { return !now.modal && shownFileHasIcons(now); }
 
