@@ -97,6 +97,21 @@ TEST_F(Kernel, ACalledPageReturnsThroughTheExitPaneToTheWaitingCaller) {
     EXPECT_EQ(exCallDepth(), 0);
 }
 
+TEST_F(Kernel, AJumpFromACalledPageToAnotherFrameworkLeavesThroughBothPanes) {
+    start(
+        "wait Caller click\nframework A\n entry mark AIn\n map A1\n  mark InA1\n  wait Stay click\n exit "
+        "mark AOut\n"
+        "framework B\n entry mark BIn\n map B1\n  mark InB1\n map B2\n  mark InB2\n  wait There click\n exit "
+        "mark BOut");
+    exFrameworkCallPage(iconTitled("A1"));
+    EXPECT_EQ(trace(), "AIn InA1");
+    EXPECT_EQ(exCallDepth(), 1);
+    EXPECT_EQ(valueOf("goto B2\ntrace"), "AOut BIn InB2");
+    EXPECT_EQ(valueOf("position"), "There");
+    EXPECT_EQ(exCallDepth(), 0);
+    EXPECT_EQ(valueOf("eval NavFrom ^ \" \" ^ NavTo"), "0 0");
+}
+
 TEST_F(Kernel, ARunCanStartAtOrBehindAnIcon) {
     start("mark A\nmap Group\n mark B\n mark C\nmark D");
     exRunReset({iconTitled("B")});
