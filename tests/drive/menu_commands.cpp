@@ -58,7 +58,7 @@ std::string entryLine(const MenuEntry& entry) {
 void listItems(Call& call) {
     const MenuEntry entry = findChoice(call.argument).entry;
     if (!entry.submenu) throw Failure{"usage", call.argument + " is an item, not a menu"};
-    for (const MenuEntry& item : menuEntries(entry.submenu)) call.list(escaped(entryLine(item)));
+    for (const MenuEntry& item : menuEntries(entry.submenu)) call.list(entryLine(item));
 }
 
 void answerNextPopup(Call& call) {
