@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "buttons/button_links.h"
 #include "engine/executors/video_icon.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/navigation/text_links.h"
@@ -278,7 +279,8 @@ void setOption(IconId icon, const std::string& setting, const Option& option, co
     iconSetSetting(icon, option.selector, number);
 }
 
-/// Uses up the settings that only a response has: on=TYPE, area=EDGES, object=TITLE and keys=TEXT.
+/// Uses up the settings that only a response has: on=TYPE, area=EDGES, look=BUTTON (the number of the button
+/// that it shows), object=TITLE and keys=TEXT.
 void makeResponse(Line& line) {
     static const std::vector<std::string> kResponseTypes = {
         "",       "",          "text", "spot",  "target", "menu", "key",
@@ -294,6 +296,8 @@ void makeResponse(Line& line) {
     ansInitResponse(line.icon);
     ansSetResponseType(line.icon, AttachKind(found - kResponseTypes.begin()));
     if (const std::string edges = take("area"); !edges.empty()) iconSetResponseRect(line.icon, rectOf(edges));
+    if (const std::string look = take("look"); !look.empty())
+        buttonAssignToIcon(line.icon, ButtonId(line.icon.file(), uint16_t(std::stoi(look))));
     if (const std::string title = take("object"); !title.empty()) {
         const PropertyTag list = type == "target" ? PropertyTag::TargetObjects : PropertyTag::HotObjects;
         (void)iconPropSetObjects(line.icon, list, {{iconTitled(title)}});
