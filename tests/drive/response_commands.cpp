@@ -11,8 +11,10 @@
 #include "engine/menubar/menu_bar.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/text/code_page.h"
+#include "platform/windows/cursor.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/records/file_indexes.h"
 #include "toolkit/cursors/cursors.h"
 
 namespace loom::drive {
@@ -24,6 +26,20 @@ IconId iconOf(const Call& call) {
     } catch (const std::invalid_argument& complaint) {
         throw Failure{"missing", toUtf8(complaint.what())};
     }
+}
+
+/// What the window system shows: "none", the code of a built-in cursor, or "custom N" for a cursor of the
+/// course.
+std::string shownPointer() {
+    const Cursor shown = mouseCursor();
+    if (!shown) return "none";
+    for (int code = 0; code < kBuiltInCursorCount; ++code) {
+        if (cursBuiltInHandle(CursorCode(code)) == shown) return std::to_string(code);
+    }
+    for (const CursorRef ref : cursAvailable(kCourseFile)) {
+        if (cursHandle(ref) == shown) return "custom " + std::to_string(ref.number);
+    }
+    return "other";
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -95,6 +111,9 @@ void addResponseCommands(CommandTable& table) {
                       [](Call& call) { call.value = std::to_string(exIconCounter(iconOf(call))); }};
     table["cursor"] = {"VALUE is the code of the cursor that shows",
                        [](Call& call) { call.value = std::to_string(raw(cursCodeForRef(cursCurrent()))); }};
+    table["pointer"] = {
+        "VALUE is the cursor that the window system shows: none, a built-in code, custom N or other",
+        [](Call& call) { call.value = shownPointer(); }};
 }
 
 }  // namespace loom::drive

@@ -75,7 +75,7 @@ std::optional<Answer> engineMessage(const Message& message) {
     case Msg::ImeComposition: return offerKey(message, message.id);
     case Msg::SetCursor:
         if (message.otherWindow() != message.window || message.hitArea() != HitArea::Client) break;
-        cursSetRef(cursCurrent());
+        cursShowCurrent();
         return kHandled;
     case Msg::ShowWindow:
         if (!message.flag() || windowData<ShownBefore>(message.window)) break;

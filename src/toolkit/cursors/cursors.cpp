@@ -43,6 +43,14 @@ void setHidings(int count) {
     if (wasHidden || cursIsHidden()) cursRestore();
 }
 
+void showUnlessHidden(CursorRef ref) {
+    if (cursIsHidden()) {
+        setMouseCursor({});
+    } else {
+        cursSetRef(ref);
+    }
+}
+
 }  // namespace
 
 void cursInit() {
@@ -87,13 +95,8 @@ CursorRef cursCurrent() { return state.current; }
 CursorRef cursSaved() { return state.saved; }
 CursorRef cursSetSaved(CursorRef ref) { return std::exchange(state.saved, ref); }
 
-void cursRestore() {
-    if (cursIsHidden()) {
-        setMouseCursor({});
-    } else {
-        cursSetRef(state.saved);
-    }
-}
+void cursRestore() { showUnlessHidden(state.saved); }
+void cursShowCurrent() { showUnlessHidden(state.current); }
 
 void cursHideForRun() { setHidings(state.hidings + 1); }
 void cursShowForRun() { setHidings(std::max(state.hidings - 1, 0)); }

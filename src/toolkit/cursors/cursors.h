@@ -25,6 +25,8 @@ CursorRef cursSaved();
 CursorRef cursSetSaved(CursorRef ref);
 /// Shows the saved cursor, or none while it is hidden.
 void cursRestore();
+/// Shows the current cursor again, as the pointer moves over a window, or none while it is hidden.
+void cursShowCurrent();
 
 /// These two count.
 void cursHideForRun();
