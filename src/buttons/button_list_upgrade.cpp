@@ -241,13 +241,17 @@ public:
             if (!info.empty()) fits = fits && newInfo.setItem(number, info, TagList::Limit::Large);
         }
         if (!fits) return Error::OutOfMemory;
+        const Result<Bytes> oldButtons = rmCopyRecord(buttonList(file()));
+        if (!oldButtons) return Error::OutOfMemory;
         Error error = rmPutRecord(buttonList(file()), RecordType::Buttons, copyOf(newButtons.bytes()));
-        if (!failed(error) && !newInfo.isEmpty()) {
-            const Result<RecordId> info = fileEnsureRecord(file(), HeaderWord::ButtonInfo);
-            error = info ? rmPutRecord(*info, RecordType::ButtonInfo, copyOf(newInfo.bytes()))
-                         : Error::OutOfMemory;
-        }
-        return failed(error) ? Error::OutOfMemory : Error::None;
+        if (failed(error) || newInfo.isEmpty()) return failed(error) ? Error::OutOfMemory : Error::None;
+        const Result<RecordId> info = fileEnsureRecord(file(), HeaderWord::ButtonInfo);
+        error =
+            info ? rmPutRecord(*info, RecordType::ButtonInfo, copyOf(newInfo.bytes())) : Error::OutOfMemory;
+        if (!failed(error)) return Error::None;
+        // Both lists keep the old numbers, so that every button keeps its information.
+        (void)rmPutRecord(buttonList(file()), RecordType::Buttons, *oldButtons);
+        return Error::OutOfMemory;
     }
 };
 

@@ -343,6 +343,51 @@ TEST_F(Buttons, InformationOfAnotherLengthIsRebuiltLikeMissingInformation) {
     EXPECT_NE(buttonGetInfo(id).pictureChecksum, 0u);
 }
 
+TEST_F(Buttons, RenumberingAnOldListKeepsEachButtonWithItsInformationWhateverWriteFails) {
+    // A list of the fifth version, whose buttons carry their old number as their width and as their name.
+    const auto writeOldList = [] {
+        for (const HeaderWord word : {HeaderWord::CustomButtons, HeaderWord::ButtonInfo})
+            fileDeleteRecordOf(kCourseFile, word);
+        const RecordId list = *fileEnsureRecord(kCourseFile, HeaderWord::CustomButtons);
+        const RecordId infos = *fileEnsureRecord(kCourseFile, HeaderWord::ButtonInfo);
+        ASSERT_FALSE(failed(fg_put_item(list, RecordType::Buttons, kButtonListHeaderItem,
+                                        ByteWriter().u16(5).u16(40).take())));
+        for (const uint16_t number : {2, 40}) {
+            ButtonRecord record = buttonNewRecord();
+            record.size = {number, 1};
+            ButtonInfo info;
+            buttonSetName(info, std::to_string(number));
+            ASSERT_FALSE(failed(fg_put_item(list, RecordType::Buttons, number, buttonRecordToBytes(record))));
+            ASSERT_FALSE(failed(fg_put_item(infos, RecordType::ButtonInfo, number, buttonInfoToBytes(info))));
+        }
+    };
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "change " << n);
+        ASSERT_LT(n, 20) << "the faults never end";
+        course.save();
+        writeOldList();
+        course.save();
+        FileFaults faults;
+        faults.failAt(n);
+        (void)buttonConvertFile(kCourseFile);
+        (void)alerts.take();
+        const RecordId infos = fileRecordOf(kCourseFile, HeaderWord::ButtonInfo);
+        std::set<std::string> named;
+        fg_for_each(
+            fileRecordOf(kCourseFile, HeaderWord::CustomButtons), [&](uint16_t number, ByteView data) {
+                if (number == kButtonListHeaderItem) return true;
+                const auto info = buttonInfoFromBytes(fg_get_item(infos, number));
+                if (info && !info->name.empty()) {
+                    EXPECT_EQ(info->name, std::to_string(buttonRecordFromBytes(data)->size.width)) << number;
+                }
+                if (info) named.insert(info->name);
+                return true;
+            });
+        EXPECT_EQ(named, (std::set<std::string>{"2", "40"}));
+        if (!faults.struck()) break;
+    }
+}
+
 TEST_F(Buttons, AForeignLabelBoxHasItsCoordinatesExchanged) {
     Bytes stored(kButtonRecordSize);
     for (size_t i = 0; i < 4; ++i) stored[15 + 2 * i] = uint8_t(10 + 10 * i);
