@@ -410,6 +410,7 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
         return valueOf("wait 50\n" + window + "pixel 30 50");
     };
     EXPECT_EQ(restored(), "00FF00");
+    EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 101, 3)"), "101");
     for (const FunctionId function : ucdFunctions(kCourseFile)) ucdClearFunction(kCourseFile, function);
     EXPECT_EQ(restored(), "FFFFFF");
     EXPECT_TRUE(alerts.take().empty());
@@ -422,6 +423,24 @@ TEST_F(UserCode, ALibrarysObjectGoesWithTheDisplaysOfItsPath) {
     play("build\ndecision Pick\n  calc Go erase=exit: PlaceObject(\"" + drawing +
          "\", 20, 20, 80, 60, 255)\n.\nrestart\nwait 100");
     EXPECT_EQ(valueOf("window Presentation Window\npixel 30 50"), "FFFFFF");
+    EXPECT_TRUE(alerts.take().empty());
+}
+
+TEST_F(UserCode, AResumedRunKeepsTheNumbersOfALibrarysObjects) {
+    const std::string drawing = library("drawing_object.u32");
+    const std::string course = folder.hostPath("resumed.c6p");
+    EXPECT_TRUE(load(drawing).empty());
+    play("var box\nbuild\n file resume\n calc Go: box := PlaceObject(\"" + drawing +
+         "\", 20, 20, 80, 60, 255)\n wait Here click\n.\nsave " + course + "\nrestart\nwait 100\nsave " +
+         course);
+    const std::string box = valueOf("eval box");
+    restartApplication();
+    play("open " + course + "\nwait 100");
+    EXPECT_EQ(valueOf("window Presentation Window\npixel 30 50"), "0000FF");
+    // A new object gets a number of its own.
+    EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 101, 3) ^ \" \" ^ (PlaceObject(\"" + drawing +
+                      "\", 100, 20, 160, 60, 255) > " + box + ")"),
+              "101 1");
     EXPECT_TRUE(alerts.take().empty());
 }
 

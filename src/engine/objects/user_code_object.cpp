@@ -1,5 +1,6 @@
 #include "engine/objects/user_code_object.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/files/file_ref.h"
@@ -76,15 +77,22 @@ bool courseUsesLibrary(const std::string& path) {
 }
 
 class UserCodeObject;
+/// Objects are known to libraries and scripts by a number of their own, which a saved run keeps.
 struct {
     std::map<int32_t, std::weak_ptr<UserCodeObject>> objects;
+    int32_t lastNumber = 0;
 } live;
+
+int32_t newObjectNumber() {
+    live.lastNumber = live.lastNumber % INT32_MAX + 1;
+    return live.lastNumber;
+}
 
 class UserCodeObject : public DisplayObject {
 public:
-    UserCodeObject() = default;
+    UserCodeObject() : number_(newObjectNumber()) {}
     UserCodeObject(IconId owner, const UserCodeObjectSpec& spec)
-        : DisplayObject(spec.bounds), owner_(owner), spec_(spec) {}
+        : DisplayObject(spec.bounds), owner_(owner), spec_(spec), number_(newObjectNumber()) {}
 
     ~UserCodeObject() override { release(); }
 
@@ -93,7 +101,7 @@ public:
         if (!bound_.entry) return 0;
         intptr_t second = secondValue ? *secondValue : 0;
         CourseloomCallBlock block{.size = sizeof(CourseloomCallBlock),
-                                  .object = int32_t(raw(id())),
+                                  .object = number_,
                                   .iconNumber = int16_t(owner_.number()),
                                   .window = int32_t(simGetWindow().bits()),
                                   .value = value,
@@ -159,6 +167,7 @@ public:
         const ByteSpan block = memData(kept);
         out.u32(uint32_t(block.size())).bytes(ByteView(block.data(), block.size()));
         if (kept) memFree(kept);
+        out.i32(number_);
         return Error::None;
     }
 
@@ -172,6 +181,8 @@ public:
         spec_.bounds = bounds_;
         spec_.data = copyOf(in.bytes(in.u32()));
         const ByteView kept = in.bytes(in.u32());
+        // Runs saved by earlier builds have no number behind what the library kept.
+        if (!in.atEnd()) keepNumber(in.i32());
         if (!in.ok()) return Error::DamagedFile;
         // One that cannot be bound stays, and draws nothing.
         if (!courseUsesLibrary(spec_.library)) return Error::None;
@@ -190,12 +201,20 @@ public:
     }
 
     const std::string& name() const { return spec_.name; }
+    int32_t number() const { return number_; }
     const std::string& entry() const { return spec_.entry; }
 
     /// The icon's drawn picture that holds it; itself when the picture has gone.
     DisplayObject& picture() {
         DisplayObject* holder = exFindObject(owner_, ObjectNumber::Drawing);
         return holder ? *holder : *this;
+    }
+
+    /// The number it had in a saved run; objects placed later get higher ones.
+    void keepNumber(int32_t number) {
+        if (number <= 0) return;
+        number_ = number;
+        live.lastNumber = std::max(live.lastNumber, number);
     }
 
     /// From now on the library draws it and is told when it goes.
@@ -205,7 +224,7 @@ public:
     }
 
     void registerLive() {
-        live.objects[int32_t(raw(id()))] = std::static_pointer_cast<UserCodeObject>(shared_from_this());
+        live.objects[number_] = std::static_pointer_cast<UserCodeObject>(shared_from_this());
     }
 
 protected:
@@ -220,12 +239,16 @@ private:
         if (!bound_.entry) return;
         call(kFree);
         bound_ = {};
-        live.objects.erase(int32_t(raw(id())));
+        // A run given back may have put an object of the same number in its place.
+        const auto known = live.objects.find(number_);
+        if (known != live.objects.end() && (known->second.expired() || known->second.lock().get() == this))
+            live.objects.erase(known);
     }
 
     IconId owner_;
     UserCodeObjectSpec spec_;
     BoundEntry bound_;
+    int32_t number_ = 0;
 };
 
 UserCodeObject* findLive(int32_t id) {
@@ -250,7 +273,7 @@ int32_t exUserObjectCreate(IconId icon, int layer, const UserCodeObjectSpec& spe
     if (!exFuncPictureAdd(icon, layersOf(spec.displayMode), layer, object)) return 0;
     object->bind(std::move(*bound));
     object->call(kInit);
-    return int32_t(raw(object->id()));
+    return object->number();
 }
 
 void exUserObjectDelete(int32_t id) {
@@ -293,7 +316,7 @@ std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk 
         return std::string(answer.value.text());
     }
     case UserObjectAsk::Close:
-        if (object->call(kClose) == 0) exUserObjectDelete(int32_t(raw(object->id())));
+        if (object->call(kClose) == 0) exUserObjectDelete(object->number());
         return std::string();
     }
     return std::nullopt;
