@@ -12,6 +12,7 @@
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
 #include "support/movie_writer.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
 
@@ -97,6 +98,13 @@ void readMovieFrame(Call& call) {
     call.value = std::to_string(test::movieFrameOf(pixel));
 }
 
+/// For a shot taken later, while another command runs.
+void writeShot(const std::string& path) {
+    const Bytes png = encodeImage(captureScreen());
+    if (!(std::ofstream(path, std::ios::binary) << asText(png) << std::flush))
+        failCurrentCommand({"file", "cannot write " + path});
+}
+
 void takeShot(Call& call) {
     const Bytes png = encodeImage(captureScreen());
     if (!(std::ofstream(call.argument, std::ios::binary) << asText(png) << std::flush)) {
@@ -124,11 +132,7 @@ uint64_t dueTime(const std::string& milliseconds) {
 void takeShotLater(Call& call) {
     const std::vector<std::string> words = call.words();
     if (words.size() != 2) throw Failure{"usage", "shotat MS PATH"};
-    onceTheClockReaches(dueTime(words[0]), [path = words[1]] {
-        const Bytes png = encodeImage(captureScreen());
-        if (!(std::ofstream(path, std::ios::binary) << asText(png) << std::flush))
-            failCurrentCommand({"file", "cannot write " + path});
-    });
+    onceTheClockReaches(dueTime(words[0]), [path = words[1]] { writeShot(path); });
 }
 
 /// The colours that the last `pixelsat` saw, once it has seen them.
@@ -173,6 +177,9 @@ void addWindowCommands(CommandTable& table) {
     table["movieframe"] = {"X Y: VALUE is the frame, from 0, of a test movie that the pixel there shows",
                            readMovieFrame};
     table["shot"] = {"PATH: writes a PNG of the whole screen", takeShot};
+    table["progressshot"] = {
+        "PATH: writes a PNG of the whole screen once the next progress dialog has opened",
+        [](Call& call) { thermWhenNextOpened([path = call.argument](Window) { writeShot(path); }); }};
     table["shotat"] = {
         "MS PATH: writes a PNG of the whole screen once the clock has moved on that far, also in "
         "the middle of a transition",

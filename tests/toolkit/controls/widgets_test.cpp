@@ -63,6 +63,10 @@ TEST_F(Widgets, ProgressDisablesItsOwnerAndReportsCancelOnce) {
     thermEnableCancel(false);
     injectKeys({"Esc"});
     EXPECT_FALSE(thermPump());
+    thermEnableCancel(true);
+    sendMessage(Message::system(thermWindow(), SystemCommand::Close));
+    EXPECT_TRUE(thermPump()) << "the close box asks to cancel";
+    ASSERT_TRUE(thermWindow()) << "and leaves closing to the operation";
 
     thermClose();
     EXPECT_GE(clock.ticks() - start, 300u);
