@@ -5,8 +5,12 @@
 namespace loom {
 namespace {
 
-Font sans(int cellHeight, int weight = kNormalWeight, bool italic = false) {
-    return fontFor({.face = "Helv",
+constexpr std::string_view kLabelFace = "Helv";
+constexpr std::string_view kLargeFace = "MS Sans Serif";
+
+Font sans(int cellHeight, int weight = kNormalWeight, bool italic = false,
+          std::string_view face = kLabelFace) {
+    return fontFor({.face = std::string(face),
                     .height = cellHeight,
                     .weight = weight,
                     .italic = italic,
@@ -29,8 +33,8 @@ Font uiFontHandle(UiFont font) {
     case UiFont::PlainItalic: return sans(kDefaultHeight, kNormalWeight, true);
     case UiFont::PlainBold:
     case UiFont::Heading: return sans(kDefaultHeight, kBoldWeight);
-    case UiFont::Large: return sans(20);
-    case UiFont::Largest: return sans(24);
+    case UiFont::Large: return sans(20, kNormalWeight, false, kLargeFace);
+    case UiFont::Largest: return sans(24, kNormalWeight, false, kLargeFace);
     case UiFont::SmallSerif: return fontFor({.height = 12, .pitchAndFamily = kSerifFamily | kVariablePitch});
     case UiFont::Menu: return interfaceFont();
     case UiFont::System: break;
