@@ -202,6 +202,21 @@ TEST_F(SavedRun, AJumpToAnotherFileReturnsWithItsVariables) {
     EXPECT_TRUE(jumpStackEmpty());
 }
 
+TEST_F(SavedRun, AJumpToAnotherFileFromACallReturnsIntoTheCall) {
+    play("var score1\nbuild\n calc Away: score1 := score1 + 5\\r Quit(0)\n.\nsave " + path("Quiz"));
+    const std::string quiz = fileRefGetBaseName(currentCourse().ref);
+    play(
+        "new\nvar score1\nbuild\n interaction Tools\n  map Called on=menu perpetual flow=return keys=a\n"
+        "   calc Go: score1 := 10\\r JumpFileReturn(\"" +
+        quiz + "\", \"score1\")\n   mark Back\n wait End click\n.\nsave " + path() +
+        "\nrestart\nwindow Presentation Window\nkey Ctrl+A\nwait 100");
+    EXPECT_EQ(valueOf("trace"), "Back");
+    EXPECT_EQ(valueOf("eval score1"), "15");
+    EXPECT_EQ(valueOf("position"), "End");
+    EXPECT_EQ(exCallDepth(), 0);
+    EXPECT_TRUE(jumpStackEmpty());
+}
+
 TEST_F(SavedRun, AReturnToAWindowOfAnotherKindRunsTheResumeIconButNotTheExitIcon) {
     play("build\n file menubar=0\n calc Back: Quit(0)\n.\nsave " + path("Plain"));
     const std::string plain = fileRefGetBaseName(currentCourse().ref);
