@@ -8,7 +8,9 @@
 #include "graphics/screen/host.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/system/clock.h"
+#include "platform/text/code_page.h"
 #include "platform/windows/automation.h"
+#include "platform/windows/caret.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
 #include "support/movie_writer.h"
@@ -162,7 +164,18 @@ void readPixelsLater(Call& call) {
 
 }  // namespace
 
+/// "none", or the caret's window, place and whether it shows.
+std::string tellCaret() {
+    const Window window = caretWindow();
+    if (!window) return "none";
+    const Point at = caretPosition();
+    return toUtf8(windowText(window)) + ' ' + std::to_string(at.x) + ' ' + std::to_string(at.y) +
+           (isCaretShown() ? " shown" : " hidden");
+}
+
 void addWindowCommands(CommandTable& table) {
+    table["caret"] = {"VALUE is none, or the caret's window, its x and y and shown or hidden",
+                      [](Call& call) { call.value = tellCaret(); }};
     table["windows"] = {"lists the visible windows and controls: class, id, text, x, y, width, height",
                         listWindows};
     table["window"] = {
