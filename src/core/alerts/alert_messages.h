@@ -55,7 +55,7 @@ enum class ImportFailedMessage {
     Empty,
 };
 
-enum class PartLostMessage { Titles = 1, LinkNames, FontMap, Icons, Properties, TextStyles };
+enum class PartLostMessage { Titles = 1, LinkNames, FontMap, Icons, Properties, TextStyles, Variables };
 
 enum class ReadOnlyWarningMessage { FileLocked = 1, DiskLocked, OpenElsewhere };
 

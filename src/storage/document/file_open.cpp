@@ -115,9 +115,10 @@ private:
         case LostPart::FontMap: return PartLostMessage::FontMap;
         case LostPart::Icons: return PartLostMessage::Icons;
         case LostPart::Properties: return PartLostMessage::Properties;
-        case LostPart::TextStyles: break;
+        case LostPart::TextStyles: return PartLostMessage::TextStyles;
+        case LostPart::Variables: break;
         }
-        return PartLostMessage::TextStyles;
+        return PartLostMessage::Variables;
     }
 
     /// The author is asked for a missing library instead, and knows of a cancel.

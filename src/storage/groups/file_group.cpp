@@ -37,6 +37,11 @@ bool fitsShort(Point point) {
     return saturate<int16_t>(point.x) == point.x && saturate<int16_t>(point.y) == point.y;
 }
 
+bool fgIsSound(RecordId group) {
+    const Result<RecordLock> record = rmGetRecord(group);
+    return !record || record->bytes().empty() || TagListView(record->bytes()).isWellFormed();
+}
+
 size_t fgItemLength(RecordId group, uint16_t tag) {
     return readGroup(group, [&](TagListView list) { return list.find(tag).size(); });
 }

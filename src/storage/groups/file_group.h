@@ -15,6 +15,10 @@
 
 namespace loom {
 
+/// False for a record whose items do not end within it; those after the damage read as absent. A missing
+/// record is sound.
+bool fgIsSound(RecordId group);
+
 /// 0 when the item is absent.
 size_t fgItemLength(RecordId group, uint16_t tag);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/scope.h"
+#include "storage/groups/file_group.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/library_table.h"
@@ -182,6 +183,17 @@ Error fileSlotLoad(FileIndex file, SlotContent content) {
     return error;
 }
 
+/// The tables of variables and functions keep what an author made; those that a save keeps are the items
+/// read before the damage.
+void noteDamagedVariableTables(FileIndex file) {
+    constexpr HeaderWord kTables[] = {HeaderWord::VariableNames,  HeaderWord::VariableDescriptions,
+                                      HeaderWord::VariableValues, HeaderWord::UserCode13,
+                                      HeaderWord::UserCode14,     HeaderWord::UserCode15,
+                                      HeaderWord::UserCode16,     HeaderWord::FunctionNames};
+    const auto damaged = [file](HeaderWord word) { return !fgIsSound(fileRecordOf(file, word)); };
+    if (std::ranges::any_of(kTables, damaged)) fileNoteLostPart(file, LostPart::Variables);
+}
+
 Error fileSlotAfterLoad(FileIndex file) {
     libLinksLoadAll(file);
     for (FilePartRole role : {FilePartRole::FontMap, FilePartRole::TextStyles, FilePartRole::Cursors,
@@ -193,6 +205,7 @@ Error fileSlotAfterLoad(FileIndex file) {
     }
     if (const Error error = upgradeWhenOld(file); failed(error)) return error;
     if (file == kCourseFile) fileBuildTitleHashes(file);
+    noteDamagedVariableTables(file);
     return loadPart(file, FilePartRole::Variables);
 }
 

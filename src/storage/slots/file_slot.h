@@ -46,7 +46,8 @@ Error fileSlotFlush(FileIndex file);
 /// `Icons`: the headers of some block of icons, which then read as free numbers and are never written.
 /// `Properties`: the property lists of some block but the first, which then read as empty and cannot be
 /// changed.
-enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap, Icons, Properties, TextStyles };
+/// `Variables`: the tables of variables or functions, of which the items before the damage are read.
+enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap, Icons, Properties, TextStyles, Variables };
 
 void fileNoteLostPart(FileIndex file, LostPart part);
 /// What was noted since the file was opened, each part once; the list is then empty.

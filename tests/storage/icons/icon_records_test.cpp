@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/scope.h"
+#include "storage/groups/file_group.h"
 #include "storage/groups/offset_table.h"
 #include "storage/icons/host.h"
 #include "storage/icons/icon_aux.h"
@@ -205,6 +206,21 @@ TEST_F(IconRecords, UnreadablePropertiesAreToldAndNeverWrittenOver) {
     ASSERT_EQ(rmOpenFile(ref(), kCourseFile, RmOpen::Writable, FileSignature::Course), Error::None);
     EXPECT_EQ(rmCopyRecord(first).valueOr({}).size(), 9u) << "left as it was";
     ASSERT_EQ(rmCloseFile(kCourseFile), Error::None);
+}
+
+TEST_F(IconRecords, DamagedTablesOfVariablesAreToldAndKeepWhatCanBeRead) {
+    const RecordId names = fileEnsureRecord(kCourseFile, HeaderWord::VariableNames).valueOr({});
+    for (const uint16_t tag : {1, 2}) {
+        ASSERT_EQ(fg_put_str(names, RecordType::VariableNames, tag, "name" + std::to_string(tag)),
+                  Error::None);
+    }
+    save();
+    const Bytes sound = rmCopyRecord(names).valueOr({});
+    ASSERT_EQ(reopenWith(names, [](Bytes& bytes) { bytes.resize(bytes.size() - 3); }), Error::None);
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::Variables});
+    EXPECT_EQ(fg_get_str(names, 1), "name1");
+    EXPECT_EQ(reopenWith(names, [&sound](Bytes& bytes) { bytes = sound; }), Error::None);
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector<LostPart>{});
 }
 
 TEST_F(IconRecords, ALinkTableThatClaimsTooManyEntriesIsIgnored) {
