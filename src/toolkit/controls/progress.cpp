@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/text/strings.h"
 #include "platform/controls/dialog.h"
 #include "platform/system/clock.h"
 #include "platform/windows/focus.h"
@@ -19,6 +20,7 @@ namespace {
 enum Item { kFirstLineItem = 101, kSecondLineItem = 102, kBarItem = 103 };
 
 constexpr uint32_t kShortestShowingMs = 300;
+constexpr size_t kLongestSecondLine = 128;
 
 struct ProgressState {
     Window dialog;
@@ -115,7 +117,9 @@ void thermAdvance(int steps) {
 
 void thermFill() { progressBarFill(bar()); }
 
-void thermSetText(std::string_view text) { dlgSetItemText(state.dialog, kSecondLineItem, text); }
+void thermSetText(std::string_view text) {
+    dlgSetItemText(state.dialog, kSecondLineItem, text.substr(0, strFitBytes(text, kLongestSecondLine)));
+}
 
 void thermSetTitle(std::string_view title) { setWindowText(state.dialog, title); }
 

@@ -34,7 +34,7 @@ void thermSetPos(int position);
 void thermAdvance(int steps = 1);
 /// Runs the bar up to its end.
 void thermFill();
-/// The second line.
+/// The second line, of at most 128 characters.
 void thermSetText(std::string_view text);
 void thermSetTitle(std::string_view title);
 /// Also the close box.

@@ -28,7 +28,8 @@ protected:
     }
 };
 
-/// The bar's id in the layout of the progress dialog.
+/// The ids of the second line and the bar in the layout of the progress dialog.
+constexpr int kSecondLineItem = 102;
 constexpr int kProgressBarItem = 103;
 
 TEST_F(Widgets, ProgressDisablesItsOwnerAndReportsCancelOnce) {
@@ -51,6 +52,8 @@ TEST_F(Widgets, ProgressDisablesItsOwnerAndReportsCancelOnce) {
     EXPECT_EQ(getPixel(dc.get(), inner.topLeft()), Color::rgb(0, 0, 255));
     EXPECT_EQ(getPixel(dc.get(), {inner.center().x - 2, inner.top}), Color::rgb(0, 0, 255));
     EXPECT_EQ(getPixel(dc.get(), {inner.center().x + 2, inner.top}), systemColor(SystemColor::Window));
+    thermSetText(std::string(200, 'x'));
+    EXPECT_EQ(dlgGetItemText(thermWindow(), kSecondLineItem), std::string(128, 'x'));
     thermSetText("Half of it");
     EXPECT_FALSE(thermPump());
     leaveShot("progress");
