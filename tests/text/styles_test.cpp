@@ -73,6 +73,54 @@ TEST_F(TextStyles, SurviveSavingWithTheirNumbers) {
     EXPECT_EQ(txtStyleAlloc(TextStyleKind::Local, kCourseFile), gap);
 }
 
+/// Everything of a style that a course keeps, with its face by name.
+auto keptFields(const TextStyle& style) {
+    return std::tuple(style.mask.bits(), style.colour.value, style.numberFormat, style.kind,
+                      raw(style.interactivity), style.spareByte, style.styleBits.bits(), raw(style.paraAlign),
+                      style.firstIndent, style.leftMargin, style.rightMargin, style.tabs, style.cursor,
+                      style.spareWords, style.link, fontNameGet(style.fontNameId), style.pointSize,
+                      style.name, style.slotFlags.has(TextStyleFlag::FaceByMetrics));
+}
+
+TEST_F(TextStyles, EveryFieldSurvivesSavingAndCopyingIntoAnotherFile) {
+    const IconId link = course.addTo(hyperlinkRoot(kCourseFile), IconType::Navigate);
+    const TextStyleId id = named("Everything", 14);
+    TextStyle& style = txtStyleLock(id);
+    txtStyleSetFontName(style, "Courier New");
+    txtStyleSetStyleBits(style, kAllFontStyles,
+                         FontStyle::Bold | FontStyle::Underline | FontStyle::Subscript);
+    txtStyleSetColor(style, Color::hex(0x123456));
+    txtStyleSetNumberFormat(style, 0x8802);
+    txtStyleSetParaAlign(style, ParaAlign::Justify);
+    txtStyleSetIndent(style, -12);
+    txtStyleSetLeftMargin(style, 30);
+    txtStyleSetRightMargin(style, 7);
+    for (const int stop : {200, -120, 64}) txtStyleAddTab(style, stop);
+    txtStyleSetInteractivity(style, HotTextTrigger::CursorWithin);
+    txtStyleSetAutoHighlight(style);
+    txtStyleSetCursor(style, 3);
+    txtStyleSetLink(style, link.number());
+    style.slotFlags.set(TextStyleFlag::FaceByMetrics);
+    style.spareByte = 0xA5;
+    style.spareWords = {0x1234, 0xFEDC};
+    const auto before = keptFields(style);
+
+    course.reopen();
+    EXPECT_EQ(keptFields(txtStyleLock(id)), before);
+
+    const FileIndex library = fileKey(course.addLibrary("other.c6l"));
+    const TextStyleId copied = txtStyleCopyToFile(id, library, StyleMerging::RenameIfDifferent).id;
+    EXPECT_EQ(keptFields(txtStyleLock(copied)), before);
+
+    // A pasted block carries no links: the Navigate icons are those of the file it came from.
+    const FileIndex second = fileKey(course.addLibrary("second.c6l"));
+    const Bytes block = txtStylePackUsed(kCourseFile, std::array{id.number()});
+    const TextStyleId pasted{second, txtStyleBlockMap(*txtStyleReadBlock(block, second), id.number())};
+    TextStyle withoutLink = txtStyleLock(id);
+    txtStyleClearAttributes(withoutLink, TextAttribute::Link);
+    EXPECT_EQ(keptFields(txtStyleLock(pasted)), keptFields(withoutLink));
+}
+
 TEST_F(TextStyles, ARecordCrossesByteOrdersAndRefusesDamage) {
     txtStyleAddTab(txtStyleLock(named("Tabbed", 12)), 300);
     const Bytes record = txtStylePackTable(kCourseFile);
