@@ -21,6 +21,7 @@
 #include "platform/text/code_page.h"
 #include "platform/windows/clipboard.h"
 #include "shell/commands/dropped_files.h"
+#include "support/cur_file.h"
 #include "support/frame_writers.h"
 #include "support/gif_writer.h"
 #include "support/movie_sound.h"
@@ -268,6 +269,12 @@ void writeDocument(Call& call) {
     writeBytes(call, call.argument.substr(0, space), std::string_view(call.argument).substr(space + 1));
 }
 
+/// "PATH": a cursor file of one 32 by 32 image: four black and four white pixels at the left of its top row.
+void writeCursorFile(Call& call) {
+    const Bytes bytes = CurFile().bytes();
+    writeBytes(call, call.argument, asText(bytes));
+}
+
 /// "PATH COUNT": a plain text of that many letters and no line feeds.
 void writeLongText(Call& call) {
     std::istringstream in(call.argument);
@@ -394,6 +401,8 @@ void addMediaCommands(CommandTable& table) {
     table["clipformats"] = {"VALUE is the numbers of the clipboard's formats, in its own order",
                             listClipboardFormats};
     table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
+    table["curfile"] = {"PATH: writes a cursor file of one small picture; VALUE is its full path",
+                        writeCursorFile};
     table["longtext"] = {"PATH COUNT: writes a plain text of that many characters", writeLongText};
     table["sound"] = {
         "PATH RATE CHANNELS FRAMES [adpcm]: writes a 16-bit WAV, an MS ADPCM one, or an MP3 tone for a path "
