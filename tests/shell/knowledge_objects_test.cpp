@@ -28,6 +28,7 @@
 #include "toolkit/commands/commands.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
 #include "toolkit/windows/window_types.h"
 
 namespace loom {
@@ -82,6 +83,30 @@ TEST_F(KnowledgeObjects, TheWindowsListGrowsByWholeLinesAndTheDescriptionMovesDo
     resizeWindow(window, {size.width + 40, size.height + 4 * line + 1});
     EXPECT_EQ(place(6).height(), list.height() + 4 * line);
     EXPECT_EQ(place(8).top, description.top + 4 * line);
+}
+
+TEST_F(KnowledgeObjects, TheWindowComesBackWhereItWasLeftAndWhollyInASmallerWorkspace) {
+    const WindowType type = windowTypeOf(DialogId::KnowledgeObjects);
+    const auto placeInMain = [type] {
+        return mapWindowRect({}, wndMainWindow(), windowRect(wndFindByType(type)));
+    };
+    const Rect left = Rect::at({300, 200}, {400, 500});
+    play("menu Window/Knowledge Objects");
+    setWindowRect(wndFindByType(type), left);
+    play("save " + folder.hostPath("kept.c6p"));
+    for (const Rect main : {Rect(), Rect{0, 0, 640, 480}}) {
+        restartApplication();
+        if (!main.empty()) {
+            showWindow(wndMainWindow(), ShowCommand::Restore);
+            setWindowRect(wndMainWindow(), main);
+        }
+        play("open " + folder.hostPath("kept.c6p"));
+        ASSERT_TRUE(wndFindByType(type));
+        if (main.empty()) {
+            EXPECT_EQ(placeInMain(), left);
+        }
+        EXPECT_TRUE(wndWorkspaceRect().contains(placeInMain()));
+    }
 }
 
 TEST_F(KnowledgeObjects, ACategoryThroughAShortcutIsListedByItsNameAndReadAtItsTarget) {

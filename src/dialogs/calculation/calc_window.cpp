@@ -64,13 +64,8 @@ void storePlacement(IconId icon, const Rect& place) {
 
 class CalcWindow : public DlgHandler {
     bool onCreate() override {
-        if (const auto stored = storedPlacement(icon())) {
-            const Size room = wndWorkspaceRect().size();
-            const Size smallest = enhCalcActive() ? kSmallestEnhancedWindow : kSmallestWindow;
-            resizeWindow(dialog(), {std::max(std::min(stored->width(), room.width), smallest.width),
-                                    std::max(std::min(stored->height(), room.height), smallest.height)});
-            onPlaceAt(stored->topLeft());
-        }
+        if (const auto stored = storedPlacement(icon()))
+            placeAsKept(*stored, enhCalcActive() ? kSmallestEnhancedWindow : kSmallestWindow);
         return iconIsValid(icon());
     }
 

@@ -101,18 +101,15 @@ private:
     void place() {
         const std::optional<KeptPlace> kept = keptPlace();
         const Rect wanted = kept ? wndptRectFromWorkspace(kept->rect, PlaceOrigin::Screen) : run.lastPlace;
-        if (!wanted.empty()) {
-            onPlaceAt(screenToClient(wndMainWindow(), wanted.topLeft()));
-            resizeWindow(dialog(), {std::max(wanted.width(), initialSize_.width),
-                                    std::max(wanted.height(), initialSize_.height)});
-        }
+        if (!wanted.empty()) placeAsKept(mapWindowRect({}, wndMainWindow(), wanted), initialSize_);
+        placed_ = true;
         keepPlace(dialog(), true);
     }
 
     void onSizeLimits(SizeLimits& limits) override { limits.minimumSize = initialSize_; }
     void onResize(Size, bool) override {
         layOutByLines();
-        keepPlace(dialog(), true);
+        if (placed_) keepPlace(dialog(), true);
     }
 
     /// The list grows by whole lines and the description moves down with it, as tall as it was; height that
@@ -128,7 +125,10 @@ private:
             setWindowRect(control, rect);
         }
     }
-    void onMove(Point) override { keepPlace(dialog(), true); }
+    // Until the kept place has been taken, a move is the opening's own and would overwrite it.
+    void onMove(Point) override {
+        if (placed_) keepPlace(dialog(), true);
+    }
     void onClosing(int) override { keepPlace(dialog(), false); }
 
     /// A press on an object's picture drags it: onto a map, it is put in where it is let go.
@@ -235,6 +235,7 @@ private:
     }
 
     uint32_t generation_ = 0;
+    bool placed_ = false;
     Size initialSize_;
     int naturalHeight_ = 0;
     std::pair<int, Rect> naturalPlaces_[3] = {

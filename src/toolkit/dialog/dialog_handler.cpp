@@ -23,6 +23,13 @@ void DlgHandler::onPlaceAt(Point inMainWindow) {
 
 void DlgHandler::onPlace() { onPlaceAt(dlgPlaceTopRight(dlgMainRectOf(dialog_)).topLeft()); }
 
+void DlgHandler::placeAsKept(const Rect& kept, Size smallest) {
+    const Size room = wndWorkspaceRect().size();
+    resizeWindow(dialog_, {std::max(std::min(kept.width(), room.width), smallest.width),
+                           std::max(std::min(kept.height(), room.height), smallest.height)});
+    onPlaceAt(kept.topLeft());
+}
+
 bool DlgHandler::onBuildTabs() {
     const Window tabs = dlgItem(dialog_, kTabsItem);
     if (!isControlOfKind(tabs, ControlKind::TabStrip)) return true;

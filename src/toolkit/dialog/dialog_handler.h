@@ -73,6 +73,10 @@ public:
     virtual void onPlaceAt(Point inMainWindow);
     /// Nobody names one. Goes to the top right of the workspace; doing nothing leaves the dialog centred.
     virtual void onPlace();
+    /// Takes a place that the dialog kept, in the main window: its size, as far as the workspace holds it and
+    /// no smaller than `smallest`, then its corner by `onPlaceAt`. A place kept on a larger screen so stays
+    /// wholly in sight.
+    void placeAsKept(const Rect& kept, Size smallest);
     virtual bool onCreate() { return true; }
     /// Gives the tab control the pages of the layout, and switches to `firstTab`.
     virtual bool onBuildTabs();
