@@ -55,7 +55,16 @@ enum class ImportFailedMessage {
     Empty,
 };
 
-enum class PartLostMessage { Titles = 1, LinkNames, FontMap, Icons, Properties, TextStyles, Variables };
+enum class PartLostMessage {
+    Titles = 1,
+    LinkNames,
+    FontMap,
+    Icons,
+    Properties,
+    TextStyles,
+    Variables,
+    Links
+};
 
 enum class ReadOnlyWarningMessage { FileLocked = 1, DiskLocked, OpenElsewhere };
 

@@ -116,9 +116,10 @@ private:
         case LostPart::Icons: return PartLostMessage::Icons;
         case LostPart::Properties: return PartLostMessage::Properties;
         case LostPart::TextStyles: return PartLostMessage::TextStyles;
-        case LostPart::Variables: break;
+        case LostPart::Variables: return PartLostMessage::Variables;
+        case LostPart::Links: break;
         }
-        return PartLostMessage::Variables;
+        return PartLostMessage::Links;
     }
 
     /// The author is asked for a missing library instead, and knows of a cancel.

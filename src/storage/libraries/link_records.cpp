@@ -7,6 +7,8 @@
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/library_table.h"
 #include "storage/libraries/stored_table.h"
+#include "storage/records/records.h"
+#include "storage/slots/file_slot.h"
 #include "storage/slots/slot_state.h"
 
 namespace loom {
@@ -85,6 +87,9 @@ void libLinksLoadAll(FileIndex file) {
     if (!slot) return;
     slot->links = readLinks(file);
     if (slot->links) countUses(file, *slot->links);
+    const auto stored = [file](HeaderWord word) { return rmRecordExists(fileRecordOf(file, word)); };
+    if (!slot->links && (stored(HeaderWord::LinkTable) || stored(HeaderWord::LinkTableNames)))
+        fileNoteLostPart(file, LostPart::Links);
     fileLoadLibraryTable(file);
 }
 

@@ -43,11 +43,16 @@ Error fileSlotFlush(FileIndex file);
 
 /// A part of an open file whose record could not be read. The file goes on without it, and the damaged
 /// record keeps its bytes: what the part saves goes into a record of its own.
-/// `Icons`: the headers of some block of icons, which then read as free numbers and are never written.
-/// `Properties`: the property lists of some block but the first, which then read as empty and cannot be
-/// changed.
-/// `Variables`: the tables of variables or functions, of which the items before the damage are read.
-enum class LostPart : uint8_t { Titles = 1, LinkNames, FontMap, Icons, Properties, TextStyles, Variables };
+enum class LostPart : uint8_t {
+    Titles = 1,
+    LinkNames,
+    FontMap,
+    Icons,       ///< The headers of a block of icons, which read as free numbers and are never written.
+    Properties,  ///< The property lists of a block but the first, which read as empty and cannot change.
+    TextStyles,  ///< The file has the standard styles.
+    Variables,   ///< The items before the damage are read; a change stores only those.
+    Links,       ///< Linked icons take nothing from their libraries.
+};
 
 void fileNoteLostPart(FileIndex file, LostPart part);
 /// What was noted since the file was opened, each part once; the list is then empty.

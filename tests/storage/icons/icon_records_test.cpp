@@ -229,6 +229,7 @@ TEST_F(IconRecords, ALinkTableThatClaimsTooManyEntriesIsIgnored) {
     const auto overstate = [](Bytes& table) { writeAt(table, 6).u32(2); };
     ASSERT_EQ(reopenWith(savedRecord(HeaderWord::LinkTable), overstate), Error::None);
     EXPECT_FALSE(libLinkGet(kCourseFile, iconLinkIndex(linked)));
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::Links});
 }
 
 }  // namespace
