@@ -7,6 +7,7 @@
 #include "core/error_text.h"
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
+#include "core/rectangles.h"
 #include "core/settings/settings.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
@@ -29,6 +30,7 @@
 #include "platform/system/paths.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/screen.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_titles.h"
 #include "toolkit/dialog/dialog_handler.h"
@@ -290,12 +292,14 @@ Window koPaletteCreate(const std::string& folder, std::optional<Rect> place) {
     const Rect frame =
         windowRectForClient(Rect::at({}, kFirstClient), kWindoidStyle | WindowStyle::SizingFrame);
     const Point corner = wndptWorkspaceToScreen(kFirstCorner, PlaceOrigin::Screen);
-    // A place kept from a larger screen, or from one that is gone, would leave it out of reach.
-    const Window window = createWindow({.className = std::string(kClassName),
-                                        .text = koFolderName(folder),
-                                        .style = kWindoidStyle | WindowStyle::SizingFrame,
-                                        .rect = place ? wndClampRectToScreen(*place) : frame.movedTo(corner),
-                                        .parent = wndMainWindow()});
+    // A place kept on a larger screen, or on one that is gone, would leave it out of reach; on another screen
+    // that is still there it stays.
+    const Window window = createWindow(
+        {.className = std::string(kClassName),
+         .text = koFolderName(folder),
+         .style = kWindoidStyle | WindowStyle::SizingFrame,
+         .rect = place ? rectKeepInside(*place, nearestMonitor(*place).workArea) : frame.movedTo(corner),
+         .parent = wndMainWindow()});
     if (!window) return {};
     attachWindowData(window, KoPalette{.folder = withTrailingSeparator(folder)});
     wndRegister(window, WindowType::KnowledgeObjectPalette);
