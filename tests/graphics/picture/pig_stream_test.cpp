@@ -127,6 +127,85 @@ TEST(PigStream, ConvertsToTheOtherByteOrderAndBack) {
     EXPECT_EQ(picture, samplePicture());
 }
 
+/// A record whose every byte differs from its neighbours, with the values that steer the conversion set.
+Bytes distinctBytes(size_t size, std::initializer_list<std::pair<size_t, uint32_t>> values = {}) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(0x11 + 3 * i);
+    for (const auto& [at, value] : values) ByteWriter(ByteSpan(bytes).subspan(at, 4)).u32(value);
+    return bytes;
+}
+
+Bytes recordOf(PigOpcode opcode, Bytes bytes) {
+    ByteWriter(ByteSpan(bytes).first(2)).u16(raw(opcode));
+    if (pigFraming(opcode).variable) ByteWriter(ByteSpan(bytes).subspan(2, 4)).u32(bytes.size());
+    return bytes;
+}
+
+TEST(PigStream, EveryRecordKindConvertsExactlyItsFields) {
+    // The fields that are reversed, as (offset, width); every other byte stays. A rectangle or a point is
+    // reversed as two or one 32-bit values, which also exchanges its coordinates.
+    using Fields = std::vector<std::pair<size_t, size_t>>;
+    const auto dibHeaderAt = [](size_t at) {
+        Fields fields{{at, 4}, {at + 4, 4}, {at + 8, 4}, {at + 12, 2}, {at + 14, 2}};
+        for (size_t field = 0; field < 6; ++field) fields.push_back({at + 16 + 4 * field, 4});
+        return fields;
+    };
+    const auto joined = [](Fields fields, const Fields& more) {
+        fields.insert(fields.end(), more.begin(), more.end());
+        return fields;
+    };
+    const Fields head{{0, 2}, {2, 4}};
+    const Fields rect = joined(head, {{6, 4}, {10, 4}});
+    const Fields fixedRect{{0, 2}, {2, 4}, {6, 4}};
+    Fields recordHead = joined(rect, {{14, 4}, {18, 4}, {22, 4}, {26, 4}, {30, 4}, {34, 4}});
+    recordHead = joined(recordHead, {{38, 2}, {40, 2}, {42, 4}, {46, 4}, {50, 4}});
+    const Fields inlineHead = joined(rect, {{14, 4}, {18, 4}, {22, 4}, {26, 2}, {28, 2}, {30, 4}, {34, 4}});
+    struct Case {
+        PigOpcode opcode;
+        Bytes bytes;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {FillOn, distinctBytes(2), {{0, 2}}},
+        {FillColor, distinctBytes(8), {{0, 2}}},
+        {FillPattern, distinctBytes(10), {{0, 2}}},
+        {Mode, distinctBytes(4), {{0, 2}}},
+        {UserData, distinctBytes(12), joined(head, {{6, 2}})},
+        {PenSize, distinctBytes(6), {{0, 2}, {2, 2}, {4, 2}}},
+        {ColorTable, distinctBytes(18, {{6, 2}}), joined(head, {{6, 4}})},
+        {Rectangle, distinctBytes(10), fixedRect},
+        {Oval, distinctBytes(10), fixedRect},
+        {Line, distinctBytes(10), fixedRect},
+        {RoundRect, distinctBytes(14), joined(fixedRect, {{10, 2}, {12, 2}})},
+        {Pie, distinctBytes(18), joined(fixedRect, {{10, 4}, {14, 4}})},
+        {Arc, distinctBytes(18), joined(fixedRect, {{10, 4}, {14, 4}})},
+        {Polygon, distinctBytes(24, {{14, 2}}), joined(rect, {{14, 2}, {16, 4}, {20, 4}})},
+        {Ole, distinctBytes(20), rect},
+        {Sprite, distinctBytes(50), joined(rect, {{14, 2}, {16, 4}, {20, 4}})},
+        {BitmapInRecord, distinctBytes(74, {{50, 0}}), recordHead},
+        {BitmapInRecord, distinctBytes(124, {{50, 20}}), joined(recordHead, dibHeaderAt(74))},
+        {InlineBitmap, distinctBytes(130, {{30, 0}, {34, 20}}), joined(inlineHead, dibHeaderAt(58))},
+        {InlineBitmap, distinctBytes(140, {{30, 64}, {34, 20}}),
+         joined(joined(inlineHead, dibHeaderAt(58)), dibHeaderAt(98))},
+    };
+    // Of the header: the record count, the total size and the two bounds; not its labels or the reserved
+    // word.
+    const Fields header{{14, 4}, {18, 4}, {26, 4}, {30, 4}, {34, 4}, {38, 4}};
+    for (const Case& test : cases) {
+        const Bytes native = pictureOf(ByteWriter().bytes(recordOf(test.opcode, test.bytes)));
+        Bytes expected = native;
+        for (const auto& [at, width] : header) std::reverse(&expected[at], &expected[at + width]);
+        for (const auto& [at, width] : test.fields) {
+            std::reverse(&expected[kPigHeaderSize + at], &expected[kPigHeaderSize + at + width]);
+        }
+        Bytes picture = native;
+        ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToForeign), PigError::None) << raw(test.opcode);
+        EXPECT_EQ(picture, expected) << raw(test.opcode);
+        ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToNative), PigError::None) << raw(test.opcode);
+        EXPECT_EQ(picture, native) << raw(test.opcode);
+    }
+}
+
 TEST(PigStream, ARebuiltPaletteMapStaysInsideItsRecord) {
     ByteWriter records = variableRecord(ColorTable, ByteWriter().u32(300).bytes(Bytes(1200, 0x80)));
     records.bytes(variableRecord(PaletteMap, ByteWriter().u32(2).zeros(6)).view()).u16(raw(FillOff));
