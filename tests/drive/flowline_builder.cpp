@@ -258,8 +258,10 @@ void storeEraseList(IconId icon, const std::string& titles) {
 void storePath(IconId icon, const std::string& coordinates) {
     const std::vector<std::string> numbers = split(coordinates, ',');
     MotionPath path;
+    // A point whose y ends in "s" is smooth: the path runs through it on arcs.
     for (size_t i = 0; i + 1 < numbers.size(); i += 2)
-        curveInsertPoint(path, path.count() + 1, {std::stoi(numbers[i]), std::stoi(numbers[i + 1])}, false);
+        curveInsertPoint(path, path.count() + 1, {std::stoi(numbers[i]), std::stoi(numbers[i + 1])},
+                         numbers[i + 1].ends_with('s'));
     (void)iconPropSet(icon, PropertyTag::MotionPath, curveExport(path));
 }
 
