@@ -63,6 +63,8 @@ TEST_F(IconProperties, ScriptsChangeThemByTheirRules) {
         {"Spot", "kxSizeY", "\"n * 2\"", "0", "n * 2"},
         {"Spot", "kxResponseType", "#targetArea", "0", "#targetArea"},
         {"Spot", "kxTargetObject", "@\"Pic\"", "0", "65543"},
+        {"Push", "kxCursorIndex", "6", "0", "6"},
+        {"Push", "kxCursorIndex", "65539", "12", "6"},
         {"Hit", "kxHotKey", R"("\"a\"")", "0", "\"a\""},
         {"Hit", "kxHotKey", "5", "12", "\"a\""},
         {"Pic", "kxMovable", "", "", "#anywhere"},

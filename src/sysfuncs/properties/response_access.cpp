@@ -117,7 +117,9 @@ IconPropAccess button() {
 
 IconPropAccess cursor() {
     return {setting(sel::kResponseCursor).get, [](IconId icon, const IconPropValue& given) {
-                const CursorRef ref = cursRefForCode(icon.file(), CursorCode(given.value.integer()));
+                const int number = given.value.integer();
+                if (number != int16_t(number)) return false;
+                const CursorRef ref = cursRefForCode(icon.file(), CursorCode(number));
                 if (ref.custom &&
                     (!isOfItsFile(icon, given) || std::ranges::count(cursAvailable(icon.file()), ref) == 0))
                     return false;
