@@ -3,9 +3,13 @@
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/dib_masks.h"
 #include "graphics/offscreen/bitmap_cache.h"
+#include "graphics/offscreen/memory_dc.h"
+#include "graphics/picture/pig_draw.h"
 #include "platform/drawing/dc.h"
+#include "platform/drawing/shapes.h"
 #include "platform/system/clock.h"
 #include "support/pixel_art.h"
+#include "support/sample_picture.h"
 
 namespace loom {
 namespace {
@@ -41,6 +45,30 @@ TEST(Rendering, LaysInkAndPaperOverTheBackgroundByMode) {
         EXPECT_EQ(target.colorAt({2, 0}), each.ink);
         EXPECT_EQ(target.colorAt({3, 0}), each.paper);
     }
+}
+
+TEST(OffscreenDrawing, PictureBitmapsAreWholeOrNone) {
+    PigWriter writer;
+    ASSERT_FALSE(failed(writeRing(writer, 16, {5, 5, 21, 21})));
+    const Bitmap ring = pigToBitmap(writer.finish(), FileIndex::None);
+    ASSERT_EQ(ring.size(), (Size{16, 16}));
+    EXPECT_EQ(ring.colorAt({0, 0}), kWhite);
+    EXPECT_EQ(ring.colorAt({5, 5}), kSampleRed);
+    // A picture that cannot be drawn whole gives no bitmap at all.
+    PigWriter refused;
+    refused.writeInline({ringDib(8), {}, {0, 0, 8, 8}, {0, 0, 8, 8}});
+    EXPECT_FALSE(pigToBitmap(refused.finish(), FileIndex::None));
+
+    const OwnedDc memory = memDCCreate({3, 2});
+    setPen(memory, Pen{kSampleRed});
+    drawLine(memory, {1, 1}, {2, 1});
+    const Bitmap target({5, 5});
+    target.fill(kSampleBlue);
+    memDCStretchTo(memory, OwnedDc(target), {0, 0, 3, 2}, {1, 1, 4, 3});
+    EXPECT_EQ(target.colorAt({1, 1}), kWhite);
+    EXPECT_EQ(target.colorAt({2, 2}), kSampleRed);
+    EXPECT_EQ(target.colorAt({3, 2}), kWhite);
+    EXPECT_EQ(target.colorAt({4, 2}), kSampleBlue);
 }
 
 class BitmapCacheTest : public testing::Test {
