@@ -8,6 +8,7 @@
 #include "storage/byteorder/host.h"
 #include "storage/icons/host.h"
 #include "storage/records/file_indexes.h"
+#include "storage/slots/file_slot.h"
 #include "storage/slots/host.h"
 
 namespace loom {
@@ -59,6 +60,10 @@ public:
 
 class VariableIndexPart : public FileSlotPart {
 public:
+    Error fileLoaded(FileIndex file) override {
+        if (!varLongTextsAreWhole(file)) fileNoteLostPart(file, LostPart::Variables);
+        return Error::None;
+    }
     Error fileFlushing(FileIndex file) override {
         return file == kCourseFile ? varWriteNameIndex(file) : Error::None;
     }

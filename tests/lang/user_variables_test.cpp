@@ -11,6 +11,7 @@
 #include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/references/back_references.h"
+#include "storage/slots/file_slot.h"
 
 namespace loom {
 namespace {
@@ -157,6 +158,20 @@ TEST_F(UserVariables, ASavedCourseKeepsThemAndTheirNameIndex) {
         HashTable::fromBytes(rmCopyRecord(fileRecordOf(kCourseFile, HeaderWord::VariableIndex)).valueOr({}));
     ASSERT_TRUE(index);
     EXPECT_EQ(index->lookup("X", [&](uint16_t id) { return id == raw(x); }), raw(x));
+}
+
+TEST_F(UserVariables, ALongTextThatLostItsEndIsTold) {
+    ASSERT_TRUE(varCreate(kPiece, "x", "a long initial text"));
+    course.reopen();
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector<LostPart>{});
+    const RecordId text(kCourseFile,
+                        readValueRecord(VariableItems::values(kPiece).get(x)).textRecord.number());
+    ASSERT_EQ(rmPutRecord(text, RecordType::LongText, copyOf(asBytes("a long"))), Error::None);
+    ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+    ASSERT_EQ(fileSlotClose(kCourseFile), Error::None);
+    ASSERT_EQ(fileOpenWithSignature(kCourseFile, course.ref(), true, FileSignature::Course), Error::None);
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::Variables});
+    EXPECT_EQ(initialText(kPiece, x), "a long");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The initial values of user variables. Each is stored as a value record; lists and symbols as the text
 // that writes them, and a long text in a record of its own.
 
+#include <algorithm>
+
 #include "core/text/string_table.h"
 #include "lang/character_map.h"
 #include "lang/code/code_walker.h"
@@ -11,6 +13,7 @@
 #include "lang/variables/system_variables.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_items.h"
+#include "storage/groups/file_group.h"
 #include "storage/icons/icon_tree.h"
 
 namespace loom {
@@ -113,6 +116,18 @@ std::optional<Value> varInitialValue(IconId holder, VariableId id) {
         return code ? exprEvaluate(holder, *code, Assignments::Refused).value : Value();
     }
     return record->textSize == 0 && text.empty() ? Value() : Value(text);
+}
+
+bool varLongTextsAreWhole(FileIndex file) {
+    bool whole = true;
+    fg_for_each(fileRecordOf(file, HeaderWord::VariableValues), [&](uint16_t, ByteView item) {
+        const ValueRecord record = readValueRecord(item);
+        if (!record.holdsText() || record.storage != TextStorage::CourseRecord) return true;
+        const Bytes text = rmCopyRecord(RecordId(file, record.textRecord.number())).valueOr({});
+        whole = std::ranges::find(text, 0) != text.end();
+        return whole;
+    });
+    return whole;
 }
 
 Error varSetInitialValue(IconId holder, VariableId id, const Value& value) {

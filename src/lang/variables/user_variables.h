@@ -67,6 +67,8 @@ std::string varQualifiedName(FileIndex file, VariableId id, IconId qualifier, bo
 /// The value that a user or system variable starts with: a new object each time, if it is one. Nothing
 /// when the holder has no such variable, or what is stored makes no sense.
 std::optional<Value> varInitialValue(IconId holder, VariableId id);
+/// False when a long text among the file's initial values has lost its end.
+bool varLongTextsAreWhole(FileIndex file);
 /// `kNoSuchVariable` unless `id` is a user variable's, and for a list whose text could not be read back,
 /// such as one of 30,000 characters. When it fails the old value stays.
 Error varSetInitialValue(IconId holder, VariableId id, const Value& value);
