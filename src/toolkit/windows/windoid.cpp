@@ -1,5 +1,6 @@
 #include "toolkit/windows/windoid.h"
 
+#include "platform/windows/focus.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
 #include "toolkit/help/context_help.h"
@@ -12,6 +13,11 @@ struct Windoid {
     bool suspended = false;     ///< By `windoidShowAll`.
     bool inBackground = false;  ///< Because another program is in front.
 };
+
+/// What had the focus in a palette when `windoidShowAll` hid them; it gets it back when they come back.
+struct WindoidsHidden {
+    Window focus;
+} hiddenAll;
 
 void followApplication(Window window, Windoid& windoid, bool active) {
     const Window owner = ownerWindow(window);
@@ -59,6 +65,7 @@ void windoidShow(Window window, bool show) {
 }
 
 void windoidShowAll(bool show) {
+    if (!show && windoidIs(topLevelWindow(focusWindow()))) hiddenAll.focus = focusWindow();
     for (Window window : topLevelWindows()) {
         Windoid* windoid = windowData<Windoid>(window);
         if (windoid && show && windoid->suspended) {
@@ -68,6 +75,9 @@ void windoidShowAll(bool show) {
             showWindow(window, ShowCommand::Hide);
         }
     }
+    if (!show) return;
+    if (const Window focus = std::exchange(hiddenAll.focus, {}); isWindowVisible(focus))
+        setFocusWindow(focus);
 }
 
 bool windoidKeepCaptionActive(const Message& message) {
