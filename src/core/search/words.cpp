@@ -43,7 +43,7 @@ bool isWordBreakChar(std::string_view at) { return isBreakCode(strNarrowChar(at,
 
 bool isPunctChar(std::string_view at) { return isPunctCode(strNarrowChar(at, kWidthSymbols)); }
 
-bool isLineStartAllowed(std::string_view at) {
+bool isWordJoinChar(std::string_view at) {
     if (!isDoubleByteMode() || at.empty() || isAscii(at.front())) return true;
     const CharClass c = strCharClass(at);
     return localeIsJapanese() && (c == CharClass::WideLetter || c == CharClass::WideDigit ||

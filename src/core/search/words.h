@@ -22,8 +22,9 @@ constexpr bool isSingleByteWordEdge(char byte) {
 bool isWordBreakChar(std::string_view at);
 /// ASCII punctuation, in either width.
 bool isPunctChar(std::string_view at);
-/// In double-byte mode, true only for Western characters of either width; otherwise always true.
-bool isLineStartAllowed(std::string_view at);
+/// Whether no line may break between two such characters: in double-byte mode the ASCII characters and,
+/// under the Japanese rules, the full-width letters, digits, symbols and space; otherwise every character.
+bool isWordJoinChar(std::string_view at);
 /// The end of the text, a word break, punctuation or a two-byte character.
 bool isWordEdge(std::string_view at);
 /// Whether bytes `start` up to `end` of the text lie on word boundaries. Outside double-byte mode only the

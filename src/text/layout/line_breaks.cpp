@@ -129,8 +129,7 @@ bool textBreakAllowed(std::string_view text, int before, int after, BreakRules r
     const std::string_view first = strCharAt(text, before);
     const std::string_view second = strCharAt(text, after);
     if (rules.has(BreakRule::Classes) && listsForbidBreak(first, second)) return false;
-    if (!rules.has(BreakRule::WordSelection))
-        return !isLineStartAllowed(first) || !isLineStartAllowed(second);
+    if (!rules.has(BreakRule::WordSelection)) return !isWordJoinChar(first) || !isWordJoinChar(second);
     const bool merging = rules.has(BreakRule::SymbolsAreLetters);
     return textCharKind(first, merging) != textCharKind(second, merging);
 }
