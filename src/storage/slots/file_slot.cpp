@@ -102,6 +102,23 @@ bool headerHoldsItsBlocks(size_t storedSize, int capacity) {
     return storedSize >= (raw(last) + 1) * sizeof(uint16_t);
 }
 
+/// Each record that the header names holds one part of the file, and none is the header itself. A damaged
+/// header that named one record for two parts would open, and the next save would write the one part over
+/// the other, so that the file saved could not be read again. `capacity` has passed `headerHoldsItsBlocks`.
+bool headerNamesEachRecordOnce(const std::array<uint16_t, kHeaderWordCount>& words, int capacity) {
+    std::vector<uint16_t> named{kHeaderRecordNumber};
+    const auto note = [&](int word) {
+        if (words[word] != 0) named.push_back(words[word]);
+    };
+    for (int word = raw(HeaderWord::TitlePool); word <= raw(HeaderWord::ForeignTitles); ++word) {
+        if (word != raw(HeaderWord::Version)) note(word);
+    }
+    const int lastBlockWord = raw(iconBlockWord(capacity - 1, IconBlockPart::Keywords));
+    for (int word = raw(HeaderWord::FirstBlockEntry); word <= lastBlockWord; ++word) note(word);
+    std::ranges::sort(named);
+    return std::ranges::adjacent_find(named) == named.end();
+}
+
 Error loadIcons(FileIndex file, SlotState& slot) {
     const int capacity = slot.capacity();
     for (int block = 0; block < blockCountFor(capacity); ++block) {
@@ -177,8 +194,9 @@ Error fileSlotLoad(FileIndex file, SlotContent content) {
     ByteReader in(*header);
     for (uint16_t& word : slot.words) word = in.u16();
     storageNoteEdit();
-    const Error error =
-        headerHoldsItsBlocks(header->size(), slot.capacity()) ? loadIcons(file, slot) : Error::DamagedFile;
+    const bool sound = headerHoldsItsBlocks(header->size(), slot.capacity()) &&
+                       headerNamesEachRecordOnce(slot.words, slot.capacity());
+    const Error error = sound ? loadIcons(file, slot) : Error::DamagedFile;
     if (failed(error)) dropSlotState(file);
     return error;
 }

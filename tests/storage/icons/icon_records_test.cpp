@@ -8,6 +8,7 @@
 #include "storage/icons/host.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/records/records.h"
 #include "storage/slots/header_record.h"
 #include "support/test_character_map.h"
@@ -130,6 +131,33 @@ TEST_F(IconRecords, AHeaderRecordThatLeavesIconsOutIsRefused) {
     }
     EXPECT_EQ(reopenWith({kCourseFile, 1}, [](Bytes& header) { header.resize(1000); }), Error::None);
     EXPECT_EQ(iconChildCount(kTop), 300) << "a record that ends after its blocks is widened";
+}
+
+TEST_F(IconRecords, AHeaderRecordThatNamesOneRecordForTwoPartsIsRefused) {
+    add(IconType::Wait, "kept");
+    const uint16_t properties = savedRecord(iconBlockWord(0, IconBlockPart::Properties)).number();
+    const auto naming = [](HeaderWord word, uint16_t record) {
+        return [word, record](Bytes& header) { writeAt(header, 2 * raw(word)).u16(record); };
+    };
+    const std::pair<const char*, std::function<void(Bytes&)>> cases[] = {
+        {"the title hashes in the property block", naming(HeaderWord::TitleHashes, properties)},
+        {"a keyword block in the header itself", naming(iconBlockWord(0, IconBlockPart::Keywords), 1)},
+    };
+    for (const auto& [what, damage] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(reopenWith({kCourseFile, 1}, damage), Error::DamagedFile);
+        EXPECT_FALSE(fileSlotIsOpen(kCourseFile));
+        // Put right, the file opens whole: opening the damaged one wrote nothing.
+        ASSERT_EQ(rmOpenFile(ref(), kCourseFile, RmOpen::Writable, FileSignature::Course), Error::None);
+        Bytes header = rmCopyRecord({kCourseFile, 1}).valueOr({});
+        writeAt(header, 2 * raw(HeaderWord::TitleHashes)).u16(0);
+        writeAt(header, 2 * raw(iconBlockWord(0, IconBlockPart::Keywords))).u16(0);
+        EXPECT_EQ(rmPutRecord({kCourseFile, 1}, RecordType::Header, header), Error::None);
+        ASSERT_EQ(rmCommitFile(kCourseFile), Error::None);
+        ASSERT_EQ(rmCloseFile(kCourseFile), Error::None);
+        ASSERT_EQ(fileOpenWithSignature(kCourseFile, ref(), true, FileSignature::Course), Error::None);
+        EXPECT_TRUE(iconFindByTitle(kCourseFile, "kept"));
+    }
 }
 
 TEST_F(IconRecords, IconsOfAnUnreadableBlockAreToldAndKeptAsStored) {
