@@ -49,6 +49,66 @@ TEST_F(TextFormatting, OverlappingItemsCombineAndLocalOnesSplitAndJoin) {
     EXPECT_EQ(markedUp(*text), "<b>x</>") << "what is typed over a selection keeps its formatting";
 }
 
+/// The runs' starts, each with its bold and italic: "0b 5bi 10i 15".
+std::string runsOf(TextObject& text) {
+    std::string result;
+    for (const TextRun& run : textObjRuns(text)) {
+        const FontStyles styles = textRunStyle(text, run).styleBits;
+        result += (result.empty() ? "" : " ") + std::to_string(run.start) +
+                  (styles.has(FontStyle::Bold) ? "b" : "") + (styles.has(FontStyle::Italic) ? "i" : "");
+    }
+    return result;
+}
+
+TEST_F(TextFormatting, EveryItemEdgeStartsARunExceptInsideAField) {
+    struct Case {
+        TextRange boldRange, italicRange, field;
+        const char* runs;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, "0"},
+        {{0, 10}, {5, 15}, {}, "0b 5bi 10i 15"},
+        {{0, 20}, {}, {}, "0b"},
+        {{0, 6}, {}, {3, 8}, "0b 3 8"},
+        {{4, 12}, {0, 4}, {3, 8}, "0i 3b 8b 12"},
+        {{3, 8}, {}, {3, 8}, "0 3b 8"},
+    };
+    for (const Case& test : cases) {
+        const OwnedText text = make("01234567890123456789");
+        if (!test.field.empty()) textObjAddItem(*text, {test.field, 0, TextItemKind::Field});
+        if (!test.boldRange.empty()) bold(*text, test.boldRange);
+        if (!test.italicRange.empty())
+            textObjApplyStyleRange(*text, test.italicRange, fontStyleOf(FontStyle::Italic));
+        EXPECT_EQ(runsOf(*text), test.runs) << test.runs;
+    }
+}
+
+TEST_F(TextFormatting, ItemsStayTrueThroughEditsAtTheirEdges) {
+    struct Case {
+        int start, end;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {3, 3, "X", "abcX<b>def</>gh"},  // at an item's start: stays out of it
+        {6, 6, "X", "abc<b>defX</>gh"},  // at its end: takes the style before it
+        {2, 4, "", "ab<b>ef</>gh"},      // over its start
+        {5, 7, "", "abc<b>de</>h"},      // over its end
+        {3, 6, "", "abcgh"},             // over all of it
+        {3, 6, "X", "abc<b>X</>gh"},     // typed over all of it
+        {2, 7, "X", "abXh"},             // typed from before it to after it
+    };
+    for (const Case& test : cases) {
+        const OwnedText text = make("abcdefgh");
+        bold(*text, {3, 6});
+        textObjRuns(*text);
+        textObjReplaceSelection(select(*text, test.start, test.end), test.typed);
+        EXPECT_EQ(markedUp(*text), test.expected) << test.start << ".." << test.end << " " << test.typed;
+        textObjMarkRunsStale(*text);
+        EXPECT_EQ(markedUp(*text), test.expected) << "by the items";
+    }
+}
+
 TEST_F(TextFormatting, ANamedStyleStaysWholeUnderLocalFormatting) {
     const TextStyleId strong = txtStyleAlloc(TextStyleKind::Named, kCourseFile);
     txtStyleCopyAttributes(fontStyleOf(FontStyle::Bold), txtStyleLock(strong));
