@@ -21,6 +21,29 @@ TEST_F(TextLines, BreakAtBlanksAndElseAtTheEdge) {
     EXPECT_EQ(linesOf(*make("a\tb", 0)), "a|\t|b");
 }
 
+TEST_F(TextLines, AMovedFrameShiftsTheLinesAndANarrowerOneBreaksThemAgain) {
+    const OwnedText text = make("abc def gh", 6);
+    EXPECT_EQ(linesOf(*text), "abc |def gh");
+    const TextLine second = text->lines[1];
+    textObjMoveFrame(*text, text->frameRect.moved({10, 20}));
+    EXPECT_EQ(linesOf(*text), "abc |def gh");
+    EXPECT_EQ(std::pair(text->lines[1].left, text->lines[1].top),
+              std::pair(second.left + 10, second.top + 20));
+    EXPECT_EQ(textObjLineAtY(*text, -500), 0);
+    EXPECT_EQ(textObjLineAtY(*text, 5000), 1);
+
+    Rect narrower = text->textRect;
+    narrower.right -= columns(3);
+    textObjSetTextRect(*text, narrower);
+    EXPECT_EQ(linesOf(*text), "abc |def gh") << "by itself the box makes nothing stale";
+    Rect frame = text->frameRect;
+    frame.right -= columns(3);
+    textObjMoveFrame(*text, frame);
+    EXPECT_EQ(linesOf(*text), "abc |def |gh");
+    EXPECT_EQ(textObjGetText(*text, {-4, 2}), "ab");
+    EXPECT_EQ(textObjGetText(*text, {8, 40}), "gh");
+}
+
 TEST_F(TextLines, TabsGoToTheirStops) {
     const OwnedText text = make("a\tb\t12.5\tc");
     textObjSetTabs(*text, {60, -200});
