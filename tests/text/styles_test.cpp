@@ -2,6 +2,8 @@
 
 #include "platform/base/scope.h"
 #include "storage/groups/file_group.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_types.h"
 #include "storage/records/records.h"
 #include "storage/references/back_references.h"
 #include "storage/slots/file_slot.h"
@@ -303,6 +305,12 @@ TEST_F(FontMapping, ADamagedMapInTheCourseCountsAsAbsent) {
                   Error::None);
     }
     EXPECT_TRUE(fontmapReadRecord(kCourseFile));
+}
+
+TEST_F(FontMapping, ACourseKeepsItsCharacterMapSwitchesWhereverItIsOpened) {
+    charmapResetFlags();
+    course.reopen();
+    EXPECT_EQ(iconPropGetLong(topIcon(kCourseFile), PropertyTag::CharacterMapFlags, -1), 0xE8);
 }
 
 TEST_F(FontMapping, TheDefaultMapLosesNoCharacter) {

@@ -53,7 +53,11 @@ void charmapResetFlags() { characterMap().flags = defaultFlags(); }
 
 Error charmapSetFlags(Flags<CharMapFlag> flags, bool on) {
     characterMap().flags.set(flags, on);
-    return iconPropSetLong(topIcon(kCourseFile), PropertyTag::CharacterMapFlags,
+    return charmapStoreFlags(kCourseFile);
+}
+
+Error charmapStoreFlags(FileIndex file) {
+    return iconPropSetLong(topIcon(file), PropertyTag::CharacterMapFlags,
                            int32_t(characterMap().flags.bits()));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ids.h"
 #include "platform/base/enums.h"
 #include "platform/base/error.h"
 #include "text/fonts/text_platform.h"
@@ -45,6 +46,8 @@ void charmapResetFlags();
 
 /// Sets or clears flags, and stores them all in the course.
 Error charmapSetFlags(Flags<CharMapFlag> flags, bool on);
+/// Stores the switches in the course.
+Error charmapStoreFlags(FileIndex file);
 void charmapLoadFlags();
 
 }  // namespace loom

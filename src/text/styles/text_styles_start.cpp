@@ -17,12 +17,17 @@ namespace {
 
 class FontMapPart final : public FileSlotPart {
     void fileCreated(FileIndex file) override {
-        if (file == kCourseFile) fontmapReload();
-        fontmapApplyToFile(file);
+        apply(file);
+        // A new course keeps the switches it starts with, whatever system opens it later.
+        if (file == kCourseFile) static_cast<void>(charmapStoreFlags(file));
     }
     Error fileLoaded(FileIndex file) override {
-        fileCreated(file);
+        apply(file);
         return Error::None;
+    }
+    static void apply(FileIndex file) {
+        if (file == kCourseFile) fontmapReload();
+        fontmapApplyToFile(file);
     }
     Error fileFlushing(FileIndex file) override {
         return file == kCourseFile ? fontmapWriteToFile(file) : Error::None;
