@@ -109,6 +109,34 @@ TEST_F(TextFormatting, ItemsStayTrueThroughEditsAtTheirEdges) {
     }
 }
 
+TEST_F(TextFormatting, LocalStylesAreSharedJoinedAndSplitByWhatTheyTurnOff) {
+    const OwnedText text = make("0123456789");
+    TextStyle red;
+    txtStyleSetColor(red, Color::hex(0xFF0000));
+    for (const TextRange range : {TextRange{2, 5}, {2, 5}, {5, 7}}) textObjApplyStyleRange(*text, range, red);
+    ASSERT_EQ(text->items.size(), 1u);
+    EXPECT_EQ(text->items[0].range, (TextRange{2, 7}));
+
+    textObjApplyStyle(select(*text, 8), fontStyleOf(FontStyle::Italic));
+    EXPECT_EQ(text->items.size(), 1u) << "the insertion point changes no characters";
+    textObjInsert(*text, "X");
+    EXPECT_EQ(markedUp(*text), "01234567<i>X</>89");
+
+    const OwnedText italic = make("0123456789");
+    textObjAddStyleItem(*italic, {0, 10},
+                        txtStyleShared(fontStyleOf(FontStyle::Italic), TextStyleKind::Named, kCourseFile));
+    TextStyle uprightGreen = fontStyleOf(FontStyle::Italic, false);
+    txtStyleSetColor(uprightGreen, Color::hex(0x00FF00));
+    textObjApplyStyleRange(*italic, {3, 6}, uprightGreen);
+    std::vector<TextStyleKind> kinds;
+    for (const TextItem& item : italic->items) {
+        if (item.range == TextRange{3, 6}) kinds.push_back(txtStyleLock(italic->styleId(item.data)).kind);
+    }
+    EXPECT_EQ(markedUp(*italic), "<i>012</>345<i>6789</>");
+    std::ranges::sort(kinds);
+    EXPECT_EQ(kinds, (std::vector{TextStyleKind::Local, TextStyleKind::StylesOff}));
+}
+
 TEST_F(TextFormatting, ANamedStyleStaysWholeUnderLocalFormatting) {
     const TextStyleId strong = txtStyleAlloc(TextStyleKind::Named, kCourseFile);
     txtStyleCopyAttributes(fontStyleOf(FontStyle::Bold), txtStyleLock(strong));
