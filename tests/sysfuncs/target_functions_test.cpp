@@ -171,6 +171,13 @@ TEST_F(TargetFunctions, VariablesKeepToTheirScope) {
     EXPECT_EQ(part("GetVariableList($Own)", "[1][#VariableName]"), R"(n@"Own")");
     EXPECT_EQ(part("GetVariableList(12)", "[1][#Category]"), "Interaction");
     EXPECT_EQ(part("GetFunctionList(1)", "[1][#Category] ^ ListCount(whole[1])"), "Math3");
+    // A system variable's name is taken, blanks around a name are not part of it, and 40 bytes is the most.
+    check({
+        {R"x(NewVariable("iconid", 1, "") ^ NewVariable("While", 1, "") ^ NewVariable(RepeatString("a", 41), 1, ""))x",
+         "545353"},
+        {R"x(NewVariable(" " ^ RepeatString("b", 40) ^ "  ", 2, "") ^ GetVariable(RepeatString("B", 40)))x",
+         "02"},
+    });
 }
 
 TEST_F(TargetFunctions, FilePropertiesTakeOnlyTheirKindOfValue) {
