@@ -1,5 +1,6 @@
 #include "support/locale_scope.h"
 #include "text/layout/line_breaks.h"
+#include "text/layout/paragraph_info.h"
 #include "text/layout/text_scrolling.h"
 #include "text/text_fixture.h"
 
@@ -42,6 +43,21 @@ TEST_F(TextLines, AMovedFrameShiftsTheLinesAndANarrowerOneBreaksThemAgain) {
     EXPECT_EQ(linesOf(*text), "abc |def |gh");
     EXPECT_EQ(textObjGetText(*text, {-4, 2}), "ab");
     EXPECT_EQ(textObjGetText(*text, {8, 40}), "gh");
+}
+
+TEST_F(TextLines, AFirstLineIndentStaysWithinTheParagraph) {
+    const OwnedText text = make("abc def gh", 20);
+    textObjSetLeftMargin(select(*text, 0, 10), text->textRect.left + 20);
+    const auto indentFor = [&](int indent) {
+        textObjSetFirstIndent(*text, indent);
+        textObjRuns(*text);
+        return textObjParaInfo(*text, 0);
+    };
+    EXPECT_EQ(indentFor(-30).left, text->textRect.left + 20);
+    for (const auto& [indent, bounded] : {std::pair{-30, -20}, {-20, -20}, {10, 10}})
+        EXPECT_EQ(indentFor(indent).firstIndent, bounded) << indent;
+    const ParaInfo wide = indentFor(5000);
+    EXPECT_EQ(wide.firstIndent, wide.right - wide.left - kMinLineWidth);
 }
 
 TEST_F(TextLines, TabsGoToTheirStops) {
