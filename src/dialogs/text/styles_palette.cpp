@@ -29,12 +29,13 @@ constexpr Size kUsualSize{150, 120};
 constexpr int kShortestSide = 20;
 /// What the author can make it, by dragging its frame: this wide and a row high.
 constexpr int kNarrowestTracked = 100;
-constexpr int kRowPadding = 4;
+constexpr int kShortestRow = 14;
 constexpr int kMarkLeft = 4;
-constexpr int kMarkSide = 13;
+/// The box is drawn a pixel wider and higher than it is.
+constexpr int kMarkSide = 12;
 constexpr int kNameLeft = 22;
 
-int rowHeight() { return uiFontGet(UiFont::Label).lineHeight() + kRowPadding; }
+int rowHeight() { return std::max(uiFontGet(UiFont::Label).lineHeight(), kShortestRow); }
 
 void drawMark(Dc dc, const Rect& box, StyleUse use) {
     draw3DRect(dc, box, {.emphasized = true}, kWhite);
@@ -64,8 +65,10 @@ public:
 private:
     void drawRow(Dc dc, int, const ListWindowRow& row, const Rect& rect) override {
         const TextStyleId style(row.value);
-        drawMark(dc, Rect::at({kMarkLeft, rect.center().y - kMarkSide / 2}, {kMarkSide, kMarkSide}),
-                 usage_.get(style.number()));
+        drawMark(
+            dc,
+            Rect::at({kMarkLeft, rect.top + (rect.height() - kMarkSide) / 2}, {kMarkSide + 1, kMarkSide + 1}),
+            usage_.get(style.number()));
         uiFontSelect(dc, UiFont::Label);
         setTextColor(dc, systemColor(SystemColor::WindowText));
         drawText(dc, {kNameLeft, rect.top, rect.right, rect.bottom}, txtStyleName(style),
