@@ -194,10 +194,11 @@ TEST(PigStream, EveryRecordKindConvertsExactlyItsFields) {
     for (const Case& test : cases) {
         const Bytes native = pictureOf(ByteWriter().bytes(recordOf(test.opcode, test.bytes)));
         Bytes expected = native;
-        for (const auto& [at, width] : header) std::reverse(&expected[at], &expected[at + width]);
-        for (const auto& [at, width] : test.fields) {
-            std::reverse(&expected[kPigHeaderSize + at], &expected[kPigHeaderSize + at + width]);
-        }
+        const auto reversed = [&expected](size_t at, size_t width) {
+            std::reverse(expected.begin() + ptrdiff_t(at), expected.begin() + ptrdiff_t(at + width));
+        };
+        for (const auto& [at, width] : header) reversed(at, width);
+        for (const auto& [at, width] : test.fields) reversed(kPigHeaderSize + at, width);
         Bytes picture = native;
         ASSERT_EQ(pigSwapStream(picture, SwapDirection::ToForeign), PigError::None) << raw(test.opcode);
         EXPECT_EQ(picture, expected) << raw(test.opcode);
