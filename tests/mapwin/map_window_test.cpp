@@ -33,6 +33,7 @@
 #include "support/patience.h"
 #include "support/sample_picture.h"
 #include "support/sound_writer.h"
+#include "toolkit/controls/drawn_scroll_bar.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_geometry.h"
 
@@ -75,6 +76,18 @@ TEST_F(MapWindow, ALongBranchScrollsItsColumnsWithItsTitles) {
     play("keydown Ctrl\nclick " + at(zones[2].first) + "\nclick " + at(zones[3].first) + "\nkeyup Ctrl");
     EXPECT_EQ(iconGetInfo(first.icon, sel::kResponseBranching), ResponseBranching::ExitInteraction);
     EXPECT_EQ(iconGetInfo(first.icon, sel::kJudgeStatus), JudgeStatus::Correct);
+}
+
+TEST_F(MapWindow, ANarrowWindowKeepsTheTitleListWideEnoughForItsScrollBar) {
+    play("insert interaction Quiz\nhand in Quiz");
+    for (int response = 1; response <= 7; ++response) play("insert map R" + std::to_string(response));
+    resizeWindow(window(), {230, 300});
+    const BranchColumns columns = columnsOf(icon("Quiz"));
+    ASSERT_LT(clientRect(window()).right, columns.titleList.left + 100);
+    EXPECT_EQ(columns.titleList.width(), 100);
+    EXPECT_EQ(columns.scrollBar, Rect(columns.titleList.right - kDrawnScrollBarWidth, columns.titleList.top,
+                                      columns.titleList.right, columns.titleList.bottom));
+    EXPECT_EQ(columns.shown.front().titleRow.right, columns.scrollBar.left);
 }
 
 TEST_F(MapWindow, EveryIconOfAVeryLongFlowlineIsDrawn) {

@@ -34,7 +34,8 @@ Rect layOutTitleList(BranchColumns& columns, const MapRow& row, int paneRight) {
         columns.titleList.bottom = columns.titleList.top + columns.count * branch.titleHeight;
         return columns.titleList;
     }
-    columns.titleList = {row.at.x - kLineX + kScrollingListX, top, paneRight, row.end + 1};
+    const int left = row.at.x - kLineX + kScrollingListX;
+    columns.titleList = {left, top, std::max(paneRight, left + kNarrowestScrollingList), row.end + 1};
     columns.scrollBar = columns.titleList;
     columns.scrollBar.left = columns.scrollBar.right - kDrawnScrollBarWidth;
     Rect rows = columns.titleList.inflated(-kListInset);

@@ -19,7 +19,6 @@ constexpr int kBranchingTitleLimit = 124;
 constexpr int kNoTitleLimit = 32000;
 constexpr Size kDividerHandle{15, 6};
 constexpr Size kContentMargin{8, 20};
-constexpr int kNarrowestScrollingList = 100;
 
 int rightEdgeOf(const MapRow& row) {
     const BranchColumns columns = mapBranchColumns(row, kNoTitleLimit);

@@ -20,6 +20,8 @@ inline constexpr int kColumnPitch = 26;
 inline constexpr int kAttachedDrop = 24;  ///< From the top of a branching icon to those of its columns.
 inline constexpr Point kBranchLineStart{10, 10};
 inline constexpr int kScrollingListX = 190;  ///< Of the titles of a branch with more icons than columns.
+/// That list reaches the window's right edge, and beyond it in a narrower window.
+inline constexpr int kNarrowestScrollingList = 100;
 inline constexpr int kStatusMarkWidth = 20;  ///< Before each of those titles.
 
 inline constexpr int kDividerDefault = 100;
