@@ -98,6 +98,12 @@ bool dialogTakesKey(const Message& message) {
     return handleDialogKey(dialog, message);
 }
 
+/// Ctrl+Tab turns the pages of the active dialog, when it has pages, before it goes from window to window.
+bool dialogTurnsPage(const Message& message) {
+    return message.key() == VirtualKey::Tab && keyModifiers().has(KeyModifier::Control) &&
+           dialogTakesKey(message);
+}
+
 bool keyIsUsedUp(const Message& message) {
     if (isKeypadShortcut(message)) {
         if (const std::optional<Command> command = keypadCommand(message.key())) cmdExecute(*command);
@@ -112,7 +118,7 @@ bool keyIsUsedUp(const Message& message) {
         return false;
     }
     if (pieceWantsKey(message) || windowKeepsDelete(message)) return false;
-    if (helpDialogKey(message, dlgActiveDialog())) return true;
+    if (helpDialogKey(message, dlgActiveDialog()) || dialogTurnsPage(message)) return true;
     return translateAccelerator(wndMainWindow(), mainAccelerators(), message) || dialogTakesKey(message);
 }
 
