@@ -4,6 +4,7 @@
 #include "media/toolink/tool_link.h"
 #include "platform/base/not_built.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
@@ -66,6 +67,12 @@ TEST_F(SystemVariables, AnIconOfALibraryAnswersFromItsOptions) {
     const IconId display = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Display);
     iconSetInfo(display, sel::kMovable, Movable::Anywhere);
     EXPECT_EQ(exVarGet(display, variableId(SysVar::Movable), {}).integer(), 1);
+}
+
+TEST_F(SystemVariables, TheSearchPathIsCutToItsLimit) {
+    ASSERT_EQ(iconPropSetString(topIcon(kCourseFile), PropertyTag::SearchPath, std::string(30005, 'a')),
+              Error::None);
+    EXPECT_EQ(exVarGet(topIcon(kCourseFile), variableId(SysVar::SearchPath), {}).text().size(), 30000u);
 }
 
 TEST_F(SystemVariables, WithoutATrackingProviderTheCalculationIsToldAndGoesOn) {

@@ -43,9 +43,11 @@ Value stored(SysVar variable) { return exVarGetUser({}, variableId(variable)); }
 
 FileRef courseFile() { return rmFileRef(kCourseFile).value_or(FileRef()); }
 
-/// The course's own folders, then those that the settings name for it, then those for all courses.
+/// The course's own folders, then those that the settings name for it, then those for all courses, cut to
+/// `kSearchPathLimit` bytes.
 std::string sysvarSearchPathText() {
     constexpr std::string_view kKey = "SearchPath";
+    constexpr size_t kSearchPathLimit = 30000;
     if (const Value assigned = stored(SysVar::SearchPath); !assigned.isCleared())
         return std::string(assigned.text());
 
@@ -55,7 +57,7 @@ std::string sysvarSearchPathText() {
           readSetting(fileRefGetName(courseFile()), kKey), readSetting("Directory", kKey)}) {
         if (!part.empty()) path += (path.empty() ? "" : ";") + part;
     }
-    return path;
+    return path.substr(0, kSearchPathLimit);
 }
 
 /// "Ann" of both "ann lee" and "Lee, Ann".
