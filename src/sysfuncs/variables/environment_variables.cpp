@@ -9,6 +9,7 @@
 #include "core/search/words.h"
 #include "core/settings/intl.h"
 #include "core/settings/settings.h"
+#include "core/text/string_table.h"
 #include "core/text/strings.h"
 #include "engine/run/piece_paths.h"
 #include "engine/variables/icon_values.h"
@@ -26,6 +27,8 @@
 
 namespace loom {
 namespace {
+
+constexpr int kProductNameText = 0;
 
 /// Pieces choose by these between the two kinds of machine that courses are made for, so they never change.
 void bindPlatformConstants() {
@@ -111,7 +114,7 @@ void bindEnvironmentVariables() {
     sysvarBindPlain(SysVar::MemoryAvailable, [] { return saturate<int32_t>(memAvailable()); });
     sysvarBindPlain(SysVar::ListSeparator, [] { return std::string(1, intlCharacters().listChar); });
     sysvarBindPlain(SysVar::DecimalCharacter, [] { return std::string(1, intlCharacters().decimalChar); });
-    sysvarBindConstant(SysVar::CreatorProgram, "Courseloom");
+    sysvarBindPlain(SysVar::CreatorProgram, [] { return strLoadText(kProductNameText); });
     sysvarBindPlain(SysVar::TargetIcon, [] { return int32_t(wizTarget().icon); });
 
     sysvarBindConstant(SysVar::Pi, 3.1415926536);
