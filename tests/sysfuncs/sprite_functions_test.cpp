@@ -77,7 +77,7 @@ TEST_F(SpriteFunctions, PreloadMakesTheAssetAndUnloadLetsItGoWhenNotShown) {
     SpriteAssetNode* again = nullptr;
     ASSERT_EQ(spriteGetAsset(hidden, SpriteNewMedia::Engine, &again), KOV_OK);
     ASSERT_EQ(again->loadMedia(), KOV_OK);
-    EXPECT_EQ(asText(kovSaveAssetMedia(again->asset()).value_or(Bytes())), "dot5");
+    EXPECT_EQ(asText(kovSaveAssetMedia(again->asset()).valueOr(Bytes())), "dot5");
 
     EXPECT_EQ(valueOf("eval Preload(@\"Hidden\") ^ Unload(-1)"), "10");
     EXPECT_FALSE(spriteTableFind(hidden));
@@ -103,7 +103,7 @@ TEST_F(SpriteFunctions, TheFileNameOfALinkedSpriteIsItsLink) {
     EXPECT_EQ(valueOf("eval GetIconProperty(@\"Hidden\", #fileName)"), slashed);
     SpriteAssetNode* node = spriteTableFind(hidden);
     ASSERT_TRUE(node);
-    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "second");
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).valueOr(Bytes())), "second");
     EXPECT_EQ(valueOf("eval SetIconProperty(@\"Hidden\", #noSuchProperty, 1)"), "0");
 }
 

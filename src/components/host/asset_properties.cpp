@@ -48,15 +48,6 @@ KovResult loadBlock(KovAsset* asset, ByteView bytes, const BlockCalls& calls) {
         bytes, [&](KovStream* stream) { return (asset->vtbl->*calls.read)(asset, stream); }, calls.growBy);
 }
 
-std::optional<Bytes> saveBlock(KovAsset* asset, const BlockCalls& calls) {
-    int32_t expected = 0;
-    if (kovCallPlugin([&] { return (asset->vtbl->*calls.writeSize)(asset, &expected); }) != KOV_OK)
-        return std::nullopt;
-    if (expected == 0) return Bytes();
-    return kovWriteToStream([&](KovStream* stream) { return (asset->vtbl->*calls.write)(asset, stream); },
-                            calls.growBy);
-}
-
 /// What a writer writes into a host memory stream, or the result of the call that failed.
 Result<Bytes, KovResult> writeWithResult(const std::function<KovResult(KovStream*)>& write,
                                          uint32_t growBy = kPropertiesGrowBy) {
@@ -74,6 +65,17 @@ Result<Bytes, KovResult> writeWithResult(const std::function<KovResult(KovStream
     Bytes bytes(memData(MemHandle(block)).begin(), memData(MemHandle(block)).begin() + length);
     memFree(MemHandle(block));
     return bytes;
+}
+
+Result<Bytes, KovResult> saveBlock(KovAsset* asset, const BlockCalls& calls) {
+    int32_t expected = 0;
+    if (const KovResult sized =
+            kovCallPlugin([&] { return (asset->vtbl->*calls.writeSize)(asset, &expected); });
+        sized != KOV_OK)
+        return sized;
+    if (expected == 0) return Bytes();
+    return writeWithResult([&](KovStream* stream) { return (asset->vtbl->*calls.write)(asset, stream); },
+                           calls.growBy);
 }
 
 }  // namespace
@@ -114,11 +116,11 @@ KovResult kovLoadAssetProperties(KovAsset* asset, ByteView properties) {
     return loadBlock(asset, properties, kProperties);
 }
 
-std::optional<Bytes> kovSaveAssetProperties(KovAsset* asset) { return saveBlock(asset, kProperties); }
+Result<Bytes, KovResult> kovSaveAssetProperties(KovAsset* asset) { return saveBlock(asset, kProperties); }
 
 KovResult kovLoadAssetMedia(KovAsset* asset, ByteView media) { return loadBlock(asset, media, kMedia); }
 
-std::optional<Bytes> kovSaveAssetMedia(KovAsset* asset) { return saveBlock(asset, kMedia); }
+Result<Bytes, KovResult> kovSaveAssetMedia(KovAsset* asset) { return saveBlock(asset, kMedia); }
 
 Result<Bytes, KovResult> kovReadAssetMedia(KovAsset* asset) {
     KovPtr<KovPersist> persist = KovPtr<KovAsset>::share(asset).query<KovPersist>(IID_KovPersist);

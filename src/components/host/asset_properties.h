@@ -27,12 +27,13 @@ std::optional<Bytes> kovWriteToStream(const std::function<KovResult(KovStream*)>
 /// Hands the bytes to the asset's property reader; nothing to do for no bytes.
 KovResult kovLoadAssetProperties(KovAsset* asset, ByteView properties);
 
-/// What the asset's property writer writes; empty when it has nothing to store, none when it failed.
-std::optional<Bytes> kovSaveAssetProperties(KovAsset* asset);
+/// What the asset's property writer writes; empty when it has nothing to store, else the asset's result of
+/// the call that failed.
+Result<Bytes, KovResult> kovSaveAssetProperties(KovAsset* asset);
 
 /// The same for the asset's media.
 KovResult kovLoadAssetMedia(KovAsset* asset, ByteView media);
-std::optional<Bytes> kovSaveAssetMedia(KovAsset* asset);
+Result<Bytes, KovResult> kovSaveAssetMedia(KovAsset* asset);
 
 /// What the asset keeps of its media with a saved run, through its media interface (`KovPersist`): empty
 /// when it has no such interface or keeps nothing, else the result of the call that failed.

@@ -227,8 +227,8 @@ KovResult SpriteAssetNode::loadPropsFromStorage() {
 }
 
 KovResult SpriteAssetNode::storeProps() {
-    const std::optional<Bytes> bytes = kovSaveAssetProperties(asset());
-    if (!bytes) return KOV_E_STREAM_IO;
+    const Result<Bytes, KovResult> bytes = kovSaveAssetProperties(asset());
+    if (!bytes) return bytes.error();
     // Properties that came to nothing replace those stored before, which would come back on reading.
     if (bytes->empty() && !iconPropHas(icon_, PropertyTag::SpriteProperties)) return KOV_OK;
     if (bytes->size() > kLargestSpriteProperties) return KOV_E_BLOCK_TOO_LARGE;
@@ -288,16 +288,16 @@ KovResult SpriteAssetNode::storeMedia() {
     const bool isNew = !iconContentRecord(icon_);
     const RecordId record = iconNewContentRecord(icon_);
     if (!record) return KOV_E_TOO_MANY_RECORDS;
-    std::optional<Bytes> bytes = kovSaveAssetMedia(asset());
+    Result<Bytes, KovResult> bytes = kovSaveAssetMedia(asset());
     // Media that come to nothing get no record of their own; a record the icon had takes the nothing, so
     // that the media it held do not come back.
-    if (isNew && bytes && bytes->empty()) {
-        iconDeleteContentRecord(icon_);
-        return KOV_OK;
+    if (isNew && (!bytes || bytes->empty())) iconDeleteContentRecord(icon_);
+    if (!bytes) return bytes.error();
+    if (isNew && bytes->empty()) return KOV_OK;
+    if (const Error error = rmPutRecord(record, RecordType::SpriteMedia, std::move(*bytes)); failed(error)) {
+        if (isNew) iconDeleteContentRecord(icon_);
+        return kovErrorToResult(error);
     }
-    Error error = bytes ? rmPutRecord(record, RecordType::SpriteMedia, std::move(*bytes)) : Error::Failed;
-    if (failed(error) && isNew) iconDeleteContentRecord(icon_);
-    if (failed(error)) return bytes ? kovErrorToResult(error) : KOV_E_STREAM_IO;
     iconChanged(icon_);
     return KOV_OK;
 }

@@ -251,8 +251,8 @@ class TransitionDialog : public IconDialog {
         int32_t changed = 0;
         if (kovCallPlugin([&] { return asset->RunEditor(asset.get(), &changed); }) != KOV_OK || !changed)
             return;
-        if (std::optional<Bytes> settings = kovSaveAssetProperties(asset.get()))
-            shownSettings_ = std::move(settings);
+        if (Result<Bytes, KovResult> settings = kovSaveAssetProperties(asset.get()))
+            shownSettings_ = std::move(*settings);
     }
 
     void showAbout() {

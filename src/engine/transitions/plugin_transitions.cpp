@@ -142,8 +142,10 @@ void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optio
     (void)iconPropSetString(icon, tags.displayName, plugin.displayName);
     if (!settings && !sameAsStored) {
         KovPtr<KovAsset> asset;
-        if (kovRegCreateInstance(plugin.registration, &IID_KovAsset, asset.out()) == KOV_OK)
-            settings = kovSaveAssetProperties(asset.get());
+        if (kovRegCreateInstance(plugin.registration, &IID_KovAsset, asset.out()) == KOV_OK) {
+            if (Result<Bytes, KovResult> saved = kovSaveAssetProperties(asset.get()))
+                settings = std::move(*saved);
+        }
     }
     if (!settings) return;
     if (settings->empty())

@@ -27,8 +27,8 @@ public:
     int uses = 0;
 
 private:
-    static KovResult keep(std::optional<Bytes> bytes, Bytes& into) {
-        if (!bytes) return KOV_E_STREAM_IO;
+    static KovResult keep(Result<Bytes, KovResult> bytes, Bytes& into) {
+        if (!bytes) return bytes.error();
         into = std::move(*bytes);
         return KOV_OK;
     }

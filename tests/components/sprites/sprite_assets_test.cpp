@@ -161,6 +161,32 @@ TEST_F(SpriteAssets, MediaThatCannotBeStoredAreToldAndKeepTheFileChangedForTheNe
     EXPECT_FALSE(node->dirty());
 }
 
+TEST_F(SpriteAssets, AWriterThatFailsHasItsOwnResultPassedOnAndItsChangeKept) {
+    const IconId icon = addSprite("ProbeDot");
+    SpriteAssetNode* node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    const Bytes properties = iconPropGet(icon, PropertyTag::SpriteProperties);
+    struct Case {
+        int32_t SpriteState::*fails;
+        uint32_t change;
+        KovResult (ZorbAsset::*store)();
+    };
+    for (const Case& each :
+         {Case{&SpriteState::failMediaWrite, KOV_ASSET_CHANGED_MEDIA, &ZorbAsset::saveMedia},
+          Case{&SpriteState::failPropertyWrite, KOV_ASSET_CHANGED_PROPERTIES, &ZorbAsset::saveProps}}) {
+        for (const KovResult result : {KOV_E_OUT_OF_MEMORY, KOV_E_STREAM_NOT_ALLOWED}) {
+            state().*each.fails = result;
+            node->changed(each.change);
+            EXPECT_EQ((node->*each.store)(), result) << each.change;
+            EXPECT_TRUE(node->dirty() & each.change);
+            state().*each.fails = 0;
+            EXPECT_EQ((node->*each.store)(), KOV_OK);
+        }
+    }
+    EXPECT_EQ(iconPropGet(icon, PropertyTag::SpriteProperties), properties);
+    EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "dot");
+}
+
 TEST_F(SpriteAssets, AnUnregisteredOrMissingTypeMakesNoNode) {
     SpriteAssetNode* node = nullptr;
     EXPECT_EQ(spriteGetAsset(addSprite("NoSuchSprite"), SpriteNewMedia::Engine, &node),

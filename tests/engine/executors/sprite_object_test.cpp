@@ -543,7 +543,7 @@ TEST_F(SpriteObjects, LinkedMediaComeFromARelativeFileAFileUrlAndTheServer) {
         ASSERT_EQ(iconSetMediaLinked(icon, true), Error::None);
         EXPECT_EQ(node->loadMedia(), c.result) << c.link;
         if (c.result != KOV_OK) continue;
-        const std::optional<Bytes> media = kovSaveAssetMedia(node->asset());
+        const Result<Bytes, KovResult> media = kovSaveAssetMedia(node->asset());
         ASSERT_TRUE(media) << c.link;
         EXPECT_EQ(asText(*media), c.media) << c.link;
     }
@@ -574,7 +574,7 @@ TEST_F(SpriteObjects, TheAssetLinksItsMediaToAFileThroughAFileSpecification) {
     ASSERT_EQ(linkFile(path.c_str()), KOV_OK);
     EXPECT_TRUE(iconHasMediaLink(linked));
     EXPECT_EQ(MediaLink(linked, PropertyTag::MediaFile).pathText(), ".\\media\\dot.txt");
-    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "from a file");
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).valueOr(Bytes())), "from a file");
     char text[KOV_FILE_SPEC_MAX_TEXT] = {};
     int32_t kind = 0;
     ASSERT_EQ(linkedFile(text, sizeof text, &kind), KOV_OK);
@@ -588,7 +588,7 @@ TEST_F(SpriteObjects, TheAssetLinksItsMediaToAFileThroughAFileSpecification) {
     fileSetModified(kCourseFile, false);
     ASSERT_EQ(linkFile(url.c_str()), KOV_OK);
     EXPECT_TRUE(fileIsModified(kCourseFile));
-    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "served");
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).valueOr(Bytes())), "served");
     ASSERT_EQ(linkedFile(text, sizeof text, &kind), KOV_OK);
     EXPECT_EQ(std::string(text), url);
     EXPECT_EQ(kind, KOV_FILE_SPEC_URL);
@@ -736,7 +736,7 @@ TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
     ASSERT_EQ(raw->vtbl->SetLinked(raw, 0), KOV_OK);
     EXPECT_TRUE(fileIsModified(kCourseFile));
     EXPECT_EQ(raw->vtbl->IsLinked(raw), 0);
-    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())), "served");
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).valueOr(Bytes())), "served");
 
     EXPECT_EQ(raw->vtbl->GetFlag14(raw), 0);
     EXPECT_EQ(raw->vtbl->SetFlag14(raw, 1), KOV_OK);
@@ -754,7 +754,7 @@ TEST_F(SpriteObjects, ASavedRunKeepsWhatEachLoadedAssetKeepsOfItsMedia) {
     ASSERT_EQ(spriteGetAsset(icon, SpriteNewMedia::Inserted, &node), KOV_OK);
     ASSERT_EQ(kovLoadAssetMedia(node->asset(), asBytes("kept")), KOV_OK);
     const auto mediaNow = [&] {
-        return std::string(asText(kovSaveAssetMedia(node->asset()).value_or(Bytes())));
+        return std::string(asText(kovSaveAssetMedia(node->asset()).valueOr(Bytes())));
     };
 
     RuntimeModule& sprites = exModSprites();

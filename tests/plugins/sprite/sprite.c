@@ -274,10 +274,13 @@ static KovResult assetNewMedia(KovAsset* self, int32_t argument) {
     return KOV_OK;
 }
 
+/* What a write that a test makes fail answers. */
+static KovResult failure(int32_t set) { return set == 1 ? KOV_E_STREAM_IO : (KovResult)set; }
+
 static KovResult assetWriteMedia(KovAsset* self, KovStream* stream) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     uint32_t done = 0;
-    if (spriteState.failMediaWrite) return KOV_E_STREAM_IO;
+    if (spriteState.failMediaWrite) return failure(spriteState.failMediaWrite);
     return stream->vtbl->Write(stream, dot->label, (uint32_t)dot->labelLength, &done);
 }
 
@@ -317,6 +320,7 @@ static KovResult assetWriteProps(KovAsset* self, KovStream* stream) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     int32_t fields[3] = {dot->radius, dot->color, dot->direct};
     uint32_t done = 0;
+    if (spriteState.failPropertyWrite) return failure(spriteState.failPropertyWrite);
     if (propertyLength() == 0) return KOV_OK;
     KovResult result = stream->vtbl->Write(stream, fields, sizeof fields, &done);
     int32_t rest = propertyLength() - (int32_t)sizeof fields;

@@ -29,7 +29,7 @@ typedef struct SpriteState {
     int32_t hosted; /* the instance holds a host callback */
     int32_t lastCharacter;
     int32_t lastKeyCode;
-    int32_t failMediaWrite; /* set by a test: writing media fails */
+    int32_t failMediaWrite; /* set by a test: writing media fails, with this result (KOV_E_STREAM_IO for 1) */
     int32_t propertyBytes;  /* set by a test: the properties written are this long when positive,
                                and there are none when negative */
     uint32_t wants;         /* set by a test: the sprite's wishes when non-zero */
@@ -56,20 +56,21 @@ typedef struct SpriteState {
     int32_t dropLeaves;
     int32_t drops;
     int32_t lastDropEffect;
-    int32_t dropPoint[2];   /* vertical, horizontal, on the screen */
-    int32_t droppedFiles;   /* -1 when the data held none */
-    char lastDropPath[260]; /* the last of them */
-    char lastDropLabel[64]; /* what came in the label's format */
-    int32_t unsizedMedia;   /* set by a test: the media's sizes are not known beforehand (-1) */
-    int32_t lastModifiers;  /* of the last event */
-    int32_t leavesPresses;  /* set by a test: a press is answered as not taken, for the piece to have */
-    int32_t refusesHost;    /* set by a test: a host callback handed to a sprite is refused */
-    int32_t quietImage;     /* set by a test: drawing into the host's image invalidates nothing */
-    int32_t noPersist;      /* set by a test: the asset keeps nothing with a saved run (no KovPersist) */
-    int32_t persistReads;   /* what a resumed run gave the asset back through KovPersist */
-    int32_t failsDraw;      /* set by a test: drawing a sprite fails, with nothing drawn */
-    int32_t emptyMedia;     /* set by a test: new media are an empty label, with nothing to write */
-    int32_t editorKeeps;    /* set by a test: the editor changes nothing, and says so */
+    int32_t dropPoint[2];      /* vertical, horizontal, on the screen */
+    int32_t droppedFiles;      /* -1 when the data held none */
+    char lastDropPath[260];    /* the last of them */
+    char lastDropLabel[64];    /* what came in the label's format */
+    int32_t unsizedMedia;      /* set by a test: the media's sizes are not known beforehand (-1) */
+    int32_t lastModifiers;     /* of the last event */
+    int32_t leavesPresses;     /* set by a test: a press is answered as not taken, for the piece to have */
+    int32_t refusesHost;       /* set by a test: a host callback handed to a sprite is refused */
+    int32_t quietImage;        /* set by a test: drawing into the host's image invalidates nothing */
+    int32_t noPersist;         /* set by a test: the asset keeps nothing with a saved run (no KovPersist) */
+    int32_t persistReads;      /* what a resumed run gave the asset back through KovPersist */
+    int32_t failsDraw;         /* set by a test: drawing a sprite fails, with nothing drawn */
+    int32_t emptyMedia;        /* set by a test: new media are an empty label, with nothing to write */
+    int32_t editorKeeps;       /* set by a test: the editor changes nothing, and says so */
+    int32_t failPropertyWrite; /* set by a test: writing properties fails, as failMediaWrite says */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
