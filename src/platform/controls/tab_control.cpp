@@ -76,6 +76,11 @@ protected:
     }
 };
 
+/// A page's caption and a new name alike.
+std::string clippedCaption(std::string_view caption) {
+    return std::string(caption.substr(0, kLongestTabCaption));
+}
+
 struct Tab {
     std::string caption;
     bool shown = true;
@@ -174,7 +179,7 @@ int addTab(Window tabs, int pageId, bool shown) {
     if (count >= kMostTabs || (shown && control->shownCount() < count)) return 0;
     for (DialogPageControls& page : dialogPages(parentWindow(tabs))) {
         if (page.id != pageId) continue;
-        control->tabs.push_back({page.caption, shown, true, std::move(page.controls)});
+        control->tabs.push_back({clippedCaption(page.caption), shown, true, std::move(page.controls)});
         control->updateStrip();
         return count + 1;
     }
@@ -244,9 +249,7 @@ std::string tabCaption(Window tabs, int tab) {
 }
 
 void setTabCaption(Window tabs, int tab, std::string_view caption) {
-    changeTab(tabs, tab, [caption](TabControl&, Tab& changed) {
-        changed.caption = caption.substr(0, kLongestTabCaption);
-    });
+    changeTab(tabs, tab, [caption](TabControl&, Tab& changed) { changed.caption = clippedCaption(caption); });
 }
 
 void shareTabPage(Window tabs, int source, int target) {

@@ -185,6 +185,21 @@ TEST_F(Controls, TwoTabsTakeAQuarterOfTheStripEach) {
     EXPECT_EQ(clickAt(quarter - 4), (Reports{{1, ControlNote::TabChosen}}));
 }
 
+TEST_F(Controls, ATabsNameHasAtMost31Characters) {
+    const std::string longName = "Interaction and Response Options for Learners";
+    const Window paged = createDialog(
+        layoutFrom("dialog \"Paged\"\n  tabs 500\n    page 7 \"" + longName + "\"\n      edit 8\n"), main,
+        [](const Message& m, const WindowProc& next) { return next(m); });
+    const Window tabs = childWindowById(paged, kTabs);
+    ASSERT_EQ(addTab(tabs, 7), 1);
+    EXPECT_EQ(tabCaption(tabs, 1), longName.substr(0, 31));
+    setTabCaption(tabs, 1, "Short");
+    EXPECT_EQ(tabCaption(tabs, 1), "Short");
+    setTabCaption(tabs, 1, longName + longName);
+    EXPECT_EQ(tabCaption(tabs, 1), longName.substr(0, 31));
+    destroyWindow(paged);
+}
+
 TEST_F(Controls, MoveAndSizeFromTheSystemMenuFollowThePointerUntilAClick) {
     const std::vector<MenuEntry> entries = systemMenuEntries(main);
     std::vector<std::string> texts;
