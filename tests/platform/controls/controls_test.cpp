@@ -185,6 +185,40 @@ TEST_F(Controls, TwoTabsTakeAQuarterOfTheStripEach) {
     EXPECT_EQ(clickAt(quarter - 4), (Reports{{1, ControlNote::TabChosen}}));
 }
 
+TEST_F(Controls, HiddenTabsLendTheirPagesAndDisabledTabsIgnoreClicks) {
+    const Window tabs = item(kTabs);
+    EXPECT_EQ(addTab(tabs, 2, false), 3);
+    EXPECT_EQ(addTab(tabs, 1, true), 0) << "a shown tab after a hidden one";
+    EXPECT_FALSE(selectTab(tabs, 3));
+    EXPECT_EQ(currentTab(tabs), 1);
+
+    // The current tab borrows the hidden tab's page in place of its own.
+    shareTabPage(tabs, 3, 1);
+    EXPECT_TRUE(isWindowVisible(item(kScript)));
+    EXPECT_FALSE(isWindowVisible(item(kLimit)));
+
+    // A click on a disabled tab says nothing; an arrow key still offers it.
+    EXPECT_TRUE(enableTab(tabs, 2, false));
+    EXPECT_FALSE(enableTab(tabs, 4, false));
+    const Rect strip = windowRect(tabs);
+    injectClick({strip.left + (strip.width() - 4) * 3 / 8, strip.bottom - 6});
+    EXPECT_EQ(play(), Reports{});
+    setFocusWindow(tabs);
+    injectKeys({"Right"});
+    EXPECT_EQ(play(), (Reports{{2, ControlNote::TabChosen}}));
+
+    // Controls that another tab lists outlive the removal of one of them.
+    EXPECT_TRUE(removeTab(tabs, 3));
+    EXPECT_TRUE(isWindow(item(kScript)));
+    EXPECT_TRUE(removeTab(tabs, 2));
+    EXPECT_TRUE(isWindow(item(kScript))) << "tab 1 has borrowed them";
+    EXPECT_TRUE(removeTab(tabs, 1));
+    EXPECT_FALSE(isWindow(item(kScript)));
+    EXPECT_FALSE(removeTab(tabs, 1));
+    EXPECT_EQ(shownTabCount(tabs), 0);
+    EXPECT_EQ(currentTab(tabs), 0);
+}
+
 TEST_F(Controls, ATabsNameHasAtMost31Characters) {
     const std::string longName = "Interaction and Response Options for Learners";
     const Window paged = createDialog(
