@@ -9,6 +9,7 @@
 #include "storage/slots/file_slot.h"
 #include "storage/slots/header_record.h"
 #include "support/alert_recorder.h"
+#include "support/temp_folder.h"
 #include "support/test_course.h"
 #include "text/fonts/character_map.h"
 #include "text/fonts/font_map.h"
@@ -317,6 +318,24 @@ TEST_F(FontMapping, TheDefaultMapLosesNoCharacter) {
     EXPECT_TRUE(alerts.take().empty());
     EXPECT_EQ(charmapTranslate("\x80\x8E", Other), "\xC4\xE9");
     EXPECT_EQ(fontmapText().find("may change data"), std::string::npos);
+}
+
+TEST_F(FontMapping, ASaveThatCannotMakeItsFileLeavesTheStylesAndTheUndoAlone) {
+    const TempFolder folder;
+    folder.write("taken/other.txt");
+    const ScopeExit restore([hosts = textStyleHosts()] { textStyleHosts() = hosts; });
+    int undoDiscards = 0;
+    textStyleHosts().discardEditorUndo = [&] { ++undoDiscards; };
+    const TextStyleId unused = txtStyleNew(TextStyleKind::Local, kCourseFile);
+
+    EXPECT_TRUE(failed(fontmapSaveFile(folder.ref("taken"))));
+    EXPECT_TRUE(txtStyleExists(unused));
+    EXPECT_EQ(undoDiscards, 0);
+
+    ASSERT_EQ(fontmapSaveFile(folder.ref("saved/FONTMAP.TXT")), Error::None);
+    EXPECT_FALSE(txtStyleExists(unused));
+    EXPECT_EQ(undoDiscards, 1);
+    EXPECT_EQ(folder.read("saved/FONTMAP.TXT"), fontmapText());
 }
 
 TEST_F(FontMapping, BadLinesAreReportedUntilTheAuthorHasSeenEnough) {

@@ -139,7 +139,8 @@ std::string fontmapText() {
 }
 
 Error fontmapSaveFile(const FileRef& file) {
-    if (const Error error = fsMakeFolders(file); failed(error)) return error;
+    // A file that cannot be made costs the author nothing: the styles and the undo stay as they were.
+    if (const Error error = fsCreate(file); failed(error)) return error;
     txtStyleCompactAll();
     if (textStyleHosts().discardEditorUndo) textStyleHosts().discardEditorUndo();
     return fsWriteFile(file, asBytes(fontmapText()));
