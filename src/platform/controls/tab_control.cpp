@@ -179,6 +179,7 @@ int addTab(Window tabs, int pageId, bool shown) {
     if (count >= kMostTabs || (shown && control->shownCount() < count)) return 0;
     for (DialogPageControls& page : dialogPages(parentWindow(tabs))) {
         if (page.id != pageId) continue;
+        if (page.controls.size() > kMostPageControls) return 0;
         control->tabs.push_back({clippedCaption(page.caption), shown, true, std::move(page.controls)});
         control->updateStrip();
         return count + 1;

@@ -12,10 +12,11 @@
 namespace loom {
 
 inline constexpr int kMostTabs = 16;
+inline constexpr size_t kMostPageControls = 32;
 
 /// Appends a tab for a page of the dialog's layout and returns its number. A hidden tab is not in the strip
-/// and cannot be selected, but can lend its page. 0 when there is no such page or no room, and for a shown
-/// tab after a hidden one.
+/// and cannot be selected, but can lend its page. 0 when there is no such page, no room or a page of more
+/// controls than a tab holds, and for a shown tab after a hidden one.
 int addTab(Window tabs, int pageId, bool shown = true);
 /// Adds all the pages of the dialog's layout, in their order. False when one is refused.
 bool addLayoutTabs(Window tabs);

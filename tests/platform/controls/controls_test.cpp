@@ -234,6 +234,17 @@ TEST_F(Controls, ATabsNameHasAtMost31Characters) {
     destroyWindow(paged);
 }
 
+TEST_F(Controls, APageOfMoreThan32ControlsIsRefused) {
+    for (const int edits : {32, 33}) {
+        std::string layout = "dialog \"Paged\"\n  tabs 500\n    page 7 \"Many\"\n";
+        for (int i = 0; i < edits; ++i) layout += "      edit " + std::to_string(10 + i) + "\n";
+        const Window paged = createDialog(layoutFrom(layout), main,
+                                          [](const Message& m, const WindowProc& next) { return next(m); });
+        EXPECT_EQ(addTab(childWindowById(paged, kTabs), 7), edits == 32 ? 1 : 0) << edits;
+        destroyWindow(paged);
+    }
+}
+
 TEST_F(Controls, MoveAndSizeFromTheSystemMenuFollowThePointerUntilAClick) {
     const std::vector<MenuEntry> entries = systemMenuEntries(main);
     std::vector<std::string> texts;
