@@ -6,6 +6,7 @@
 #include "platform/controls/edit.h"
 #include "shell/commands/command_table.h"
 #include "shell/commands/editor_commands.h"
+#include "storage/icons/icon_tree.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -79,6 +80,18 @@ void undo(const CommandCall& call) {
     undoPerform();
 }
 
+/// The edit's own undo, and the title is stored. A condition that came back only in part might not compile,
+/// so its typing is given up whole.
+void undoTitleEdit(Window title) {
+    if (title == mapTitleEditControl() && iconIsResponse(mapTitleEditIcon(), AttachKind::Conditional)) {
+        mapTitleEditDiscard();
+    } else {
+        doEditAction(title, EditAction::Undo);
+        if (!mapEndTitleEdits()) return;
+    }
+    undoClear();
+}
+
 CommandAction performing(EditOpCode code, Flags<EditOpFlag> flags = {}) {
     return [=](const CommandCall& call) {
         const std::optional<EditAction> action = actionOf(call.command);
@@ -90,14 +103,17 @@ CommandAction performing(EditOpCode code, Flags<EditOpFlag> flags = {}) {
 
 }  // namespace
 
-bool titleEditTakesCommand(Command command) {
+std::optional<bool> titleEditTakesCommand(Command command) {
     const std::optional<EditAction> action = actionOf(command);
-    if (!action || action == EditAction::SelectAll) return false;
+    if (!action || action == EditAction::SelectAll) return std::nullopt;
     const Window title = readAuthoringState().flowline.titleEdit;
-    if (!title || (action == EditAction::Undo && !canDoEditAction(title, *action))) return false;
-    doEditAction(title, *action);
-    if (action == EditAction::Undo && mapEndTitleEdits()) undoClear();
-    return true;
+    if (!title || (action == EditAction::Undo && !canDoEditAction(title, *action))) return std::nullopt;
+    if (action != EditAction::Undo) {
+        doEditAction(title, *action);
+        return true;
+    }
+    undoTitleEdit(title);
+    return false;
 }
 
 CommandTable editCommands() {

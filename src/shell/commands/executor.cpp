@@ -57,13 +57,15 @@ bool execute(Command command, KeyModifiers modifiers) {
     const CommandDef* def = findCommand(command);
     if (!def) return false;
     withdrawToolTip();
-    if (!titleEditTakesCommand(command)) {
-        if (command != Spelling && !mapEndTitleEdits()) return false;
-        if (!isAmong(command, kAllowedWhileTyping) && !tbEndTextEditing()) return true;
-        def->run({command, readAuthoringState(), modifiers});
-        if (!isAmong(command, kUnannounced))
-            dlgBroadcastEvent({.code = DlgEventCode::CommandRan, .value = raw(command)});
+    if (const std::optional<bool> answer = titleEditTakesCommand(command)) {
+        noteAuthoringChange();
+        return *answer;
     }
+    if (command != Spelling && !mapEndTitleEdits()) return false;
+    if (!isAmong(command, kAllowedWhileTyping) && !tbEndTextEditing()) return true;
+    def->run({command, readAuthoringState(), modifiers});
+    if (!isAmong(command, kUnannounced))
+        dlgBroadcastEvent({.code = DlgEventCode::CommandRan, .value = raw(command)});
     noteAuthoringChange();
     return true;
 }
