@@ -24,6 +24,7 @@
 #include "media/tools/tool_session.h"
 #include "media/tools/tool_wait.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/controls/tool_tip.h"
 #include "platform/system/local_link.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -676,7 +677,13 @@ TEST_F(ToolLink, TheCommandsMenuAndAMenuReplacementStartTheirPrograms) {
     const std::string replacing = recordingProgram(folder, "replacing");
     ASSERT_TRUE(writeSetting("MenuReplace", std::to_string(raw(Command::About)), pathFromHost(replacing)));
     menuReplaceLoad();
+    // The tip of the button under the pointer goes as well.
+    play("window C3W16_TBAR_CLASS\nmove 20 15");
+    sleepPresenting(600);
+    play("wait 0");
+    ASSERT_NE(shownToolTipText(), "");
     cmdExecute(Command::About);
+    EXPECT_EQ(shownToolTipText(), "");
     EXPECT_EQ(waitForFile(replacing + ".txt"), expected);
     EXPECT_TRUE(alerts.take().empty());
 

@@ -48,6 +48,7 @@ bool isAmong(Command command, std::span<const CommandRange> ranges) {
 }
 
 bool execute(Command command, KeyModifiers modifiers) {
+    withdrawToolTip();
     // A program that the settings bind to the command runs in its place; when it cannot start, the
     // command itself runs.
     if (menuReplaceFind(raw(command)) && toolRunCommand(raw(command))) {
@@ -56,7 +57,6 @@ bool execute(Command command, KeyModifiers modifiers) {
     }
     const CommandDef* def = findCommand(command);
     if (!def) return false;
-    withdrawToolTip();
     if (const std::optional<bool> answer = titleEditTakesCommand(command)) {
         noteAuthoringChange();
         return *answer;
