@@ -62,8 +62,9 @@ bool crossesRay(Point from, Point to, Point origin) {
 
 bool rectsTouch(const Rect& a, const Rect& b) { return b == Rect{} || edgesTouch(a, b); }
 
+// The rectangle is the shape itself here, so one without an area at the origin is no wildcard.
 bool hitRectFrame(const Rect& hitBox, const Rect& rect, Size pen, bool filled) {
-    return rectsTouch(hitBox, rect) && (filled || !edgesTouch(hitBox, hollowOf(rect, hitBox, pen)));
+    return edgesTouch(hitBox, rect) && (filled || !edgesTouch(hitBox, hollowOf(rect, hitBox, pen)));
 }
 
 bool pointInEllipse(Point point, const Rect& rect) {

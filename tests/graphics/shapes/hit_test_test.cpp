@@ -23,6 +23,11 @@ TEST(HitTest, FramesAreHitNearTheOutlineAndInsideOnlyWhenFilled) {
         EXPECT_TRUE(hit(hitBoxAround({150, 150}), rect, kThin, true));
     }
     EXPECT_FALSE(hitOvalFrame(hitBoxAround({105, 105}), rect, kThin, true));
+    for (const Rect point : {Rect{}, Rect{50, 50, 50, 50}}) {
+        EXPECT_TRUE(hitRectFrame(hitBoxAround(point.topLeft()), point, kThin, false));
+        EXPECT_FALSE(hitRectFrame(hitBoxAround({400, 300}), point, kThin, true))
+            << "a rectangle without area";
+    }
     EXPECT_TRUE(hitOvalFrame(hitBoxAround({0, 5}), {0, 0, 10, 10}, kThin, false))
         << "an oval without a hollow";
     EXPECT_FALSE(pointInEllipse({-9000, -9000}, {-10000, -10000, 10000, 10000}));
