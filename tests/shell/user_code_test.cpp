@@ -392,6 +392,10 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     EXPECT_EQ(valueOf("eval CommandObject(12345, 100, 3)"), "3");
     const Result<SavedObjects> saved = exSaveObjects();
     ASSERT_TRUE(saved);
+    // The icon's drawing is the first object saved, a group whose one member is the library's object,
+    // stored as the kind of objects that external code draws.
+    constexpr size_t kGroupHead = 2 + 1 + 16 + 16 + 4;
+    EXPECT_EQ(ByteReader(saved->data).skip(kGroupHead).i16(), 2);
     EXPECT_EQ(valueOf("eval RemoveObject(" + box + ")"), "0");
     EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "FFFFFF");
     // Once removed it is not kept: a run saved now gives it not back.

@@ -156,7 +156,7 @@ public:
         if (notice == ObjectNotice::PieceLeft) call(kWindowGone);
     }
 
-    StoredKind storedKind() const override { return StoredKind::UserCode; }
+    StoredKind storedKind() const override { return StoredKind::External; }
 
     /// The library's path is kept as text, with what the library wants kept.
     Error saveState(ByteWriter& out) override {
@@ -336,7 +336,8 @@ void exUserObjectRepaint(int32_t id, int32_t list, const Rect& area) {
 
 void exUserObjectStartUp() {
     exUserRequestsStart();
-    dispSetStoredKind(StoredKind::UserCode, [] { return std::make_shared<UserCodeObject>(); });
+    for (const StoredKind kind : {StoredKind::External, StoredKind::FormerExternal})
+        dispSetStoredKind(kind, [] { return std::make_shared<UserCodeObject>(); });
 }
 
 }  // namespace loom

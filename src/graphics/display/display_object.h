@@ -101,7 +101,17 @@ enum class ObjectKey : uint8_t { Down, Up, Character };
 enum class ObjectNotice : uint8_t { Idle, WindowClosing, PieceShown, PieceLeft };
 
 /// The kinds that a group's members can be restored as. Stored.
-enum class StoredKind : int16_t { Inert = -1, Line, Rectangle, External, Oval, Text, Ole, Sprite, UserCode };
+enum class StoredKind : int16_t {
+    Inert = -1,
+    Line,
+    Rectangle,
+    External,  ///< Drawn by a user-code library.
+    Oval,
+    Text,
+    Ole,
+    Sprite,
+    FormerExternal = 7,  ///< What runs saved by earlier builds call `External`; read, never written.
+};
 
 /// What the owner of an object keeps with it, whatever its kind. It is destroyed with the object.
 class ObjectAttachment {
