@@ -171,7 +171,11 @@ Rect mediaAlignWithin(const Rect& rect, const Rect& reference, MediaAlign align,
 }
 
 MediaPlacement MediaElement::placement(const Rect& object, Size media) const {
-    const Rect bounds = mediaBounds(media);
+    return placementOfMedia(object, Rect::at({}, media));
+}
+
+MediaPlacement MediaElement::placementOfMedia(const Rect& object, const Rect& media) const {
+    const Rect bounds = crop.value_or(media);
     switch (fit) {
     case MediaFit::Scaled: return {bounds, object};
     case MediaFit::AsIs:

@@ -123,6 +123,9 @@ public:
     Rect mediaBounds(Size media) const;
     /// Where the media of that natural size show in an object's rectangle, by fit and alignment.
     MediaPlacement placement(const Rect& object, Size media) const;
+    /// The same for media whose own rectangle lies where a plug-in's asset puts it: the source is in the
+    /// asset's coordinates.
+    MediaPlacement placementOfMedia(const Rect& object, const Rect& media) const;
 
 private:
     std::unique_ptr<MediaRef> ref_;

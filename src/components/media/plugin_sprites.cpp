@@ -201,11 +201,12 @@ KovSpriteDrawInfo drawInfo(const PluginSpriteUse& use, const MediaPlacement& pla
     return info;
 }
 
-/// Where the media show in the object's rectangle, by the element's fit, with the asset's default size.
+/// Where the media show in the object's rectangle, by the element's fit: the part of the asset's default
+/// rectangle, in its own coordinates, unless the element is cropped.
 std::optional<MediaPlacement> placementOf(PictureSprite& sprite, const PluginSpriteUse& use) {
     Rect media;
     if (sprite.asset->bounds(media) != KOV_OK) return std::nullopt;
-    return use.element.placement(use.rect, media.size());
+    return use.element.placementOfMedia(use.rect, media);
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ TEST_F(MediaElements, FitAndAlignmentPlaceTheMedia) {
         const MediaPlacement placed = element.placement(object, media);
         EXPECT_EQ(placed.source, test.source) << int(test.fit) << "/" << int(test.align);
         EXPECT_EQ(placed.destination, test.destination) << int(test.fit) << "/" << int(test.align);
+        // Media whose own rectangle lies elsewhere, as a plug-in's asset may put it, are used from there.
+        const MediaPlacement moved = element.placementOfMedia(object, Rect::at({20, 10}, media));
+        EXPECT_EQ(moved.source, test.source.moved({20, 10})) << int(test.fit) << "/" << int(test.align);
+        EXPECT_EQ(moved.destination, test.destination) << int(test.fit) << "/" << int(test.align);
     }
     // A larger object keeps the media whole and moves it within itself.
     element.fit = MediaFit::Cropped;

@@ -143,6 +143,12 @@ TEST_F(PictureSprites, TheSpriteDrawsThroughThePluginAndIsHitOnlyOnItsDot) {
     EXPECT_EQ(colorAt({182, 132}), ground);  // inside the rectangle, outside the dot
     EXPECT_EQ(dot().lastDraw.left, 180);
     EXPECT_EQ(dot().lastDraw.bottom, 170);
+    // The part of its media to show is in the asset's own coordinates: its default rectangle is 40 x 40
+    // with its top left at 20, 10.
+    EXPECT_EQ(dot().lastSource.left, 20);
+    EXPECT_EQ(dot().lastSource.top, 10);
+    EXPECT_EQ(dot().lastSource.right, 60);
+    EXPECT_EQ(dot().lastSource.bottom, 50);
     EXPECT_EQ(dot().lastInk, KOV_INK_COPY);
     EXPECT_EQ(dot().lastTarget, 0);
     EXPECT_EQ(dot().lastFlags, 0);

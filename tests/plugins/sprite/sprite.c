@@ -535,6 +535,7 @@ static KovResult spriteDraw(KovSpriteInstance* self, const KovSpriteDrawInfo* in
     (void)mode;
     spriteState.draws++;
     spriteState.lastDraw = info->dest;
+    if (info->source) spriteState.lastSource = *info->source;
     spriteState.lastInk = info->ink;
     spriteState.lastTarget = info->target;
     spriteState.lastFlags = info->flags;

@@ -71,6 +71,7 @@ typedef struct SpriteState {
     int32_t emptyMedia;        /* set by a test: new media are an empty label, with nothing to write */
     int32_t editorKeeps;       /* set by a test: the editor changes nothing, and says so */
     int32_t failPropertyWrite; /* set by a test: writing properties fails, as failMediaWrite says */
+    KovRect lastSource;        /* the part of its media that the last drawing was told to show */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
