@@ -1,8 +1,12 @@
+#include "platform/base/scope.h"
+#include "platform/drawing/shapes.h"
 #include "support/locale_scope.h"
 #include "text/layout/line_breaks.h"
 #include "text/layout/paragraph_info.h"
 #include "text/layout/text_scrolling.h"
+#include "text/packing/packed_text.h"
 #include "text/text_fixture.h"
+#include "toolkit/controls/drawn_scroll_bar.h"
 
 namespace loom {
 namespace {
@@ -146,6 +150,33 @@ TEST_F(TextLines, AScrollingTextKeepsItsBoxAndShowsItsCaret) {
 
     textObjRemoveScrollBar(*text);
     EXPECT_EQ(textObjLayout(*text).bottom, 10 + 5 * line);
+}
+
+TEST_F(TextLines, AScrollBarKeepsTheLookItWasMadeWith) {
+    const auto lookOf = [](TextObject& text) {
+        textObjLayout(text);
+        const Rect bar = textObjGetScrollRect(text);
+        const OwnedDc dc(Bitmap(Size(bar.right + 1, bar.bottom + 1)));
+        textObjDrawScrollBar(text, dc.get());
+        // A standard bar has its up arrow at the top, a compact one its track.
+        const bool track =
+            getPixel(dc.get(), {bar.left + 2, bar.top + 12}) == systemColor(SystemColor::ScrollBar);
+        return track ? ScrollBarLook::Compact : ScrollBarLook::Standard;
+    };
+    const auto scrolling = [&] {
+        OwnedText text = make("1\r2\r3\r4\r5\r6\r7\r8\r9");
+        textObjSetScrollingFlag(*text, true);
+        textObjAddScrollBar(*text, 60);
+        return text;
+    };
+    const OwnedText before = scrolling();
+    ssbSetOldStyle(true);
+    const ScopeExit newStyle([] { ssbSetOldStyle(false); });
+    EXPECT_EQ(lookOf(*before), ScrollBarLook::Standard);
+    EXPECT_EQ(lookOf(*scrolling()), ScrollBarLook::Compact);
+    const OwnedText unpacked = textObjUnpack(textObjPack(*before), kCourseFile);
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(lookOf(*unpacked), ScrollBarLook::Compact);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TrackedBar tracked;
 
 DrawnScrollBar barOf(const TextObject& object) {
     DrawnScrollBar bar(textObjGetOwnerWindow(object), textObjGetScrollRect(object),
-                       ssbOldStyle() ? ScrollBarLook::Compact : ScrollBarLook::Standard);
+                       object.scrollBar->compact ? ScrollBarLook::Compact : ScrollBarLook::Standard);
     bar.setRange({.count = textObjScrollLimit(object) + 1,
                   .page = object.scrollBar->visibleHeight,
                   .minStep = kSlowestStep,

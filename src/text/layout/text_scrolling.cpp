@@ -4,6 +4,7 @@
 #include "text/editing/text_selection.h"
 #include "text/layout/text_geometry.h"
 #include "text/layout/text_layout.h"
+#include "toolkit/controls/drawn_scroll_bar.h"
 
 namespace loom {
 namespace {
@@ -18,7 +19,7 @@ void moveLinesTo(TextObject& object, int position) {
 }  // namespace
 
 void textObjAddScrollBar(TextObject& object, int visibleHeight) {
-    if (!object.scrollBar) object.scrollBar.emplace();
+    if (!object.scrollBar) object.scrollBar = TextScrollRecord{.compact = ssbOldStyle()};
     textObjSetScrollRange(object, visibleHeight);
 }
 

@@ -87,6 +87,7 @@ struct TextScrollRecord {
     int visibleHeight = 1;
     int position = 0;           ///< In pixels.
     bool caretPending = false;  ///< The next layout brings the insertion point into view.
+    bool compact = false;       ///< Its look, fixed when it is made: whether old-style bars were asked for.
 };
 
 /// A smaller line-spacing word is a number of pixels between lines; each step above it adds half a line.

@@ -9,6 +9,7 @@
 #include "text/object/text_runs.h"
 #include "text/packing/packed_record.h"
 #include "text/styles/style_merging.h"
+#include "toolkit/controls/drawn_scroll_bar.h"
 
 namespace loom {
 namespace {
@@ -163,6 +164,8 @@ OwnedText textObjUnpack(ByteView block, FileIndex file, Window owner) {
     object->backColour = packed->backColour;
     object->border = packed->border;
     object->scrollBar = packed->scrollBar;
+    // The bar is made anew, with the look that new bars have now.
+    if (object->scrollBar) object->scrollBar->compact = ssbOldStyle();
     object->scrolling = packed->scrolling;
     object->smooth = packed->smooth;
     object->charset = packed->charset;
