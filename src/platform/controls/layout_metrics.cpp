@@ -29,7 +29,8 @@ constexpr int kSeparatorWidth = 2;
 /// A scroll bar is at least so many times as long as it is wide.
 constexpr int kScrollBarLengthInWidths = 4;
 constexpr int kGroupCaptionPadding = 4;
-constexpr int kTabStripPadding = 12;
+/// A tab strip is two lines of the font high, less this.
+constexpr int kTabStripShortfall = 3;
 constexpr Size kPictureSize{32, 32};
 
 QFontMetrics metricsOf(Flags<ControlStyle> style) {
@@ -164,6 +165,6 @@ int fieldHeight() {
 
 int groupCaptionHeight() { return metricsOf({}).height() + kGroupCaptionPadding; }
 
-int tabStripHeight() { return metricsOf({}).height() + kTabStripPadding; }
+int tabStripHeight() { return 2 * metricsOf({}).height() - kTabStripShortfall; }
 
 }  // namespace loom

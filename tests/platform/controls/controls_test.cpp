@@ -15,6 +15,7 @@
 #include "platform/controls/tab_control.h"
 #include "platform/controls/tool_tip.h"
 #include "platform/drawing/art.h"
+#include "platform/drawing/font.h"
 #include "platform/system/clock.h"
 #include "platform/windows/application.h"
 #include "platform/windows/automation.h"
@@ -243,6 +244,17 @@ TEST_F(Controls, APageOfMoreThan32ControlsIsRefused) {
         EXPECT_EQ(addTab(childWindowById(paged, kTabs), 7), edits == 32 ? 1 : 0) << edits;
         destroyWindow(paged);
     }
+}
+
+TEST_F(Controls, TheStripIsTwoLinesOfTheFontLessThreePixelsHigh) {
+    const Rect tabs = windowRect(item(kTabs));
+    const int strip = 2 * fontMetrics(interfaceFont()).height - 3;
+    const auto clickAt = [&](int y) {
+        injectClick({tabs.left + tabs.width() * 3 / 8, y});
+        return play();
+    };
+    EXPECT_EQ(clickAt(tabs.bottom - strip - 1), Reports{});
+    EXPECT_EQ(clickAt(tabs.bottom - strip), (Reports{{2, ControlNote::TabChosen}}));
 }
 
 TEST_F(Controls, MoveAndSizeFromTheSystemMenuFollowThePointerUntilAClick) {
