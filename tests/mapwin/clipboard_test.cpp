@@ -273,6 +273,24 @@ TEST_F(Clipboard, AModelIsNeverSavedOverTheOpenCourse) {
     EXPECT_EQ(outline(), "Saved");
 }
 
+// As Copy does, both ways of saving a model ask about the attached icons that are out of sight.
+TEST_F(Clipboard, SavingAModelAsksAboutAttachedIconsOutOfSight) {
+    std::string paths = "build\n  decision Choice\n";
+    for (int n = 1; n <= 9; ++n) paths += "    map P" + std::to_string(n) + "\n";
+    play(paths + ".\nselecticon P1, P2, P3, P4, P5");
+    for (const Command command : {Command::SaveInModel, Command::SaveModel}) {
+        const std::string path = folder.hostPath("paths" + std::to_string(raw(command)) + ".c6d");
+        play("answer All Attached Icons\nchoose " + path);
+        cmdPost(command);
+        if (command == Command::SaveModel) play("type Paths\npress OK");
+        const std::string shown = play("lastalert");
+        EXPECT_NE(shown.find("has 9 icons attached, but only 5 are selected"), std::string::npos) << shown;
+        EXPECT_EQ(valueOf("selection"), "P1, P2, P3, P4, P5, P6, P7, P8, P9");
+        EXPECT_TRUE(std::filesystem::exists(path));
+        play("selecticon P1, P2, P3, P4, P5");
+    }
+}
+
 TEST_F(Clipboard, AModelWithADescriptionIsLoadedUntilItIsUnloaded) {
     const std::string path = folder.hostPath("quiz.c6d");
     play("insert calc Saved\nselecticon Saved\nchoose " + path);

@@ -143,7 +143,9 @@ bool modelsPasteModel(EditOp& op) {
     return true;
 }
 
-void modelsFolderSetup() { saveSelectionAs({}); }
+void modelsFolderSetup() {
+    if (mapCheckSelectionFor(SelectionUse::Copy)) saveSelectionAs({});
+}
 
 void modelsSaveSelection() {
     if (!modelsHaveRoom()) {
