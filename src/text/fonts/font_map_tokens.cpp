@@ -2,13 +2,18 @@
 
 #include "core/search/words.h"
 #include "core/text/char_width.h"
+#include "core/text/string_table.h"
 #include "core/text/strings.h"
 
 namespace loom {
 namespace {
 
+using enum FontWord;
+
+constexpr int kFontWordTexts = 7936;
 constexpr size_t kTokenTextSize = 128;
-constexpr std::string_view kSymbols[] = {":", "=>", "\"", "'", ";", "--"};
+/// Where a word ends, besides blanks.
+constexpr FontWord kSymbols[] = {Colon, Arrow, DoubleQuote, Apostrophe, Comment, Dashes};
 
 /// The bytes that the symbol takes at the start of the text, in either width; 0 when it is not there.
 size_t symbolLength(std::string_view text, std::string_view symbol) {
@@ -26,6 +31,12 @@ bool startsWithBlank(std::string_view text) {
 
 }  // namespace
 
+std::string_view fontWordText(FontWord word) {
+    std::string_view text = strLoadText(kFontWordTexts, int(word));
+    while (!text.empty() && uint8_t(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
 bool FontMapTokenizer::nextLine() {
     if (laterLines_.empty()) return false;
     rest_ = line_ = laterLines_.substr(0, laterLines_.find_first_of("\r\n"));
@@ -39,36 +50,37 @@ bool FontMapTokenizer::nextLine() {
 
 FontToken FontMapTokenizer::next() {
     do skipBlanks();
-    while (take(kFontMapPrefix));
+    while (take(Prefix));
 
-    if (rest_.empty() || symbolLength(rest_, ";") || symbolLength(rest_, "--")) {
+    if (rest_.empty() || symbolLength(rest_, fontWordText(Comment)) ||
+        symbolLength(rest_, fontWordText(Dashes))) {
         return {lineIsEnded_ ? FontTokenKind::EndOfLine : FontTokenKind::EndOfFile};
     }
-    if (take(":")) return {FontTokenKind::Colon};
-    if (take("=>")) return {FontTokenKind::Arrow};
-    for (const std::string_view quote : {"\"", "'"}) {
+    if (take(Colon)) return {FontTokenKind::Colon};
+    if (take(Arrow)) return {FontTokenKind::Arrow};
+    for (const FontWord quote : {DoubleQuote, Apostrophe}) {
         if (take(quote)) return quotedName(quote);
     }
     return word();
 }
 
-bool FontMapTokenizer::take(std::string_view symbol) {
-    const size_t length = symbolLength(rest_, symbol);
+bool FontMapTokenizer::take(FontWord symbol) {
+    const size_t length = symbolLength(rest_, fontWordText(symbol));
     rest_.remove_prefix(length);
     return length > 0;
 }
 
 bool FontMapTokenizer::atWordEnd() const {
-    return rest_.empty() || startsWithBlank(rest_) ||
-           std::ranges::any_of(kSymbols,
-                               [&](std::string_view symbol) { return symbolLength(rest_, symbol) > 0; });
+    return rest_.empty() || startsWithBlank(rest_) || std::ranges::any_of(kSymbols, [&](FontWord symbol) {
+               return symbolLength(rest_, fontWordText(symbol)) > 0;
+           });
 }
 
 void FontMapTokenizer::skipBlanks() {
     while (startsWithBlank(rest_)) rest_.remove_prefix(strCharAt(rest_).size());
 }
 
-FontToken FontMapTokenizer::quotedName(std::string_view quote) {
+FontToken FontMapTokenizer::quotedName(FontWord quote) {
     FontToken token{FontTokenKind::Name};
     for (; !rest_.empty() && !take(quote); rest_.remove_prefix(strCharAt(rest_).size())) {
         strAppendN(token.text, strCharAt(rest_), kTokenTextSize);
@@ -86,10 +98,10 @@ FontToken FontMapTokenizer::word() {
     for (const TextPlatform platform : kSourcePlatforms) {
         if (is(tokenOfPlatform(platform))) return {FontTokenKind::Platform, text, platform};
     }
-    if (is(kAnyFaceKeyword)) return {FontTokenKind::AnyFace, text};
-    if (is("Map")) return {FontTokenKind::Map, text};
-    if (is("All")) return {FontTokenKind::All, text};
-    if (is("None")) return {FontTokenKind::None, text};
+    if (is(fontWordText(AnyFace))) return {FontTokenKind::AnyFace, text};
+    if (is(fontWordText(Map))) return {FontTokenKind::Map, text};
+    if (is(fontWordText(All))) return {FontTokenKind::All, text};
+    if (is(fontWordText(None))) return {FontTokenKind::None, text};
     return {std::ranges::all_of(narrow, isAsciiDigit) ? FontTokenKind::Number : FontTokenKind::Name, text};
 }
 

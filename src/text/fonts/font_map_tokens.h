@@ -9,12 +9,28 @@
 
 namespace loom {
 
-inline constexpr std::string_view kAnyFaceKeyword = "_Default_";
-/// Hides its line from readers that only know the comment sign. For us it is not there.
-inline constexpr std::string_view kFontMapPrefix = ";$!$:";
+/// The words and symbols that have a text, in the order of their texts in the string table.
+enum class FontWord : uint8_t {
+    Mac,
+    Win,
+    AnyFace,  ///< "_Default_"
+    Map,
+    All,
+    None,
+    Colon,
+    Arrow,
+    DoubleQuote,
+    Apostrophe,
+    Prefix,  ///< Hides its line from readers that only know the comment sign. For us it is not there.
+    Comment,
+    Dashes,  ///< The other comment sign.
+};
 
-constexpr std::string_view tokenOfPlatform(TextPlatform platform) {
-    return platform == TextPlatform::Own ? "Win" : "Mac";
+/// As the string table gives it, without its trailing blanks.
+std::string_view fontWordText(FontWord word);
+
+inline std::string_view tokenOfPlatform(TextPlatform platform) {
+    return fontWordText(platform == TextPlatform::Own ? FontWord::Win : FontWord::Mac);
 }
 
 enum class FontTokenKind : uint8_t {
@@ -53,10 +69,10 @@ public:
     std::string_view rest() const { return rest_; }
 
 private:
-    bool take(std::string_view symbol);
+    bool take(FontWord symbol);
     bool atWordEnd() const;
     void skipBlanks();
-    FontToken quotedName(std::string_view quote);
+    FontToken quotedName(FontWord quote);
     FontToken word();
 
     std::string_view laterLines_;

@@ -12,27 +12,44 @@
 namespace loom {
 namespace {
 
+using enum FontWord;
+
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kCharacterPairsPerLine = 7;
 
+std::string word(FontWord which) { return std::string(fontWordText(which)); }
+
+/// The platform's keyword and the colon.
+std::string side(TextPlatform platform) { return std::string(tokenOfPlatform(platform)) + word(Colon); }
+
+std::string arrowBetween(const std::string& from, const std::string& to) {
+    return from + " " + word(Arrow) + " " + to;
+}
+
+/// A blank, the source and the arrow, and the target unless there is none.
+std::string numberPair(int from, std::optional<int> to) {
+    return " " + std::to_string(from) + word(Arrow) + (to ? std::to_string(*to) : "");
+}
+
 std::string quoted(std::string_view name) {
-    const char quote = name.find('"') == std::string_view::npos ? '"' : '\'';
+    const std::string quote =
+        word(name.find(fontWordText(DoubleQuote)) == std::string_view::npos ? DoubleQuote : Apostrophe);
     return quote + std::string(name) + quote;
 }
 
 std::string fontLine(TextPlatform source, std::string_view face, const FontSubstitute& substitute) {
     const bool isGeneral = face == kAnyFace;
-    return fmtPrintf("%s%s:%s => %s:%s%s", isGeneral ? std::string(kFontMapPrefix) + " " : "",
-                     tokenOfPlatform(source), isGeneral ? std::string(kAnyFaceKeyword) : quoted(face),
-                     tokenOfPlatform(opposite(source)), quoted(substitute.face),
-                     substitute.mapsSizes ? "" : " Map None");
+    std::string line = isGeneral ? word(Prefix) + " " : "";
+    line += arrowBetween(side(source) + (isGeneral ? word(AnyFace) : quoted(face)),
+                         side(opposite(source)) + quoted(substitute.face));
+    return substitute.mapsSizes ? line : line + " " + word(Map) + " " + word(None);
 }
 
 /// A line for the author to complete.
 std::string proposal(TextPlatform source, std::string_view face, const FontSubstitute& substitute,
                      const std::set<int>& sizes) {
-    std::string line = ";" + fontLine(source, face, substitute);
-    for (const int size : sizes) line += fmtPrintf(" %d=>", size);
+    std::string line = word(Comment) + fontLine(source, face, substitute);
+    for (const int size : sizes) line += numberPair(size, std::nullopt);
     return line + kLineEnd;
 }
 
@@ -45,7 +62,7 @@ std::string fontMappings(TextPlatform source) {
     for (const auto& [face, substitutes] : fontMap().from(source)) {
         for (const FontSubstitute& substitute : substitutes) {
             text += fontLine(source, face, substitute);
-            for (const auto& [from, to] : substitute.sizes) text += fmtPrintf(" %d=>%d", from, to);
+            for (const auto& [from, to] : substitute.sizes) text += numberPair(from, to);
             text += kLineEnd;
         }
     }
@@ -92,7 +109,7 @@ std::string unmappedSizes(const std::map<std::string, FaceUse>& uses) {
 }
 
 std::string characterLineStart(TextPlatform source) {
-    return fmtPrintf("%s: => %s:", tokenOfPlatform(source), tokenOfPlatform(opposite(source)));
+    return arrowBetween(side(source), side(opposite(source)));
 }
 
 std::string characterMappings(TextPlatform source) {
@@ -100,7 +117,7 @@ std::string characterMappings(TextPlatform source) {
     for (int code = kFirstMappedCharacter; code < kCharacterCount; ++code) {
         if ((code - kFirstMappedCharacter) % kCharacterPairsPerLine == 0)
             text += kLineEnd + characterLineStart(source);
-        text += fmtPrintf(" %d=>%d", code, characterMap().tables.from(source)[code]);
+        text += numberPair(code, characterMap().tables.from(source)[code]);
     }
     return text + kLineEnd;
 }
@@ -115,8 +132,8 @@ std::string lossyCharacters(TextPlatform source) {
         const int there = characterMap().tables.from(source)[code];
         const int back = characterMap().tables.from(opposite(source))[there];
         if (back == code) continue;
-        lines += fmtPrintf(";%s => %s: %d=>%d=>%d%s", characterLineStart(source), tokenOfPlatform(source),
-                           code, there, back, kLineEnd);
+        lines += word(Comment) + arrowBetween(characterLineStart(source), side(source)) +
+                 numberPair(code, there) + word(Arrow) + std::to_string(back) + kLineEnd;
         lines += source == TextPlatform::Own ? show(code) + show(back) : show(there);
     }
     return lines.empty() ? "" : kLineEnd + section("; These character mappings may change data.", lines);
