@@ -141,6 +141,24 @@ TEST_F(Widgets, ScrollBarStepsPagesRepeatsAndDrags) {
     EXPECT_EQ(bar.position(), 50);
 }
 
+TEST_F(Widgets, CompactArrowsScrollFasterAwayFromTheMiddleAndSettleOnAStep) {
+    DrawnScrollBar bar(main, {0, 0, 16, 137}, ScrollBarLook::Compact);
+    bar.setRange({.count = 101, .unit = 10, .page = 5, .minStep = 1, .maxStep = 21});
+    const int middle = bar.upArrowRect().united(bar.downArrowRect()).center().y;
+    ASSERT_EQ(middle, 126);
+    // A quick click from position 3 (30 pixels) moves once by the step for its distance from the middle,
+    // then on to the next whole step in the same direction. Ten pixels below the middle lies the frame.
+    const std::pair<int, int> clicks[] = {{0, 3}, {9, 6}, {1, 4}, {-1, 2}, {-9, 0}, {10, 3}};
+    for (const auto& [fromMiddle, position] : clicks) {
+        bar.setPosition(3, false);
+        EXPECT_TRUE(bar.track({8, middle + fromMiddle}));
+        EXPECT_EQ(bar.position(), position) << fromMiddle;
+    }
+    bar.setPosition(0, false);
+    EXPECT_TRUE(bar.track({8, 0}));
+    EXPECT_EQ(bar.pixelPosition(), 0) << "the frame above the track";
+}
+
 struct NumberRows : ListWindowOwner {
     std::vector<int> drawn;
     std::pair<int, int> marquee;
