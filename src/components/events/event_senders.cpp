@@ -65,7 +65,7 @@ const std::vector<EventSender>& zorbSendersOfRun() {
 /// not given new media for it, which the plug-in may ask the author for: its sprite type answers.
 KovPtr<KovEventSender> assetSenderOf(IconId icon) {
     if (!spriteTableFind(icon) && !iconGetInfo(icon, sel::kSpriteAssetCreated)) {
-        const AssetType* type = zorbAssetRegFindName(iconPropGetString(icon, PropertyTag::SpriteType));
+        const AssetType* type = spriteTypeOf(icon);
         return type ? senderOf(type->registration.get()) : KovPtr<KovEventSender>();
     }
     SpriteAssetNode* node = nullptr;

@@ -15,6 +15,7 @@
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/memory.h"
+#include "core/text/strings.h"
 #include "platform/system/clock.h"
 #include "storage/document/file_kinds.h"
 #include "storage/document/host.h"
@@ -84,11 +85,6 @@ auto placeOf(IconId icon) {
 auto findEntry(IconId icon) {
     const auto at = placeOf(icon);
     return at != table.end() && (*at)->icon() == icon ? at : table.end();
-}
-
-const AssetType* typeOf(IconId icon) {
-    const std::string name = iconPropGetString(icon, PropertyTag::SpriteType);
-    return name.empty() ? nullptr : zorbAssetRegFind(symLookup(symName(symInternIdentifier(name))));
 }
 
 KovResult setup(SpriteAssetNode& node, const AssetType& type, SpriteNewMedia why) {
@@ -306,7 +302,7 @@ KovResult spriteGetAsset(IconId icon, SpriteNewMedia why, SpriteAssetNode** out)
     *out = spriteTableFind(icon);
     if (*out) return KOV_OK;
     if (iconPropGetString(icon, PropertyTag::SpriteType).empty()) return KOV_E_WRONG_STATE;
-    const AssetType* type = typeOf(icon);
+    const AssetType* type = spriteTypeOf(icon);
     if (!type) return KOV_E_TYPE_NOT_REGISTERED;
     auto node = std::make_unique<SpriteAssetNode>(icon);
     SpriteAssetNode* made = node.get();
@@ -318,6 +314,11 @@ KovResult spriteGetAsset(IconId icon, SpriteNewMedia why, SpriteAssetNode** out)
     }
     *out = made;
     return KOV_OK;
+}
+
+const AssetType* spriteTypeOf(IconId icon) {
+    const std::string name = iconPropGetString(icon, PropertyTag::SpriteType);
+    return zorbAssetRegFindName(std::string_view(name).substr(0, strIdentifierLength(name)));
 }
 
 SpriteAssetNode* spriteTableFind(IconId icon) {
@@ -346,18 +347,18 @@ SpriteAssetNode* spriteNodeOfInstance(const void* sprite) {
 }
 
 std::optional<std::string> spriteDisplayName(IconId icon) {
-    const AssetType* type = typeOf(icon);
+    const AssetType* type = spriteTypeOf(icon);
     if (!type || type->displayName.empty()) return std::nullopt;
     return type->displayName;
 }
 
 Cursor spriteDragCursor(IconId icon) {
-    const AssetType* type = typeOf(icon);
+    const AssetType* type = spriteTypeOf(icon);
     return type ? type->dragCursor : Cursor();
 }
 
 bool spriteTypeCaps(IconId icon) {
-    const AssetType* type = typeOf(icon);
+    const AssetType* type = spriteTypeOf(icon);
     return type && zorbAssetRegCaps(type->symbol);
 }
 

@@ -68,6 +68,9 @@ IconId spriteIconOfAsset(const KovAsset* asset);
 /// The node whose asset made this sprite instance; none when no node did.
 SpriteAssetNode* spriteNodeOfInstance(const void* sprite);
 
+/// The registered sprite type that the icon names: the identifier that its type name starts with, looked
+/// up without adding it to the symbols; null when there is none.
+const AssetType* spriteTypeOf(IconId icon);
 /// The type's display name; none when the icon names no registered type or it has no display name.
 std::optional<std::string> spriteDisplayName(IconId icon);
 /// What the pointer shows while the icon is dragged: its type's cursor, none when its type has no glyph.

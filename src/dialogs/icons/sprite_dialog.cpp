@@ -108,7 +108,7 @@ protected:
     bool onFill() override {
         SpriteAssetNode* node = nullptr;
         if (spriteGetAsset(icon(), SpriteNewMedia::Engine, &node) != KOV_OK) return false;
-        const AssetType* type = zorbAssetRegFindName(iconPropGetString(icon(), PropertyTag::SpriteType));
+        const AssetType* type = spriteTypeOf(icon());
         const int32_t caps = type ? type->caps : 0;
         caps_ = caps;
         dlgShowItem(dialog(), kOptionsItem, caps & kHasOptions);

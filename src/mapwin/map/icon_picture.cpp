@@ -1,6 +1,7 @@
 #include "mapwin/map/icon_picture.h"
 
 #include "components/assets/asset_registry.h"
+#include "components/sprites/sprite_assets.h"
 #include "engine/presentation/authoring_aids.h"
 #include "engine/responses/response_options.h"
 #include "graphics/colors/course_colors.h"
@@ -46,7 +47,7 @@ void drawOnClearing(Dc dc, Glyph glyph, Point at) {
 // type that is not registered, which keeps the picture of Sprite icons.
 const Bitmap* spriteTypeGlyph(IconId icon) {
     if (iconType(icon) != IconType::Sprite) return nullptr;
-    const AssetType* type = zorbAssetRegFindName(iconPropGetString(icon, PropertyTag::SpriteType));
+    const AssetType* type = spriteTypeOf(icon);
     return type && type->glyph ? &*type->glyph : nullptr;
 }
 

@@ -187,6 +187,23 @@ TEST_F(SpriteAssets, AWriterThatFailsHasItsOwnResultPassedOnAndItsChangeKept) {
     EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "dot");
 }
 
+// The map's glyph, the dialogs and the asset all take the identifier that the type name starts with, and
+// asking about a name that no plug-in registered leaves the symbols as they were.
+TEST_F(SpriteAssets, EveryQueryTakesTheIdentifierThatAnIconsTypeNameStartsWith) {
+    for (const std::string_view name : {"ProbeDot", "probedot", "ProbeDot 2", "ProbeDot;x"}) {
+        const IconId icon = addSprite(name, std::string(name));
+        EXPECT_EQ(spriteTypeOf(icon), type_) << name;
+        EXPECT_EQ(spriteDisplayName(icon), "Probe Dot") << name;
+        EXPECT_TRUE(nodeOf(icon)) << name;
+    }
+    const IconId unknown = addSprite("Unheard of", "Unknown");
+    EXPECT_FALSE(spriteTypeOf(unknown));
+    EXPECT_FALSE(spriteDisplayName(unknown));
+    EXPECT_FALSE(spriteTypeCaps(unknown));
+    EXPECT_FALSE(spriteDragCursor(unknown));
+    EXPECT_EQ(symLookup("Unheard"), SymbolId::None);
+}
+
 TEST_F(SpriteAssets, AnUnregisteredOrMissingTypeMakesNoNode) {
     SpriteAssetNode* node = nullptr;
     EXPECT_EQ(spriteGetAsset(addSprite("NoSuchSprite"), SpriteNewMedia::Engine, &node),
