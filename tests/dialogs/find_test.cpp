@@ -84,6 +84,13 @@ TEST_F(FindAndChange, AKeywordThatBecomesAnotherIsKeptOnce) {
     ASSERT_EQ(iconSetKeywords(icon("Pause"), {"cat", "cats", "dog"}), Error::None);
     changeAll("cat", "dog", "set Keywords = on");
     EXPECT_EQ(iconGetKeywords(icon("Pause")), (std::vector<std::string>{"dogs", "dog"}));
+
+    // Keywords are one word whatever its letter case: a keyword in other capitals is the same one.
+    ASSERT_EQ(iconSetKeywords(icon("Pause"), {"cat", "Dog"}), Error::None);
+    changeAll("cat", "dog", "set Keywords = on");
+    EXPECT_EQ(iconGetKeywords(icon("Pause")), (std::vector<std::string>{"Dog"}));
+    changeAll("dog", "DOG", "set Keywords = on");
+    EXPECT_EQ(iconGetKeywords(icon("Pause")), (std::vector<std::string>{"DOG"}));
 }
 
 TEST_F(FindAndChange, ATitleInALibraryIsSelectedAndChanged) {

@@ -1,5 +1,6 @@
 #include "dialogs/find/match_editing.h"
 
+#include "core/text/strings.h"
 #include "dialogs/calculation/calc_window.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/session.h"
@@ -69,7 +70,10 @@ MatchChange changeKeyword(const FindMatch& match, const std::string& keyword) {
         keyword.size() > kMaxTitleLength || keyword == match.text)
         return MatchChange::Refused;
 
-    const bool isDuplicate = std::ranges::find(keywords, keyword) != keywords.end();
+    // Keywords differ only beyond letter case, so a keyword that merely changes its case is no duplicate.
+    bool isDuplicate = false;
+    for (size_t other = 0; other < keywords.size(); ++other)
+        isDuplicate |= other != size_t(match.index) && strEqualNoCase(keywords[other], keyword);
     keywords[match.index] = isDuplicate ? "" : keyword;
     if (failed(iconSetKeywords(match.icon, keywords))) return MatchChange::Refused;
     iconChanged(match.icon);
