@@ -272,6 +272,11 @@ TEST_F(Dialogs, TheTitleEditLeavesEnterToItsParent) {
     EXPECT_TRUE(teEditActive());
     EXPECT_EQ(windowText(edit), "xitle");
     EXPECT_EQ(enters, 1);
+    // Delete at the end changes nothing, and still counts as a change.
+    setEditModified(edit, false);
+    press({"End", "Del"});
+    EXPECT_EQ(windowText(edit), "xitle");
+    EXPECT_TRUE(isEditModified(edit));
     destroyWindow(map);
 }
 
