@@ -200,7 +200,16 @@ class ControlPanel : public DlgHandler {
         fillRect(drawing.dc, drawing.rect, systemColor(SystemColor::ButtonFace));
         drawTopRule(drawing);
         if (!exIsEnded()) return drawIconRow(drawing.dc, drawing.rect, nextIcon());
-        drawGlyphCentered(drawing.dc, Glyph::FlowEnd, iconRowPicture(drawing.rect));
+        drawFlowlineEnd(drawing);
+    }
+
+    /// Where the icon would stand: the last stretch of a flowline and its end.
+    static void drawFlowlineEnd(const DlgDrawing& drawing) {
+        constexpr int kStretch = 10;
+        const Point end = iconRowPicture(drawing.rect).center();
+        setPen(drawing.dc, {systemColor(SystemColor::WindowText)});
+        drawLine(drawing.dc, {end.x, end.y - kStretch}, end);
+        symdimDrawGlyph(drawing.dc, Glyph::FlowEnd, end);
     }
 
     /// Across the status line's top, as far in from either end as the buttons above begin.
