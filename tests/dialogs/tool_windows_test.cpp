@@ -17,6 +17,7 @@
 #include "toolkit/commands/commands.h"
 #include "toolkit/dialog/dialog_ids.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_geometry.h"
 
@@ -98,6 +99,37 @@ TEST_F(ToolWindows, TheFontDialogServesTheCalculationWindows) {
     EXPECT_EQ(valueOf("plaineditor\ninsert calc A\nopenicon A\notherfont\nset #5 = Liberation "
                       "Serif\nlook\npress OK\nface"),
               "Liberation Serif");
+}
+
+// A dialog that stays open beside the others and writes down which commands it is told of.
+class CommandWitness : public DlgHandler {
+public:
+    std::vector<int> told;
+
+private:
+    std::optional<LayoutNode> ownLayout() override {
+        return layoutFrom("dialog \"Witness\"\n  button 1 \"OK\"");
+    }
+    bool toleratesOtherWindows() override { return true; }
+    int onEvent(const DlgEvent& event) override {
+        if (event.code == DlgEventCode::CommandRan) told.push_back(event.value);
+        return 0;
+    }
+};
+
+TEST_F(ToolWindows, TheOpenDialogsAreToldOfAFontOrSizeOnlyOnceItIsChosen) {
+    commands["otherfont"] = {"", [](drive::Call&) { cmdPost(Command::OtherFont); }};
+    commands["othersize"] = {"", [](drive::Call&) { cmdPost(Command::OtherSize); }};
+    const auto witness = std::make_shared<CommandWitness>();
+    ASSERT_TRUE(dlgOpenModeless(DialogId::WaitProperties, witness));
+    play("plaineditor\ninsert calc A\nopenicon A");
+    witness->told.clear();
+
+    play("otherfont\npress Cancel\nothersize\npress Cancel");
+    EXPECT_TRUE(witness->told.empty());
+    play("otherfont\nset #5 = Liberation Serif\npress OK\nothersize\nset Font Size = 20\npress OK");
+    EXPECT_EQ(witness->told, (std::vector<int>{raw(Command::OtherFont), raw(Command::OtherSize)}));
+    EXPECT_EQ(calcWindowFontRead().size, 20);
 }
 
 TEST_F(ToolWindows, TheStylesPaletteOpensWhereTheCourseKeepsItsRectangle) {

@@ -38,7 +38,7 @@ constexpr CommandRange kAllowedWhileTyping[] = {
     {NewVariable, LoadFunctions},
 };
 
-/// The open dialogs are not told of these.
+/// The open dialogs are not told of these; those of Other Font and Other Size only once a choice was made.
 constexpr CommandRange kUnannounced[] = {
     NewWithoutPalette, {NewProject, Open}, {Close, SaveAll}, ExportMedia, Exit, OtherFont, OtherSize, NewFile,
 };

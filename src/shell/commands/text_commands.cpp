@@ -5,6 +5,7 @@
 #include "dialogs/text/font_dialogs.h"
 #include "shell/commands/command_table.h"
 #include "shell/menus/menu_lists.h"
+#include "toolkit/dialog/dialogs.h"
 #include "toolkit/menus/font_menu.h"
 
 namespace loom {
@@ -56,14 +57,22 @@ void setFont(DlgTextTarget& target, const CommandCall& call) {
 void setSize(DlgTextTarget& target, const CommandCall& call) {
     target.setFontSize(menuSizeValue(call.command));
 }
-void setOtherFont(DlgTextTarget& target, const CommandCall&) {
+/// Only a choice that was made is news for the open dialogs.
+void announce(const CommandCall& call) {
+    dlgBroadcastEvent({.code = DlgEventCode::CommandRan, .value = raw(call.command)});
+}
+void setOtherFont(DlgTextTarget& target, const CommandCall& call) {
     const std::optional<std::string> name = chooseFontName(target.textStyle());
     if (!name) return;
     target.setFontName(*name);
+    announce(call);
     menuFontToTop(*name);
 }
-void setOtherSize(DlgTextTarget& target, const CommandCall&) {
-    if (const std::optional<int> size = chooseFontSize(target.textStyle())) target.setFontSize(*size);
+void setOtherSize(DlgTextTarget& target, const CommandCall& call) {
+    const std::optional<int> size = chooseFontSize(target.textStyle());
+    if (!size) return;
+    target.setFontSize(*size);
+    announce(call);
 }
 void makePlain(DlgTextTarget& target, const CommandCall&) { target.setTextStyle(0, kAllFontStyles.bits()); }
 void toggleAntiAlias(DlgTextTarget& target, const CommandCall&) { target.toggleAntiAlias(); }
