@@ -1,5 +1,6 @@
 #include "platform/base/scope.h"
 #include "platform/drawing/shapes.h"
+#include "platform/windows/message.h"
 #include "support/locale_scope.h"
 #include "text/layout/line_breaks.h"
 #include "text/layout/paragraph_info.h"
@@ -150,6 +151,25 @@ TEST_F(TextLines, AScrollingTextKeepsItsBoxAndShowsItsCaret) {
 
     textObjRemoveScrollBar(*text);
     EXPECT_EQ(textObjLayout(*text).bottom, 10 + 5 * line);
+}
+
+TEST_F(TextLines, TheWheelScrollsByLinesUpToTheEndAndLeavesATextThatFits) {
+    const OwnedText text = make("1\r2\r3\r4\r5\r6\r7\r8\r9");
+    const int line = (textObjLayout(*text).bottom - 10) / 9;
+    textObjSetScrollingFlag(*text, true);
+    textObjAddScrollBar(*text, 4 * line);
+    const std::pair<int, int> turns[] = {
+        {-kWheelNotch, 3}, {kWheelNotch / 3, 2}, {-10 * kWheelNotch, 5}, {2 * kWheelNotch, 0}};
+    for (const auto& [delta, firstLine] : turns) {
+        EXPECT_TRUE(textObjScrollByWheel(*text, delta)) << delta;
+        EXPECT_EQ(textObjGetScrollPos(*text), firstLine * line) << delta;
+    }
+
+    const OwnedText fits = make("1\r2");
+    textObjSetScrollingFlag(*fits, true);
+    textObjAddScrollBar(*fits, 4 * line);
+    EXPECT_FALSE(textObjScrollByWheel(*fits, -kWheelNotch));
+    EXPECT_EQ(textObjGetScrollPos(*fits), 0);
 }
 
 TEST_F(TextLines, AScrollBarKeepsTheLookItWasMadeWith) {

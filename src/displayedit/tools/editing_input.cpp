@@ -109,6 +109,12 @@ bool tbClickMayActivate(Window clicked) {
 
 std::optional<Answer> takenIf(bool taken) { return taken ? std::optional(kTaken) : std::nullopt; }
 
+/// Only the text in edit scrolls: where the others stand is what the display keeps.
+bool takeWheel(const Message& message) {
+    EditableText* text = textInEdit();
+    return text && text->mouseWheel(screenPointToLogical(message.point), message.wheelDelta());
+}
+
 }  // namespace
 
 ScopedValue<bool> tbAskingAuthor() { return ScopedValue<bool>(askingAuthor, true); }
@@ -133,6 +139,7 @@ std::optional<Answer> tbEditInput(const Message& message) {
     case Msg::KeyDown: return takenIf(takeKeyDown(message));
     case Msg::Char: return takenIf(takeText(message.window, std::string(1, char(message.character()))));
     case Msg::ImeComposition: return takenIf(takeText(message.window, message.text()));
+    case Msg::MouseWheel: return takenIf(takeWheel(message));
     default: break;
     }
     return std::nullopt;

@@ -296,6 +296,11 @@ void exMouseUp(Point point) {
     }
 }
 
+bool exMouseWheel(Point point, int wheelDelta) {
+    const DisplayObjectPtr object = holdObject(refAt(point));
+    return object && object->mouseWheel(point, wheelDelta);
+}
+
 void exOtherMouseButton(const Message& message) {
     const bool isRight =
         message.id == Msg::RightDown || message.id == Msg::RightUp || message.id == Msg::RightDoubleClick;

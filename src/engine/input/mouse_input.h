@@ -15,6 +15,8 @@ struct Message;
 void exMouseDown(Point point, bool doubleClick);
 void exMouseMove(Point point);
 void exMouseUp(Point point);
+/// Whether the object under the point used the turn of the wheel.
+bool exMouseWheel(Point point, int wheelDelta);
 /// Any message of the right or the middle button.
 void exOtherMouseButton(const Message& message);
 

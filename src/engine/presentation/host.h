@@ -37,6 +37,8 @@ struct PresentationHooks {
 
     std::function<void(Point)> mouseMoved = [](Point) {};
     std::function<void(Point, bool doubleClick)> mouseDown = [](Point, bool) {};
+    /// Whether an object under the point used the turn of the wheel.
+    std::function<bool(Point, int wheelDelta)> mouseWheel = [](Point, int) { return false; };
     std::function<void(Point)> mouseUp = [](Point) {};
     /// Any message of the right or the middle button.
     std::function<void(const Message&)> otherButton = [](const Message&) {};

@@ -117,6 +117,10 @@ Answer presentationWindowProc(const Message& received) {
         return *answer;
     }
     if (const auto answer = simWindowMessage(message)) return *answer;
+    if (message.id == Msg::MouseWheel && !exIsPaused() &&
+        presentationHooks().mouseWheel(screenPointToLogical(message.point), message.wheelDelta())) {
+        return 0;
+    }
     if (exIsPaused()) {
         if (const auto answer = presentationHooks().pausedInput(message)) return *answer;
     }

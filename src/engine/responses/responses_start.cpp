@@ -89,6 +89,7 @@ bool pollClock(IconId icon, int32_t value) {
 void answerPresentation() {
     PresentationHooks& hooks = presentationHooks();
     hooks.mouseDown = exMouseDown;
+    hooks.mouseWheel = exMouseWheel;
     hooks.mouseMoved = exMouseMove;
     hooks.mouseUp = exMouseUp;
     hooks.otherButton = exOtherMouseButton;

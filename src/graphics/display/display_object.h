@@ -219,6 +219,8 @@ public:
 
     /// True takes the press: the moves and the release then come here.
     virtual bool mouseDown(const ObjectMouse&) { return false; }
+    /// A turn of the wheel over it; true when the object used it, as a scrolling text does.
+    virtual bool mouseWheel(Point, int /*wheelDelta*/) { return false; }
     virtual void mouseMoved(const ObjectMouse&) {}
     virtual void mouseUp(const ObjectMouse&) {}
     /// The end of a press that the object did not take, or of a drag of it.

@@ -148,6 +148,14 @@ bool GroupObject::mouseDown(const ObjectMouse& mouse) {
     return false;
 }
 
+bool GroupObject::mouseWheel(Point point, int wheelDelta) {
+    if (isDeleted()) return false;
+    for (DisplayObject& member : members_.frontToBack()) {
+        if (member.mouseWheel(point, wheelDelta)) return true;
+    }
+    return false;
+}
+
 void GroupObject::mouseMoved(const ObjectMouse& mouse) {
     if (isDeleted()) return;
     for (DisplayObject& member : members_.backToFront()) member.mouseMoved(mouse);

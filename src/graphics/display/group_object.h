@@ -34,6 +34,8 @@ public:
     void drawHandles(Dc dc) override;
 
     bool mouseDown(const ObjectMouse& mouse) override;
+    /// The frontmost member that uses the turn has it.
+    bool mouseWheel(Point point, int wheelDelta) override;
     void mouseMoved(const ObjectMouse& mouse) override;
     void mouseUp(const ObjectMouse& mouse) override;
     void notify(ObjectNotice notice) override;

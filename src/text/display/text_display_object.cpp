@@ -162,6 +162,10 @@ bool TextDisplayObject::mouseDown(const ObjectMouse& mouse) {
     return mouse.button == ObjectMouse::Button::Left && textObjScrollClick(*text_, mouse.point);
 }
 
+bool TextDisplayObject::mouseWheel(Point point, int wheelDelta) {
+    return textObjGetFullRect(*text_).contains(point) && textObjScrollByWheel(*text_, wheelDelta);
+}
+
 Bytes TextDisplayObject::packed(EncodeOptions options) {
     const TextPackOptions packing{.withStyles = options.has(EncodeOption::TextWithStyles)};
     if (!options.has(EncodeOption::TextFieldSources) || embedCountFields(*text_) == 0)

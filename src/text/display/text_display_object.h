@@ -49,6 +49,7 @@ public:
     DisplayObject* hitTest(Point point) override;
     /// Takes a press on the scroll bar, and follows it until its release.
     bool mouseDown(const ObjectMouse& mouse) override;
+    bool mouseWheel(Point point, int wheelDelta) override;
 
     Error encode(PictureEncoding& encoding) override;
     StoredKind storedKind() const override { return StoredKind::Text; }

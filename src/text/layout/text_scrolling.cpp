@@ -1,6 +1,7 @@
 #include "text/layout/text_scrolling.h"
 
 #include "graphics/screen/presentation_screen.h"
+#include "platform/windows/message.h"
 #include "text/editing/text_selection.h"
 #include "text/layout/text_geometry.h"
 #include "text/layout/text_layout.h"
@@ -8,6 +9,8 @@
 
 namespace loom {
 namespace {
+
+constexpr int kLinesPerWheelNotch = 3;
 
 void moveLinesTo(TextObject& object, int position) {
     const int rise = position - std::exchange(object.scrollBar->position, position);
@@ -106,6 +109,18 @@ int textScrollPages(TextObject& object, int pages) {
     const int line = textObjLineAtY(object, visible.top);
     const bool isCut = object.lines[line].top < visible.top && line + 1 < object.lineCount();
     return object.lines[isCut ? line + 1 : line].start;
+}
+
+bool textObjScrollByWheel(TextObject& object, int wheelDelta) {
+    if (!object.scrollBar || !textObjCanScroll(object) || wheelDelta == 0) return false;
+    static_cast<void>(textObjUpdateLines(object));
+    const int turned = wheelDelta * kLinesPerWheelNotch / kWheelNotch;
+    // A wheel that turns in finer steps still moves by a line.
+    const int earlier = turned != 0 ? turned : wheelDelta > 0 ? 1 : -1;
+    const Rect visible = textObjVisibleRect(object);
+    const int line = std::clamp(textObjLineAtY(object, visible.top) - earlier, 0, object.lineCount() - 1);
+    textObjSetScrollPos(object, textObjGetScrollPos(object) + object.lines[line].top - visible.top);
+    return true;
 }
 
 Rect textObjGetScrollRect(const TextObject& object) {

@@ -50,6 +50,9 @@ bool textObjScrollToCaret(TextObject& object);
 void textObjMarkCaretScroll(TextObject& object);
 /// Scrolls by whole views, and gives the start of the first line that is then fully visible.
 int textScrollPages(TextObject& object, int pages);
+/// A turn of the wheel away from the reader shows earlier lines, and each notch scrolls by some lines, with
+/// the first visible one put at the top. False when the text cannot scroll.
+bool textObjScrollByWheel(TextObject& object, int wheelDelta);
 
 // The scroll bar.
 
