@@ -141,6 +141,7 @@ void refreshButtons() {
 
 IconId nextIcon() {
     if (const IconId start = debugStartIcon()) return start;
+    if (const IconId flagged = mapMarkIcon(MapMark::StartFlag).icon) return flagged;
     return iconFirstChild(topIcon(kCourseFile));
 }
 
