@@ -18,11 +18,13 @@ Rect iconRowPicture(const Rect& row) {
 
 Rect iconRowTitle(const Rect& row) { return {iconRowPicture(row).right, row.top, row.right, row.bottom}; }
 
-void drawIconRow(Dc dc, const Rect& row, IconId icon) {
+void drawIconRow(Dc dc, const Rect& row, IconId icon) { drawIconRow(dc, row, icon, titleGetOrDefault(icon)); }
+
+void drawIconRow(Dc dc, const Rect& row, IconId icon, std::string_view title) {
     if (!iconIsValid(icon)) return;
     mapDrawIconCentered(dc, icon, false, iconRowPicture(row).center());
     uiFontSelect(dc, iconLinkIndex(icon) ? UiFont::LinkedLabel : UiFont::Label);
-    drawText(dc, iconRowTitle(row), titleGetOrDefault(icon), {.alignY = AlignY::Center, .ellipsis = true});
+    drawText(dc, iconRowTitle(row), title, {.alignY = AlignY::Center, .ellipsis = true});
 }
 
 void clearListRow(const DlgDrawing& row) {

@@ -15,6 +15,8 @@ Rect iconRowTitle(const Rect& row);
 
 /// In the context's text colour, over what is there. Nothing is drawn for an icon that does not exist.
 void drawIconRow(Dc dc, const Rect& row, IconId icon);
+/// The same under a title of the caller's.
+void drawIconRow(Dc dc, const Rect& row, IconId icon, std::string_view title);
 
 // For owner-drawn lists.
 

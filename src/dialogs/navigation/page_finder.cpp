@@ -22,8 +22,15 @@ enum Text { kEntireFileText = 7488, kPagesFoundText };
 constexpr IconId kCourse = topIcon(kCourseFile);
 constexpr ListData kFoundPages = 0;
 constexpr int kLongestFindText = 255;
+/// What the list of frameworks calls one without a title.
+constexpr std::string_view kUntitledFramework = "??";
 
 IconId iconOf(ListData data) { return IconId(uint32_t(data)); }
+
+std::string frameworkTitle(IconId framework) {
+    const std::string title = titleGet(framework);
+    return title.find_first_not_of(" \t") == std::string::npos ? std::string(kUntitledFramework) : title;
+}
 
 std::vector<IconId> pagesOf(IconId frameworkOrCourse) {
     if (frameworkOrCourse != kCourse) return iconChildren(frameworkOrCourse).toVector();
@@ -40,7 +47,7 @@ void PageFinder::fill(Window dialog, IconId destination) {
     dlgListAdd(dialog_, kFrameworks, strLoadText(kEntireFileText), kCourse.bits());
     for (const IconId icon : iconDescendants(kCourse)) {
         if (iconType(icon) == IconType::Framework)
-            dlgListAdd(dialog_, kFrameworks, titleGetOrDefault(icon), icon.bits());
+            dlgListAdd(dialog_, kFrameworks, frameworkTitle(icon), icon.bits());
     }
     dlgListSetCurSel(dialog_, kFrameworks, 1);
     showFramework();
@@ -65,7 +72,7 @@ void PageFinder::react(const DlgCommand& command) {
 void PageFinder::draw(const DlgDrawing& row) const {
     clearListRow(row);
     const IconId icon = iconOf(row.data);
-    if (icon && icon != kCourse) return drawIconRow(row.dc, row.rect, icon);
+    if (icon && icon != kCourse) return drawIconRow(row.dc, row.rect, icon, row.text);
     drawGlyphCentered(row.dc, icon ? Glyph::Map : Glyph::NavigateSearch, iconRowPicture(row.rect));
     drawRowText(row.dc, iconRowTitle(row.rect), row.text);
 }
