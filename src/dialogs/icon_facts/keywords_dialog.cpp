@@ -203,7 +203,8 @@ class KeywordsDialog : public DlgHandler {
     void enableButtons() {
         const bool atLeft = field_ == kOwn || field_ == kTyped;
         const int selected = dlgListSelCount(dialog(), kOwn);
-        const bool canAdd = atLeft && icon() && dlgItemHasText(dialog(), kTyped);
+        // An edit of blanks and tabs alone has no word to add, nor one that could take a keyword's place.
+        const bool canAdd = atLeft && icon() && !firstWord(dlgGetItemText(dialog(), kTyped)).empty();
         dlgEnableItem(dialog(), kAdd, canAdd);
         dlgEnableItem(dialog(), kModify, canAdd && selected == 1);
         dlgEnableItem(dialog(), kRemove, atLeft && selected > 0);
