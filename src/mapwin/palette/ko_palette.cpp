@@ -194,10 +194,8 @@ void showCategory(Window window, const std::string& folder, const std::string& n
 void newCategory(Window window) {
     NewCategoryDialog dialog;
     if (dlgRunModal(DialogId::NewCategory, dialog) != kOkItem) return;
-    const std::string folder = koFolder() + dialog.name + '\\';
-    if (failed(fsMakeFolders(fileRefFromFolder(folder)))) return;
-    koBankRefresh();
-    showCategory(window, folder, dialog.name);
+    if (failed(wizCreateKnowledgeObjectsFolder(dialog.name))) return;
+    showCategory(window, koFolder() + dialog.name + '\\', dialog.name);
 }
 
 void deleteObject(Window window) {
@@ -310,11 +308,10 @@ Window koPaletteCreate(const std::string& folder, std::optional<Rect> place) {
 }
 
 void koPaletteOpen() {
-    const std::string folder = koFolder() + strLoadText(kDefaultCategoryText) + '\\';
-    if (fsFileType(fileRefFromFolder(folder)) != FileType::Folder) {
-        (void)fsMakeFolders(fileRefFromFolder(folder));
-        koBankRefresh();
-    }
+    const std::string category = strLoadText(kDefaultCategoryText);
+    const std::string folder = koFolder() + category + '\\';
+    if (fsFileType(fileRefFromFolder(folder)) != FileType::Folder)
+        (void)wizCreateKnowledgeObjectsFolder(category);
     (void)koPaletteCreate(folder);
 }
 

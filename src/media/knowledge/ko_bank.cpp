@@ -107,6 +107,13 @@ bool koIsInFolder(std::string_view path) {
 
 std::string koFolder() { return userFolder(UserFolder::Data) + std::string(kFolderName) + '\\'; }
 
+Error wizCreateKnowledgeObjectsFolder(std::string_view relativePath) {
+    const std::string folder = withTrailingSeparator(koFolder() + std::string(relativePath));
+    if (const Error error = fsMakeFolders(fileRefFromFolder(folder)); failed(error)) return error;
+    koBankRefresh();
+    return Error::None;
+}
+
 void koBankRefresh() {
     ++bank.generation;
     bank.entries = {KoEntry{.path = koFolder(), .name = std::string(kFolderName), .category = true}};

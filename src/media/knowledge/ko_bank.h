@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/glyphs/glyphs.h"
+#include "platform/base/error.h"
 #include "storage/models/model_file.h"
 
 namespace loom {
@@ -29,6 +31,9 @@ struct KoEntry {
 
 /// The folder, with its final separator.
 std::string koFolder();
+/// Makes every missing folder of a path inside the folder, such as a new category, and reads the bank anew.
+/// The bank is left as it was when a folder cannot be made.
+Error wizCreateKnowledgeObjectsFolder(std::string_view relativePath);
 /// Whether the path lies inside the folder.
 bool koIsInFolder(std::string_view path);
 /// The last name of a folder's path: a category's name.
