@@ -26,6 +26,7 @@
 #include "text/fields/embedded_fields.h"
 #include "text/fields/field_code.h"
 #include "text/formatting/style_items.h"
+#include "text/layout/text_scrolling.h"
 #include "text/packing/packed_text.h"
 
 namespace loom {
@@ -217,12 +218,16 @@ void makeHot(TextObject& text, IconId navigate) {
     navApplyToText(text, navGetSettings(navigate));
 }
 
-/// Its expressions in braces stay live, and '_' is a blank.
+/// Its expressions in braces stay live, and '_' is a blank. A scrolling text shows as much as the box holds.
 void writeText(PigWriter& writer, IconId icon, const Rect& box, std::string characters,
-               const std::string& link) {
+               const std::string& link, bool scrolling) {
     std::ranges::replace(characters, '_', ' ');
     const OwnedText text = sampleText(characters, box);
     if (!link.empty()) makeHot(*text, iconTitled(link));
+    if (scrolling) {
+        textObjSetScrollingFlag(*text, true);
+        textObjAddScrollBar(*text, box.height());
+    }
     PropertyTag nextTag = PropertyTag::FirstObjectExpression;
     require(!failed(embedFindFields(*text, icon)) && !failed(embedStoreCodeWithIcon(*text, icon, nextTag)),
             "bad expression in " + characters);
@@ -237,13 +242,13 @@ Rect rectOf(const std::string& edges) {
 }
 
 void storeBox(IconId icon, const std::string& edges, const std::string& color, const std::string& text,
-              const std::string& link) {
+              const std::string& link, bool scrolling) {
     const Color fill = Color::hex(std::stoul(color, nullptr, 16));
     PigWriter writer;
     writer.style = {.fillColor = fill, .fillPattern = kSolidPattern, .penColor = fill};
     const Rect box = rectOf(edges);
     writer.write(RectShape{box});
-    if (!text.empty()) writeText(writer, icon, box.inflated(-kTextMargin), text, link);
+    if (!text.empty()) writeText(writer, icon, box.inflated(-kTextMargin), text, link, scrolling);
     const RecordId record = iconNewContentRecord(icon);
     (void)rmPutRecord(record, rmRecordType(record), writer.finish());
 }
@@ -314,7 +319,7 @@ void fillIn(Line& line) {
     const std::string text = line.settings["text"], link = line.settings["link"];
     for (const auto& [name, value] : line.settings) {
         if (name == "box") {
-            storeBox(line.icon, value, color, text, link);
+            storeBox(line.icon, value, color, text, link, line.settings.contains("scrolling"));
         } else if (name == "icons") {
             storeEraseList(line.icon, value);
         } else if (name == "moves") {
@@ -341,7 +346,8 @@ void fillIn(Line& line) {
         } else if (kExpressions.contains(name)) {
             storeCode(line.icon, kExpressions.at(name), value);
         } else {
-            require(name == "color" || name == "text" || name == "link", "there is no setting " + name);
+            require(name == "color" || name == "text" || name == "link" || name == "scrolling",
+                    "there is no setting " + name);
         }
     }
     if (!line.script.empty()) storeCode(line.icon, PropertyTag::Calculation, line.script);
