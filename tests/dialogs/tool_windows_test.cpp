@@ -189,6 +189,24 @@ TEST_F(ToolWindows, TheControlPanelsButtonsStandInGroups) {
     }
 }
 
+TEST_F(ToolWindows, OnlyTheControlPanelWithItsTraceCanBeResized) {
+    play("build\n  mark First\n.\nmenu Window/Panels/Control Panel");
+    const Window panel = wndFindByType(windowTypeOf(DialogId::ControlPanel));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(windowStyle(panel).has(WindowStyle::SizingFrame));
+    EXPECT_EQ(clientRect(panel).height(), dlgGetItemRect(panel, 9).top);
+
+    play("window Control Panel\npress #8");
+    EXPECT_TRUE(windowStyle(panel).has(WindowStyle::SizingFrame));
+    const Size larger{windowRect(panel).width() + 40, windowRect(panel).height() + 60};
+    resizeWindow(panel, larger);
+    play("press #8");
+    EXPECT_FALSE(windowStyle(panel).has(WindowStyle::SizingFrame));
+    EXPECT_EQ(clientRect(panel).height(), dlgGetItemRect(panel, 9).top);
+    play("press #8");
+    EXPECT_EQ(windowRect(panel).size(), larger);
+}
+
 TEST_F(ToolWindows, AFullTraceLosesItsOldestLinesWhole) {
     const std::string trace = valueOf(
         "var n\nbuild\n  calc Loop: repeat with n := 1 to 5000\\r Trace(\"line \" ^ n)\\r end repeat\n.\n"

@@ -17,6 +17,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/tool_tip.h"
 #include "platform/drawing/shapes.h"
+#include "platform/windows/placement.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/commands/commands.h"
@@ -155,8 +156,8 @@ class ControlPanel : public DlgHandler {
         dlgSetItemFont(dialog(), kTraceItem, uiFontHandle(UiFont::Label));
 
         leastLargeSize_ = windowRect(dialog()).size();
-        const int hidden = clientRect(dialog()).height() - dlgGetItemRect(dialog(), kDividerItem).top;
-        smallSize_ = {leastLargeSize_.width, leastLargeSize_.height - hidden};
+        const Size firstRow{clientRect(dialog()).width(), dlgGetItemRect(dialog(), kDividerItem).top};
+        smallSize_ = windowRectForClient(Rect::at({}, firstRow), frameStyle(false)).size();
         showTrace(panel.showsTrace);
         refreshButtons();
         return true;
@@ -224,7 +225,17 @@ class ControlPanel : public DlgHandler {
 
     bool toleratesOtherWindows() override { return true; }
 
+    /// Only the large panel can be given another size.
+    WindowStyles frameStyle(bool showsTrace) const {
+        WindowStyles style = windowStyle(dialog());
+        style.set(WindowStyle::SizingFrame, showsTrace);
+        style.set(WindowStyle::DialogFrame, !showsTrace);
+        return style;
+    }
+
     void showTrace(bool shown) {
+        // The new frame leaves the window its size, which the former mode keeps.
+        setWindowStyle(dialog(), frameStyle(shown));
         panel.showsTrace = shown;
         resizeWindow(dialog(), shown ? panel.largeSize.value_or(leastLargeSize_) : smallSize_);
     }
