@@ -1,8 +1,13 @@
 #include "dialogs/properties/property_frame.h"
+#include "mapwin/map/layout.h"
+#include "mapwin/map/map_windows.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/system_colors.h"
+#include "platform/windows/window.h"
 #include "support/application_test.h"
+#include "toolkit/dialog/dialog_ids.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -24,6 +29,17 @@ TEST_F(MapProperties, LevelsAndPanesAreTold) {
     EXPECT_TRUE(chain.ends_with(", 129 M128, 130 M129, 131 M130, 132 M131")) << chain;
     EXPECT_EQ(chain.find("Entry"), std::string::npos);
     EXPECT_EQ(chain.find("Exit"), std::string::npos);
+}
+
+TEST_F(MapProperties, TheDescriptionOpensUnderTheLeftEdgeOfTheIconsPicture) {
+    const IconId pause(uint32_t(std::stoul(valueOf("insert wait Pause"))));
+    play("insert wait Below\nselecticon Pause\nmenu Modify/Icon/Description");
+    const Window dialog = wndFindByType(windowTypeOf(DialogId::Description));
+    ASSERT_TRUE(dialog);
+    const Rect picture = mapPictureRect(pause, mapIconPoint(pause).value());
+    EXPECT_EQ(windowRect(dialog).topLeft(),
+              clientToScreen(mapWindowOfIcon(pause), {picture.left, picture.bottom}));
+    play("press Cancel");
 }
 
 TEST(PictureWell, ShowsAllFourSidesAroundAWhiteFill) {

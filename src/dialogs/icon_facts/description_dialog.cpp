@@ -20,7 +20,7 @@ constexpr int kTextItem = 6;
 constexpr int kLongestDescription = 32766;
 
 class DescriptionDialog : public DlgHandler {
-    void onPlace() override { onPlaceAt(screenToClient(wndMainWindow(), mapIconScreenPoint(icon()))); }
+    void onPlace() override { onPlaceAt(screenToClient(wndMainWindow(), mapIconScreenPointBelow(icon()))); }
 
     bool onFill() override {
         dlgLimitText(dialog(), kTextItem, kLongestDescription);

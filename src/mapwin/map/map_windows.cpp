@@ -1,5 +1,7 @@
 #include "mapwin/map/map_windows.h"
 
+#include "graphics/glyphs/glyphs.h"
+#include "graphics/glyphs/icon_glyphs.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/drop_target.h"
 #include "mapwin/map/layout.h"
@@ -130,6 +132,15 @@ Point mapIconScreenPoint(IconId icon) {
     const Point at =
         iconIsInLibrary(icon) ? libWindowIconPoint(icon) : mapIconPoint(icon).value_or(mapRowOf(icon).at);
     return clientToScreen(window, at + kBesideIcon);
+}
+
+Point mapIconScreenPointBelow(IconId icon) {
+    const Window window = mapWindowOfIcon(icon);
+    if (!window) return clientToScreen(wndMainWindow(), kWithoutIcon);
+    const Point at = iconIsInLibrary(icon)
+                         ? libWindowIconPoint(icon)
+                         : mapPictureRect(icon, mapIconPoint(icon).value_or(mapRowOf(icon).at)).topLeft();
+    return clientToScreen(window, at + Point{0, symdimGlyphHeight(mapIconPicture(icon))});
 }
 
 Window mapCreateWindow(IconId map, Window behind) {

@@ -17,6 +17,9 @@ Window mapWindowOfIcon(IconId icon);
 Window mapActiveWindow();
 /// Just below and right of the icon, on the screen: for windows that open beside it.
 Point mapIconScreenPoint(IconId icon);
+/// The left edge of the icon's picture, a glyph's height down, on the screen: for a window that opens under
+/// it.
+Point mapIconScreenPointBelow(IconId icon);
 
 // ---- Opening
 
