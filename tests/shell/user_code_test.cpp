@@ -300,6 +300,16 @@ TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileClo
     EXPECT_EQ(alerts.lastText(),
               "This file is not loadable as a native 64 bit dll on this platform (" + copy + ").");
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+    // One that is, but does not load, says what the loader said.
+    folder.write("mine.u32", std::string("\x7F"
+                                         "ELF\x02\x01\x01",
+                                         7) +
+                                 " and no more");
+    play("close\nopen " + course);
+    valueOf("eval Answer()");
+    EXPECT_EQ(alerts.lastText(), "Unable to load a component needed by this file (" + copy +
+                                     "). [LoadLibrary reports error 193.]");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
 
     // A call with fewer values than the function declares, written while the library was there, names the
     // calling icon once the library is gone.
