@@ -8,11 +8,13 @@
 #include "dialogs/text/number_format.h"
 #include "displayedit/objects/attributes.h"
 #include "lang/variables/variable_kind.h"
+#include "mapwin/map/place.h"
 #include "mapwin/map/selection.h"
 #include "mapwin/palette/ko_palette.h"
 #include "media/usercode/user_code.h"
 #include "shell/commands/command_table.h"
 #include "storage/icons/icon_tree.h"
+#include "storage/libraries/link_resolve.h"
 #include "storage/records/file_indexes.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/menus/tool_windows.h"
@@ -50,7 +52,13 @@ bool canBrowseMedia(Now now) {
 
 using Subject = IconId (*)(Now);
 IconId forCourse(Now) { return topIcon(kCourseFile); }
-IconId forShownFile(Now now) { return now.shownRoot(); }
+/// The file of the active library window, or else of the display being edited, whose texts a linked icon
+/// takes from its library.
+IconId forStyledFile(Now now) {
+    const IconId edited = now.inLibrary() ? IconId() : libResolveIcon(now.editor.icon);
+    if (!edited) return now.shownRoot();
+    return iconIsInLibrary(edited) ? libraryRoot(edited.file()) : topIcon(edited.file());
+}
 IconId forTarget(Now now) {
     const bool inErase = now.activeType == windowTypeOf(DialogId::EraseProperties);
     return inErase && !now.target ? IconId(wndIdOf(now.active)) : now.target;
@@ -106,7 +114,7 @@ CommandTable dialogCommands() {
         {LibraryLinks, courseIsFree, opening(DialogId::LibraryLinks, forCourse)},
 
         {NumberFormat, canEditDisplay, formatEditedNumbers},
-        {DefineStyles, canDefineStyles, opening(DialogId::DefineStyles, forShownFile)},
+        {DefineStyles, canDefineStyles, opening(DialogId::DefineStyles, forStyledFile)},
 
         {Functions, hasCourse, toggling(DialogId::Functions), whileOpen<DialogId::Functions>},
         {Variables, hasCourse, toggling(DialogId::Variables), whileOpen<DialogId::Variables>},
