@@ -264,11 +264,14 @@ private:
     void remakePresentation() {
         const WindowOptions now = windowOptions();
         const PresentationWindowState state = simSaveWindowState();
+        const bool wasOpen = bool(simGetWindow());
         if (!simCloseAll()) return;
         if (now.menuBar != before_.menuBar || now.overlayMenu != before_.overlayMenu)
             exMenuBarShow(now.menuBar, !now.menuBar || now.overlayMenu, true);
+        // A fixed size keeps the place where the author left its window, unless the window is made anew.
         if (now.size != PresentationSize::Variable) {
-            static_cast<void>(iconPropDelete(icon(), PropertyTag::PresentationBounds));
+            if (now.size != before_.size || wasOpen)
+                static_cast<void>(iconPropDelete(icon(), PropertyTag::PresentationBounds));
         } else if (before_.size != PresentationSize::Variable) {
             keepPresentSize();
         }
