@@ -36,7 +36,7 @@ void probe(const FileRef& file) {
 
 void preview(const FileRef& file) {
     std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
-    if (!movie || !movie->load(file, file)) return;
+    if (!movie || !movie->load(file)) return;
     (void)movie->info();
     (void)movie->capabilities();
     (void)movie->frameCount();

@@ -77,7 +77,7 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file,
         return nullptr;
     }
     if (options & DriverMovieHeader::kApplyOption) movie->send(XMO_APPLY_OPTION, 0);
-    if (!movie->load(*file, *file) || !movie->info()) {
+    if (!movie->load(*file) || !movie->info()) {
         alertShow(Alert::BadMovieFile, fileRefGetName(*file));
         return nullptr;
     }

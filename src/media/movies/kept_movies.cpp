@@ -69,7 +69,7 @@ bool xmoOpenIconMovie(IconId icon) {
     if (!file || xmoLocateMovie(*file) == MovieLocation::Cancelled) return false;
     std::unique_ptr<DriverMovie> movie =
         DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
-    if (!movie || !movie->load(*file, *file)) return false;
+    if (!movie || !movie->load(*file)) return false;
     kept().movies[icon] = std::move(movie);
     return true;
 }

@@ -21,6 +21,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/shared_library.h"
 #include "platform/windows/message_queue.h"
+#include "storage/document/file_kinds.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/libraries/link_resolve.h"
 #include "toolkit/windows/registry.h"
@@ -240,7 +241,9 @@ DriverMovie::~DriverMovie() {
     releaseDriver(kind_, driver_);
 }
 
-bool DriverMovie::load(const FileRef& located, const FileRef& reference) {
+bool DriverMovie::load(const FileRef& reference) {
+    // A file that is nowhere is named as it is, for the driver to say so.
+    const FileRef located = fileLocate(reference).value_or(reference);
     const std::optional<std::string> locatedPath = pathToHost(located.path);
     const std::optional<std::string> longPath = pathToHost(reference.path);
     if (!locatedPath) return false;
@@ -425,7 +428,7 @@ std::optional<MovieProbe> xmoProbeMovie(const ImportSource& source) {
     std::optional<MovieProbe> probe;
     std::unique_ptr<DriverMovie> movie = DriverMovie::open(*source.driverKind, XmoOpen{});
     if (movie) {
-        if (movie->load(file, file)) {
+        if (movie->load(file)) {
             if (const std::optional<XmoMovieInfo> info = movie->info()) probe = probeOf(*info);
         }
         if (!movie->close()) probe.reset();

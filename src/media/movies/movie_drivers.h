@@ -100,8 +100,9 @@ public:
     DriverMovie(const DriverMovie&) = delete;
     DriverMovie& operator=(const DriverMovie&) = delete;
 
-    /// Sends the located file's paths; false when the driver cannot load it.
-    bool load(const FileRef& located, const FileRef& reference);
+    /// Sends the paths of the file: where it is found, looked for as every file is when it has gone from
+    /// where the reference names it, and the reference's own; false when the driver cannot load it.
+    bool load(const FileRef& reference);
 
     /// A message whose parameter is an immediate value.
     int16_t send(int32_t message, intptr_t parameter = 0);

@@ -237,7 +237,7 @@ private:
 /// or say what it holds.
 std::unique_ptr<MoviePreview> driverPreview(const FileRef& file, std::optional<double> rate = {}) {
     std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
-    if (!movie || !movie->load(file, file)) return nullptr;
+    if (!movie || !movie->load(file)) return nullptr;
     const std::optional<XmoMovieInfo> info = movie->info();
     if (!info) return nullptr;
     return std::make_unique<DriverPreview>(std::move(movie), *info, rate);

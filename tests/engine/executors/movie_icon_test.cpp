@@ -21,6 +21,7 @@
 #include "lang/compiler/compiler.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
+#include "media/movies/movie_preview.h"
 #include "media/sound/stored_sound.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_copy.h"
@@ -979,13 +980,19 @@ TEST_F(MovieIcon, AMovieWhoseFileIsNowhereHasNoContentYet) {
 }
 
 // A movie gone from where its icon says is found by its name along the course's search path, without
-// asking, and the icon names where it was found from then on.
+// asking, by the previews and by the run, and the icon names where the run found it from then on.
 TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsFoundAlongTheSearchPath) {
     const IconId movie = addMovie("away.webm");
     ASSERT_TRUE(std::filesystem::create_directory(folder.hostPath("shelf")));
     std::filesystem::rename(folder.hostPath("away.webm"), folder.hostPath("shelf/away.webm"));
     ASSERT_EQ(iconPropSetString(topIcon(kCourseFile), PropertyTag::SearchPath, folder.path("shelf")),
               Error::None);
+    // The previews of the map and the Movie dialog play it from there too.
+    {
+        const std::unique_ptr<MoviePreview> preview = movOpenIconPreview(movie);
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->size(), (Size{64, 48}));
+    }
     AlertRecorder alerts;
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));

@@ -34,7 +34,7 @@ protected:
 
     static std::unique_ptr<DriverMovie> load(const FileRef& file) {
         std::unique_ptr<DriverMovie> movie = DriverMovie::open(file, XmoOpen{});
-        if (movie && !movie->load(file, file)) return nullptr;
+        if (movie && !movie->load(file)) return nullptr;
         return movie;
     }
 
