@@ -1,13 +1,17 @@
 #include "dialogs/properties/property_frame.h"
 #include "mapwin/map/layout.h"
 #include "mapwin/map/map_windows.h"
+#include "platform/base/bytes.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/windows/window.h"
+#include "storage/icons/icon_properties.h"
+#include "storage/records/file_indexes.h"
 #include "support/application_test.h"
 #include "toolkit/dialog/dialog_ids.h"
 #include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_geometry.h"
 
 namespace loom {
 namespace {
@@ -40,6 +44,20 @@ TEST_F(MapProperties, TheDescriptionOpensUnderTheLeftEdgeOfTheIconsPicture) {
     EXPECT_EQ(windowRect(dialog).topLeft(),
               clientToScreen(mapWindowOfIcon(pause), {picture.left, picture.bottom}));
     play("press Cancel");
+}
+
+TEST_F(MapProperties, ConnectionsOpenAsTheCourseKeptThemAsFarAsTheWorkspaceHoldsThem) {
+    play("insert wait Pause\nselecticon Pause\nmenu Modify/Icon/Connections");
+    const auto opened = [] { return windowRect(wndFindByType(windowTypeOf(DialogId::Connections))); };
+    const Size initial = opened().size();
+    play("press Done");
+
+    ByteWriter kept;
+    for (const int16_t value : {10, 20, 5000, 50}) kept.i16(value);
+    ASSERT_EQ(iconPropSet(topIcon(kCourseFile), PropertyTag::ConnectionsBounds, kept.take()), Error::None);
+    play("menu Modify/Icon/Connections");
+    EXPECT_EQ(opened().size(), (Size{wndWorkspaceRect().width(), initial.height}));
+    play("press Done");
 }
 
 TEST(PictureWell, ShowsAllFourSidesAroundAWhiteFill) {

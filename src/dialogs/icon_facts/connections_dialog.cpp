@@ -88,12 +88,7 @@ class ConnectionsDialog : public DlgHandler {
         ByteReader in(iconPropView(kCourse, PropertyTag::ConnectionsBounds));
         const Point corner{in.i16(), in.i16()};
         const Size stored{in.i16(), in.i16()};
-        if (!in.ok()) return;
-        const Size least = windowRect(dialog()).size();
-        setWindowRect(dialog(),
-                      Rect::at(windowRectInParent(dialog()).topLeft(),
-                               {std::max(stored.width, least.width), std::max(stored.height, least.height)}));
-        onPlaceAt(corner);
+        if (in.ok()) placeAsKept(Rect::at(corner, stored), windowRect(dialog()).size());
     }
 
     void fillList() {
