@@ -90,6 +90,44 @@ TEST_F(HostingTest, EachFaultFixtureFailsAloneWhileTheOthersWork) {
     EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture version3"}));
 }
 
+// A plug-in whose every call fails once it has registered: its tool is shown disabled, though it answers
+// "enabled" beside its failure, and invoking it does no harm. Its failing interrogate and terminate calls
+// keep the probe's from running neither at a start nor at a stop.
+TEST_F(HostingTest, APluginThatFailsEachCallIsShownDisabledAndStopsNoOtherPlugin) {
+    folder.add("Probe");
+    folder.add("failing_calls");
+    ProbeState& probe = folder.probe();
+    probe = {};
+    const Result<SharedLibrary> failing = SharedLibrary::load(folder.path("failing_calls.z32"));
+    ASSERT_TRUE(failing);
+    auto* calls = static_cast<int32_t*>(failing->find("fixtureFailedCalls"));
+    ASSERT_NE(calls, nullptr);
+    enum { Invoked, Interrogated, Terminated };
+
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_TRUE(alerts.take().empty());
+    const std::vector<std::string> names = toolNames();
+    const auto at = std::find(names.begin(), names.end(), "Fixture failing_calls");
+    ASSERT_NE(at, names.end());
+    const int command = kPlugInToolCommands.first;
+    zorbToolSetMenuItem(size_t(at - names.begin()), command);
+    EXPECT_FALSE(zorbToolEnabled(command));
+    zorbToolInvoke(command);
+    EXPECT_EQ(calls[Invoked], 1);
+    EXPECT_EQ(calls[Interrogated], 1);
+    EXPECT_EQ(probe.interrogated, 1);
+
+    restart();
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(calls[Terminated], 1);
+    EXPECT_EQ(probe.terminated, 1);
+    EXPECT_EQ(calls[Interrogated], 2) << "again, from the cache";
+    EXPECT_EQ(probe.interrogated, 2);
+    kovHostShutdown();
+    EXPECT_EQ(calls[Terminated], 2);
+    EXPECT_EQ(probe.terminated, 2);
+}
+
 TEST_F(HostingTest, APluginLoadsWithItsOwnFolderCurrentAndTheFolderBeforeIsCurrentAgain) {
     folder.add("plain");
     const std::string before = currentFolder();
