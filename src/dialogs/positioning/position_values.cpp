@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/kernel/icon_evaluation.h"
+#include "engine/executors/display_icon.h"
 #include "engine/motion/positioning.h"
 #include "graphics/paths/path_geometry.h"
 #include "storage/icons/icon_tree.h"
@@ -20,13 +20,10 @@ double valueBetween(const LayoutFields& fields, LayoutItem base, LayoutItem end,
 double lengthOf(Point way) { return std::hypot(way.x, way.y); }
 
 std::optional<Point> placeByValues(IconId icon, ObjectGeometry& geometry) {
-    using enum PropertyTag;
     const BeyondRange beyond = iconType(icon) == IconType::Motion ? iconGetInfo(icon, sel::kMotionBeyondRange)
                                                                   : BeyondRange::StopAtEnds;
     switch (placementOf(icon)) {
-    case Placement::AtPoint:
-        if (!iconPropHas(icon, InitialX) && !iconPropHas(icon, InitialY)) return std::nullopt;
-        return Point{exEvalIconInt(icon, InitialX, 0), exEvalIconInt(icon, InitialY, 0)};
+    case Placement::AtPoint: return exPositionByOption(icon);
     case Placement::OnPath: return exPosOnPath(icon, beyond, geometry);
     case Placement::OnLine: return exPosOnLine(icon, beyond, geometry);
     case Placement::InArea: return exPosInArea(icon, beyond, geometry);
