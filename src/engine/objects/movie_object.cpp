@@ -124,7 +124,12 @@ MovieObject::~MovieObject() {
 }
 
 void MovieObject::tellShown(bool shown) {
-    if (placesItself_ || (!shown && !toldShown_)) return;
+    if (!shown && !toldShown_) return;
+    // A driver that places its movie itself is not told where it shows, but is told that it goes.
+    if (shown && placesItself_) {
+        toldShown_ = true;
+        return;
+    }
     if (!shown) {
         movie_->send(XMO_STOP, 0);
         movie_->send(XMO_SOUND, 0);

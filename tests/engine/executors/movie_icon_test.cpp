@@ -51,11 +51,10 @@ protected:
     /// A Movie icon of a driver movie of eight frames that the presentation shows at `kMoviePlace`.
     /// A movie of the capable test driver, whose file only has to be there; none when it cannot be brought
     /// in.
-    IconId addCapableMovie() {
-        static_cast<void>(folder.write("c.cmv"));
+    IconId addCapableMovie(const std::string& name = "c.cmv") {
+        static_cast<void>(folder.write(name));
         const IconId icon = TestCourse::add(IconType::Movie, "Capable");
-        if (movImportIntoIcon(icon, {.file = folder.ref("c.cmv")}).result != MovieImportResult::Done)
-            return {};
+        if (movImportIntoIcon(icon, {.file = folder.ref(name)}).result != MovieImportResult::Done) return {};
         EXPECT_EQ(iconPropSetPoint(icon, PropertyTag::DisplayPosition, kMoviePlace), Error::None);
         return icon;
     }
@@ -249,6 +248,25 @@ TEST_F(MovieIcon, ItsDriverIsToldWhereTheMovieIsShownWhereItMovesAndWhenItGoes) 
     exObjectErase(movie);
     play("wait 50");
     EXPECT_NE(log().find("place 0 0 0 0\nactivate 0\n"), std::string::npos) << log();
+    play("close\nnew");
+}
+
+// A driver that places its movie itself is not told where it shows, but is stopped and detached as it goes,
+// also when a script keeps it open for later.
+TEST_F(MovieIcon, AMovieThatPlacesItselfIsStoppedAndDetachedAsItGoes) {
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    const IconId movie = addCapableMovie("ownplace.cmv");
+    ASSERT_TRUE(movie);
+    driver.reset();
+    play("restart\nwait 100\neval Preload(IconID@\"Capable\")");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(driver.log().find("place "), std::string::npos) << driver.log();
+    driver.reset();
+    exObjectErase(movie);
+    play("wait 50");
+    EXPECT_TRUE(xmoIsIconMovieKept(movie));
+    EXPECT_NE(driver.log().find("stop 0\nplace 0 0 0 0\nactivate 0\n"), std::string::npos) << driver.log();
     play("close\nnew");
 }
 

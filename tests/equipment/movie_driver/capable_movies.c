@@ -1,6 +1,7 @@
 /* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
  * palette of their own, interactivity and a controller 12 pixels high, and that take mouse and key events; a
- * file whose name holds "single" has one frame, and one whose name holds "norate" tells a rate of 0. A movie goes at once to the frame it is asked to play to,
+ * file whose name holds "single" has one frame, one whose name holds "norate" tells a rate of 0, and one whose
+ * name holds "ownplace" says that it places itself. A movie goes at once to the frame it is asked to play to,
  * and each frame is one grey. A left press is taken and asks for the keyboard focus; keys down, characters
  * and the texts of input methods are used. capable_movies_log() gives the messages that describe a movie's
  * options, its place, the frames it is asked to play to, its stops and the events it gets, one a line;
@@ -25,6 +26,7 @@ typedef struct Movie {
     int32_t frame;
     int32_t frames;
     double rate;
+    int32_t placesItself;
     uint32_t pixels[WIDTH * HEIGHT];
 } Movie;
 
@@ -141,6 +143,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         const XmoFilePaths* paths = (const XmoFilePaths*)parameter;
         if (movie && paths && paths->located && strstr(paths->located, "single")) movie->frames = 1;
         if (movie && paths && paths->located && strstr(paths->located, "norate")) movie->rate = 0;
+        if (movie && paths && paths->located && strstr(paths->located, "ownplace")) movie->placesItself = 1;
         return XMO_OK;
     }
     case XMO_MOVIE_INFO: {
@@ -160,6 +163,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         caps->controller = 1;
         caps->mouseEvents = 1;
         caps->events = 1;
+        caps->ownPlacement = movie ? movie->placesItself : 0;
         return XMO_OK;
     }
     case XMO_CONTROLLER_SIZE: {
