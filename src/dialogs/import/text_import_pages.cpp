@@ -267,6 +267,10 @@ int scrollingHeight(const ImportRun& run) {
 
 PageStored storePage(ImportRun& run, OwnedText text) {
     if (text->text.empty()) return PageStored::Empty;
+    // A page whose lines cannot be laid out, of which the user has been told, is packed no more than a page
+    // that cannot be stored: it ends the import.
+    if (const Error laidOut = textObjUpdateLines(*text); failed(laidOut))
+        return laidOut == Error::OutOfMemory ? PageStored::NoMemory : PageStored::Failed;
     if (run.page == 1 && run.request.into) return storeIntoText(run, *text);
     const ShownPage page = std::make_shared<TextDisplayObject>(std::move(text), run.request.target);
     if (run.options.scrolling) page->addScrollBar(scrollingHeight(run));

@@ -149,6 +149,16 @@ TEST_F(TextImport, TheFirstPageThatCannotBeStoredEndsTheImportWithItsResult) {
     EXPECT_EQ(valueOf("outline"), "Broken") << "neither the failed page nor any after it is kept";
 }
 
+TEST_F(TextImport, APageOfMoreLinesThanATextHoldsEndsTheImportWithTheAlertOfItsLayout) {
+    // The second page is nine thousand empty lines; a third page follows it.
+    const std::string text = words(32000) + std::string(9000, '\n') + words(32000);
+    EXPECT_EQ(import(text, display("Tall")), TextImportResult::Failed);
+    EXPECT_EQ(valueOf("outline"), "Tall") << "neither the page that failed nor any after it is kept";
+    EXPECT_EQ(valueOf("lastalert"),
+              "The current text operation failed because the number of lines grew larger "
+              "than 8000. You must cancel this operation.");
+}
+
 TEST_F(TextImport, ThroughTheImportCommandCancelLeavesNothingAndShowsNoAlert) {
     play("document " + folder.hostPath("story.rtf") + " " + std::string(kThreePages));
     play("choose " + folder.hostPath("story.rtf") + "\nmenu File/Import...\npress Cancel");
