@@ -46,6 +46,24 @@ TEST_F(FontMappingDialog, LoadsReplacingOrMergingAndCancelGivesTheMapBack) {
     EXPECT_NE(asText(*written).find("Mac:\"Zapf\" => Win:\"Arial\""), std::string::npos) << asText(*written);
 }
 
+TEST_F(FontMappingDialog, AMapLargerThanACourseKeepsIsRefusedAndTheCourseStillSaves) {
+    std::string text;
+    for (int face = 0; face < 5000; ++face)
+        text += "Mac:\"Face " + std::to_string(face) + "\" => Win:\"Arial\"\n";
+    const std::string file = mapFile(text);
+    const std::string played =
+        play(std::string(kOpen) + "choose " + file + "\npress Load Font Map...\npress OK");
+    EXPECT_NE(
+        played.find("alert The file \"map.txt\" cannot be opened because the following error has occurred: "
+                    "computer memory is full."),
+        std::string::npos)
+        << played;
+    EXPECT_TRUE(pairs("Helvetica", "Arial")) << "the map stays as it was";
+    EXPECT_FALSE(pairs("Face 0", "Arial"));
+    const std::string saved = play("save " + folder.hostPath("kept.c6p"));
+    EXPECT_EQ(saved, "ok\n") << "a map the course cannot keep stops no save";
+}
+
 TEST_F(FontMappingDialog, TitlesAndCalculationsMappedApartAreConfirmedFirst) {
     ASSERT_TRUE(characterMap().flags.has(CharMapFlag::Titles | CharMapFlag::Calculations));
     std::string played = play(std::string(kOpen) +

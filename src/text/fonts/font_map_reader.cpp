@@ -9,6 +9,7 @@
 #include "text/fonts/character_map.h"
 #include "text/fonts/font_map.h"
 #include "text/fonts/font_map_file.h"
+#include "text/fonts/font_map_record.h"
 #include "text/fonts/font_map_tokens.h"
 #include "text/fonts/font_names.h"
 
@@ -134,8 +135,17 @@ void fontmapLoadText(std::string_view text, std::string_view path, FontMapLoadin
 
 Error fontmapLoadFile(const FileRef& file, FontMapLoading loading) {
     const Result<Bytes> text = fsReadFile(file);
-    if (text) fontmapLoadText(asText(*text), fileRefForPeople(file), loading);
-    return text.error();
+    if (!text) return text.error();
+    FontMap fonts = fontMap();
+    PlatformCharMap characters = characterMap();
+    fontmapLoadText(asText(*text), fileRefForPeople(file), loading);
+    // A map larger than the course can keep would stop every save of it, so the map stays as it was.
+    if (!fontmapFitsRecord()) {
+        fontMap() = std::move(fonts);
+        characterMap() = std::move(characters);
+        return Error::OutOfMemory;
+    }
+    return Error::None;
 }
 
 void fontmapLoadDefault() {

@@ -1,6 +1,9 @@
 #include "text/fonts/font_map_record.h"
 
+#include <algorithm>
+
 #include "core/containers/string_pool.h"
+#include "core/containers/tag_list.h"
 #include "core/text/strings.h"
 #include "storage/groups/file_group.h"
 #include "storage/records/records.h"
@@ -140,6 +143,14 @@ bool fontmapReadRecord(FileIndex file) {
     charmapReadFromFile(record);
     fontmapSettle();
     return true;
+}
+
+bool fontmapFitsRecord() {
+    const StoredNames names(fontMap());
+    const size_t sizes[] = {names.pool.bytes().size(), names.index.view().size(),
+                            packTable(fontMap().fromOther, names).size(),
+                            packTable(fontMap().fromOwn, names).size()};
+    return std::ranges::all_of(sizes, [](size_t size) { return size <= TagList::kMaxItemLength; });
 }
 
 Error fontmapWriteToFile(FileIndex file) {

@@ -15,6 +15,9 @@ bool fontmapReadRecord(FileIndex file);
 
 Error fontmapWriteToFile(FileIndex file);
 
+/// Whether the map as it stands fits the record that a course keeps it in.
+bool fontmapFitsRecord();
+
 Error fontmapSwapRecord(uint16_t tag, Swapper& item);
 
 }  // namespace loom
