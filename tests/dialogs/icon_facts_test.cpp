@@ -1,7 +1,9 @@
 #include "dialogs/properties/property_frame.h"
+#include "graphics/ui_fonts.h"
 #include "mapwin/map/layout.h"
 #include "mapwin/map/map_windows.h"
 #include "platform/base/bytes.h"
+#include "platform/controls/list.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/system_colors.h"
@@ -22,6 +24,9 @@ TEST_F(MapProperties, LevelsAndPanesAreTold) {
     EXPECT_EQ(valueOf("build\n  framework F\n    entry map E\n.\nselecticon E\nmenu Modify/Icon/Properties\n"
                       "choices #20"),
               "1 [Untitled], Entry: 1 F, Entry: 2 E");
+    // A row is a line of the titles' font.
+    const Window chainList = childWindowById(wndFindByType(windowTypeOf(DialogId::MapProperties)), 20);
+    EXPECT_EQ(listEntryRect(chainList, 0).height(), uiFontGet(UiFont::Label).lineHeight());
 
     // Deep levels are levels too, and only the innermost 128 maps are listed.
     std::string script = "press #2\nnew\nbuild\n";

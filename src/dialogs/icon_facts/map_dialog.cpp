@@ -5,6 +5,7 @@
 #include "dialogs/icon_facts/icon_fact_dialogs.h"
 #include "dialogs/icon_row.h"
 #include "dialogs/properties/property_frame.h"
+#include "graphics/ui_fonts.h"
 #include "mapwin/map/painting.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
@@ -59,6 +60,12 @@ private:
 
     void onChanged(const DlgCommand& command) override {
         if (command.clicked(kOpen)) closeAndOpenIcon();
+    }
+
+    /// A row is one line of the titles' font.
+    int onMeasureItem(int item) override {
+        return item == kChain ? uiFontGet(UiFont::Label).lineHeight()
+                              : IconPropertyDialog::onMeasureItem(item);
     }
 
     void onDrawItem(const DlgDrawing& row) override {
