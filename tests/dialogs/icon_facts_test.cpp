@@ -40,6 +40,23 @@ TEST_F(MapProperties, LevelsAndPanesAreTold) {
     EXPECT_EQ(chain.find("Exit"), std::string::npos);
 }
 
+TEST_F(MapProperties, TheListGrowsByWholeRowsAndOpenMovesDownWithTheWindow) {
+    play("insert map A\nselecticon A\nmenu Modify/Icon/Properties");
+    const Window window = wndFindByType(windowTypeOf(DialogId::MapProperties));
+    const auto place = [&](int item) { return windowRectInParent(childWindowById(window, item)); };
+    const Rect list = place(20), open = place(17);
+    const int row = uiFontGet(UiFont::Label).lineHeight();
+    const Size size = windowRect(window).size();
+    // Height that makes no whole row counts once the window grows again.
+    for (const int grown : {2 * row + row / 2, 3 * row + 1, row - 1}) {
+        resizeWindow(window, {size.width + 40, size.height + grown});
+        EXPECT_EQ(place(20).height(), list.height() + grown / row * row) << grown;
+        EXPECT_EQ(place(20).width(), list.width() + 40);
+        EXPECT_EQ(place(17).top, open.top + grown);
+    }
+    play("press Cancel");
+}
+
 TEST_F(MapProperties, TheDescriptionOpensUnderTheLeftEdgeOfTheIconsPicture) {
     const IconId pause(uint32_t(std::stoul(valueOf("insert wait Pause"))));
     play("insert wait Below\nselecticon Pause\nmenu Modify/Icon/Description");

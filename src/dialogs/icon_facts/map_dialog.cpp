@@ -53,6 +53,8 @@ private:
     void onLoad() override {
         setWindowIcon(dialog(), "glyphs/map");
         IconPropertyDialog::onLoad();
+        chainPlace_ = windowRectInParent(dlgItem(dialog(), kChain));
+        naturalHeight_ = clientRect(dialog()).height();
         chain_ = enclosingMaps(icon());
         for (const EnclosingMap& map : chain_)
             dlgListAdd(dialog(), kChain, levelText(map.level) + ' ' + titleGet(map.icon));
@@ -63,9 +65,19 @@ private:
     }
 
     /// A row is one line of the titles' font.
+    static int rowHeight() { return uiFontGet(UiFont::Label).lineHeight(); }
     int onMeasureItem(int item) override {
-        return item == kChain ? uiFontGet(UiFont::Label).lineHeight()
-                              : IconPropertyDialog::onMeasureItem(item);
+        return item == kChain ? rowHeight() : IconPropertyDialog::onMeasureItem(item);
+    }
+
+    /// The list grows by whole rows; height that makes no whole row waits for the next change of size.
+    void onResize(Size client, bool) override {
+        if (naturalHeight_ == 0) return;
+        const Window list = dlgItem(dialog(), kChain);
+        Rect rect = windowRectInParent(list);
+        rect.bottom =
+            chainPlace_.bottom + std::max(0, client.height - naturalHeight_) / rowHeight() * rowHeight();
+        setWindowRect(list, rect);
     }
 
     void onDrawItem(const DlgDrawing& row) override {
@@ -80,6 +92,8 @@ private:
     }
 
     std::vector<EnclosingMap> chain_;
+    Rect chainPlace_;
+    int naturalHeight_ = 0;
 };
 
 }  // namespace
