@@ -79,10 +79,7 @@ void ImagePropertiesDialog::fillInformation() {
 }
 
 void ImagePropertiesDialog::fileCommand(const DlgCommand& command) {
-    if (!file_.leftTyped(command)) return;
-    if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held()) || dlgIsCancelling(dialog()))
-        return;
-    static_cast<void>(applyFileField());
+    if (file_.leftForApplying(command, dialog(), okWatch_, cancelWatch_)) static_cast<void>(applyFileField());
 }
 
 bool ImagePropertiesDialog::applyFileField() {

@@ -1,7 +1,6 @@
 // The Movie dialog's import and file field: a movie brought in anew, and a file named by path or expression.
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
-#include "core/error_text.h"
 #include "core/text/format.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/import/movie_import.h"
@@ -91,10 +90,7 @@ void MovieDialog::loadFile() {
 
 /// Leaving the field for OK leaves the path to OK, which applies it; for Cancel, which drops it.
 void MovieDialog::fileCommand(const DlgCommand& command) {
-    if (!file_.leftTyped(command)) return;
-    if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held()) || dlgIsCancelling(dialog()))
-        return;
-    static_cast<void>(applyPath());
+    if (file_.leftForApplying(command, dialog(), okWatch_, cancelWatch_)) static_cast<void>(applyPath());
 }
 
 bool MovieDialog::applyPath() {
@@ -127,17 +123,7 @@ bool MovieDialog::applyPath() {
 }
 
 bool MovieDialog::storeTypedFile(const std::string& typed) {
-    if (!typedFileCompiles(dialog(), kFileItem, holder(), typed)) {
-        file_.refuse();
-        return false;
-    }
-    if (const Error error = exStoreExpression(holder(), PropertyTag::MediaFile, typedFileSource(typed));
-        failed(error)) {
-        file_.refuse();
-        alertShow(Alert::ImportError, fileErrorText(error));
-        dlgSetFocusItem(dialog(), kFileItem);
-        return false;
-    }
+    if (!file_.store(dialog(), kFileItem, holder(), PropertyTag::MediaFile, typed)) return false;
     // A movie kept outside the piece that no importer reads here, or that an expression names, is left to
     // the driver that takes it when the piece runs.
     if (kind() != MovieKind::Frames) static_cast<void>(movNewDriverMovie(holder()));

@@ -12,7 +12,6 @@
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/sound/sound_source.h"
-#include "engine/tracking/stored_expression.h"
 #include "graphics/glyphs/glyphs.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
@@ -221,11 +220,7 @@ private:
 
     /// Leaving the field for OK leaves the path to OK, which applies it; for Cancel, which drops it.
     void fileCommand(const DlgCommand& command) {
-        if (!file_.leftTyped(command)) return;
-        if ((okWatch_ && okWatch_->held()) || (cancelWatch_ && cancelWatch_->held()) ||
-            dlgIsCancelling(dialog()))
-            return;
-        static_cast<void>(applyPath());
+        if (file_.leftForApplying(command, dialog(), okWatch_, cancelWatch_)) static_cast<void>(applyPath());
     }
 
     /// The typed path becomes the sound's: a file that holds a sound links the icon to it.
@@ -237,18 +232,7 @@ private:
             static_cast<void>(iconPropDelete(owner, pathTag_));
             static_cast<void>(iconPropDelete(owner, dependencyTagOf(pathTag_)));
         } else {
-            if (!typedFileCompiles(dialog(), kFileItem, owner, typed)) {
-                file_.refuse();
-                return false;
-            }
-            if (const Error error = exStoreExpression(owner, pathTag_, typedFileSource(typed));
-                failed(error)) {
-                file_.refuse();
-                alertShow(Alert::ImportError, fileErrorText(error));
-                dlgSetFocusItem(dialog(), kFileItem);
-                dlgSelectText(dialog(), kFileItem);
-                return false;
-            }
+            if (!file_.store(dialog(), kFileItem, owner, pathTag_, typed)) return false;
             if (iconHasMediaLink(owner) || readsAsSound(owner)) {
                 static_cast<void>(iconSetMediaLinked(owner, true));
                 static_cast<void>(exSoundLinkTo(owner, pathTag_));

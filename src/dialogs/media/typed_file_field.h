@@ -3,12 +3,15 @@
 // The File field of a media icon's dialog: a path or expression that the author types takes effect when they
 // leave the field having changed it, or when the dialog needs it before going on.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/ids.h"
 #include "core/text/quoting.h"
 #include "platform/system/paths.h"
+#include "storage/icons/property_tags.h"
+#include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_items.h"
 
@@ -69,6 +72,16 @@ public:
         if (command.kind == DlgCommandKind::GotFocus) typed_ = false;
         return command.kind == DlgCommandKind::LostFocus && typed_;
     }
+
+    /// As `leftTyped`, and the focus went neither to OK, which applies what was typed by itself, nor to
+    /// Cancel, which drops it.
+    bool leftForApplying(const DlgCommand& command, Window dialog, const std::optional<ButtonWatch>& ok,
+                         const std::optional<ButtonWatch>& cancel);
+
+    /// Stores what was typed as the expression at `tag` of `icon`. An expression's fault is explained there
+    /// and then; a store that fails is told, and the field keeps the focus with its text selected. Either
+    /// way what was typed is refused.
+    bool store(Window dialog, int item, IconId icon, PropertyTag tag, std::string_view typed);
 
 private:
     bool showing_ = false;
