@@ -2,6 +2,7 @@
 
 #include <courseloom/plugin.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "components/core/kov_core.h"
@@ -29,16 +30,26 @@ KovResult codeOf(Error error) { return failed(error) ? KOV_E_STREAM_IO : KOV_OK;
 void passOn(NetworkFields& fields) {
     if (!fields.download || fields.endReported) return;
     const Bytes bytes = fields.download->take();
-    const DownloadProgress progress = fields.download->progress();
+    DownloadProgress progress = fields.download->progress();
+    KovResult code = codeOf(progress.error);
     uint32_t written = 0;
-    if (!bytes.empty() && fields.into)
-        (void)fields.into->Write(fields.into.get(), bytes.data(), uint32_t(bytes.size()), &written);
+    if (!bytes.empty() && fields.into) {
+        const uint32_t count = uint32_t(bytes.size());
+        const KovResult stored = fields.into->Write(fields.into.get(), bytes.data(), count, &written);
+        // What the stream refused is lost, so the transfer ends there as failed, not as complete.
+        if (stored == KOV_OK) {
+            written = count;
+        } else {
+            written = std::min(written, count);
+            fields.download->abort();
+            progress.finished = true;
+            code = stored;
+        }
+    }
     KovTransferStatus* status = fields.status.get();
     if (!status) return;
-    const KovResult code = codeOf(progress.error);
     if (!bytes.empty() || progress.total)
-        (void)status->vtbl->Progress(status, code, 0, 0, uint32_t(progress.total.value_or(0)), 0,
-                                     uint32_t(bytes.size()));
+        (void)status->vtbl->Progress(status, code, 0, 0, uint32_t(progress.total.value_or(0)), 0, written);
     if (progress.finished) {
         (void)status->vtbl->Finished(status, code, 0);
         fields.endReported = true;

@@ -14,6 +14,8 @@ namespace {
 struct CollectingStream {
     KovStream2 face;
     std::string written;
+    /// Once this many bytes are in, it refuses the rest as a full block does.
+    size_t room = std::string::npos;
 };
 
 CollectingStream& collector(KovStream2* self) { return *reinterpret_cast<CollectingStream*>(self); }
@@ -21,9 +23,38 @@ CollectingStream& collector(KovStream2* self) { return *reinterpret_cast<Collect
 KovResult query(KovStream2*, const KovGuid*, void** out) { return *out = nullptr, KOV_E_NO_INTERFACE; }
 int32_t refer(KovStream2*) { return 1; }
 KovResult write(KovStream2* self, const void* buffer, uint32_t count, uint32_t* done) {
-    collector(self).written.append(static_cast<const char*>(buffer), count);
-    if (done) *done = count;
-    return KOV_OK;
+    CollectingStream& stream = collector(self);
+    const uint32_t taken =
+        uint32_t(std::min<size_t>(count, stream.room - std::min(stream.room, stream.written.size())));
+    stream.written.append(static_cast<const char*>(buffer), taken);
+    if (done) *done = taken;
+    return taken < count ? KOV_E_STREAM_NO_ROOM : KOV_OK;
+}
+
+struct Fetching {
+    int32_t finished = 0;
+    int32_t code = -1;
+    uint32_t received = 0;
+};
+
+/// Gives the service time until the transfer ends, as a waiter does.
+Fetching fetchInto(const std::string& url, CollectingStream& stream) {
+    KovPtr<KovNetworking> network = kovMake<KovNetworking>(CLSID_KovNetworking, IID_KovNetworking);
+    KovPtr<KovNetworkIdle> idle = network.query<KovNetworkIdle>(IID_KovNetworkIdle);
+    KovPtr<KovTransferStatus> status =
+        kovMake<KovTransferStatus>(CLSID_KovDownloadStatus, IID_KovTransferStatus);
+    KovPtr<KovDownloadStatusQuery> query = status.query<KovDownloadStatusQuery>(IID_KovDownloadStatusQuery);
+    Fetching fetching;
+    if (!network || !idle || !query ||
+        network->Fetch(network.get(), url.c_str(), &stream.face, status.get()) != KOV_OK)
+        return fetching;
+    for (int step = 0; step < 1000 && !fetching.finished; ++step) {
+        (void)idle->Idle(idle.get());
+        (void)query->Read(query.get(), &fetching.code, &fetching.received, nullptr, nullptr,
+                          &fetching.finished);
+    }
+    (void)network->Stop(network.get(), nullptr);
+    return fetching;
 }
 
 KovStream2Vtbl collectingMethods() {
@@ -35,7 +66,7 @@ KovStream2Vtbl collectingMethods() {
     return methods;
 }
 
-TEST(NetworkingClass, FetchesIntoAModulesStreamAndReports) {
+TEST(NetworkingClass, FetchesIntoAModulesStreamAndReportsWhatItTook) {
     test::LoopbackServer server;
     server.serve("/page", {.body = "a page"});
     AlertRecorder alerts;
@@ -70,6 +101,17 @@ TEST(NetworkingClass, FetchesIntoAModulesStreamAndReports) {
         status.reset();
         EXPECT_EQ(kovLiveInterfaces(), held - 2) << "the service lets go of the status once it told the end";
         EXPECT_EQ(network->Stop(network.get(), nullptr), KOV_OK);
+    }
+    {
+        // What the stream refuses is lost: the transfer ends there as failed, not as complete.
+        server.serve("/longer", {.body = "a longer page"});
+        const KovStream2Vtbl methods = collectingMethods();
+        CollectingStream stream{{&methods}, {}, 4};
+        const Fetching fetching = fetchInto(server.url("/longer"), stream);
+        EXPECT_EQ(fetching.finished, 1);
+        EXPECT_EQ(fetching.code, KOV_E_STREAM_NO_ROOM);
+        EXPECT_EQ(fetching.received, 4u);
+        EXPECT_EQ(stream.written, "a lo");
     }
     kovHostShutdown();
 }
