@@ -164,6 +164,10 @@ TEST_F(ScriptingFunctions, RefusedTablesAreTold) {
     // A method line without a name is quoted as it stands.
     EXPECT_FALSE(mmzParseMsgTable("zorb Demo5\nnew object me\n* -- nameless\n"));
     EXPECT_EQ(alerts.lastText(), "Error in message entry of Scripting Zorb \"Demo5\":\n \"* -- nameless\" ");
+    // A table refused for its first method still tells of a broken line after it.
+    alerts.take();
+    EXPECT_FALSE(mmzParseMsgTable("zorb Demo6\nhello object me\n+ -- nameless\n"));
+    EXPECT_EQ(alerts.lastText(), "Error in message entry of Scripting Zorb \"Demo6\":\n \"+ -- nameless\" ");
     // In double-byte mode a full-width space is a blank and a full-width slash hides a method, while the
     // second byte of a character is never taken for a separator.
     setDoubleByteMode(true);

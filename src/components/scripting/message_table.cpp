@@ -245,17 +245,21 @@ std::optional<ZorbTable> mmzParseMsgTable(std::string_view text) {
         mmzAlert(ScriptingZorbErrorMessage::DuplicateZorb, table.name);
         return std::nullopt;
     }
+    // A table whose first method is no "new" of an object is refused, but only once every line was read,
+    // so that a broken line after it is still told.
+    bool startsWithNew = false;
     for (size_t i = 1; i < lines.size(); ++i) {
         std::optional<ParsedEntry> entry = parseEntry(lines[i], table.name);
         if (!entry) return std::nullopt;
         ZorbMethod& method = entry->method;
-        if (i == 1 && !(method.isNew && !method.types.empty() && method.types.front() == ZorbArgType::Object))
-            return std::nullopt;
+        if (i == 1)
+            startsWithNew =
+                method.isNew && !method.types.empty() && method.types.front() == ZorbArgType::Object;
         describe(method, table.name, entry->described);
         method.number = int16_t(table.methods.size());
         table.methods.push_back(std::move(method));
     }
-    if (table.methods.empty()) return std::nullopt;
+    if (!startsWithNew) return std::nullopt;
     return table;
 }
 
