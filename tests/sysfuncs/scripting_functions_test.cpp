@@ -141,6 +141,9 @@ TEST_F(ScriptingFunctions, MessageTablesGiveTheirTemplates) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].description.size(), 4096u);
     EXPECT_TRUE(events[0].description.starts_with("done(aaa")) << events[0].description.substr(0, 10);
+    // An event table with a line that does not read offers none of its events.
+    EXPECT_EQ(mmzParseEventTable("done integer code\n/ -- nameless\nquiet\n").size(), 0u);
+    EXPECT_EQ(mmzParseEventTable("done integer code\n/quiet -- hidden\n").size(), 2u);
     const std::optional<ZorbTable> table = mmzParseMsgTable("zorb Long\nnew object me\n* " + line);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->methods[1].description.size(), 4096u);

@@ -271,7 +271,11 @@ std::vector<ZorbMethod> mmzParseEventTable(std::string_view text) {
         cursor.skipBlanks();
         // No markers: a leading mark is part of nothing.
         std::optional<ParsedEntry> entry = parseEntry(line.substr(cursor.at), {});
-        if (!entry) continue;
+        // A table with a line that does not read offers no events at all, as a message table is refused.
+        if (!entry) {
+            events.clear();
+            break;
+        }
         ZorbMethod& event = entry->method;
         event.kind = ZorbMethodKind::Event;
         for (ZorbArgType& type : event.types)
