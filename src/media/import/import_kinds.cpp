@@ -85,8 +85,14 @@ ImportSource impIdentifyFile(ImportKinds accepted, const FileRef& file) {
         if (impIsPictureExtension(extension))
             return readerSource(unknown, ImportKind::Image, ImportReader::Picture, {});
     }
-    if (accepted.has(ImportKind::Sound) && reader && reader->category == "Sound")
-        return readerSource(unknown, ImportKind::Sound, ImportReader::Sound, reader->format);
+    if (accepted.has(ImportKind::Sound)) {
+        if (reader && reader->category == "Sound")
+            return readerSource(unknown, ImportKind::Sound, ImportReader::Sound, reader->format);
+        // A sound of the program's own formats is its own to read while a viewer runs, whichever one.
+        const ViewerReader* own = viewerService() ? viewerReaderForName(name) : nullptr;
+        if (own && own->category == MediaCategory::Sound)
+            return readerSource(unknown, ImportKind::Sound, ImportReader::Sound, own->format);
+    }
     if (accepted.hasAny(ImportKind::Image | ImportKind::Text | ImportKind::Metafile)) {
         const ImporterList modules = impLoadImporters(ImporterPurpose::Still);
         if (const ImporterModule* module = impFindImporter(modules, extension)) {
