@@ -371,6 +371,83 @@ static void verifyStream(Verdict* verdict, KovCallback* callback) {
     let(setup);
 }
 
+/* The host's networking service fetches a file URL into a memory stream of the probe's and reports to the
+ * host's download status, as the host's own fetches do. */
+static int32_t fetchInto(KovCallback* callback, const char* url, KovMemoryStreamSetup* setup, int32_t* code,
+                         uint32_t* received) {
+    KovNetworking* network = (KovNetworking*)make(callback, &CLSID_KovNetworking, &IID_KovNetworking);
+    KovNetworkIdle* idle = (KovNetworkIdle*)query(network, &IID_KovNetworkIdle);
+    KovTransferStatus* status =
+        (KovTransferStatus*)make(callback, &CLSID_KovDownloadStatus, &IID_KovTransferStatus);
+    KovDownloadStatusQuery* reading = (KovDownloadStatusQuery*)query(status, &IID_KovDownloadStatusQuery);
+    KovStream2* into = (KovStream2*)query(setup, &IID_KovStream2);
+    int32_t finished = 0, step = 0;
+    KovResult started = KOV_E_BAD_ARGUMENT;
+    *code = -1;
+    *received = 0;
+    if (network && idle && reading && into) {
+        into->vtbl->Open(into, 2, 1);
+        started = network->vtbl->Fetch(network, url, into, status);
+        for (step = 0; started == KOV_OK && step < 2000 && !finished; ++step) {
+            idle->vtbl->Idle(idle);
+            reading->vtbl->Read(reading, code, received, 0, 0, &finished);
+        }
+        network->vtbl->Stop(network, 0);
+        into->vtbl->Close(into);
+    }
+    let(into);
+    let(reading);
+    let(status);
+    let(idle);
+    let(network);
+    return started == KOV_OK ? finished : -1;
+}
+
+static void verifyDownload(Verdict* verdict, KovCallback* callback) {
+    KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
+    KovMemoryStreamSetup* whole =
+        (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    KovMemoryStreamSetup* small =
+        (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    char url[1200] = "file://";
+    int32_t code = -1;
+    uint32_t received = 0, came = 0, length = 0;
+    void* data = 0;
+    void* smallData = 0;
+    /* The program's own file is there to fetch. */
+    expect(verdict,
+           info && whole && small &&
+               info->vtbl->GetInfo(info, KOV_APP_PROGRAM_PATH, url + 7, (int32_t)sizeof url - 7) == KOV_OK,
+           "KovNetworking, KovDownloadStatus and a file to fetch");
+    if (info && whole && small && url[7]) {
+        whole->vtbl->SetBlock(whole, 0, 2, 0, 512, 1024);
+        expect(verdict, fetchInto(callback, url, whole, &code, &came) == 1 && code == KOV_OK && came > 16,
+               "a download that arrives whole");
+        /* A block of 16 bytes takes no more: the transfer ends failed with the stream's code. */
+        small->vtbl->SetBlock(small, 16, 2, 0, 0, 0);
+        expect(verdict,
+               fetchInto(callback, url, small, &code, &received) == 1 && code == KOV_E_STREAM_NO_ROOM &&
+                   received == 16 && small->vtbl->Lock(small, &smallData) == KOV_OK &&
+                   whole->vtbl->Lock(whole, &data) == KOV_OK && smallData && data &&
+                   memcmp(data, smallData, 16) == 0,
+               "a download into a block too small ends failed");
+        small->vtbl->Unlock(small);
+        whole->vtbl->Unlock(whole);
+        expect(verdict, whole->vtbl->TakeBlock(whole, 0, &length) == KOV_OK && length == came,
+               "the whole download's length");
+        strcat(url, ".missing");
+        whole->vtbl->SetBlock(whole, 0, 2, 0, 0, 64);
+        expect(verdict,
+               fetchInto(callback, url, whole, &code, &received) == 1 && code != KOV_OK && received == 0,
+               "a download of a missing file fails");
+        expect(verdict, fetchInto(callback, "ftp://host/file", whole, &code, &received) == -1,
+               "a scheme that the service does not carry is refused");
+    }
+    let(small);
+    let(whole);
+    let(info);
+}
+
 /* Slot 5 of an object that CallOperation5 calls. */
 typedef struct Operation5 {
     const void* const* vtbl;
@@ -410,7 +487,9 @@ static void verifyAssetCallback(Verdict* verdict, KovCallback* callback) {
                link->vtbl->CallOperation5(link, (KovUnknown*)&object, 42) == KOV_RESULT(0x00040777) &&
                    object.seen == 42,
                "CallOperation5");
-        expect(verdict, link->vtbl->Reserved10(link, 1, 2, 3, 4) == KOV_OK && link->vtbl->IsLinked(link) == KOV_E_WRONG_STATE,
+        expect(verdict,
+               link->vtbl->Reserved10(link, 1, 2, 3, 4) == KOV_OK &&
+                   link->vtbl->IsLinked(link) == KOV_E_WRONG_STATE,
                "KovAssetMediaLink without an owner");
     }
     let(link);
@@ -450,6 +529,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
         verifyTrace(&verdict, utilities);
     }
     verifyStream(&verdict, callback);
+    verifyDownload(&verdict, callback);
     verifyAssetCallback(&verdict, callback);
     verifyPiece(&verdict, callback);
     let(utilities);
