@@ -6,7 +6,7 @@
 #include "core/text/strings.h"
 #include "dialogs/buttons/button_row.h"
 #include "dialogs/pickers/cursor_list.h"
-#include "engine/transitions/plugin_transitions.h"
+#include "dialogs/pickers/transition_list.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 
@@ -87,10 +87,7 @@ void ValueEditor::showList(int item, const IconPropValue& given) const {
         for (const CodedName& choice : strCodeListEntries(property_.choices))
             dlgListAdd(dialog_, item, spokenName(choice.name), choice.code);
     } else if (item == kTransitions) {
-        for (const NamedTransition& entry : transMenuEntries(property_.menu))
-            dlgListAdd(dialog_, item, entry.name, raw(entry.id));
-        for (size_t index = 0; index < transPlugins().size(); ++index)
-            dlgListAdd(dialog_, item, transPlugins()[index].displayName, raw(transPluginId(index)));
+        transitionListFillAll(dialog_, item, property_.menu);
     } else if (item == kButtons) {
         std::vector<ButtonId> buttons = buttonsOfFile(file_);
         for (const BuiltInButton standard : standardButtons())

@@ -1,4 +1,5 @@
 #include "dialogs/pickers/transition_dialog.h"
+#include "dialogs/pickers/transition_list.h"
 
 #include "components/core/kov_core.h"
 #include "components/host/asset_properties.h"
@@ -218,16 +219,12 @@ class TransitionDialog : public IconDialog {
     /// Lists the transitions of the chosen category, and selects `keep` when it is among them.
     void listCategory(Transition keep, Listing listing = Listing::Changing) {
         const ListData category = dlgListSelectedData(dialog(), kCategories);
-        dlgListReset(dialog(), kTransitions);
-        if (category == kAllCategories || category == kInternalCategory)
-            for (const NamedTransition& entry : transMenuEntries(place_->menu))
-                dlgListAdd(dialog(), kTransitions, entry.name, raw(entry.id));
-        for (size_t index = 0; index < transPlugins().size(); ++index) {
-            const PluginTransition& plugin = transPlugins()[index];
-            if (category == kAllCategories ||
-                (category != kInternalCategory && categoryOf(plugin.category) == category))
-                dlgListAdd(dialog(), kTransitions, plugin.displayName, raw(plugInId(index)));
-        }
+        transitionListFill(
+            dialog(), kTransitions, place_->menu, category == kAllCategories || category == kInternalCategory,
+            [this, category](const PluginTransition& plugin) {
+                return category == kAllCategories ||
+                       (category != kInternalCategory && categoryOf(plugin.category) == category);
+            });
         if (!dlgListSelectData(dialog(), kTransitions, raw(keep)))
             dlgListSetCurSel(dialog(), kTransitions, 1);
         dlgListShowSelection(dialog(), kTransitions);
