@@ -46,6 +46,33 @@ BranchColumns columnsOf(IconId branching) {
     return mapBranchColumns(mapRowOf(branching), clientRect(mapWindowOfIcon(branching)).right);
 }
 
+TEST_F(MapWindow, ItsRowsAreLaidOutOnceForEachChangeHoweverOftenTheyAreAskedFor) {
+    std::string flowline = "build\n";
+    for (int i = 0; i < 60; ++i) flowline += "display Row" + std::to_string(i) + "\n";
+    play(flowline + ".");
+    mapToggleScrollBars();
+    const auto rowOf = [](int i) { return mapRowOf(icon("Row" + std::to_string(i))); };
+    const MapRow last = rowOf(59);
+
+    const uint64_t before = mapRowLayouts();
+    for (int i = 0; rowOf(i).end < clientRect(window()).bottom; ++i)
+        EXPECT_EQ(mapHitTest(window(), rowOf(i).at + Point{0, 5}).icon, rowOf(i).icon);
+    sendMessage(Message::scroll(window(), Msg::VerticalScroll, ScrollAction::PageDown));
+    const uint64_t scrolledAt = mapRowLayouts();
+    EXPECT_LE(scrolledAt, before + 1);
+    // Scrolling moves the rows without laying them out again.
+    const int scrolled = last.at.y - rowOf(59).at.y;
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(rowOf(59).start, last.start - scrolled);
+    EXPECT_EQ(rowOf(59).end, last.end - scrolled);
+
+    // A branching icon pushes every row below it further down.
+    play("hand after Row0\ninsert decision Choice");
+    EXPECT_GT(rowOf(59).at.y, last.at.y - scrolled);
+    EXPECT_EQ(rowOf(1).start, mapRowOf(icon("Choice")).end);
+    EXPECT_GT(mapRowLayouts(), scrolledAt);
+}
+
 TEST_F(MapWindow, ALongBranchScrollsItsColumnsWithItsTitles) {
     play("insert interaction Quiz\nhand in Quiz");
     for (int response = 1; response <= 8; ++response) play("insert map R" + std::to_string(response));

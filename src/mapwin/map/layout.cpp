@@ -8,6 +8,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/records/content_edits.h"
 
 namespace loom {
 
@@ -27,6 +28,34 @@ int rightEdgeOf(const MapRow& row) {
     for (const BranchColumn& column : columns.shown)
         right = std::max(right, column.titleRow.left + kStatusMarkWidth + mapIconTitleWidth(column.icon));
     return right + kContentMargin.width;
+}
+
+/// A map's rows follow from its icons and the height of a title alone; where they lie in the window
+/// follows from its scrolling and panes. A window asks for them many times for each change, and every
+/// answer walks the whole list.
+struct RowsQuestion {
+    IconId map;
+    ChildList list;
+    int titleHeight;
+    bool operator==(const RowsQuestion&) const = default;
+};
+
+struct {
+    KeptAnswer<RowsQuestion, std::vector<MapRow>> rows;
+    uint64_t layouts = 0;
+} keptRows;
+
+/// With the flowline starting at (0, 0).
+std::vector<MapRow> layOutRows(IconId map, ChildList list, const BranchRow& branch) {
+    Point cursor;
+    std::vector<MapRow> rows;
+    for (IconId icon : iconChildren(map, list)) {
+        const bool branching = iconHasChildLists(icon);
+        const Point at = cursor + Point{0, branching ? branch.gapAbove : kGapAbovePlainIcon};
+        const int end = branching ? at.y + branch.height : mapPictureBottom(icon, at);
+        rows.push_back({icon, at, std::exchange(cursor.y, end), end});
+    }
+    return rows;
 }
 
 }  // namespace
@@ -85,16 +114,21 @@ Point mapFlowlineStart(IconId map, ChildList list) {
 
 std::vector<MapRow> mapRows(IconId map, ChildList list) {
     const BranchRow branch = branchRow();
-    Point cursor = mapFlowlineStart(map, list);
-    std::vector<MapRow> rows;
-    for (IconId icon : iconChildren(map, list)) {
-        const bool branching = iconHasChildLists(icon);
-        const Point at = cursor + Point{0, branching ? branch.gapAbove : kGapAbovePlainIcon};
-        const int end = branching ? at.y + branch.height : mapPictureBottom(icon, at);
-        rows.push_back({icon, at, std::exchange(cursor.y, end), end});
+    const std::vector<MapRow>& laidOut = keptRows.rows.get(RowsQuestion{map, list, branch.titleHeight}, [&] {
+        ++keptRows.layouts;
+        return layOutRows(map, list, branch);
+    });
+    std::vector<MapRow> rows = laidOut;
+    const Point start = mapFlowlineStart(map, list);
+    for (MapRow& row : rows) {
+        row.at += start;
+        row.start += start.y;
+        row.end += start.y;
     }
     return rows;
 }
+
+uint64_t mapRowLayouts() { return keptRows.layouts; }
 
 MapRow mapRowOf(IconId icon) {
     if (iconIsAttached(icon)) icon = iconParent(icon);

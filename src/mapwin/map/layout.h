@@ -39,6 +39,8 @@ Point mapFlowlineStart(IconId map, ChildList list);
 std::vector<MapRow> mapRows(IconId map, ChildList list);
 /// Of an attached icon, the row of its parent. Takes as long as `mapRows`.
 MapRow mapRowOf(IconId icon);
+/// How many times rows were laid out anew: once after each change to the files, for each list asked about.
+uint64_t mapRowLayouts();
 
 // ---- Icons
 
