@@ -230,6 +230,14 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
         values->ValueRelease(values.get(), &value);
     }
 
+    // A float that a module gave without its block is no number.
+    const KovValue blockless{KOV_VALUE_FLOAT, 0};
+    double real = 1;
+    number = 1;
+    EXPECT_EQ(values->ValueToInt(values.get(), &blockless, &number), KOV_E_NOT_A_NUMBER);
+    EXPECT_EQ(values->ValueToFloat(values.get(), &blockless, &real), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(std::pair(number, real), std::pair(0, 0.0));
+
     values->ValueFromString(values.get(), "abcdef", &value);
     EXPECT_EQ(values->ValueToInt(values.get(), &value, &number), KOV_E_NOT_A_NUMBER);
     char small[4];
@@ -275,6 +283,7 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
         {*kovValueFromString("ab"), "\"ab\""},
         {*kovValueFromFloat(2.5), "2.5"},
         {*kovValueFromFloat(1.0 / 3), "0.33333333333"},
+        {KovValue{KOV_VALUE_FLOAT, 0}, "<2, 0>"},
         {listValue, "[1, 2]"},
     };
     for (auto& [shown, text] : texts) {

@@ -53,8 +53,8 @@ struct ValueSlots {
         *out = 0;
         if (value->type == KOV_VALUE_INTEGER)
             *out = int32_t(value->payload);
-        else if (value->type == KOV_VALUE_FLOAT)
-            *out = truncateReal(*reinterpret_cast<const double*>(value->payload));
+        else if (const std::optional<double> real = kovFloatValue(*value))
+            *out = truncateReal(*real);
         else
             return KOV_E_NOT_A_NUMBER;
         return KOV_OK;
@@ -67,8 +67,8 @@ struct ValueSlots {
     static KovResult toFloat(I*, const KovValue* value, double* out) {
         if (!value || !out) return KOV_E_BAD_ARGUMENT;
         *out = 0;
-        if (value->type == KOV_VALUE_FLOAT)
-            *out = *reinterpret_cast<const double*>(value->payload);
+        if (const std::optional<double> real = kovFloatValue(*value))
+            *out = *real;
         else if (value->type == KOV_VALUE_INTEGER)
             *out = double(int32_t(value->payload));
         else

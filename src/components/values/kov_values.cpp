@@ -167,6 +167,11 @@ std::optional<KovValue> kovValueFromString(std::string_view text) {
     return KovValue{KOV_VALUE_STRING, intptr_t(block.bits())};
 }
 
+std::optional<double> kovFloatValue(const KovValue& value) {
+    if (const double* real = floatOf(value)) return *real;
+    return std::nullopt;
+}
+
 std::optional<std::string_view> kovStringText(const KovValue& value) {
     const MemHandle block = stringOf(value);
     if (!block) return std::nullopt;
@@ -180,11 +185,14 @@ std::string kovValueToText(const KovValue& value) {
     case KOV_VALUE_INTEGER: return std::to_string(int32_t(value.payload));
     case KOV_VALUE_SYMBOL: return "#" + symName(SymbolId(uint32_t(value.payload))).substr(0, 256);
     case KOV_VALUE_STRING: return "\"" + std::string(kovStringText(value).value_or("")) + "\"";
-    case KOV_VALUE_FLOAT: return valueToText(Value(*floatOf(value)));  // Up to eleven decimals.
+    case KOV_VALUE_FLOAT:  // Up to eleven decimals.
+        if (const std::optional<double> real = kovFloatValue(value)) return valueToText(Value(*real));
+        break;
     default:
         if (const Value* object = objectOf(value)) return valueToText(*object);
-        return fmtPrintf("<%ld, %lx>", int32_t(value.type), uint32_t(uint64_t(value.payload)));
+        break;
     }
+    return fmtPrintf("<%ld, %lx>", int32_t(value.type), uint32_t(uint64_t(value.payload)));
 }
 
 Value* kovValueObject(const KovValue& value) { return objectOf(value); }

@@ -30,6 +30,8 @@ int32_t kovValueType(const KovValue& value);
 KovValue kovValueFromInt(int32_t integer);
 std::optional<KovValue> kovValueFromFloat(double real);
 std::optional<KovValue> kovValueFromString(std::string_view text);
+/// The number of a float value; none for another type, or for a float that a module gave without its block.
+std::optional<double> kovFloatValue(const KovValue& value);
 /// The text of a string value; none for another type.
 std::optional<std::string_view> kovStringText(const KovValue& value);
 
