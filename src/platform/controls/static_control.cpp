@@ -10,6 +10,7 @@
 #include "platform/qt/drawing_conversions.h"
 #include "platform/qt/standard_control.h"
 #include "platform/qt/text_wrapping.h"
+#include "platform/system/paths.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/paint.h"
 
@@ -88,7 +89,9 @@ public:
 
     void setText(const std::string& text) override {
         StandardControl::setText(text);
-        if (label_) label_->setText(toQString(convertLineEnds(text, LineEnd::Lf)));
+        // A file name beyond the code page, held under its alias, reads as the host writes it.
+        if (label_)
+            label_->setText(QString::fromStdString(captionForDisplay(convertLineEnds(text, LineEnd::Lf))));
         if (group_) group_->setTitle(toQString(plainCaption(text)).replace("&", "&&"));
         if (has(ControlStyle::OwnerDraw)) invalidateWindow(window_);
     }

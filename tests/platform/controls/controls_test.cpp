@@ -17,6 +17,7 @@
 #include "platform/drawing/art.h"
 #include "platform/drawing/font.h"
 #include "platform/system/clock.h"
+#include "platform/system/paths.h"
 #include "platform/windows/application.h"
 #include "platform/windows/automation.h"
 #include "platform/windows/focus.h"
@@ -451,6 +452,33 @@ TEST_F(Controls, AMessageBoxIsModalAndGivesTheFocusBack) {
         EXPECT_TRUE(isWindowEnabled(main));
         EXPECT_EQ(focusWindow(), item(kTitle));
     }
+}
+
+TEST_F(Controls, AMessageBoxShowsANameBeyondTheCodePageAsTheHostWritesIt) {
+    // The name is stored under its alias; the box shows the one character it stands for, far narrower
+    // than the alias would be.
+    MessageBoxSpec spec = question();
+    spec.text = nameFromHost("壊");
+    ASSERT_EQ(spec.text, "~{58CA}");
+    int inkWidth = -1;
+    const ModalSteps steps{[&] {
+        const Bitmap label = captureScreen().copyOf(windowRect(childWindowById(activeWindow(), 100)));
+        int first = label.width(), last = -1;
+        for (int y = 0; y < label.height(); ++y) {
+            for (int x = 0; x < label.width(); ++x) {
+                const Color color = label.colorAt({x, y});
+                if (color.red() < 128 && color.green() < 128 && color.blue() < 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        inkWidth = last - first + 1;
+        injectKeys({"Esc"});
+    }};
+    EXPECT_EQ(showMessageBox(spec), 2);
+    EXPECT_GT(inkWidth, 0);
+    EXPECT_LT(inkWidth, sizeForText({.text = "~{5", .style = ControlStyle::Literal}).width);
 }
 
 TEST_F(Controls, AWrappedLabelBreaksAWordTooWideForItsLineAndShowsAllOfIt) {
