@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <regex>
 
 #include "components/hosting.h"
@@ -35,6 +36,8 @@ TEST(SoundImportFilter, TheImportDialogListsSoundFilesUnderTheirFormatsAndAllAva
     EXPECT_NE(filter.find("*.wav"), std::string::npos) << filter;
     EXPECT_NE(filter.find("AIFF Sound|*.aif;*.aiff;*.aifc|"), std::string::npos) << filter;
     EXPECT_NE(filter.find("|*.mp3|"), std::string::npos) << filter;
+    // Each once: the program's own viewer lists them itself.
+    EXPECT_EQ(filter.find("Wave Sound|"), filter.rfind("Wave Sound|")) << filter;
     // They are the viewer service's: while it does not run, none is listed.
     kovHostShutdown();
     EXPECT_EQ(impDialogFilter(ImportKind::Sound).find("*.wav"), std::string::npos);
@@ -90,6 +93,23 @@ TEST_F(SoundDialog, ANewIconPlaysAFixedNumberOfTimesAndShowsWhatItKnowsOfItsSoun
         EXPECT_NE(played.find(std::string("ok ") + shown + "\n"), std::string::npos) << shown << played;
     EXPECT_FALSE(iconHasMediaLink(icon));
     EXPECT_EQ(storedRate(), 22050);
+}
+
+// A viewer plug-in that does not list the program's own sound formats leaves them to the program: the Import
+// dialog lists them beside the plug-in's, and they come in.
+TEST_F(SoundDialog, BesideAViewerPluginTheProgramsOwnSoundsAreListedAndComeIn) {
+    // The plug-ins are copied into a folder of the current one, which is the test's own meanwhile.
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(folder.hostPath("."));
+    play("withplugin viewer");
+    std::filesystem::current_path(current);
+    const std::string filter = impDialogFilter(ImportKind::Sound);
+    EXPECT_NE(filter.find("|Fixture Sound|*.fxs|"), std::string::npos) << filter;
+    EXPECT_NE(filter.find("|Wave Sound|*.wav|"), std::string::npos) << filter;
+    EXPECT_NE(filter.find("|AIFF Sound|*.aif;*.aiff;*.aifc|"), std::string::npos) << filter;
+    const std::string played = play(openDialog() + importing(soundFile("b.wav", 11025, 1, 100)) + "press OK");
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_EQ(storedRate(), 11025);
 }
 
 TEST_F(SoundDialog, PlayAndStopSitSideBySideUnderThePicture) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "components/services/viewer_component.h"
+#include "components/services/viewer_service.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/files/file_ref_disk.h"
@@ -340,6 +342,26 @@ std::string viewerFilter(std::string_view category) {
     return filter;
 }
 
+/// An entry for each of the program's own sound readers that the running viewer does not list, as a viewer
+/// plug-in may not: their sounds come in all the same. None while no viewer runs.
+std::string ownSoundFilter() {
+    if (!viewerService()) return {};
+    const std::vector<ViewerListing> listed = viewerPluginReaders();
+    std::string filter;
+    for (const ViewerReader& reader : viewerReaders()) {
+        if (reader.category != MediaCategory::Sound ||
+            std::ranges::any_of(listed, [&](const ViewerListing& each) {
+                return strEqualNoCase(each.format, reader.format);
+            }))
+            continue;
+        std::string patterns;
+        for (const std::string_view extension : strSplit(reader.extensions, ';'))
+            patterns.append(patterns.empty() ? "*." : ";*.").append(extension);
+        filter.append(reader.displayName).append("|").append(patterns).append("|");
+    }
+    return filter;
+}
+
 /// The types of the still importer modules that bring in an accepted kind; texts have an entry of their own.
 std::string stillModuleFilter(ImportKinds accepted, size_t size) {
     ImporterList modules = impLoadImporters(ImporterPurpose::Still);
@@ -357,7 +379,7 @@ std::string stillModuleFilter(ImportKinds accepted, size_t size) {
 std::string impDialogFilter(ImportKinds accepted) {
     std::string collected;
     if (accepted.has(ImportKind::Image)) collected += impPictureFilter() + viewerFilter("Image");
-    if (accepted.has(ImportKind::Sound)) collected += viewerFilter("Sound");
+    if (accepted.has(ImportKind::Sound)) collected += viewerFilter("Sound") + ownSoundFilter();
     if (accepted.hasAny(ImportKind::Image | ImportKind::Metafile))
         collected += stillModuleFilter(accepted, kFilterSize - std::min(kFilterSize, collected.size()));
     if (accepted.has(ImportKind::Movie)) {
