@@ -54,10 +54,40 @@ static void verifyHandles(Verdict* verdict, KovCallback* callback) {
            "Resize");
     expect(verdict, memory->vtbl->Resize(memory, 0, 8) == 0 && memory->vtbl->Resize(memory, 9999, 8) == 0,
            "Resize of no handle");
+    expect(verdict,
+           memory->vtbl->Resize(memory, handle, -1) == 0 && memory->vtbl->Size(memory, handle) == 100 &&
+               memory->vtbl->Lock(memory, handle) != 0,
+           "Resize below zero");
+    expect(verdict, memory->vtbl->New(memory, -1) == 0, "New below zero");
     memory->vtbl->Free(memory, handle);
     expect(verdict, memory->vtbl->Size(memory, handle) == 0 && !memory->vtbl->Lock(memory, handle), "Free");
+    memory->vtbl->Free(memory, handle);
+    memory->vtbl->Free(memory, 0);
+    memory->vtbl->Free(memory, 9999);
+    expect(verdict, memory->vtbl->New(memory, 4) != 0, "New after freeing twice");
     expect(verdict, memory->vtbl->FreeVirtualMemory(memory) > 0, "FreeVirtualMemory");
     let(memory);
+}
+
+/* The program's progress dialog, opened, advanced and closed as a plug-in's long work does. */
+static void verifyProgress(Verdict* verdict, KovCallback* callback) {
+    KovProgress* progress = (KovProgress*)query(callback, &IID_KovProgress);
+    expect(verdict, progress != 0, "KovProgress");
+    if (!progress) return;
+    expect(verdict, progress->vtbl->Open(progress, 1) == KOV_OK, "Progress Open");
+    expect(verdict, progress->vtbl->Open(progress, 1) == KOV_E_CANNOT_UNLOAD, "Progress Open while open");
+    expect(verdict,
+           progress->vtbl->SetTitle(progress, "Probe Verify") == KOV_OK &&
+               progress->vtbl->SetText(progress, "Checking the host's services") == KOV_OK &&
+               progress->vtbl->SetText(progress, 0) == KOV_OK &&
+               progress->vtbl->SetPosition(progress, 1, 3) == KOV_OK &&
+               progress->vtbl->SetPosition(progress, 1, 0) == KOV_OK,
+           "Progress title, text and position");
+    expect(verdict, progress->vtbl->Pump(progress) == 0, "Progress Pump");
+    expect(verdict, progress->vtbl->Close(progress) == KOV_OK, "Progress Close");
+    expect(verdict, progress->vtbl->Open(progress, 0) == KOV_OK && progress->vtbl->Close(progress) == KOV_OK,
+           "Progress Open after Close");
+    let(progress);
 }
 
 /* The value services of KovUtilities, which KovValues repeats. */
@@ -521,6 +551,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
     KovUtilities* utilities = (KovUtilities*)query(callback, &IID_KovUtilities);
     failed[0] = 0;
     verifyHandles(&verdict, callback);
+    verifyProgress(&verdict, callback);
     expect(&verdict, utilities != 0, "KovUtilities");
     if (utilities) {
         verifyValues(&verdict, utilities);
