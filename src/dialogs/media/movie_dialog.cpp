@@ -48,7 +48,8 @@ namespace {
 constexpr int kOkItem = 1;
 constexpr int kLayoutOffset = 25;
 constexpr int kCounterTimer = 7;
-constexpr int kCounterInterval = 30;
+/// Every pass of the message loop, so that the movie advances in the dialog as often as it does in the run.
+constexpr int kCounterInterval = 1;
 constexpr std::string_view kRemovingMattesTitle = "Removing mattes";
 
 DlgItems movieItems() {
