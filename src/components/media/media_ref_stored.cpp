@@ -58,7 +58,7 @@ public:
 
     Error load(ByteView media, std::string_view format) override {
         Result<RecordId> record = rmNewRecord(icon_.file(), kImportedMediaRecord, copyOf(media));
-        if (!record) return record.error() == Error::OutOfMemory ? Error::OutOfMemory : Error::TooManyRecords;
+        if (!record) return record.error();
         reset();
         record_ = *record;
         return setFormatName(format);
@@ -92,7 +92,7 @@ public:
         Result<Bytes> bytes = rmCopyRecord(record_);
         if (!bytes) return bytes.error();
         Result<RecordId> copy = rmNewRecord(file, kImportedMediaRecord, std::move(*bytes));
-        if (!copy) return Error::TooManyRecords;
+        if (!copy) return copy.error();
         record_ = *copy;
         return Error::None;
     }

@@ -8,6 +8,7 @@
 #include "platform/drawing/image_codec.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
+#include "support/file_faults.h"
 #include "support/pixel_art.h"
 #include "support/test_course.h"
 
@@ -200,6 +201,15 @@ TEST_F(MediaRefs, OnlyAWebSchemeMakesALinkAnAddress) {
         ASSERT_TRUE(link.file()) << text;
         EXPECT_EQ(fileRefIsUrl(*link.file()), address) << text;
     }
+}
+
+TEST_F(MediaRefs, AnImportThatCannotBeWrittenSaysWhy) {
+    // The disk, not the count of records, is what failed.
+    auto imported = opened(MediaRefKind::ImportedData, display);
+    FileFaults faults;
+    faults.failAt(1);
+    EXPECT_EQ(imported->load(pngBytes(), "PNG"), Error::DiskFull);
+    EXPECT_TRUE(faults.struck());
 }
 
 TEST_F(MediaRefs, ACopiedIconsReferenceTakesTheNextFreeTags) {
