@@ -8,6 +8,7 @@
 #include "components/hosting.h"
 #include "components/tools/plugin_menus.h"
 #include "drive/topics.h"
+#include "engine/transitions/plugin_transitions.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/drawing/metafile.h"
@@ -197,13 +198,15 @@ void hostWithFixture(Call& call) {
         const Result<Bytes> bytes = readWholeFile(from);
         if (!bytes || failed(writeWholeFile(to, *bytes))) throw Failure{"withplugin", "cannot copy " + from};
     }
-    // The windows' drop targets go with hosting, and come again with it.
+    // The windows' drop targets and the plug-ins' transitions go with hosting, and come again with it.
     droppedFilesShutDown();
+    transPluginsStop();
     kovHostShutdown();
     setModuleFolderForTesting(ModuleFolder::Plugins, folder);
     (void)removePath(kovCacheFile());
     if (!kovHostStartup()) throw Failure{"withplugin", "plug-in hosting did not start"};
     droppedFilesStartUp();
+    transPluginsStart();
     menuBuildZorbMenus();
     static_cast<void>(menuRebuildCommands());
 }
