@@ -113,6 +113,35 @@ TEST_F(HostObjects, EachQueryMakesANewObjectAndTheHostStaysWhileOneLives) {
     EXPECT_EQ(canUnload(), kovLiveInterfaces() > 0 ? KOV_E_CANNOT_UNLOAD : KOV_OK);
 }
 
+// Every interface of every host class is had by a query of any other of the class, as an object of its own
+// that holds the instance until it is released; releasing them all leaves no object alive.
+TEST_F(HostObjects, EveryInterfaceOfEveryClassIsQueriedAndReleased) {
+    const int32_t before = kovLiveInterfaces();
+    for (const HostClass* hostClass : hostClasses()) {
+        if (hostClass->interfaces.empty()) continue;
+        SCOPED_TRACE(testing::Message() << std::hex << hostClass->classId->data1);
+        KovUnknown* first = nullptr;
+        ASSERT_EQ(kovCreate(*hostClass->classId, *hostClass->interfaces.front().iid,
+                            reinterpret_cast<void**>(&first)),
+                  KOV_OK);
+        std::vector<KovUnknown*> objects;
+        for (const HostInterface& entry : hostClass->interfaces) {
+            KovUnknown* object = nullptr;
+            EXPECT_EQ(first->vtbl->QueryInterface(first, entry.iid, reinterpret_cast<void**>(&object)),
+                      KOV_OK);
+            if (!object) continue;
+            EXPECT_EQ(std::ranges::count(objects, object), 0);
+            EXPECT_EQ(object->vtbl->AddRef(object), 2);
+            EXPECT_EQ(object->vtbl->Release(object), 1);
+            objects.push_back(object);
+        }
+        EXPECT_EQ(kovLiveInterfaces(), before + 1 + int32_t(objects.size()));
+        for (KovUnknown* object : objects) EXPECT_EQ(object->vtbl->Release(object), 0);
+        EXPECT_EQ(first->vtbl->Release(first), 0);
+        EXPECT_EQ(kovLiveInterfaces(), before);
+    }
+}
+
 TEST_F(HostObjects, AnObjectAlreadyDestroyedAnswersThatItIsDead) {
     KovHandleMemory* memory = nullptr;
     ASSERT_EQ(kovCreate(CLSID_KovHostServices, IID_KovHandleMemory, reinterpret_cast<void**>(&memory)),
