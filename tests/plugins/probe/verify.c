@@ -87,6 +87,12 @@ static void verifyProgress(Verdict* verdict, KovCallback* callback) {
     expect(verdict, progress->vtbl->Close(progress) == KOV_OK, "Progress Close");
     expect(verdict, progress->vtbl->Open(progress, 0) == KOV_OK && progress->vtbl->Close(progress) == KOV_OK,
            "Progress Open after Close");
+    expect(verdict,
+           progress->vtbl->SetTitle(progress, "closed") == KOV_OK &&
+               progress->vtbl->SetText(progress, "closed") == KOV_OK &&
+               progress->vtbl->SetPosition(progress, 2, 3) == KOV_OK && progress->vtbl->Pump(progress) == 0 &&
+               progress->vtbl->Close(progress) == KOV_OK,
+           "Progress while closed");
     let(progress);
 }
 
