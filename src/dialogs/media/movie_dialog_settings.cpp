@@ -131,9 +131,12 @@ void MovieDialog::changeMode() {
         setSetting(sel::kMovieBlackIsTransparent, black);
     }
     modeBefore_ = setting(sel::kMovieMode);
-    if (setting(sel::kMovieMode) != MovieMode::Opaque) setSetting(sel::kMovieDirectToScreen, false);
+    const bool opaque = setting(sel::kMovieMode) == MovieMode::Opaque;
+    if (!opaque) setSetting(sel::kMovieDirectToScreen, false);
     items().load(kDirectToScreenItem);
     showState();
+    // Only an opaque movie goes to the screen directly, whether or not it is known yet.
+    if (!opaque) dlgEnableItem(dialog(), kDirectToScreenItem, false);
     showMovie();
 }
 
