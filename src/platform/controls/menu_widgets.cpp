@@ -12,6 +12,7 @@
 #include "platform/controls/tool_tip.h"
 #include "platform/qt/standard_control.h"
 #include "platform/qt/window_hosting.h"
+#include "platform/system/paths.h"
 #include "platform/windows/cursor.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/window.h"
@@ -70,7 +71,8 @@ private:
         }
         QAction* action =
             entry.submenu ? addMenu(new MenuWidget(entry.submenu, owner_, chosen_, this)) : addAction("");
-        action->setText(toQString(entry.text));
+        // A map's title made from a file name beyond the code page reads as the host writes that name.
+        action->setText(QString::fromStdString(captionForDisplay(entry.text)));
         action->setIcon(toQPixmap(entry.picture));
         action->setEnabled(entry.enabled);
         action->setCheckable(entry.checked && !entry.picture);

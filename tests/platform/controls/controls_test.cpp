@@ -481,6 +481,31 @@ TEST_F(Controls, AMessageBoxShowsANameBeyondTheCodePageAsTheHostWritesIt) {
     EXPECT_LT(inkWidth, sizeForText({.text = "~{5", .style = ControlStyle::Literal}).width);
 }
 
+TEST_F(Controls, AMenuShowsANameBeyondTheCodePageAsTheHostWritesIt) {
+    // A menu that shows these twenty characters is far narrower than their alias would make it.
+    const std::string name = nameFromHost("壊れた課題壊れた課題壊れた課題壊れた課題");
+    const Menu popup = createMenu({{.id = 7, .text = name}});
+    const InjectedClock clock;  // nothing else on the screen changes meanwhile, not even a caret
+    play();
+    const Bitmap before = captureScreen();
+    int left = before.width(), right = -1;
+    const ModalSteps steps{[&] {
+        const Bitmap open = captureScreen();
+        for (int y = 0; y < open.height(); ++y) {
+            for (int x = 0; x < open.width(); ++x) {
+                if (open.colorAt({x, y}).value == before.colorAt({x, y}).value) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        injectKeys({"Esc"});
+    }};
+    EXPECT_EQ(trackPopupMenu(popup, {100, 100}, main), std::nullopt);
+    destroyMenu(popup);
+    EXPECT_GT(right, left);
+    EXPECT_LT(right - left, sizeForText({.text = name, .style = ControlStyle::Literal}).width * 2 / 3);
+}
+
 TEST_F(Controls, AWrappedLabelBreaksAWordTooWideForItsLineAndShowsAllOfIt) {
     const std::string name(90, 'n');
     const std::string text = "The file \"" + name + ".c6p\" cannot be opened.";
