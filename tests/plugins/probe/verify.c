@@ -114,6 +114,16 @@ static void verifyValues(Verdict* verdict, KovUtilities* utilities) {
            utilities->vtbl->SymbolName(utilities, symbol, name, sizeof name) == KOV_OK &&
                strcmp(name, "ProbeAlpha") == 0,
            "SymbolName");
+    expect(verdict,
+           utilities->vtbl->SymbolName(utilities, 0x7FFFFFF0, name, sizeof name) == KOV_E_BAD_ARGUMENT &&
+               utilities->vtbl->SymbolName(utilities, 0, name, sizeof name) == KOV_E_BAD_ARGUMENT &&
+               utilities->vtbl->SymbolName(utilities, symbol, name, 0) == KOV_E_BAD_ARGUMENT,
+           "SymbolName of no symbol or into no buffer");
+    expect(verdict,
+           utilities->vtbl->ValueFromString(utilities, 0, &value) == KOV_E_BAD_ARGUMENT &&
+               utilities->vtbl->ValueFromHandle(utilities, 0, &value) == KOV_E_BAD_ARGUMENT &&
+               value.type == KOV_VALUE_VOID,
+           "ValueFromString and ValueFromHandle of nothing");
     utilities->vtbl->ValueFromSymbol(utilities, symbol, &value);
     expect(verdict,
            value.type == KOV_VALUE_SYMBOL && utilities->vtbl->ValueType(utilities, &value, &code) == KOV_OK &&
@@ -352,6 +362,11 @@ static void verifyTrace(Verdict* verdict, KovUtilities* utilities) {
            utilities->vtbl->Trace2(utilities, "Probe Verify: %d and %s", 2, (intptr_t) "two") == KOV_OK &&
                utilities->vtbl->Trace4(utilities, "Probe Verify: %d %d %d %d", 1, 2, 3, 4) == KOV_OK,
            "Trace2 and Trace4");
+    expect(verdict,
+           utilities->vtbl->Trace(utilities, 0) == KOV_OK && utilities->vtbl->Trace(utilities, "") == KOV_OK &&
+               utilities->vtbl->Trace1(utilities, 0, 1) == KOV_OK &&
+               utilities->vtbl->Trace1(utilities, "Probe Verify: %s", 0) == KOV_OK,
+           "Trace of nothing");
 }
 
 /* A memory stream that the plug-in makes and sets up itself. */
