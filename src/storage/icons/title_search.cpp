@@ -4,10 +4,12 @@
 #include "core/text/char_width.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
+#include "storage/icons/host.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/icons/unique_name.h"
+#include "storage/records/content_edits.h"
 #include "storage/slots/file_slot.h"
 #include "storage/slots/slot_state.h"
 
@@ -26,12 +28,36 @@ std::vector<IconId> iconsOfTree(FileIndex file) {
     return iconDescendants(fileIsLibrary(file) ? libraryRoot(file) : topIcon(file));
 }
 
+struct HashedTitle {
+    IconId icon;
+    uint16_t hash;
+};
+
+/// A library stores no hashes of its titles, so they are worked out for the whole tree, in its order, and
+/// kept until the files or the map of foreign titles change: a paste checks every icon it brings against
+/// all the others.
+KeptAnswer<std::pair<FileIndex, const IconCharacterMap*>, std::vector<HashedTitle>> treeTitleHashes;
+
 /// The icons that may have the title.
 std::vector<IconId> candidatesFor(FileIndex file, std::string_view title) {
     const SlotState* slot = slotState(file);
-    if (!slot || !slot->titleHashes.exists()) return iconsOfTree(file);
+    if (!slot) return iconsOfTree(file);
     const uint16_t hash = iconTitleHash(title);
     std::vector<IconId> icons;
+    if (!slot->titleHashes.exists()) {
+        const std::vector<HashedTitle>& tree = treeTitleHashes.get({file, activeCharacterMap()}, [file] {
+            std::vector<HashedTitle> hashed;
+            for (IconId icon : iconsOfTree(file)) {
+                const std::string stored = iconStoredTitle(icon);
+                hashed.push_back({icon, stored.empty() ? uint16_t(0) : iconTitleHash(stored)});
+            }
+            return hashed;
+        });
+        for (const HashedTitle& each : tree) {
+            if (each.hash == hash) icons.push_back(each.icon);
+        }
+        return icons;
+    }
     for (int number = kFirstIconNumber; number < slot->capacity(); ++number) {
         if (slot->titleHashes.get(number) == hash) icons.emplace_back(file, number);
     }

@@ -3,6 +3,7 @@
 #include "core/text/strings.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_walk.h"
+#include "storage/records/content_edits.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
 
@@ -63,6 +64,8 @@ bool IconNamePool::set(IconId icon, std::string_view text, const NameOffsets& of
     if (!name.empty() && newSize > offsets.limit) return false;
 
     changed_ = true;
+    // A text rewritten where it stands moves no offset, and so edits no header.
+    storageNoteEdit();
     if (hasText) shiftOffsetsBehind(icon.file(), offset, pool_.replace(offset, name), offsets);
     if (name.empty()) {
         offsets.set(icon, 0);

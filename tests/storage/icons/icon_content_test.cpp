@@ -119,6 +119,27 @@ TEST_F(IconContent, ACopyThatLacksItsDataFails) {
     EXPECT_EQ(iconSizeEstimate(copy), 52u);
 }
 
+TEST_F(IconContent, ALibrarysTitlesAreFoundAsTheyStandAfterEveryChange) {
+    const FileIndex library = fileKey(addLibrary("art.c6l"));
+    const IconId root = libraryRoot(library);
+    const IconId sky = addTo(root, IconType::Display, "Sky");
+    const IconId sea = addTo(root, IconType::Display, "Sea");
+    EXPECT_EQ(iconFindByTitle(library, "SKY"), sky);
+    EXPECT_FALSE(iconFindByTitle(library, "Sun"));
+
+    // The same length, written where the old title stood.
+    ASSERT_TRUE(iconSetTitle(sky, "Sun"));
+    EXPECT_EQ(iconFindByTitle(library, "sun"), sky);
+    EXPECT_FALSE(iconFindByTitle(library, "Sky"));
+    const IconId twin = addTo(root, IconType::Display, "sea");
+    EXPECT_FALSE(iconMatchTitle(library, "SEA").unique);
+    EXPECT_EQ(iconFindByTitle(library, "SEA"), sea);
+    EXPECT_EQ(iconFindByTitle(library, "SEA", sea), twin);
+    iconSetInfo(twin, sel::kNamedInExpression, true);
+    EXPECT_TRUE(titleIsTaken(sea, "Sea"));
+    EXPECT_FALSE(titleIsTaken(sky, "Sky"));
+}
+
 TEST_F(IconContent, ACopyKeepsItsOwnListsAndLosesItsButtonInALibrary) {
     const IconId button = attach(add(IconType::Interaction), AttachKind::Button, IconType::Framework, "F");
     addTo(button, IconType::Calc, "theirs", ChildList::Exit);
