@@ -113,9 +113,12 @@ Bytes dibPack(const DibView& dib) {
 Bytes dibFileBytes(const DibView& image) {
     constexpr size_t kFileHeaderSize = 14;
     constexpr uint32_t kChannelMasksSize = 12;
-    // The packed form always has a header of 40 bytes, whatever the stored one said.
+    // The packed form always has a header of 40 bytes, whatever the stored one said, and counts the colours
+    // that it holds, since a reader refuses a file that counts more than its depth has.
     DibView dib = image;
     dib.header.size = kDibHeaderSize;
+    if (dib.header.bitCount <= 8 && dib.header.colorsUsed != 0)
+        dib.header.colorsUsed = uint32_t(dibColorCount(dib.header));
     const Bytes packed = dibPack(dib);
     const uint32_t table = dib.header.hasChannelMasks() ? kChannelMasksSize
                                                         : uint32_t(dibColorCount(dib.header) * kDibColorSize);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/media/media_sprites.h"
+#include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_format.h"
 #include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_records.h"
@@ -47,6 +48,24 @@ TEST(PictureImport, EachWrittenFormatComesBackAtItsSize) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->size(), (Size{30, 20}));
     EXPECT_EQ(read->colorAt({29, 19}), Color::hex(0xFFCC00));
+}
+
+// A stored bitmap may count more colours than its depth has, which the program reads as all of them; the file
+// written from it counts those it holds, so that it reads again.
+TEST(PictureImport, ABitmapFileCountsTheColoursItHolds) {
+    const TempFolder folder;
+    for (const int bitCount : {1, 4, 8}) {
+        Dib dib = *dibFromBitmap(Bitmap(Size{16, 16}), bitCount);
+        for (const uint32_t counted : {0u, 2u, 0x61684374u}) {
+            dib.header.colorsUsed = counted;
+            const Bytes bytes = dibFileBytes(dib);
+            const std::string name = "c" + std::to_string(bitCount) + "-" + std::to_string(counted) + ".bmp";
+            const Result<Dib> read = impReadPictureFile(
+                folder.write(name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
+            ASSERT_TRUE(read) << name;
+            EXPECT_EQ(read->header.pixelSize(), (Size{16, 16})) << name;
+        }
+    }
 }
 
 TEST(PictureImport, WhatIsNoPictureIsRefusedWithItsReason) {
