@@ -68,7 +68,7 @@ MapPlace stepFrom(const MapPlace& hand, HandStep step) {
 
 }  // namespace
 
-Window mapMarkWindow(MapMark mark) { return mapWindowOfMap(flowOwnerAt(mapMarkGet(mark))); }
+Window mapMarkWindow(MapMark mark) { return mapWindowOfMap(flowOwnerAt(mapMarkGetInList(mark))); }
 
 Rect mapMarkRect(MapMark mark) {
     const std::optional<Point> at = pointIn(mapMarkWindow(mark), mark);

@@ -73,13 +73,17 @@ FlowlineMark readMark(ByteView bytes) {
 
 }  // namespace
 
-MapPlace mapMarkGet(MapMark mark) {
-    MapPlace place = storedPlace(mark);
+MapPlace mapMarkGetInList(MapMark mark) {
+    const MapPlace place = storedPlace(mark);
     const bool listExists = place.list == ChildList::Main
                                 ? iconIsMapLike(place.map) || iconHasChildLists(place.map)
                                 : iconType(place.map) == IconType::Framework;
-    if (!place || !listExists) return {};
-    place.position = std::min(place.position, mapPlaceAtEnd(place.map, place.list).position);
+    return place && listExists ? place : MapPlace();
+}
+
+MapPlace mapMarkGet(MapMark mark) {
+    MapPlace place = mapMarkGetInList(mark);
+    if (place) place.position = std::min(place.position, mapPlaceAtEnd(place.map, place.list).position);
     return place;
 }
 

@@ -11,7 +11,10 @@ enum class MapMark : uint8_t { StartFlag, StopFlag, PasteHand };
 
 /// No place when the mark is not set or its map has gone; never beyond the end of its list.
 MapPlace mapMarkGet(MapMark mark);
-inline bool mapMarkIsSet(MapMark mark) { return bool(mapMarkGet(mark)); }
+/// As `mapMarkGet`, but with the position as it is stored, which may lie beyond the end of the list: for
+/// what needs only the mark's list, which so counts none of its icons.
+MapPlace mapMarkGetInList(MapMark mark);
+inline bool mapMarkIsSet(MapMark mark) { return bool(mapMarkGetInList(mark)); }
 void mapMarkSet(MapMark mark, const MapPlace& place);
 inline void mapMarkClear(MapMark mark) { mapMarkSet(mark, {}); }
 /// The flag that was set last comes last.
