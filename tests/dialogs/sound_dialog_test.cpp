@@ -13,6 +13,7 @@
 #include "platform/drawing/file_icon.h"
 #include "platform/drawing/shapes.h"
 #include "platform/media/media_capture.h"
+#include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
@@ -99,6 +100,7 @@ TEST_F(SoundDialog, ANewIconPlaysAFixedNumberOfTimesAndShowsWhatItKnowsOfItsSoun
 // dialog lists them beside the plug-in's, and they come in.
 TEST_F(SoundDialog, BesideAViewerPluginTheProgramsOwnSoundsAreListedAndComeIn) {
     // The plug-ins are copied into a folder of the current one, which is the test's own meanwhile.
+    const std::string plugins = moduleFolder(ModuleFolder::Plugins);
     const std::filesystem::path current = std::filesystem::current_path();
     std::filesystem::current_path(folder.hostPath("."));
     play("withplugin viewer");
@@ -110,6 +112,10 @@ TEST_F(SoundDialog, BesideAViewerPluginTheProgramsOwnSoundsAreListedAndComeIn) {
     const std::string played = play(openDialog() + importing(soundFile("b.wav", 11025, 1, 100)) + "press OK");
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
     EXPECT_EQ(storedRate(), 11025);
+    // The tests after this one find the build's own plug-ins again, whose folder the test's goes with it.
+    kovHostShutdown();
+    setModuleFolderForTesting(ModuleFolder::Plugins, plugins);
+    EXPECT_TRUE(kovHostStartup());
 }
 
 TEST_F(SoundDialog, PlayAndStopSitSideBySideUnderThePicture) {
