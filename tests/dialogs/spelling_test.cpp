@@ -16,6 +16,7 @@
 #include "platform/windows/focus.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_aux.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/libraries/link_resolve.h"
 #include "text/search/display_texts.h"
@@ -230,7 +231,8 @@ TEST_F(Spelling, TheHighlightedTextOfAScriptIsCheckedAloneAndStaysHighlighted) {
     restartApplication();
     setModuleFolderForTesting(ModuleFolder::Modules, {});
     const std::string complete = "alert Spell check Complete !";
-    play("insert wait Tast\ninsert calc Sum");
+    // A script that compiles, which the check must not store in the author's place nor close.
+    play("var x\ninsert wait Tast\ninsert calc Sum");
     ASSERT_TRUE(mapEndTitleEdits());
     const Window map = wndTopChild();
     // Its window lies behind the map, from where the check starts.
@@ -240,7 +242,7 @@ TEST_F(Spelling, TheHighlightedTextOfAScriptIsCheckedAloneAndStaysHighlighted) {
     wndBringToFront(map);
     const std::string checked = play(
         "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\ntext #7\npress Ignore");
-    EXPECT_NE(checked.find("ok Wrld\nok\nalert " + complete.substr(6)), std::string::npos) << checked;
+    EXPECT_NE(checked.find("ok Wrld\nalert " + complete.substr(6)), std::string::npos) << checked;
     EXPECT_EQ(wndTopChild(), map);
     EXPECT_EQ(calcWindowSelection(icon("Sum")), (EditRange{12, 16}));
     // With the window in front, its selection is offered too.
@@ -249,8 +251,16 @@ TEST_F(Spelling, TheHighlightedTextOfAScriptIsCheckedAloneAndStaysHighlighted) {
     ASSERT_TRUE(calcWindowSelect(icon("Sum"), {17, 21}));
     const std::string inFront = play(
         "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\ntext #7\npress Ignore");
-    EXPECT_NE(inFront.find("ok Helo\nok\nalert " + complete.substr(6)), std::string::npos) << inFront;
+    EXPECT_NE(inFront.find("ok Helo\nalert " + complete.substr(6)), std::string::npos) << inFront;
     EXPECT_EQ(wndTopChild(), calculation);
+    // A word changed there is changed in the window, which keeps the whole highlighted text highlighted.
+    ASSERT_TRUE(calcWindowSelect(icon("Sum"), {12, 21}));
+    play(
+        "menu Zorbs/Spelling...\nset Check = Highlighted Text\npress Start Checking\nset #8 = World\n"
+        "press Change\npress Ignore");
+    EXPECT_EQ(calcWindowGetText(icon("Sum")), "x := 1 -- a World Helo");
+    EXPECT_EQ(calcWindowSelection(icon("Sum")), (EditRange{12, 22}));
+    EXPECT_TRUE(iconPropGet(icon("Sum"), PropertyTag::Calculation).empty());
     commands["applycalculations"].play = [](drive::Call&) { (void)applyCalculationWindows(); };
     play("answer No\napplycalculations");
     restartApplication();

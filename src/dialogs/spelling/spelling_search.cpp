@@ -85,7 +85,10 @@ bool SpellingSearch::change(std::string_view replacement) {
 }
 
 void SpellingSearch::close() {
-    if (current_) (void)findOpenMatch(current_->match, std::nullopt, OpenCalculation::Apply);
+    // The words of a calculation are those highlighted in the author's own window, which stays open with
+    // what was typed there and not yet stored.
+    if (current_ && current_->match.place != FindPlace::Calculation)
+        (void)findOpenMatch(current_->match, std::nullopt, OpenCalculation::Apply);
     current_.reset();
 }
 
