@@ -61,10 +61,12 @@ Bytes riffPalette(int stated, int present) {
     return withEntries(out, present);
 }
 
-Bytes bitmapFile(uint16_t bits, uint32_t used, int present) {
+/// With a header of that size, of which the part beyond the first 40 bytes is zeros.
+Bytes bitmapFile(uint16_t bits, uint32_t used, int present, uint32_t headerSize = kDibHeaderSize) {
     ByteWriter out;
     out.bytes(asBytes("BM............"));
-    writeDibHeader(out, {.width = 1, .height = 1, .bitCount = bits, .colorsUsed = used});
+    writeDibHeader(out, {.size = headerSize, .width = 1, .height = 1, .bitCount = bits, .colorsUsed = used});
+    for (uint32_t beyond = kDibHeaderSize; beyond < headerSize; ++beyond) out.u8(0);
     return withEntries(out, present);
 }
 
@@ -77,7 +79,8 @@ TEST_F(PresentationFunctions, SetPaletteTakesOnlyWholePalettes) {
         return valueOf("eval SetPalette(\"colours\", 0, 0, 2)");
     };
     for (const Bytes& bad : {riffPalette(300, 300), riffPalette(257, 257), riffPalette(16, 15),
-                             riffPalette(0, 0), bitmapFile(24, 0, 9), bitmapFile(8, 0, 255), Bytes()}) {
+                             riffPalette(0, 0), bitmapFile(24, 0, 9), bitmapFile(8, 0, 255),
+                             bitmapFile(8, 0, 256, 12), bitmapFile(8, 0, 256, 200), Bytes()}) {
         EXPECT_EQ(load(bad), "4");
     }
     // A palette of no colours is one, yet none can be made of it.
@@ -87,6 +90,12 @@ TEST_F(PresentationFunctions, SetPaletteTakesOnlyWholePalettes) {
     EXPECT_EQ(load(bitmapFile(4, 5, 16)), "0");
     EXPECT_EQ(colorPalette().size(), 5u);
     EXPECT_EQ(colorPalette().colorAt(4), Color::rgb(3, 2, 1));
+    // Drawing programs write the longer headers of later versions before the colours.
+    for (const uint32_t headerSize : {108u, 124u}) {
+        EXPECT_EQ(load(bitmapFile(8, 0, 256, headerSize)), "0") << headerSize;
+        EXPECT_EQ(colorPalette().size(), 256u);
+        EXPECT_EQ(colorPalette().colorAt(255), Color::rgb(3, 2, 1));
+    }
 
     EXPECT_EQ(valueOf("eval SetPalette()"), "0");
     EXPECT_EQ(colorPalette().size(), colorDefaultLogPalette().size());

@@ -15,8 +15,10 @@ namespace {
 
 constexpr size_t kMaxEntries = 256;
 constexpr size_t kBitmapFileHeaderSize = 14;
+/// The longest header of a bitmap file, which drawing programs write by default; the colours follow it.
+constexpr size_t kLongestDibHeaderSize = 124;
 /// Both kinds have their colours within this much of the start.
-constexpr size_t kLongestHead = kBitmapFileHeaderSize + kDibHeaderSize + kMaxEntries * kDibColorSize;
+constexpr size_t kLongestHead = kBitmapFileHeaderSize + kLongestDibHeaderSize + kMaxEntries * kDibColorSize;
 
 bool takeMark(ByteReader& in, std::string_view mark) {
     return std::ranges::equal(in.bytes(mark.size()), asBytes(mark));
@@ -40,7 +42,8 @@ Palette readBitmapPalette(ByteReader in) {
     constexpr std::string_view kMark = "BM";
     if (!takeMark(in, kMark)) return {};
     const DibHeader header = readDibHeader(in.skip(kBitmapFileHeaderSize - kMark.size()));
-    if (header.size != kDibHeaderSize) return {};
+    if (header.size < kDibHeaderSize || header.size > kLongestDibHeaderSize) return {};
+    in.skip(header.size - kDibHeaderSize);
 
     std::vector<PaletteEntry> entries(std::min(dibColorCount(header), kMaxEntries));
     for (PaletteEntry& entry : entries) {
