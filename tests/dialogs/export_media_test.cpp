@@ -23,6 +23,7 @@
 #include "media/sound/stored_sound.h"
 #include "platform/drawing/image_codec.h"
 #include "platform/system/machine.h"
+#include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/records.h"
@@ -47,6 +48,15 @@ TEST(ExportNames, TitlesBecomeSafeFileNames) {
         {"x/y\\z:w", false, "x_y_z_w"}, {"Walk", true, "Walk"},  {"R2D2", true, "R_D_"},
     };
     for (const Case& test : cases) EXPECT_EQ(expFileBase(test.title, test.numbered), test.base) << test.title;
+}
+
+TEST(ExportNames, OnDoubleByteSystemsTwoByteCharactersStayWhole) {
+    // The second byte of this character is that of a backslash; a numbered name keeps four characters.
+    const std::string wide = "\x83\x5C";
+    setDoubleByteMode(true);
+    EXPECT_EQ(expFileBase(wide + "A.B", false), wide + "A_B");
+    EXPECT_EQ(expFileBase(wide + wide + wide + "XYZ", true), wide + wide + wide + "X");
+    setDoubleByteMode(false);
 }
 
 class ExportMedia : public ApplicationTest {

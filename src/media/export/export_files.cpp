@@ -4,7 +4,9 @@
 
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
+#include "core/text/char_width.h"
 #include "core/text/format.h"
+#include "core/text/strings.h"
 #include "storage/icons/icon_titles.h"
 
 namespace loom {
@@ -25,10 +27,18 @@ bool isReplaced(char c, bool digits, bool spaces) {
     return spaces && c == ' ';
 }
 
-std::string sanitized(std::string name, bool digits, bool spaces) {
-    std::ranges::replace_if(
-        name, [&](char c) { return isReplaced(c, digits, spaces); }, kReplacement);
-    return name;
+/// A character that cannot stand in a file name becomes "_", each of its bytes; a wide character is judged by
+/// its half-width form, and the second byte of a two-byte character is never taken for one of its own.
+std::string sanitized(std::string_view name, bool digits, bool spaces) {
+    std::string safe;
+    for (size_t at = 0; at < name.size();) {
+        const std::string_view character = strCharAt(name, at);
+        const CharCode narrow = strNarrowChar(character, kWidthAll);
+        const bool replaced = narrow <= 0xFF && isReplaced(static_cast<char>(narrow), digits, spaces);
+        safe += replaced ? std::string(character.size(), kReplacement) : std::string(character);
+        at += character.size();
+    }
+    return safe;
 }
 
 std::string extensionPart(std::string_view extension) {
@@ -43,10 +53,11 @@ FileRef nameIn(const FileRef& folder, const std::string& base, const std::string
 }  // namespace
 
 std::string expFileBase(std::string_view title, bool numbered, bool replaceSpaces) {
-    std::string base(title.empty() ? reservedTitle(ReservedTitle::Untitled)
-                                   : title.substr(0, kMaxBaseLength));
-    if (numbered) base.resize(std::min(base.size(), kNumberedBaseLength));
-    return sanitized(std::move(base), numbered, replaceSpaces);
+    const std::string untitled = title.empty() ? reservedTitle(ReservedTitle::Untitled) : std::string();
+    std::string_view base =
+        title.empty() ? std::string_view(untitled) : title.substr(0, strFitBytes(title, kMaxBaseLength));
+    if (numbered) base = base.substr(0, strCharToByteOffset(base, kNumberedBaseLength));
+    return sanitized(base, numbered, replaceSpaces);
 }
 
 Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, std::string_view extension,
@@ -79,7 +90,7 @@ Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, 
 Result<FileRef> expMakeFolder(const FileRef& folder, std::string_view title) {
     if (title.empty()) return Error::LibraryNotFound;
     // Separators and the other characters that file names refuse go too, so that the frames stay inside.
-    const std::string base = sanitized(std::string(title.substr(0, kMaxBaseLength)), true, true);
+    const std::string base = sanitized(title.substr(0, strFitBytes(title, kMaxBaseLength)), true, true);
     // The title alone, then with a number appended, at most that many times.
     for (int32_t suffix = 0; suffix <= kMaxFolderTries; ++suffix) {
         const std::string name = suffix == 0 ? base : fmtPrintf("%s%ld", base, int64_t(suffix));
