@@ -298,23 +298,30 @@ bool packageCourseRun() {
     return !failed(packageWithProgress(request));
 }
 
+/// The library's file; none after telling the author that it has none yet.
+std::optional<FileRef> libraryPathToPackage(LibraryIndex library) {
+    std::optional<FileRef> path = filePath(library);
+    if (!path)
+        alertShow(Alert::PackageFailed, PackageFailedMessage::Reason, fileDisplayName(library), kNoPathText);
+    return path;
+}
+
 bool packageLibraryRun(FileIndex file) {
     const LibraryIndex library = fileFindIndex(file);
-    if (!filePath(library)) {
-        alertShow(Alert::PackageFailed, PackageFailedMessage::Reason, fileDisplayName(library), kNoPathText);
-        return false;
-    }
+    if (!libraryPathToPackage(library)) return false;
     PackageLibraryDialog dialog(library, false);
     if (dlgRunModal(DialogId::PackageLibraryAlternate, dialog) != kOkItem) return false;
     remember(library, dialog.options);
     if (!saveForPackaging(file)) return false;
+    // Saving may have given the library its file, or found it gone.
+    const std::optional<FileRef> path = libraryPathToPackage(library);
+    if (!path) return false;
 
     // After a failure the author is asked for another name, also when the default name was taken; a stop
     // in the progress window ends it.
     bool defaultName = dialog.options.has(LibraryPackOption::DefaultName);
     for (;; defaultName = false) {
-        const std::optional<FileRef> target =
-            sfChoosePackageTarget(*filePath(library), file, defaultName, true);
+        const std::optional<FileRef> target = sfChoosePackageTarget(*path, file, defaultName, true);
         if (!target) return false;
         const Error error = packageLibraryAt(library, *target, dialog.options);
         if (!failed(error) || error == Error::Cancelled) return !failed(error);
