@@ -1,4 +1,5 @@
 #include "core/number_text.h"
+#include "core/settings/intl.h"
 #include "dialogs/calculation/calc_window.h"
 #include "dialogs/reference/call_text.h"
 #include "dialogs/reference/value_text.h"
@@ -6,6 +7,8 @@
 #include "displayedit/palettes/palette_window.h"
 #include "drive/flowline_builder.h"
 #include "lang/variables/variable_kind.h"
+#include "platform/base/scope.h"
+#include "platform/system/regional.h"
 #include "platform/windows/placement.h"
 #include "storage/groups/file_group.h"
 #include "storage/icons/icon_info.h"
@@ -229,6 +232,26 @@ TEST_F(ToolWindows, AScriptIconsDescriptionCanBeEmptied) {
     play("build\n  calc " + title + " script\n.");
     EXPECT_EQ(valueOf("menu Window/Functions\nset Category = Script Icons\nchoices #4"),
               "Adder, " + title.substr(0, 40));
+}
+
+// A script icon's call is written with the regional list separator, as a system function's is, and pasted so.
+TEST_F(ToolWindows, AScriptIconsCallTakesTheRegionalListSeparator) {
+    setRegionalFormats({.list = ";"});
+    intlInit();
+    const ScopeExit reset([] {
+        setRegionalFormats({});
+        intlInit();
+    });
+    play("build\n  calc Adder script\n.");
+    ASSERT_EQ(iconPropSetString(iconTitled("Adder"), PropertyTag::ModelDescription,
+                                "n := CallScriptIcon(@\"Adder\", 1, \"a, b\")\r\nAdds (1, 2)."),
+              Error::None);
+    const IconId into(uint32_t(std::stoul(valueOf("insert calc Into"))));
+    play("openicon Into\nmenu Window/Functions\nset Category = Script Icons");
+    EXPECT_EQ(valueOf("set #4 = Adder\ntext #13"),
+              "n := CallScriptIcon(@\"Adder\"; 1; \"a, b\")\\r\\nAdds (1, 2).");
+    play("press Paste\npress Done");
+    EXPECT_EQ(calcWindowGetText(into), "CallScriptIcon(@\"Adder\"; 1; \"a, b\")");
 }
 
 TEST_F(ToolWindows, TheTraceCallsOnlyACalculationAScript) {

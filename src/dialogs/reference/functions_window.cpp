@@ -179,14 +179,13 @@ private:
     }
 
     std::string description() const {
-        if (script()) return iconPropGetString(script(), kScriptDescription);
-        if (showsFile()) {
-            const std::optional<UserFunction> function = userFunction();
-            if (!function) return {};
-            return withListSeparator(ucdGetDescription(*function), intlCharacters().listChar);
-        }
         std::string text;
-        if (isZorbCategory(category())) {
+        if (script()) {
+            text = iconPropGetString(script(), kScriptDescription);
+        } else if (showsFile()) {
+            if (const std::optional<UserFunction> function = userFunction())
+                text = ucdGetDescription(*function);
+        } else if (isZorbCategory(category())) {
             if (method()) text = method()->description;
         } else if (const SysFuncEntry* system = sysfnEntry(function())) {
             text = sysfnHelpText(system->id);
