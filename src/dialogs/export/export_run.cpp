@@ -33,8 +33,6 @@ namespace {
 /// A display's bitmap header and colour table are copied into a block of this size.
 constexpr size_t kWorkBlockSize = 1064;
 constexpr int kMaxBitmapsPerDisplay = 2000;
-constexpr std::string_view kPictureExtension = "bmp";
-constexpr std::string_view kSoundExtension = "wav";
 /// Its number is one of the calculation language's texts, so it keeps its own.
 constexpr std::string_view kProgressTitle = "Exporting Media:";
 constexpr int kIconWord = 8786;   // "Icon"
@@ -80,7 +78,7 @@ private:
             image.header.imageSize =
                 uint32_t(image.header.isRunLengthCoded() ? image.bits.size() : dibRowsSize(image.header));
         if (image.header.colorsUsed == 0) image.header.colorsUsed = uint32_t(dibColorCount(image.header));
-        const Result<FileRef> file = expWriteNumbered(folder_, title_, kPictureExtension, false, counter_);
+        const Result<FileRef> file = expFileForFormat(folder_, title_, kFormatBmp, false, counter_);
         if (!file) return fail(file.error());
         if (const Error error = expWriteBmp(image, *file); failed(error)) return fail(error);
         const bool partial = head.source != image.header.bounds();
@@ -99,10 +97,7 @@ private:
         }
         const Result<std::string> format = element->ref()->formatName();
         if (!format) return fail(format.error());
-        // Lower case, as the program's other exported files.
-        const std::string extension = textToLower(mediaFormatExtension(*format));
-        if (extension.empty()) return fail(Error::ZorbNotFound);
-        const Result<FileRef> file = expWriteNumbered(folder_, title_, extension, false, counter_);
+        const Result<FileRef> file = expFileForFormat(folder_, title_, *format, false, counter_);
         if (!file) return fail(file.error());
         if (const Error error = element->ref()->writeToFile(*file, false, progress_); failed(error))
             return fail(error);
@@ -192,11 +187,13 @@ Result<FileRef> writeSoundFile(ExportRun& run, IconId icon) {
     int32_t counter = 0;
     if (const std::optional<MediaElement> element = exSoundElement(icon)) {
         const MediaRef& ref = *element->ref();
-        std::string extension = mediaFormatExtension(ref.formatName().valueOr({}));
-        if (extension.empty()) extension = ref.file() ? fileRefGetExtension(*ref.file()) : std::string();
-        if (extension.empty()) return Error::ZorbNotFound;
-        const Result<FileRef> file =
-            expWriteNumbered(run.folder, titleGet(icon), textToLower(extension), false, counter);
+        Result<FileRef> file =
+            expFileForFormat(run.folder, titleGet(icon), ref.formatName().valueOr({}), false, counter);
+        // A sound whose format the media services do not name keeps the extension of the file it came from.
+        if (!file && file.error() == Error::ZorbNotFound && ref.file() &&
+            !fileRefGetExtension(*ref.file()).empty())
+            file = expWriteNumbered(run.folder, titleGet(icon), textToLower(fileRefGetExtension(*ref.file())),
+                                    false, counter);
         if (!file) return file;
         if (const Error error = ref.writeToFile(*file, false, writingProgress(run, icon)); failed(error))
             return error;
@@ -207,8 +204,7 @@ Result<FileRef> writeSoundFile(ExportRun& run, IconId icon) {
     // The samples are the ones that the viewer services make of the sound as the course keeps it.
     Result<Bytes> exported = soundExportedWave(*sound);
     if (!exported) return exported.error();
-    const Result<FileRef> file =
-        expWriteNumbered(run.folder, titleGet(icon), kSoundExtension, false, counter);
+    const Result<FileRef> file = expFileForFormat(run.folder, titleGet(icon), kFormatSound, false, counter);
     if (!file) return file;
     // A piece at a time, as imported media are, so that a long sound shows how far it got and can be
     // cancelled.
@@ -247,8 +243,7 @@ Error exportFrames(ExportRun& run, IconId icon) {
     int32_t counter = 0;
     for (int32_t frame = 0; frame < movie->frameCount(); ++frame) {
         if (!movie->decode(frame)) return Error::DamagedFile;
-        const Result<FileRef> file =
-            expWriteNumbered(*folder, titleGet(icon), kPictureExtension, true, counter);
+        const Result<FileRef> file = expFileForFormat(*folder, titleGet(icon), kFormatBmp, true, counter);
         if (!file) return file.error();
         if (const Error error = expWriteBmp(movie->frameDib(), *file); failed(error)) return error;
         showProgress(icon, frame + 1);

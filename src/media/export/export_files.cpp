@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/services/media_formats.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/text/char_width.h"
@@ -85,6 +86,14 @@ Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, 
         if (!fsExists(file)) return file;
     }
     return Error::LibraryNotFound;
+}
+
+Result<FileRef> expFileForFormat(const FileRef& folder, std::string_view title, std::string_view format,
+                                 bool numbered, int32_t& counter) {
+    // Lower case, as the program's other files.
+    const std::string extension = textToLower(mediaFormatExtension(format));
+    if (extension.empty()) return Error::ZorbNotFound;
+    return expWriteNumbered(folder, title, extension, numbered, counter);
 }
 
 Result<FileRef> expMakeFolder(const FileRef& folder, std::string_view title) {

@@ -21,6 +21,11 @@ std::string expFileBase(std::string_view title, bool numbered, bool replaceSpace
 Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, std::string_view extension,
                                  bool numbered, int32_t& counter);
 
+/// The file in `folder` for media of the format, named as `expWriteNumbered` names it, with the extension
+/// that the media services give for the format, in lower case. `ZorbNotFound` when they give none.
+Result<FileRef> expFileForFormat(const FileRef& folder, std::string_view title, std::string_view format,
+                                 bool numbered, int32_t& counter);
+
 /// A sub-folder of `folder` named after the title, whose digits are replaced too, and which exists nowhere
 /// yet: "Walk", then "Walk1". `LibraryNotFound` for an empty title or when every try is taken.
 Result<FileRef> expMakeFolder(const FileRef& folder, std::string_view title);
