@@ -11,6 +11,7 @@
 #include "drive/flowline_builder.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
+#include "graphics/movies/frame_playback.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
 #include "mapwin/map/selection.h"
@@ -274,6 +275,32 @@ TEST_F(ImportCommand, ImportMediaAddsADocumentToADisplay) {
     EXPECT_EQ(valueOf("eval GetDispText(IconID@\"Note\", 1) ^ \"|\" ^ GetDispText(IconID@\"Note\", 2)"),
               "Hello there|Plain words");
     EXPECT_EQ(valueOf("outline"), "Note");
+}
+
+// `ImportMedia` takes a file for what the icon takes: the first of numbered bitmaps is a movie's first frame
+// to a Movie icon, and a picture to a Display icon. A Sound icon takes neither.
+TEST_F(ImportCommand, ImportMediaTakesAFileForWhatTheIconTakes) {
+    const std::string first = test::writeBitmapSequence(folder.hostPath(""), "walk", {.frames = 3});
+    const IconId film = IconId(uint32_t(std::stoul(valueOf("insert movie Film"))));
+    play("insert display Still\ninsert sound Voice");
+    EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Film\", \"" + first + "\", 1) ^ MediaLength@\"Film\""),
+              "03");
+    EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Still\", \"" + first + "\", 1)"), "0");
+    EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Voice\", \"" + first + "\", 1)"), "5004");
+    EXPECT_EQ(valueOf("eval GetIconContents(IconID@\"Still\")"),
+              "[[#type:#image, #rect:rect(300, 202, 340, 232), #filename:\"walk01.bmp\", #storage:#internal, "
+              "#Format:\"BMP\"]]");
+
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(film);
+    ASSERT_TRUE(player);
+    for (const int32_t frame : {0, 1, 2}) {
+        ASSERT_TRUE(player->decode(frame));
+        const Bitmap& picture = player->frameBitmap();
+        EXPECT_EQ(picture.colorAt({picture.width() / 2, picture.height() / 2}).toHex(),
+                  test::movieFrameColor(frame))
+            << frame;
+        EXPECT_EQ(picture.colorAt({0, 0}), kWhite) << frame;
+    }
 }
 
 // A driver's movie is told by the driver's alert, once the program is idle; a frame movie by the import's.

@@ -133,4 +133,14 @@ IconType impKindIconType(ImportKind kind) {
     }
 }
 
+ImportKinds impIconKinds(IconType type) {
+    switch (type) {
+    case IconType::Display:
+    case IconType::Interaction: return kImportStillKinds;
+    case IconType::Movie: return ImportKind::Movie;
+    case IconType::Sound: return ImportKind::Sound;
+    default: return {};
+    }
+}
+
 }  // namespace loom

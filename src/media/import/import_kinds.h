@@ -74,4 +74,8 @@ ImportKind impStillModuleKind(std::string_view extension);
 /// The icon type made for a kind; `IconType::Free` for none.
 IconType impKindIconType(ImportKind kind);
 
+/// The kinds that a file is classified among for an icon of the type: pictures, texts and metafiles for
+/// Display and Interaction icons, movies for Movie icons, sounds for Sound icons, nothing for the others.
+ImportKinds impIconKinds(IconType type);
+
 }  // namespace loom

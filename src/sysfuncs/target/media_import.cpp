@@ -83,7 +83,8 @@ Error sfImportMedia(IconId icon, std::string_view name, bool internal) {
     const Result<FileRef> file = sfFileArgument(name);
     if (!file) return file.error();
     const bool link = !internal;
-    const ImportSource source = impIdentifyFile(kImportAllKinds, *file);
+    // The file is what the icon takes it for: a numbered bitmap is a movie's first frame to a Movie icon.
+    const ImportSource source = impIdentifyFile(impIconKinds(iconType(target)), *file);
     Error error = kNotTaken;
     switch (iconType(target)) {
     case IconType::Display:
