@@ -721,6 +721,8 @@ TEST_F(ToolLink, AWizardStartedAfterACommandProgramThatNeverRegisteredIsServedAs
     EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), pathFromHost(wizard), 0)));
     taskRemove(kLetRegister);
     EXPECT_TRUE(alerts.take().empty());
+    // The wizard prints its last step after the link has it.
+    serveUntilPrinted(printed, "unregister");
     EXPECT_EQ(readFile(printed), "register 1\nreply 0 i:0 t: t:\ncall 0\nunregister 1\n");
     EXPECT_FALSE(toolInputBlocked());
 }

@@ -448,20 +448,20 @@ TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneStartsWhenThatEnds) {
     // The sound before it is played by an icon, or by a script; the waiting icon has a branch, or none.
     for (const char* flowline : {R"(build
   sound First timing=concurrent plays=until stopwhen=done
-  sound Second timing=wait afterprevious: entries := entries + 1
+  sound Second timing=wait afterprevious plays=until stopwhen=finish: entries := entries + 1
   calc After: after := 1
   wait Stay click
 .)",
                                  R"(build
   calc Start: MediaPlay(IconID@"First")
-  sound Second timing=wait afterprevious: entries := entries + 1
+  sound Second timing=wait afterprevious plays=until stopwhen=finish: entries := entries + 1
     calc Branch sync=seconds syncseconds=0: branched := branched + 1
   calc After: after := 1
   wait Stay click
   sound First plays=until stopwhen=done
 .)"}) {
         SCOPED_TRACE(flowline);
-        play(std::string("new\nvar done after entries branched\n") + flowline);
+        play(std::string("new\nvar done finish after entries branched\n") + flowline);
         giveSound("First");
         giveSound("Second");
         mediaCaptureAudio(true);
@@ -470,10 +470,17 @@ TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneStartsWhenThatEnds) {
         EXPECT_EQ(exSoundPlayingIcon(), iconTitled("First"));
         EXPECT_EQ(exCurrentIcon(), iconTitled("Second"));
         EXPECT_EQ(valueOf("eval entries"), "0");
+        // The second plays until it is told to stop, so that its branch's time is reached however slowly
+        // the run goes: the capture sink keeps no time of its own.
         play("eval done := 1\nwait 100");
+        const bool branches = static_cast<bool>(iconFirstChild(iconTitled("Second")));
+        runUntil(
+            [&] { return valueOf("eval entries") == "1" && (!branches || valueOf("eval branched") == "1"); });
+        EXPECT_EQ(valueOf("eval after"), "0");
+        play("eval finish := 1");
         runUntil([this] { return valueOf("eval after") == "1"; });
         EXPECT_EQ(valueOf("eval after ^ entries"), "11");
-        EXPECT_EQ(valueOf("eval branched"), iconFirstChild(iconTitled("Second")) ? "1" : "0");
+        EXPECT_EQ(valueOf("eval branched"), branches ? "1" : "0");
     }
 }
 
