@@ -76,7 +76,8 @@ void DisplayPageDialog::showTransition() {
     const bool possible = !setting(sel::kDirectToScreen);
     dlgSetItemText(dialog(), numbering_.fields + kTransitionName,
                    possible ? transIconTransitionName(icon()) : "");
-    dlgEnableItem(dialog(), numbering_.fields + kChooseTransition, possible);
+    for (const int item : {kTransitionName, kChooseTransition})
+        dlgEnableItem(dialog(), numbering_.fields + item, possible);
 }
 
 void DisplayPageDialog::onChanged(const DlgCommand& command) {
