@@ -545,6 +545,16 @@ TEST_F(UserCode, TheFunctionsWindowShowsRenamesAndUnloadsLoadedFunctions) {
     play(in + "set #4 = twice\npress Rename...\nwindow Rename Function\nset #3 = Twice\npress OK");
     EXPECT_EQ(valueOf("eval Twice(3)"), "6");
     EXPECT_TRUE(alerts.take().empty());
+    // A name too long is told as that, whatever else it has wrong, and the dialog stays for another.
+    play(in + "press Rename...\nwindow Rename Function\nset #3 = " + std::string(41, 'x') +
+         " y\npress OK\nset #3 = ABS\npress OK\npress Cancel");
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown()[0].text,
+              "That name is too long.  Function names must be 40 characters or less.");
+    EXPECT_EQ(alerts.shown()[1].text,
+              "Function names must be unique.  That is already the name of a system function.");
+    (void)alerts.take();
+    EXPECT_EQ(valueOf(in + "choices #4"), "Plus, Twice");
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "dialogs/reference/function_dialogs.h"
 
-#include "core/alerts/alerts.h"
 #include "core/text/strings.h"
-#include "lang/compiler/names.h"
-#include "lang/functions/function_table.h"
+#include "media/usercode/user_code.h"
 #include "media/usercode/user_functions.h"
 #include "media/usercode/zorb_functions.h"
 #include "storage/slots/file_slot.h"
@@ -19,11 +17,7 @@ using enum UserFunctionErrorMessage;
 constexpr int kNameItem = 3;
 
 bool refuse(UserFunctionErrorMessage reason) {
-    if (reason == NameTooLong) {
-        alertShow(Alert::UserFunctionError, reason, int32_t(kMaxUserFunctionName));
-    } else {
-        alertShow(Alert::UserFunctionError, reason);
-    }
+    ucdAlert(reason);
     return false;
 }
 
@@ -48,13 +42,10 @@ private:
         return rename(name);
     }
 
+    /// Its own name, in another letter case, is no conflict.
     bool acceptable(std::string_view name) const {
-        if (name.size() > kMaxUserFunctionName) return refuse(NameTooLong);
-        if (sysfnFindByName(name)) return refuse(SystemFunctionName);
-        if (exprNameLength(name) != name.size()) return refuse(BadCharacters);
-        if (exprIsReservedWord(name)) return refuse(ReservedWord);
-        const FunctionId namesake = ucdFindFunction(file_, name);
-        return namesake == FunctionId::None || namesake == function_ || refuse(UserFunctionName);
+        const std::optional<UserFunctionErrorMessage> refused = ucdNameRefusal(file_, name, function_);
+        return !refused || refuse(*refused);
     }
 
     bool rename(const std::string& name) {

@@ -4,7 +4,6 @@
 #include <variant>
 #include <vector>
 
-#include "core/alerts/alerts.h"
 #include "core/files/file_ref.h"
 #include "core/text/format.h"
 #include "core/text/string_table.h"
@@ -111,11 +110,7 @@ private:
     }
 
     void refuse(int item, UserFunctionErrorMessage why) {
-        if (why == NameTooLong) {
-            alertShow(Alert::UserFunctionError, why, int32_t(kMaxUserFunctionName));
-        } else {
-            alertShow(Alert::UserFunctionError, why);
-        }
+        ucdAlert(why);
         dlgSetFocusItem(dialog(), item);
         dlgSelectText(dialog(), item);
     }

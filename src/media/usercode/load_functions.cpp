@@ -20,11 +20,7 @@ using enum UserFunctionErrorMessage;
 
 bool add(FileIndex file, const UserFunction& function) {
     if (const std::optional<UserFunctionErrorMessage> refused = ucdNameRefusal(file, function.name)) {
-        if (refused == NameTooLong) {
-            alertShow(Alert::UserFunctionError, NameTooLong, int32_t(kMaxUserFunctionName));
-        } else {
-            alertShow(Alert::UserFunctionError, *refused);
-        }
+        ucdAlert(*refused);
         return false;
     }
     if (!ucdAddFunction(file, function)) {
@@ -47,13 +43,24 @@ std::optional<std::string> chooseLibrary(std::optional<std::string_view> name) {
 
 }  // namespace
 
-std::optional<UserFunctionErrorMessage> ucdNameRefusal(FileIndex file, std::string_view name) {
+std::optional<UserFunctionErrorMessage> ucdNameRefusal(FileIndex file, std::string_view name,
+                                                       FunctionId renamed) {
+    if (name.size() > kMaxUserFunctionName) return NameTooLong;
     if (sysfnFindByName(name)) return SystemFunctionName;
-    if (ucdFindFunction(file, name) != FunctionId::None) return UserFunctionName;
+    if (const FunctionId namesake = ucdFindFunction(file, name);
+        namesake != FunctionId::None && namesake != renamed)
+        return UserFunctionName;
     if (exprIsReservedWord(name)) return ReservedWord;
     if (name.empty() || exprNameLength(name) != name.size()) return BadCharacters;
-    if (name.size() > kMaxUserFunctionName) return NameTooLong;
     return std::nullopt;
+}
+
+void ucdAlert(UserFunctionErrorMessage message) {
+    if (message == NameTooLong) {
+        alertShow(Alert::UserFunctionError, NameTooLong, int32_t(kMaxUserFunctionName));
+    } else {
+        alertShow(Alert::UserFunctionError, message);
+    }
 }
 
 bool ucdLettersLoadable(const UserFunction& function) {

@@ -8,6 +8,7 @@
 
 #include "core/alerts/alert_messages.h"
 #include "core/ids.h"
+#include "lang/functions/function_ids.h"
 
 namespace loom {
 
@@ -25,9 +26,13 @@ struct UserFunction;
 /// refusal is an alert. True when it was added.
 bool ucdAddChecked(FileIndex file, const UserFunction& function);
 
-/// The checks one by one. Why the name cannot be that of a new function of the file: the name of a system
-/// function, of a loaded one, a reserved word or not a name at all, in that order.
-std::optional<UserFunctionErrorMessage> ucdNameRefusal(FileIndex file, std::string_view name);
+/// The checks one by one. Why the name cannot be that of a new function of the file: too long, the name of a
+/// system function, of a loaded one other than `renamed`, a reserved word or not a name at all, in that
+/// order.
+std::optional<UserFunctionErrorMessage> ucdNameRefusal(FileIndex file, std::string_view name,
+                                                       FunctionId renamed = FunctionId::None);
+/// Shows the message in alert 32, with the longest name for `NameTooLong`.
+void ucdAlert(UserFunctionErrorMessage message);
 /// Each tells by alert what is wrong.
 bool ucdLettersLoadable(const UserFunction& function);
 bool ucdEntryLoadable(const UserFunction& function);
