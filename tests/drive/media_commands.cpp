@@ -1,7 +1,9 @@
 // Media files that scenarios import, made when they are asked for.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -330,6 +332,41 @@ void copyData(Call& call) {
                      copyOf(asBytes(std::string_view(call.argument).substr(space + 1))));
 }
 
+/// A format's number, or a registered format's name.
+ClipboardFormat formatNamed(std::string_view name) {
+    if (!name.empty() && std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; }))
+        return ClipboardFormat(std::stoi(std::string(name)));
+    return registerClipboardFormat(name);
+}
+
+std::pair<ClipboardFormat, std::string> formatAndPath(Call& call, std::string_view usage) {
+    const size_t space = call.argument.find(' ');
+    if (space == std::string::npos) throw Failure{"usage", std::string(usage)};
+    return {formatNamed(std::string_view(call.argument).substr(0, space)), call.argument.substr(space + 1)};
+}
+
+/// "FORMAT PATH": the file's bytes are the clipboard's only data, as another program copies them. FORMAT
+/// is a number or a registered name.
+void copyFile(Call& call) {
+    const auto [format, path] = formatAndPath(call, "copyfile FORMAT PATH");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Failure{"file", "cannot read " + path};
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    emptyClipboard({});
+    setClipboardData(format, copyOf(asBytes(bytes)));
+}
+
+/// "FORMAT PATH": writes what the clipboard holds in that format; VALUE is its size.
+void saveClipboard(Call& call) {
+    const auto [format, path] = formatAndPath(call, "clipsave FORMAT PATH");
+    const std::optional<Bytes> data = clipboardData(format);
+    if (!data) throw Failure{"missing", "the clipboard holds nothing in that format"};
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data->data()), std::streamsize(data->size()));
+    if (!out) throw Failure{"file", "cannot write " + path};
+    call.value = std::to_string(data->size());
+}
+
 /// Plain text from another program; the command's escapes give its line ends.
 void copyPlainText(Call& call) {
     emptyClipboard({});
@@ -400,6 +437,12 @@ void addMediaCommands(CommandTable& table) {
         "TEXT: puts plain text on the clipboard as another program copies it; \\r and \\n "
         "are line ends",
         copyPlainText};
+    table["copyfile"] = {
+        "FORMAT PATH: puts the file's bytes on the clipboard under that format, as another "
+        "program copies them",
+        copyFile};
+    table["clipsave"] = {"FORMAT PATH: writes the clipboard's data of that format; VALUE is its size",
+                         saveClipboard};
     table["cliptext"] = {"VALUE is the clipboard's plain text", readPlainText};
     table["clipformats"] = {"VALUE is the numbers of the clipboard's formats, in its own order",
                             listClipboardFormats};
