@@ -207,6 +207,20 @@ TEST_F(EditorTest, AnImageOfAnotherProgramIsPastedAsAnImageObject) {
     EXPECT_NE(contents.find(internalBmp, first + 1), std::string::npos) << contents;
 }
 
+TEST_F(EditorTest, AnImageOfAnotherProgramThatCannotBeReadFailsAsAPasteDoes) {
+    onPage(kBox + "menu Edit/Select All\nmenu Edit/Copy");
+    const Bytes image = clipboardData(ClipboardFormat::Dib).value_or(Bytes());
+    Bytes noDepth = image;
+    noDepth[14] = noDepth[15] = 0;
+    for (const Bytes& damaged : {Bytes(), Bytes(image.begin(), image.begin() + 20), noDepth}) {
+        emptyClipboard({});
+        setClipboardData(ClipboardFormat::Dib, damaged);
+        EXPECT_EQ(play("menu Edit/Paste"),
+                  "alert There is not enough memory to complete the operation.\nok\n");
+        EXPECT_EQ(objects(), "*rect 20 20 101 81");
+    }
+}
+
 TEST_F(EditorTest, PastingIntoAnotherCourseOffersTheVariablesThatItLacks) {
     onPage("var score\ntool Text\nclick 30 50\ntype {score + 2}\ntool Pointer\nmenu Edit/Copy");
     play("new\ninsert display Other\nedit Other\nmenu Edit/Paste\nset Initial value = 5\npress OK");

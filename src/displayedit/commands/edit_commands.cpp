@@ -75,31 +75,30 @@ void pasteAsNewText() {
     tbUndoCloseStep();
 }
 
-/// An image that another program has put on the clipboard becomes an image object. False when there is
-/// none that can be read.
-bool pasteImage() {
+/// An image that another program has put on the clipboard becomes an image object. One that cannot be read
+/// fails as any paste does, since the program's own reader is there.
+void pasteImage() {
     for (const ClipboardFormat format : {ClipboardFormat::Dib, ClipboardFormat::Bitmap}) {
         const std::optional<Bytes> packed = clipboardData(format);
         const std::optional<DibView> image = packed ? dibUnpack(*packed) : std::nullopt;
         if (!image) continue;
         const Result<Bytes> picture = impPictureOfPastedImage(*image, dispEditCurrentIcon(), {});
-        if (!picture || failed(tbPastePicture(*picture))) {
-            alertShow(Alert::OutOfMemory);
-        }
-        return true;
+        if (!picture || failed(tbPastePicture(*picture))) alertShow(Alert::OutOfMemory);
+        return;
     }
-    return false;
+    alertShow(Alert::OutOfMemory);
 }
 
-/// Media of an image reader's format, as its reader shows them.
-bool pasteReaderMedia(ClipboardFormat format) {
-    const std::optional<Bytes> media = clipboardData(format);
-    const std::optional<std::string> name = mediaFormatName(raw(format));
-    if (!media || !name) return false;
+/// Media of an image reader's format, as its reader shows them. Without the reader, the alert names it.
+void pasteReaderMedia(const PasteOffer& offer) {
+    const std::optional<Bytes> media = clipboardData(offer.format);
+    const std::optional<std::string> name = mediaFormatName(raw(offer.format));
+    if (!media || !name) {
+        alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter, offer.name);
+        return;
+    }
     const Result<Bytes> picture = impPictureOfPastedMedia(*media, *name, dispEditCurrentIcon(), {});
-    if (!picture) return false;
-    if (failed(tbPastePicture(*picture))) alertShow(Alert::OutOfMemory);
-    return true;
+    if (!picture || failed(tbPastePicture(*picture))) alertShow(Alert::OutOfMemory);
 }
 
 void movePastePointOn() {
@@ -148,9 +147,9 @@ bool tbCopy() {
 
 void tbPaste() {
     if (tbIsEditingLinkedIcon() || tbChangeEditText(textObjPaste)) return;
+    // With none of them, nothing happens.
     const std::vector<PasteOffer> forms = tbPasteForms();
-    // With none of them the image paste tells that nothing here reads what the clipboard holds.
-    tbPasteAs(forms.empty() ? PasteOffer{.form = PasteForm::Bitmap} : forms.front());
+    if (!forms.empty()) tbPasteAs(forms.front());
 }
 
 std::vector<PasteOffer> tbPasteForms() {
@@ -175,13 +174,8 @@ void tbPasteAs(const PasteOffer& offer) {
     switch (offer.form) {
     case PasteForm::Objects: pasteObjects(); break;
     case PasteForm::Text: pasteAsNewText(); break;
-    case PasteForm::Bitmap:
-        if (!pasteImage()) alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter);
-        break;
-    case PasteForm::Reader:
-        if (!pasteReaderMedia(offer.format))
-            alertShow(Alert::ClipboardError, ClipboardErrorMessage::NoImporter);
-        break;
+    case PasteForm::Bitmap: pasteImage(); break;
+    case PasteForm::Reader: pasteReaderMedia(offer); break;
     }
     movePastePointOn();
     tbShowChanges();
