@@ -82,11 +82,15 @@ private:
         if (!hasPreset()) dlgSelectText(dialog(), kNameItem, {});
     }
 
+    /// The name's length is looked at before the icon that it names, and its characters after.
     bool onValidate(const DlgCommand&) override {
         const QualifiedName typed = exprSplitAtReference(typedName());
-        const std::string name(strTrim(typedName().substr(0, strChr(typedName(), '@'))));
-        const std::optional<IconId> holder = varNameCheck(name) ? holderNamedIn(typed) : std::nullopt;
-        if (!holder || !isNameFree(*holder, name, *holder == holder_ ? variable_ : VariableId::None))
+        std::string name(strTrim(typed.name));
+        if (name.size() > kMaxScriptName) return refuse(TooLong, int(kMaxScriptName)) || backToName();
+        if (name.empty()) return refuse(BadCharacters) || backToName();
+        const std::optional<IconId> holder = holderNamedIn(typed);
+        if (!holder || !varNameCheck(std::nullopt, name) ||
+            !isNameFree(*holder, name, *holder == holder_ ? variable_ : VariableId::None))
             return backToName();
         const std::optional<Value> value = dlgGetItemValue(dialog(), kValueItem, *holder);
         return value && create(*holder, name, *value);
@@ -125,9 +129,9 @@ private:
 
     bool onValidate(const DlgCommand&) override { return rename(typedName()) || backToName(); }
 
-    bool rename(const std::string& name) {
+    bool rename(std::string name) {
         if (strChr(name, '@') != kNotFound) return refuse(CannotMove);
-        if (!varNameCheck(name) || !isNameFree(holder_, name, variable_)) return false;
+        if (!varNameCheck(std::nullopt, name) || !isNameFree(holder_, name, variable_)) return false;
         const Result<VariableId> renamed = varRename(holder_, variable_, holder_, name);
         if (!renamed) return refuse(NoRoom);
         varNoteEdited(holder_);
@@ -156,11 +160,6 @@ void varRenameDialog(IconId holder, VariableId variable) {
     RenameVariableDialog dialog(holder, variable);
     if (dlgRunModal(DialogId::RenameVariable, dialog) == kOkItem)
         dlgBroadcastEvent({DlgEventCode::FontSettingsChanged});
-}
-
-bool varNameCheck(std::string_view name) {
-    const std::optional<BadVariableNameMessage> fault = varNameFormFault(name);
-    return !fault || refuse(*fault, int(kMaxScriptName));
 }
 
 void varNoteEdited(IconId holder) { fileSetModified(holder.file(), true); }

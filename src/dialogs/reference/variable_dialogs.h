@@ -13,9 +13,6 @@ namespace loom {
 bool varNewDialog(IconId holder, VariableId preset = VariableId::None);
 void varRenameDialog(IconId holder, VariableId variable);
 
-/// Whether a variable may have this name, taken or not. A refusal is explained in an alert.
-bool varNameCheck(std::string_view name);
-
 /// Marks the file as modified, after one of the holder's variables has been edited.
 void varNoteEdited(IconId holder);
 

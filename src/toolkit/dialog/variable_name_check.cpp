@@ -21,10 +21,11 @@ std::optional<BadVariableNameMessage> varNameFault(IconId holder, std::string_vi
     return std::nullopt;
 }
 
-bool varNameCheck(IconId holder, std::string& name) {
+bool varNameCheck(std::optional<IconId> holder, std::string& name) {
     name = std::string(strTrim(name));
     if (name.empty()) return false;
-    const std::optional<BadVariableNameMessage> fault = varNameFault(holder, name);
+    const std::optional<BadVariableNameMessage> fault =
+        holder ? varNameFault(*holder, name) : varNameFormFault(name);
     if (fault) alertShow(Alert::BadVariableName, *fault, int(kMaxScriptName));
     return !fault;
 }

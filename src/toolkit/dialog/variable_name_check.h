@@ -14,8 +14,8 @@ std::optional<BadVariableNameMessage> varNameFormFault(std::string_view name);
 /// The same, and the name must be new among the holder's variables and the system's.
 std::optional<BadVariableNameMessage> varNameFault(IconId holder, std::string_view name);
 
-/// Trims `name`. A refusal is explained in an alert, except that of an empty name. The name must be new among
-/// the holder's variables and the system's.
-bool varNameCheck(IconId holder, std::string& name);
+/// Trims `name`. A refusal is explained in an alert, except that of an empty name. With a holder the name
+/// must also be new among the holder's variables and the system's.
+bool varNameCheck(std::optional<IconId> holder, std::string& name);
 
 }  // namespace loom
