@@ -82,6 +82,38 @@ TEST_F(ToolWindows, AWiderFunctionsWindowWidensWhatItSaysOfAFunction) {
     play("press Done");
 }
 
+// Grown, the Variables window gives the side that tells of the variable two thirds of the width, and the
+// height to the description; it gets no smaller than it first was.
+TEST_F(ToolWindows, AGrownVariablesWindowGivesTheRoomToTheValuesAndTheDescription) {
+    play("menu Window/Variables");
+    const Window variables = wndFindByType(windowTypeOf(DialogId::Variables));
+    ASSERT_TRUE(variables);
+    struct Moved {
+        int item;
+        Rect by;
+    };
+    const Moved cases[] = {
+        {3, {0, 0, 100, 0}},    {4, {0, 0, 100, 0}},      {6, {100, 0, 100, 0}}, {8, {100, 0, 300, 0}},
+        {10, {100, 0, 300, 0}}, {11, {300, 0, 300, 0}},   {13, {0, 0, 300, 90}}, {14, {0, 90, 0, 90}},
+        {17, {0, 90, 0, 90}},   {99, {300, 90, 300, 90}},
+    };
+    std::vector<Rect> before;
+    for (const Moved& moved : cases) before.push_back(dlgGetItemRect(variables, moved.item));
+    const Size first = windowRect(variables).size();
+    resizeWindow(variables, {first.width + 300, first.height + 90});
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Rect after = dlgGetItemRect(variables, cases[i].item);
+        const Rect by{after.left - before[i].left, after.top - before[i].top, after.right - before[i].right,
+                      after.bottom - before[i].bottom};
+        EXPECT_EQ(by, cases[i].by) << cases[i].item;
+    }
+
+    SizeLimits limits{};
+    sendMessage(Message::withPayload(variables, Msg::GetMinMaxInfo, limits));
+    EXPECT_EQ(limits.minimumSize, first);
+    play("press Done");
+}
+
 // A library that another takes the place of once it has closed is not shown for it.
 TEST_F(ToolWindows, TheFunctionsAndVariablesWindowsForgetALibraryThatCloses) {
     for (const std::string window : {"Functions", "Variables"}) {

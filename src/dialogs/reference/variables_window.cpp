@@ -13,9 +13,12 @@
 #include "lang/variables/system_variables.h"
 #include "lang/variables/user_variables.h"
 #include "mapwin/map/selection.h"
+#include "platform/windows/paint.h"
+#include "platform/windows/placement.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/libraries/open_files.h"
 #include "storage/records/file_indexes.h"
+#include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/windows/registry.h"
@@ -23,18 +26,54 @@
 namespace loom {
 namespace {
 
+constexpr int kInitialValueLabel = 5;
 constexpr int kInitialValueItem = 6;
+constexpr int kCurrentValueLabel = 7;
 constexpr int kCurrentValueItem = 8;
+constexpr int kReferrersGroup = 9;
+constexpr int kDescriptionLabel = 12;
 
-ReferenceWindow::Choice lastChoice;
+/// How a change of the window's size moves the edges of an item, in sixths of the change.
+struct SizeFollow {
+    int item;
+    int left, top, right, bottom;
+};
+
+/// Outlives the window, for the session.
+struct VariablesWindowSession {
+    ReferenceWindow::Choice choice;
+    Size firstSize;  ///< The window never gets smaller than it was when it first opened.
+} session;
 
 IconId selectedIcon() { return mapSingleSelection(wndTopDocumentWindow()); }
 
 class VariablesWindow : public ReferenceWindow {
 public:
-    VariablesWindow() : ReferenceWindow(lastChoice, kAllVariableCategories) {}
+    VariablesWindow() : ReferenceWindow(session.choice, kAllVariableCategories) {}
 
 private:
+    /// The list side takes a third of the width, the side that tells of the variable two thirds.
+    static constexpr SizeFollow kSizeFollows[] = {
+        {kCategoryItem, 0, 0, 2, 0},
+        {kEntriesItem, 0, 0, 2, 0},
+        {kOwnCategoryItem, 2, 0, 6, 0},
+        {kInitialValueLabel, 2, 0, 2, 0},
+        {kInitialValueItem, 2, 0, 2, 0},
+        {kCurrentValueLabel, 2, 0, 2, 0},  // It stands left of its field, which grows instead.
+        {kCurrentValueItem, 2, 0, 6, 0},
+        {kReferrersGroup, 2, 0, 6, 0},
+        {kReferrersItem, 2, 0, 6, 0},
+        {kShowIconItem, 6, 0, 6, 0},
+        // A line of text above its field, whose text would go behind the field if the line grew taller.
+        {kDescriptionLabel, 0, 0, 6, 0},
+        {kDescriptionItem, 0, 0, 6, 6},
+        {kAddItem, 0, 6, 0, 6},
+        {kRenameItem, 0, 6, 0, 6},
+        {kRemoveItem, 0, 6, 0, 6},
+        {kPasteItem, 0, 6, 0, 6},
+        {kSecondOkItem, 6, 6, 6, 6},
+    };
+
     VariableId variable() const { return VariableId(entry()); }
     bool showsUserVariables() const { return showsFile() || category() == kIconVariables; }
     IconId holder() const { return category() == kIconVariables && icon_ ? icon_ : fileHolder(file()); }
@@ -42,7 +81,27 @@ private:
 
     bool onFill() override {
         setWindowIcon(dialog(), "toolbar/variables");
+        if (session.firstSize.empty()) session.firstSize = windowRect(dialog()).size();
+        shownSize_ = clientRect(dialog()).size();
         return ReferenceWindow::onFill();
+    }
+
+    void onSizeLimits(SizeLimits& limits) override { limits.minimumSize = session.firstSize; }
+
+    void onResize(Size client, bool) override {
+        if (shownSize_.empty()) return;
+        const Size change{client.width - shownSize_.width, client.height - shownSize_.height};
+        shownSize_ = client;
+        const auto share = [](int sixths, int of) { return of * sixths / 6; };
+        for (const SizeFollow& follow : kSizeFollows) {
+            Rect rect = dlgGetItemRect(dialog(), follow.item);
+            rect.left += share(follow.left, change.width);
+            rect.top += share(follow.top, change.height);
+            rect.right += share(follow.right, change.width);
+            rect.bottom += share(follow.bottom, change.height);
+            dlgMoveItem(dialog(), follow.item, rect);
+        }
+        invalidateWindow(dialog());
     }
 
     void onCommand(const DlgCommand& command) override {
@@ -154,17 +213,18 @@ private:
 
     IconId icon_;
     std::map<int, VariableId> cutValueOf_;  // by the field that shows only the beginning
+    Size shownSize_;                        // of the client area, which the items have been placed for
 };
 
 }  // namespace
 
 void varsWindowRegister() {
-    lastChoice = {kCourseCategory};
+    session = {{kCourseCategory}};
     dlgSetHandler<VariablesWindow>(DialogId::Variables);
 }
 
 void varsWindowCategoryReset(LibraryIndex library) {
-    lastChoice.forgetLibrary(library, kAllVariableCategories);
+    session.choice.forgetLibrary(library, kAllVariableCategories);
 }
 
 void varsWindowSelect(IconId holder, VariableId variable) {
