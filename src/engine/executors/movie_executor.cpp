@@ -133,7 +133,7 @@ void MovieExecutor::showAgain(IconId icon, ShownMovie& movie, bool fromFlow) {
     exDropLayerOverride();
     const MoviePlaying playing = exMoviePlayingNow(icon, movie);
     if (movie.currentFrame() == playing.endFrame) movie.restart();
-    movie.retime(playing);
+    movie.retime(playing, MoviePlays::CountedAnew);
     exObjectSetTimer(movie, 1);
     exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
     exRaiseMoviePlaying(icon);
@@ -196,7 +196,9 @@ void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
     }
     default: break;
     }
-    movie->retime(exMoviePlayingNow(icon, *movie));
+    // A new count of plays counts from none; another range or rate plays out the plays that are left.
+    const bool counts = tag == PropertyTag::MovieTimes || tag == PropertyTag::MovieTimesPerCycle;
+    movie->retime(exMoviePlayingNow(icon, *movie), counts ? MoviePlays::CountedAnew : MoviePlays::Kept);
     if (tag == PropertyTag::MovieRate) exRaiseEvent(RuntimeEvent::MediaRate, icon);
 }
 
@@ -238,7 +240,7 @@ namespace {
 /// Plays the movie on the screen again from its start frame, as when it was shown.
 void restartShown(IconId icon, ShownMovie& movie) {
     movie.restart();
-    movie.retime(exMoviePlayingNow(icon, movie));
+    movie.retime(exMoviePlayingNow(icon, movie), MoviePlays::CountedAnew);
     exObjectSetTimer(movie, 1);
     exRaiseMoviePlaying(icon);
 }

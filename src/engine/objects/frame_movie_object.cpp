@@ -164,7 +164,7 @@ void FrameMovieObject::resume(const MovieRunState& state) {
     pause(state.paused);
 }
 
-void FrameMovieObject::retime(const MoviePlaying& changed) {
+void FrameMovieObject::retime(const MoviePlaying& changed, MoviePlays plays) {
     MoviePlaying& playing = playing_.playing;
     playing.startFrame = changed.startFrame;
     playing.endFrame = changed.endFrame;
@@ -173,8 +173,13 @@ void FrameMovieObject::retime(const MoviePlaying& changed) {
     playing.rate = changed.rate;
     playing.standing = changed.standing;
     playing.backwards = changed.backwards;
+    if (plays == MoviePlays::CountedAnew) played_ = 0;
+    if (plays == MoviePlays::Kept && staysDone(played_)) {
+        // Done, it shows its range's start when the range has left its frame out.
+        if (!movieRangeHas(playing.startFrame, playing.endFrame, current_)) show(playing.startFrame);
+        return;
+    }
     begun_ = false;
-    played_ = 0;
     finished_ = false;
     if (movieRangeHas(playing.startFrame, playing.endFrame, current_)) {
         seek(current_);

@@ -27,7 +27,7 @@ public:
     void pause(bool paused) override;
     bool isPaused() const override { return paused_; }
     void seek(int32_t frame) override;
-    void retime(const MoviePlaying& playing) override;
+    void retime(const MoviePlaying& playing, MoviePlays plays) override;
     int32_t currentFrame() override { return current_; }
     int32_t frameCount() override { return player_.frameCount(); }
     double framesPerSecond() override { return playing_.playing.backwards ? -rate() : rate(); }

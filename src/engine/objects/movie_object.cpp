@@ -70,6 +70,13 @@ bool ShownMovie::standsWithItsObject() {
     return playing.followsMoves() && !playing.move().moving;
 }
 
+bool ShownMovie::staysDone(int32_t played) {
+    const MoviePlaying& playing = moviePlaying();
+    if (!isFinished()) return false;
+    const bool playedOut = playing.times > 0 && played >= playing.times;
+    return playedOut || playing.standsOnStart() || playing.untilHolds() || standsWithItsObject();
+}
+
 Error ShownMovie::saveState(ByteWriter& out) {
     const Error error = DisplayObject::saveState(out);
     const MovieRunState state = runState();
@@ -308,7 +315,7 @@ void MovieObject::stepFrame(bool forwards) {
     showFrame();
 }
 
-void MovieObject::retime(const MoviePlaying& changed) {
+void MovieObject::retime(const MoviePlaying& changed, MoviePlays counting) {
     const bool played = playsNow();
     playing_.startFrame = changed.startFrame;
     playing_.endFrame = changed.endFrame;
@@ -318,7 +325,8 @@ void MovieObject::retime(const MoviePlaying& changed) {
     playing_.standing = changed.standing;
     playing_.backwards = changed.backwards;
     tellRate();
-    played_ = 0;
+    if (counting == MoviePlays::CountedAnew) played_ = 0;
+    if (counting == MoviePlays::Kept && staysDone(played_)) return;
     finished_ = false;
     if (!started_) return;
     if (playing_.untilHolds()) return finish();

@@ -85,6 +85,10 @@ struct MoviePlaying {
     }
 };
 
+/// Whether a movie that takes another range or rate keeps the plays it has made, as while a tracked
+/// expression changes, or counts them from none, as a new count of plays or a new showing does.
+enum class MoviePlays : uint8_t { CountedAnew, Kept };
+
 /// What a saved run keeps of a movie beside its place on the screen.
 struct MovieRunState {
     int32_t frame = 0;  ///< 0 is the first.
@@ -114,8 +118,9 @@ public:
     /// Shows the next frame, or the one before, round from the last frame to the first and back.
     virtual void stepFrame(bool forwards);
     /// Takes another range, count of plays and rate while it is shown, and plays them out: from the frame it
-    /// shows when that lies in the range, else from the range's start.
-    virtual void retime(const MoviePlaying& playing) = 0;
+    /// shows when that lies in the range, else from the range's start. With its plays kept, a movie that is
+    /// done stays so while they are used up, its condition holds or it stands on one frame.
+    virtual void retime(const MoviePlaying& playing, MoviePlays plays) = 0;
     /// -1 when it cannot be told.
     virtual int32_t currentFrame() = 0;
     virtual int32_t frameCount() = 0;
@@ -154,6 +159,8 @@ protected:
     /// It follows the moves of its object, which stands: it is to stop where it is, or to stand on its start
     /// frame until a move comes.
     bool standsWithItsObject();
+    /// It is done and stays so after taking other settings with `played` plays kept.
+    bool staysDone(int32_t played);
 
 private:
     /// A change by a handle, kept to the least size.
@@ -175,7 +182,7 @@ public:
     void seek(int32_t frame) override;
     /// A step on goes to the driver as a step, where it is not round to the first frame.
     void stepFrame(bool forwards) override;
-    void retime(const MoviePlaying& playing) override;
+    void retime(const MoviePlaying& playing, MoviePlays plays) override;
     int32_t currentFrame() override { return movie_->currentFrame(); }
     int32_t frameCount() override { return movie_->frameCount(); }
     double framesPerSecond() override;

@@ -403,6 +403,26 @@ TEST_F(FrameMovieIcon, APerpetualMovieFollowsItsRangeAndRateWhileItIsShown) {
     EXPECT_NE(shownFrame(), held);
 }
 
+// Another rate plays out the plays that are left, and a movie that has played them all stays done.
+TEST_F(FrameMovieIcon, APerpetualMovieKeepsItsPlaysThroughAChangeOfRate) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    play("var speed");
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieTimes, "2"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "10 + speed"), Error::None);
+    // Well into its second play, with three frames or less to go.
+    play("restart\nwait 700");
+    ASSERT_TRUE(shownMovie(movie));
+    ASSERT_FALSE(shownMovie(movie)->isFinished());
+    ASSERT_LE(shownFrame(), 2);
+    play("calc\nspeed := 10\n.\nwait 300");
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownFrame(), 4);
+    play("calc\nspeed := 0\n.\nwait 300\neval MediaPlaying@\"Walk\"\nexpect 0");
+    EXPECT_EQ(shownFrame(), 4);
+}
+
 TEST_F(FrameMovieIcon, ANegativeRatePlaysTheRangeBackwardsAndNoneIsFasterThanTheFastest) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);

@@ -767,6 +767,27 @@ TEST_F(MovieIcon, APerpetualDriverMoviePlaysTheRangeItsExpressionsGiveWhileItIsS
     EXPECT_LE(*after.rbegin(), 3);
 }
 
+// A movie that has played as often as it is to stays done when its rate changes.
+TEST_F(MovieIcon, APerpetualDriverMovieThatHasPlayedOutStaysDoneAtAnotherRate) {
+    const IconId movie = addMovie("m.webm");
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    play("var speed");
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "20 + speed"), Error::None);
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    runUntil([&] { return shownMovie(movie)->isFinished(); });
+    ASSERT_TRUE(shownMovie(movie)->isFinished());
+    play("calc\nspeed := 10\n.");
+    for (int step = 0; step < 4; ++step) {
+        play("wait 50");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownMovie(movie)->timesPlayed(), 1);
+    EXPECT_EQ(valueOf("eval MediaPlaying@\"Movie\""), "0");
+}
+
 // A rate of 0 that the icon gives holds the movie on its start frame, neither playing nor done.
 TEST_F(MovieIcon, ARateOfZeroHoldsTheMovie) {
     const IconId movie = addRepeatingMovie(Concurrency::Concurrent);
