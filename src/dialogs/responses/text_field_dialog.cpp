@@ -46,6 +46,8 @@ constexpr std::pair<int, FontStyle> kStyleChecks[] = {
     {kBold, FontStyle::Bold}, {kItalic, FontStyle::Italic}, {kUnderline, FontStyle::Underline}};
 constexpr int kUsualSize = 12;
 constexpr int kMarkerWidth = 20;
+/// The sample moves right by this much when the marker stands before it.
+constexpr int kMarkerShift = 10;
 constexpr std::string_view kUsualActionKey = "Return";
 
 EntryField* fieldOf(IconId interaction) {
@@ -252,10 +254,12 @@ void drawEntryFieldSample(Dc dc, IconId interaction, const Rect& rect) {
     intersectClipRect(dc, rect);
     fillRect(dc, rect, Brush::solid(field->text().backColour));
 
+    const bool marked = iconGetInfo(interaction, sel::kShowEntryMarker);
     const Point baseline =
-        rect.center() + Point{-txtStyleTextWidth(style, kSample) / 2, txtStyleMetrics(style).ascent / 3};
+        rect.center() + Point{-txtStyleTextWidth(style, kSample) / 2 + (marked ? kMarkerShift : 0),
+                              txtStyleMetrics(style).ascent / 3};
     txtStyleTextOut(dc, style, baseline, kSample);
-    if (iconGetInfo(interaction, sel::kShowEntryMarker))
+    if (marked)
         drawGlyphCentered(dc, Glyph::EntryMarker,
                           {baseline.x - kMarkerWidth, rect.top, baseline.x, rect.bottom});
 }
