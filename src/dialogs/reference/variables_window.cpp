@@ -160,6 +160,7 @@ private:
 
         const SysVarDescriptor* system = sysvarDescriptor(variable());
         showOwnCategory(system ? raw(system->category) : kAllVariableCategories);
+        dlgShowItem(dialog(), kOwnCategoryItem, category() == kAllVariableCategories);
         dlgEnableItem(dialog(), kRenameItem, editable && entry());
         dlgEnableItem(dialog(), kRemoveItem, editable && entry() && !hasReferrers());
     }
