@@ -764,16 +764,22 @@ TEST_F(ModulePictureImport, APictureThatOnlyAModuleReadsComesInAsACopy) {
     EXPECT_EQ(valueOf("outline"), "");
 }
 
-// What the module's failure told by the import alert is not told again, and a file that it cannot read is
-// told by name; `ImportMedia` answers the failure without a word of its own.
+// What the module's failure told by the import alert is not told again, and a file that it cannot read,
+// open or interpret is told by name with the import alert's own words; `ImportMedia` answers the failure
+// without a word of its own.
 TEST_F(ModulePictureImport, AFileThatTheModuleCannotReadIsToldOnceByName) {
     folder.write("unread.pcx", "result 1");
     folder.write("wrong.pcx", "result 2");
+    folder.write("shut.pcx", "result 14");
+    folder.write("blurred.pcx", "result 17");
     for (const auto& [name, told] :
          {std::pair{"unread.pcx", "Error reading \"unread.pcx\"."},
           std::pair{"wrong.pcx",
                     "Unable to import \"wrong.pcx\". It appears that the file contents do not "
-                    "match the file type implied by its extension."}}) {
+                    "match the file type implied by its extension."},
+          std::pair{"shut.pcx", "Error opening \"shut.pcx\"."},
+          std::pair{"blurred.pcx",
+                    "Unable to import \"blurred.pcx\". The importer is unable to interpret this image."}}) {
         SCOPED_TRACE(name);
         AlertRecorder alerts;
         listing({name});

@@ -255,6 +255,20 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
     return {.result = result, .placed = host.placed, .told = told};
 }
 
+bool impTellModuleFailure(const ImportSource& source, int32_t result) {
+    ImportFailedMessage message = ImportFailedMessage::Unreadable;
+    switch (result) {
+    case IMPORTER_DISK_FULL:
+    case IMPORTER_OPEN_FAILED:
+    case IMPORTER_BAD_ARGUMENT:
+    case IMPORTER_PICTURE_FAILED: message = ImportFailedMessage(result); break;
+    case IMPORTER_CANNOT_INTERPRET: break;
+    default: return false;
+    }
+    alertShow(Alert::ImportFailed, message, fileRefGetPart(source.file, FileRefPart::Name));
+    return true;
+}
+
 void impFreeOutput(ImportOutput& output) {
     std::free(output.picture);
     output = {};

@@ -141,6 +141,12 @@ ImportAnswer impImportFile(const ImporterList& list, const FileRef& file, Import
 /// The same through the module that the import found to take the file, `source.module`, which may be none.
 ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, const ImportRequest& request);
 
+/// Tells by the import alert, with the module's code as the message, a failure that `impImportFile` leaves
+/// to its caller: a full disk, a file that the module cannot open, a bad argument, a picture that it could
+/// not make, an image that it cannot interpret (without the advice of a 'Paste as Bitmap' that the import
+/// does not offer). Whether it was told.
+bool impTellModuleFailure(const ImportSource& source, int32_t result);
+
 /// Frees the picture that a module handed back, which it took from `courseloom_importer_allocate`.
 void impFreeOutput(ImportOutput& output);
 

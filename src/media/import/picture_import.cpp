@@ -123,7 +123,7 @@ Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell
     ImportOutput output{};
     const ImportAnswer answer = impImportFile(source, output, {.target = target, .reportFailures = tell});
     Result<Bytes> image = Error::UnsupportedFormat;
-    if (answer.told && tell) {
+    if (tell && (answer.told || impTellModuleFailure(source, answer.result))) {
         image = Error::SaveCancelled;
     } else if (answer.result != IMPORTER_OK && answer.result != IMPORTER_NO_IMPORTER) {
         image = impErrorToCode(answer.result);

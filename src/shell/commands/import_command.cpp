@@ -273,6 +273,10 @@ Error importThroughModule(const ImportSource& source, const TextImportRequest& r
         error = moduleOutputIntoDisplay(output, request);
     } else if (answer.told && request.ask) {
         error = Error::SaveCancelled;  // told by the import alert already
+    } else if (request.ask && source.kind != ImportKind::Text &&
+               impTellModuleFailure(source, answer.result)) {
+        // The program's text importer answers with the text import's results, which mean other things.
+        error = Error::SaveCancelled;
     } else {
         error = errorOf(answer.result);
     }
