@@ -100,7 +100,9 @@ TEST_F(ToolWindows, AGrownVariablesWindowGivesTheRoomToTheValuesAndTheDescriptio
     std::vector<Rect> before;
     for (const Moved& moved : cases) before.push_back(dlgGetItemRect(variables, moved.item));
     const Size first = windowRect(variables).size();
-    resizeWindow(variables, {first.width + 300, first.height + 90});
+    // A drag grows it a pixel at a time.
+    for (int step = 1; step <= 300; ++step) resizeWindow(variables, {first.width + step, first.height});
+    for (int step = 1; step <= 90; ++step) resizeWindow(variables, {first.width + 300, first.height + step});
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Rect after = dlgGetItemRect(variables, cases[i].item);
         const Rect by{after.left - before[i].left, after.top - before[i].top, after.right - before[i].right,

@@ -82,23 +82,27 @@ private:
     bool onFill() override {
         setWindowIcon(dialog(), "toolbar/variables");
         if (session.firstSize.empty()) session.firstSize = windowRect(dialog()).size();
-        shownSize_ = clientRect(dialog()).size();
+        laidOutSize_ = clientRect(dialog()).size();
         return ReferenceWindow::onFill();
     }
 
     void onSizeLimits(SizeLimits& limits) override { limits.minimumSize = session.firstSize; }
 
+    /// Each edge is placed for the whole change since the window was laid out, so that many small steps of
+    /// a drag add up to what one step would do.
     void onResize(Size client, bool) override {
-        if (shownSize_.empty()) return;
-        const Size change{client.width - shownSize_.width, client.height - shownSize_.height};
-        shownSize_ = client;
-        const auto share = [](int sixths, int of) { return of * sixths / 6; };
+        if (laidOutSize_.empty()) return;
+        const Size grown{client.width - laidOutSize_.width, client.height - laidOutSize_.height};
+        const Size before = std::exchange(grown_, grown);
+        const auto moved = [](int sixths, int after, int earlier) {
+            return after * sixths / 6 - earlier * sixths / 6;
+        };
         for (const SizeFollow& follow : kSizeFollows) {
             Rect rect = dlgGetItemRect(dialog(), follow.item);
-            rect.left += share(follow.left, change.width);
-            rect.top += share(follow.top, change.height);
-            rect.right += share(follow.right, change.width);
-            rect.bottom += share(follow.bottom, change.height);
+            rect.left += moved(follow.left, grown.width, before.width);
+            rect.top += moved(follow.top, grown.height, before.height);
+            rect.right += moved(follow.right, grown.width, before.width);
+            rect.bottom += moved(follow.bottom, grown.height, before.height);
             dlgMoveItem(dialog(), follow.item, rect);
         }
         invalidateWindow(dialog());
@@ -214,7 +218,8 @@ private:
 
     IconId icon_;
     std::map<int, VariableId> cutValueOf_;  // by the field that shows only the beginning
-    Size shownSize_;                        // of the client area, which the items have been placed for
+    Size laidOutSize_;                      // of the client area, as the layout placed the items
+    Size grown_;                            // since then, which the items have been placed for
 };
 
 }  // namespace
