@@ -278,7 +278,6 @@ public:
     }
 
     void onErase() override {
-        if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_DELETED);
         release();
         DisplayObject::onErase();
     }
@@ -337,8 +336,11 @@ public:
     }
 
 private:
+    /// A sprite that hears of its life is told that it goes, whether it is erased or freed with the rest of
+    /// the run's objects.
     void release() {
         if (!sprite_) return;
+        if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_DELETED);
         if (SpriteAssetNode* node = spriteTableFind(icon_); node == node_) node_->dropSprite(sprite_.get());
         sprite_.reset();
     }

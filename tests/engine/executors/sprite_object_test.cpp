@@ -117,6 +117,18 @@ TEST_F(SpriteObjects, ItsPositioningPlacesItAndADisplayAgainTellsItOfItsLife) {
     EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_DELETED, KOV_SPRITE_CREATED}));
 }
 
+// Freed with the rest of the run's objects, the sprite hears that it goes, as when it is erased.
+TEST_F(SpriteObjects, ASpriteHearsThatItGoesWhenTheRunEnds) {
+    ASSERT_TRUE(dot_);
+    addSprite("ProbeDot", {10, 10});
+    play("restart");
+    dot().events = 0;
+    exEndRun();
+    const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), KOV_SPRITE_DELETED), 1);
+    EXPECT_EQ(dot().instances, 0);
+}
+
 TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     ASSERT_TRUE(dot_);
     const IconId icon = addSprite("ProbeDot", {10, 10});
