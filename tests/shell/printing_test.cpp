@@ -196,6 +196,37 @@ TEST_F(Printing, AResponsePrintsItsConditionAndTheNamesOfItsChoices) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
+// The field that the learner types into is printed after its interaction, its size and place as numbers or
+// as the expressions that stand for them; an interaction without such a field prints none.
+TEST_F(Printing, AnInteractionWhoseLearnerTypesPrintsTheOptionsOfItsTextField) {
+    play("build\n interaction Ask\n  map owl on=text\n interaction Pick\n  map Yes\n.");
+    ASSERT_EQ(iconPropSetRect(icon("Ask"), PropertyTag::EntryFieldRect, {40, 60, 240, 80}), Error::None);
+    ASSERT_EQ(exStoreExpression(icon("Ask"), PropertyTag::EntryFieldY, "20 * 3"), Error::None);
+    ASSERT_EQ(exStoreExpression(icon("Ask"), PropertyTag::CharacterLimit, "8"), Error::None);
+    iconSetInfo(icon("Ask"), sel::kIgnoreNullEntries, true);
+    play(
+        "selecticon Ask, Pick\nmenu File/Print...\npress The properties of the selected icons\npress "
+        "Print...");
+    const std::string text = pdfText(pdf());
+    const std::vector<std::string> lines = {"Interaction Text Field Options",
+                                            "Title: \"Ask\".",
+                                            "Width: 200",
+                                            "Height: 20",
+                                            "Left: 40",
+                                            "Top: 20 * 3",
+                                            "Limit to 8 characters.",
+                                            "Ignore null entries."};
+    size_t from = 0;
+    for (const std::string& line : lines) {
+        from = text.find(line, from);
+        EXPECT_NE(from, std::string::npos) << line << " in order in\n" << text;
+        if (from == std::string::npos) break;
+    }
+    EXPECT_EQ(text.find("Interaction Text Field Options"), text.rfind("Interaction Text Field Options"))
+        << text;
+    EXPECT_EQ(text.find("Erase text on exit."), std::string::npos) << text;
+}
+
 TEST_F(Printing, ANavigateIconPrintsWhereItLeads) {
     play(
         "build\n navigate Go page=Two call=1\n navigate Back go=back\n navigate Nowhere\n framework Book\n"

@@ -26,6 +26,9 @@ public:
     virtual bool printsItem(IconId, const DlgItemDesc&) const { return true; }
     /// After the items' lines: what the dialog shows that no item holds.
     virtual void printOwnLines(IconId) const {}
+    /// After the line of an item, in the dialog's print texts from `textBase` on: lines that belong beside
+    /// it, of what no item holds.
+    virtual void printBeside(IconId, const DlgItemDesc&, int /*textBase*/) const {}
     /// The dialog whose first print text heads the printout, when it is another for some icons.
     virtual int printHeadingTemplate(IconId, int templateId) const { return templateId; }
     virtual uint16_t printLabel(IconId, const DlgItemDesc& item) const { return item.printLabel; }

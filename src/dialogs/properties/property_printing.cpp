@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "dialogs/properties/icon_dialog.h"
+#include "engine/responses/response_options.h"
 #include "mapwin/map/open_icon.h"
 #include "platform/controls/layout_source.h"
 #include "platform/system/paths.h"
@@ -173,6 +174,7 @@ void printInPrintTexts(IconId icon, IconDialog& properties, int templateId, std:
         const uint16_t label = properties.printLabel(icon, item);
         if (label != 0 && properties.printsItem(icon, item))
             printLabelled(icon, properties, item, base + label);
+        properties.printBeside(icon, item, base);
     }
     properties.printOwnLines(icon);
 }
@@ -207,9 +209,12 @@ void printCalculation(IconId icon) {
     printField("", iconExpressionText(icon, PropertyTag::Calculation));
 }
 
-/// An icon attached to another also has the options of that branch, and any icon its calculation.
+/// An icon attached to another also has the options of that branch, an interaction whose learner types the
+/// options of its text field, and any icon its calculation.
 void printOne(IconId icon) {
     printWith(icon, DialogId(raw(windTypeForIconProps(icon))));
+    if (iconType(icon) == IconType::Interaction && respHasKind(icon, AttachKind::TextEntry))
+        printWith(icon, DialogId::TextFieldProperties);
     if (const DialogId branch = mapAttachmentDialog(icon); branch != DialogId::None) printWith(icon, branch);
     if (iconPropHas(icon, PropertyTag::Calculation)) printCalculation(icon);
 }

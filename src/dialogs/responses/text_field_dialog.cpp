@@ -1,5 +1,7 @@
 #include "dialogs/responses/text_field_dialog.h"
 
+#include "core/text/format.h"
+#include "core/text/string_table.h"
 #include "dialogs/pickers/color_dialog.h"
 #include "dialogs/properties/property_frame.h"
 #include "dialogs/responses/area_fields.h"
@@ -12,11 +14,13 @@
 #include "engine/responses/response_options.h"
 #include "graphics/glyphs/glyphs.h"
 #include "platform/drawing/shapes.h"
+#include "sysfuncs/properties/icon_expressions.h"
 #include "text/fonts/font_choices.h"
 #include "text/formatting/text_formatting.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/printing/printing.h"
 
 namespace loom {
 namespace {
@@ -56,15 +60,60 @@ EntryField* fieldOf(IconId interaction) {
 
 TextStyle styleOf(EntryField& field) { return textObjGetState(field.text()).style; }
 
+Rect fieldArea(IconId interaction) {
+    return iconPropGetRect(interaction, PropertyTag::EntryFieldRect).value_or(kFirstEntryFieldRect);
+}
+
+/// The field's settings as they are printed, in this order.
+enum PrintLabel : uint16_t {
+    kTitleLabel = 1,
+    kWidthLabel,
+    kHeightLabel,
+    kLeftLabel,
+    kTopLabel,
+    kCharacterLimitLabel,
+    kAutoEntryLabel,
+    kActionKeysLabel,
+    kEntryMarkerLabel,
+    kIgnoreNullLabel,
+    kEraseOnExitLabel,
+};
+
+/// The field's size and place, printed after its title: each its expression, or else its number.
+struct AreaLine {
+    uint16_t label;
+    PropertyTag tag;
+    int (*number)(const Rect&);
+};
+constexpr AreaLine kAreaLines[] = {
+    {kWidthLabel, PropertyTag::EntryFieldWidth, [](const Rect& area) { return area.width(); }},
+    {kHeightLabel, PropertyTag::EntryFieldHeight, [](const Rect& area) { return area.height(); }},
+    {kLeftLabel, PropertyTag::EntryFieldX, [](const Rect& area) { return area.left; }},
+    {kTopLabel, PropertyTag::EntryFieldY, [](const Rect& area) { return area.top; }},
+};
+
 class TextFieldDialog : public PropertyFrame {
 public:
     TextFieldDialog()
-        : PropertyFrame({item::title(), item::expression(kCharacterLimit, PropertyTag::CharacterLimit),
-                         item::check(kAutoEntry, sel::kAutoEntryAtLimit),
-                         item::text(kActionKeys, PropertyTag::HotKey),
-                         item::check(kEntryMarker, sel::kShowEntryMarker),
-                         item::check(kIgnoreNull, sel::kIgnoreNullEntries),
-                         item::check(kEraseOnExit, sel::kEraseTextOnExit)}) {}
+        : PropertyFrame(
+              {item::title().printedAs(kTitleLabel),
+               item::expression(kCharacterLimit, PropertyTag::CharacterLimit).printedAs(kCharacterLimitLabel),
+               item::check(kAutoEntry, sel::kAutoEntryAtLimit).printedAs(kAutoEntryLabel),
+               item::text(kActionKeys, PropertyTag::HotKey).printedAs(kActionKeysLabel),
+               item::check(kEntryMarker, sel::kShowEntryMarker).printedAs(kEntryMarkerLabel),
+               item::check(kIgnoreNull, sel::kIgnoreNullEntries).printedAs(kIgnoreNullLabel),
+               item::check(kEraseOnExit, sel::kEraseTextOnExit).printedAs(kEraseOnExitLabel)}) {}
+
+    void printBeside(IconId interaction, const DlgItemDesc& item, int textBase) const override {
+        if (item.kind != DlgItemKind::Title) return;
+        const Rect area = fieldArea(interaction);
+        for (const AreaLine& line : kAreaLines) {
+            const std::string value = iconPropHas(interaction, line.tag)
+                                          ? iconExpressionText(interaction, line.tag)
+                                          : std::to_string(line.number(area));
+            printTextLine(fmtPrintf(strLoadText(textBase + line.label), value), 1);
+        }
+    }
 
 private:
     bool worksInPresentation() override { return true; }
@@ -139,9 +188,7 @@ private:
 
     void onStageChanged() override { area_.showNumbers(storedArea()); }
 
-    Rect storedArea() const {
-        return iconPropGetRect(icon(), PropertyTag::EntryFieldRect).value_or(kFirstEntryFieldRect);
-    }
+    Rect storedArea() const { return fieldArea(icon()); }
 
     void showField() {
         exEntryFieldShow(icon());
