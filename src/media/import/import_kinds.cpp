@@ -18,10 +18,7 @@ ImportSource moduleSource(ImportSource source, ImportKind kind, ImportReader rea
     source.kind = kind;
     source.reader = reader;
     source.module = module;
-    const uint32_t code = fileExtCode(extension);
-    const auto type = std::ranges::find_if(
-        module.types, [&](const ImporterType& each) { return fileExtCode(each.extension) == code; });
-    if (type != module.types.end()) source.readerName = type->description;
+    if (const ImporterType* type = impTypeOf(module, extension)) source.readerName = type->description;
     return source;
 }
 

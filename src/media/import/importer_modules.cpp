@@ -118,13 +118,19 @@ const ImporterModule* impFindImporter(const ImporterList& list, const FileRef& f
     return impFindImporter(list, fileRefGetWholeExtension(file));
 }
 
-const ImporterModule* impFindImporter(const ImporterList& list, std::string_view extension) {
+const ImporterType* impTypeOf(const ImporterModule& module, std::string_view extension) {
     if (extension.empty()) return nullptr;
     const uint32_t code = fileExtCode(extension);
-    for (const ImporterModule& module : list)
-        for (const ImporterType& type : module.types)
-            if (!type.extension.empty() && fileExtCode(type.extension) == code) return &module;
-    return nullptr;
+    const auto type = std::ranges::find_if(module.types, [code](const ImporterType& each) {
+        return !each.extension.empty() && fileExtCode(each.extension) == code;
+    });
+    return type == module.types.end() ? nullptr : &*type;
+}
+
+const ImporterModule* impFindImporter(const ImporterList& list, std::string_view extension) {
+    const auto module = std::ranges::find_if(
+        list, [extension](const ImporterModule& each) { return impTypeOf(each, extension) != nullptr; });
+    return module == list.end() ? nullptr : &*module;
 }
 
 std::string impBuildFilter(const ImporterList& list, size_t size, bool withAllFiles) {

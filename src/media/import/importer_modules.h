@@ -74,6 +74,10 @@ bool impModuleFilesExist(ImporterPurpose purpose);
 /// Fills the entries from the library's exports; the number found.
 int impBindEntries(const SharedLibrary& library, ImporterEntries& entries);
 
+/// The module's type of the extension (without its dot), by the first four characters without regard to case;
+/// none for an empty extension.
+const ImporterType* impTypeOf(const ImporterModule& module, std::string_view extension);
+
 /// The first module that takes the file's extension, without regard to case; none for a file without one.
 const ImporterModule* impFindImporter(const ImporterList& list, const FileRef& file);
 /// The same for an extension without its dot.
