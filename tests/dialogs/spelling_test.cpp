@@ -315,6 +315,18 @@ TEST_F(Spelling, StartCheckingWantsSomethingToCheck) {
     EXPECT_NE(dialog.find("\"Start Checking\" 310 12 109 25 disabled"), std::string::npos) << dialog;
 }
 
+// The scope of the last check is chosen again when it is offered, and otherwise the first one.
+TEST_F(Spelling, AScopeThatIsNoLongerOfferedGivesWayToTheFirst) {
+    play("insert display Page\nedit Page\ntool Text\nclick 40 40\ntype A tast.");
+    play("menu Zorbs/Spelling...\nset Check = ToolBox Display\npress Start Checking\npress Ignore\nendedit");
+    const std::string again = play(
+        "menu Zorbs/Spelling...\nget Check\nfieldstate Icon Titles\npress Start Checking\ntext #7\n"
+        "press Ignore");
+    EXPECT_NE(again.find("ok [Untitled]\nok enabled\nok\nok tast\nalert Spell check Complete !"),
+              std::string::npos)
+        << again;
+}
+
 TEST_F(Spelling, ClosingTheDialogByItsCloseBoxChecksNothing) {
     play("insert wait Helo");
     const std::string closed = play("menu Zorbs/Spelling...\nwindow Spelling\nclosebox\nwindow\nwindows");

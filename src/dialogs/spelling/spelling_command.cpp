@@ -66,7 +66,7 @@ private:
     bool onFill() override {
         for (const ScopeChoice& choice : findSpellingScopeChoices(origin_))
             dlgListAdd(dialog(), kScopeCombo, choice.label, raw(choice.scope));
-        if (dlgListSelectData(dialog(), kScopeCombo, raw(state.scope)) < 0)
+        if (dlgListSelectData(dialog(), kScopeCombo, raw(state.scope)) == 0)
             dlgListSetCurSel(dialog(), kScopeCombo, 1);
         for (const PlaceControls& controls : kPlaces)
             dlgCheckButton(dialog(), controls.check, state.places.has(controls.place));
