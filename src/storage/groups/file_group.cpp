@@ -38,8 +38,9 @@ bool fitsShort(Point point) {
 }
 
 bool fgIsSound(RecordId group) {
+    if (!rmRecordExists(group)) return true;
     const Result<RecordLock> record = rmGetRecord(group);
-    return !record || record->bytes().empty() || TagListView(record->bytes()).isWellFormed();
+    return record && (record->bytes().empty() || TagListView(record->bytes()).isWellFormed());
 }
 
 size_t fgItemLength(RecordId group, uint16_t tag) {

@@ -15,8 +15,8 @@
 
 namespace loom {
 
-/// False for a record whose items do not end within it; those after the damage read as absent. A missing
-/// record is sound.
+/// False for a record that cannot be read, or whose items do not end within it; those after the damage read
+/// as absent. A missing record is sound.
 bool fgIsSound(RecordId group);
 
 /// 0 when the item is absent.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/base/scope.h"
+#include "storage/container/stored_record.h"
 #include "storage/groups/file_group.h"
 #include "storage/groups/offset_table.h"
 #include "storage/icons/host.h"
@@ -249,6 +253,34 @@ TEST_F(IconRecords, DamagedTablesOfVariablesAreToldAndKeepWhatCanBeRead) {
     EXPECT_EQ(fg_get_str(names, 1), "name1");
     EXPECT_EQ(reopenWith(names, [&sound](Bytes& bytes) { bytes = sound; }), Error::None);
     EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector<LostPart>{});
+}
+
+TEST_F(IconRecords, ATableOfVariablesWhoseStoredBytesCannotBeReadIsTold) {
+    const RecordId names = fileEnsureRecord(kCourseFile, HeaderWord::VariableNames).valueOr({});
+    for (uint16_t tag = 1; tag <= 40; ++tag) {
+        ASSERT_EQ(fg_put_str(names, RecordType::VariableNames, tag, "name" + std::to_string(tag)),
+                  Error::None);
+    }
+    save();
+    const std::optional<Bytes> packed = rmCompressData(rmCopyRecord(names).valueOr({}));
+    ASSERT_TRUE(packed);
+    ASSERT_EQ(fileSlotClose(kCourseFile), Error::None);
+
+    // The stream's checksum no longer matches what it unpacks to.
+    const std::string path = folder().hostPath("course.c6p");
+    std::string stored;
+    {
+        std::ifstream in(path, std::ios::binary);
+        stored.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = stored.find(std::string(asText(*packed)));
+    ASSERT_NE(at, std::string::npos);
+    stored[at + packed->size() - 1] ^= 0x55;
+    std::ofstream(path, std::ios::binary) << stored;
+
+    ASSERT_EQ(fileOpenWithSignature(kCourseFile, ref(), true, FileSignature::Course), Error::None);
+    EXPECT_FALSE(rmCopyRecord(names));
+    EXPECT_EQ(fileTakeLostParts(kCourseFile), std::vector{LostPart::Variables});
 }
 
 TEST_F(IconRecords, ALinkTableThatClaimsTooManyEntriesIsIgnored) {
