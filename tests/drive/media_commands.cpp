@@ -347,12 +347,12 @@ std::pair<ClipboardFormat, std::string> formatAndPath(Call& call, std::string_vi
 
 /// "FORMAT PATH": the file's bytes are the clipboard's only data, as another program copies them. FORMAT
 /// is a number or a registered name.
-void copyFile(Call& call) {
+void putFile(Call& call, bool alone) {
     const auto [format, path] = formatAndPath(call, "copyfile FORMAT PATH");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Failure{"file", "cannot read " + path};
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    emptyClipboard({});
+    if (alone) emptyClipboard({});
     setClipboardData(format, copyOf(asBytes(bytes)));
 }
 
@@ -440,7 +440,9 @@ void addMediaCommands(CommandTable& table) {
     table["copyfile"] = {
         "FORMAT PATH: puts the file's bytes on the clipboard under that format, as another "
         "program copies them",
-        copyFile};
+        [](Call& call) { putFile(call, true); }};
+    table["copyadd"] = {"FORMAT PATH: as copyfile, beside what the clipboard holds",
+                        [](Call& call) { putFile(call, false); }};
     table["clipsave"] = {"FORMAT PATH: writes the clipboard's data of that format; VALUE is its size",
                          saveClipboard};
     table["cliptext"] = {"VALUE is the clipboard's plain text", readPlainText};
