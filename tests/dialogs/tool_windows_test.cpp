@@ -1,3 +1,5 @@
+#include <map>
+
 #include "core/number_text.h"
 #include "core/settings/intl.h"
 #include "dialogs/calculation/calc_window.h"
@@ -68,17 +70,45 @@ TEST_F(ToolWindows, OnlyATextTypedOverACutValueAsksWhetherToStoreIt) {
     EXPECT_EQ(valueOf("eval long"), std::string(2000, 'b'));
 }
 
-// Widened, the Functions window gives what it says of the selected function the room beside the list.
-TEST_F(ToolWindows, AWiderFunctionsWindowWidensWhatItSaysOfAFunction) {
+// Grown, the Functions window gives a third of the width to the list and two thirds to what it says of the
+// function, and the height to the description; it gets no smaller than it first was.
+TEST_F(ToolWindows, AGrownFunctionsWindowGivesTheRoomToWhatItSaysAndTheDescription) {
     play("menu Window/Functions");
     const Window functions = wndFindByType(windowTypeOf(DialogId::Functions));
     ASSERT_TRUE(functions);
-    const Rect before = dlgGetItemRect(functions, kExportNameItem);
-    const Size size = windowRect(functions).size();
-    resizeWindow(functions, {size.width + 300, size.height});
-    const Rect after = dlgGetItemRect(functions, kExportNameItem);
-    EXPECT_GT(after.width(), before.width());
-    EXPECT_EQ(after.right, dlgGetItemRect(functions, kLibraryItem).right);
+    // By how much the left, top, right and bottom edge of each item moves.
+    const std::pair<int, Rect> expected[] = {
+        {3, {0, 0, 100, 0}},
+        {4, {0, 0, 100, 0}},
+        {21, {100, 0, 300, 0}},
+        {20, {100, 0, 100, 0}},
+        {kExportNameItem, {100, 0, 300, 0}},
+        {kLibraryItem, {100, 0, 300, 0}},
+        {9, {100, 0, 300, 0}},
+        {10, {100, 0, 300, 0}},
+        {11, {300, 0, 300, 0}},
+        {12, {0, 0, 300, 0}},
+        {13, {0, 0, 300, 90}},
+        {14, {0, 90, 0, 90}},
+        {17, {0, 90, 0, 90}},
+        {99, {300, 90, 300, 90}},
+    };
+    std::map<int, Rect> before;
+    for (const auto& [item, by] : expected) before[item] = dlgGetItemRect(functions, item);
+    const Size first = windowRect(functions).size();
+    for (int step = 3; step <= 300; step += 3)
+        resizeWindow(functions, {first.width + step, first.height + step * 3 / 10});
+    for (const auto& [item, by] : expected) {
+        const Rect now = dlgGetItemRect(functions, item);
+        const Rect was = before[item];
+        EXPECT_EQ(
+            (Rect{now.left - was.left, now.top - was.top, now.right - was.right, now.bottom - was.bottom}),
+            by)
+            << item;
+    }
+    SizeLimits limits{};
+    sendMessage(Message::withPayload(functions, Msg::GetMinMaxInfo, limits));
+    EXPECT_EQ(limits.minimumSize, first);
     play("press Done");
 }
 

@@ -26,6 +26,7 @@
 #include "storage/records/file_indexes.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/commands/commands.h"
+#include "toolkit/dialog/dialog_events.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -39,6 +40,8 @@ constexpr int kExportNameItem = 18;
 constexpr int kLibraryItem = 19;
 constexpr int kExportNameLabel = 20;
 constexpr int kFunctionCategoryItem = 21;
+constexpr int kReferrersGroup = 9;
+constexpr int kDescriptionLabel = 12;
 constexpr size_t kShownPathLimit = 40;
 constexpr int kAllZorbsName = 8131;
 constexpr int kZorbNamePrefix = 8132;
@@ -61,6 +64,19 @@ public:
     FunctionsWindow() : ReferenceWindow(lastChoice, kAllFunctionCategories) {}
 
 private:
+    /// The list side takes a third of the width, the side that tells of the function two thirds, and the
+    /// description all of the height.
+    static constexpr SizeFollow kSizeFollows[] = {
+        {kCategoryItem, 0, 0, 2, 0},    {kEntriesItem, 0, 0, 2, 0},  {kFunctionCategoryItem, 2, 0, 6, 0},
+        {kExportNameLabel, 2, 0, 2, 0},  // It stands left of the name, which grows instead.
+        {kExportNameItem, 2, 0, 6, 0},  {kLibraryItem, 2, 0, 6, 0},  {kReferrersGroup, 2, 0, 6, 0},
+        {kReferrersItem, 2, 0, 6, 0},   {kShowIconItem, 6, 0, 6, 0}, {kDescriptionLabel, 0, 0, 6, 0},
+        {kDescriptionItem, 0, 0, 6, 6}, {kAddItem, 0, 6, 0, 6},      {kRenameItem, 0, 6, 0, 6},
+        {kRemoveItem, 0, 6, 0, 6},      {kPasteItem, 0, 6, 0, 6},    {kSecondOkItem, 6, 6, 6, 6},
+    };
+
+    std::span<const SizeFollow> sizeFollows() const override { return kSizeFollows; }
+
     IconId script() const { return IconId(category() == kScriptIconFunctions ? uint32_t(entry()) : 0); }
     FunctionId function() const {
         return script() || isZorbCategory(category()) ? FunctionId::None : FunctionId(entry());

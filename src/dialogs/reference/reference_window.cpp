@@ -1,10 +1,14 @@
 #include "dialogs/reference/reference_window.h"
 
 #include <set>
+#include <utility>
 
 #include "engine/presentation/host.h"
 #include "mapwin/map/icon_navigation.h"
 #include "platform/base/scope.h"
+#include "platform/controls/dialog.h"
+#include "platform/windows/paint.h"
+#include "platform/windows/placement.h"
 #include "storage/clipboard/clipboard_access.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_titles.h"
@@ -33,6 +37,7 @@ IconId iconEditedIn(Window target) {
 }  // namespace
 
 bool ReferenceWindow::onFill() {
+    laidOutSize_ = clientRect(dialog()).size();
     refresh();
     dlgApplyPlacement(dialog());
     dlgSetFocusItem(dialog(), kEntriesItem);
@@ -57,6 +62,30 @@ void ReferenceWindow::onCommand(const DlgCommand& command) {
     } else {
         DlgHandler::onCommand(command);
     }
+}
+
+/// Each edge is placed for the whole change since the window was laid out, so that many small steps of a drag
+/// add up to what one step would do.
+void ReferenceWindow::onResize(Size client, bool) {
+    if (laidOutSize_.empty() || sizeFollows().empty()) return;
+    const Size grown{client.width - laidOutSize_.width, client.height - laidOutSize_.height};
+    const Size before = std::exchange(grown_, grown);
+    const auto moved = [](int sixths, int after, int earlier) {
+        return after * sixths / 6 - earlier * sixths / 6;
+    };
+    for (const SizeFollow& follow : sizeFollows()) {
+        Rect rect = dlgGetItemRect(dialog(), follow.item);
+        rect.left += moved(follow.left, grown.width, before.width);
+        rect.top += moved(follow.top, grown.height, before.height);
+        rect.right += moved(follow.right, grown.width, before.width);
+        rect.bottom += moved(follow.bottom, grown.height, before.height);
+        dlgMoveItem(dialog(), follow.item, rect);
+    }
+    invalidateWindow(dialog());
+}
+
+void ReferenceWindow::onSizeLimits(SizeLimits& limits) {
+    if (!sizeFollows().empty()) limits.minimumSize = naturalDialogSize(dialog());
 }
 
 void ReferenceWindow::onCloseBox() {

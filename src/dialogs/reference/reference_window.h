@@ -1,8 +1,10 @@
 #pragma once
 
 // What the Variables and the Functions window share: a category, its entries, and for the selected entry a
-// description, the icons that refer to it, and pasting it into the window below.
+// description, the icons that refer to it, pasting it into the window below, and how the items follow a
+// change of the window's size.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,15 @@ protected:
 
     ReferenceWindow(Choice& choice, int allCategory) : choice_(choice), allCategory_(allCategory) {}
 
+    /// How a change of the window's size moves the edges of an item, in sixths of the change.
+    struct SizeFollow {
+        int item;
+        int left, top, right, bottom;
+    };
+    /// For a layout that leaves the items where it placed them; the window then never gets smaller than the
+    /// layout made it.
+    virtual std::span<const SizeFollow> sizeFollows() const { return {}; }
+
     /// Those that come and go, behind the layout's: the course and the open libraries.
     virtual Entries changingCategories();
     virtual Entries entries() = 0;
@@ -75,6 +86,8 @@ protected:
     void onCloseBox() override;
     void onClosing(int item) override;
     void onActivate(bool active) override;
+    void onResize(Size client, bool maximized) override;
+    void onSizeLimits(SizeLimits& limits) override;
     int onEvent(const DlgEvent& event) override;
     bool toleratesOtherWindows() override { return true; }
 
@@ -110,6 +123,8 @@ private:
     Entries listedCategories_;
     Entries listedEntries_;
     int editedField_ = 0;
+    Size laidOutSize_;   ///< Of the client area, as the layout placed the items.
+    Size grown_;         ///< Since then, which the items have been placed for.
     bool busy_ = false;  ///< The commands that come meanwhile are not the author's.
 };
 

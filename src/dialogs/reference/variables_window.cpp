@@ -13,8 +13,6 @@
 #include "lang/variables/system_variables.h"
 #include "lang/variables/user_variables.h"
 #include "mapwin/map/selection.h"
-#include "platform/windows/paint.h"
-#include "platform/windows/placement.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/libraries/open_files.h"
 #include "storage/records/file_indexes.h"
@@ -33,16 +31,9 @@ constexpr int kCurrentValueItem = 8;
 constexpr int kReferrersGroup = 9;
 constexpr int kDescriptionLabel = 12;
 
-/// How a change of the window's size moves the edges of an item, in sixths of the change.
-struct SizeFollow {
-    int item;
-    int left, top, right, bottom;
-};
-
 /// Outlives the window, for the session.
 struct VariablesWindowSession {
     ReferenceWindow::Choice choice;
-    Size firstSize;  ///< The window never gets smaller than it was when it first opened.
 } session;
 
 IconId selectedIcon() { return mapSingleSelection(wndTopDocumentWindow()); }
@@ -81,32 +72,10 @@ private:
 
     bool onFill() override {
         setWindowIcon(dialog(), "toolbar/variables");
-        if (session.firstSize.empty()) session.firstSize = windowRect(dialog()).size();
-        laidOutSize_ = clientRect(dialog()).size();
         return ReferenceWindow::onFill();
     }
 
-    void onSizeLimits(SizeLimits& limits) override { limits.minimumSize = session.firstSize; }
-
-    /// Each edge is placed for the whole change since the window was laid out, so that many small steps of
-    /// a drag add up to what one step would do.
-    void onResize(Size client, bool) override {
-        if (laidOutSize_.empty()) return;
-        const Size grown{client.width - laidOutSize_.width, client.height - laidOutSize_.height};
-        const Size before = std::exchange(grown_, grown);
-        const auto moved = [](int sixths, int after, int earlier) {
-            return after * sixths / 6 - earlier * sixths / 6;
-        };
-        for (const SizeFollow& follow : kSizeFollows) {
-            Rect rect = dlgGetItemRect(dialog(), follow.item);
-            rect.left += moved(follow.left, grown.width, before.width);
-            rect.top += moved(follow.top, grown.height, before.height);
-            rect.right += moved(follow.right, grown.width, before.width);
-            rect.bottom += moved(follow.bottom, grown.height, before.height);
-            dlgMoveItem(dialog(), follow.item, rect);
-        }
-        invalidateWindow(dialog());
-    }
+    std::span<const SizeFollow> sizeFollows() const override { return kSizeFollows; }
 
     void onCommand(const DlgCommand& command) override {
         if (command.clicked(kAddItem)) {
@@ -218,8 +187,6 @@ private:
 
     IconId icon_;
     std::map<int, VariableId> cutValueOf_;  // by the field that shows only the beginning
-    Size laidOutSize_;                      // of the client area, as the layout placed the items
-    Size grown_;                            // since then, which the items have been placed for
 };
 
 }  // namespace
