@@ -9,6 +9,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/sprites/sprite_assets.h"
+#include "engine/executors/content_object.h"
 #include "engine/executors/display_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/run_table.h"
@@ -289,10 +290,7 @@ public:
     }
 
     /// Where the author moved the sprite is where it shows from now on.
-    void changeEnded() override {
-        (void)iconPropSetPoint(icon_, PropertyTag::DisplayPosition, bounds().topLeft());
-        (void)iconPropSetSize(icon_, PropertyTag::DisplaySize, bounds().size());
-    }
+    void changeEnded() override { exStorePosition(icon_, bounds()); }
 
     StoredKind storedKind() const override { return StoredKind::Sprite; }
 
