@@ -7,6 +7,7 @@
 #include "displayedit/typing/text_in_edit.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/hit_test.h"
+#include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_info.h"
@@ -37,17 +38,8 @@ IconId iconUnder(const DropSite& site, Point point) {
     return icon && !iconLinkIndex(icon) ? icon : IconId();
 }
 
-/// Display and Interaction icons take pictures, texts and metafiles into their displays, a Sound icon a
-/// sound and a Movie icon a movie.
-bool iconHolds(IconId icon, ImportKind kind) {
-    switch (iconType(icon)) {
-    case IconType::Display:
-    case IconType::Interaction: return kImportStillKinds.has(kind);
-    case IconType::Sound: return kind == ImportKind::Sound;
-    case IconType::Movie: return kind == ImportKind::Movie;
-    default: return false;
-    }
-}
+/// Whether the icon's type takes media of the kind.
+bool iconHolds(IconId icon, ImportKind kind) { return impIconKinds(iconType(icon)).has(kind); }
 
 /// Display editing is live in the presentation window and no text is being typed there.
 bool presentationTakesDrags() { return dispEditCurrentIcon() && !tbHasEditText(); }
