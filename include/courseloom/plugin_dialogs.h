@@ -62,7 +62,7 @@ struct KovDialogsVtbl {
     KOV_UNKNOWN_SLOTS(KovDialogs);
     intptr_t (*DialogBox)(KovDialogs* self, void* module, const char* templateName, KovDialogProc proc);
     /* The program's module, as an address inside it, and its main window, which owns the dialogs. */
-    KovResult (*InstanceAndWindow)(KovDialogs* self, void** instance, KovWindow* window);
+    KovResult (*GetDialogParent)(KovDialogs* self, void** instance, KovWindow* window);
     intptr_t (*DialogBoxParam)(KovDialogs* self, void* module, const char* templateName, KovDialogProc proc,
                                intptr_t parameter);
     KovResult (*Reserved6)(KovDialogs* self, intptr_t a);

@@ -134,7 +134,7 @@ struct KovUtilitiesVtbl {
     KOV_WINDOW_STUB_SLOTS(KovUtilities);
     /* The dialog is a layout that the module exports as data under the template name (see KovDialogProc). */
     intptr_t (*DialogBox)(KovUtilities* self, void* module, const char* templateName, KovDialogProc proc);
-    KovResult (*InstanceAndWindow)(KovUtilities* self, void** instance, KovWindow* window);
+    KovResult (*GetDialogParent)(KovUtilities* self, void** instance, KovWindow* window);
     KovResult (*PaletteIndex)(KovUtilities* self, const uint8_t rgb[3], uint8_t* index);
     KovResult (*PaletteColor)(KovUtilities* self, int32_t index, uint8_t rgb[3]);
     intptr_t (*DialogBoxParam)(KovUtilities* self, void* module, const char* templateName, KovDialogProc proc,

@@ -1001,7 +1001,7 @@ TEST_F(HostObjects, ADialogThatCannotBeShownAnswersFailed) {
     // The program names its own module as plug-ins name theirs; it holds no layouts of theirs.
     void* program = nullptr;
     KovWindow owner = 1;
-    ASSERT_EQ(dialogs->InstanceAndWindow(dialogs.get(), &program, &owner), KOV_OK);
+    ASSERT_EQ(dialogs->GetDialogParent(dialogs.get(), &program, &owner), KOV_OK);
     EXPECT_EQ(owner, wndMainWindow().bits());
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(dialogs->DialogBox(dialogs.get(), program, "ProbeFaultyLayout", neverCalled), KOV_DLG_FAILED);

@@ -133,7 +133,7 @@ struct DialogSlots {
         return kovShield(intptr_t(KOV_DLG_FAILED),
                          [&] { return kovRunPluginDialog(module, name, proc, parameter); });
     }
-    static KovResult instanceAndWindow(I*, void** instance, KovWindow* window) {
+    static KovResult getDialogParent(I*, void** instance, KovWindow* window) {
         // The program's module, named as plug-ins name theirs: by an address inside it.
         if (instance) *instance = reinterpret_cast<void*>(&kovRunPluginDialog);
         if (window) *window = wndMainWindow().bits();
@@ -149,7 +149,7 @@ constexpr KovUtilitiesVtbl kUtilitiesMethods = {
     TraceSlots<KovUtilities>::newDrawContext,
     KOV_STUB_METHODS(KovUtilities),
     DialogSlots<KovUtilities>::dialogBox,
-    DialogSlots<KovUtilities>::instanceAndWindow,
+    DialogSlots<KovUtilities>::getDialogParent,
     TraceSlots<KovUtilities>::paletteIndex,
     TraceSlots<KovUtilities>::paletteColor,
     DialogSlots<KovUtilities>::dialogBoxParam,
@@ -169,7 +169,7 @@ constexpr KovPlayerStubsVtbl kPlayerStubsMethods = {KOV_HOST_UNKNOWN(KovPlayerSt
 constexpr KovDialogsVtbl kDialogsMethods = {
     KOV_HOST_UNKNOWN(KovDialogs),
     DialogSlots<KovDialogs>::dialogBox,
-    DialogSlots<KovDialogs>::instanceAndWindow,
+    DialogSlots<KovDialogs>::getDialogParent,
     DialogSlots<KovDialogs>::dialogBoxParam,
     DialogSlots<KovDialogs>::reserved,
     DialogSlots<KovDialogs>::reserved,

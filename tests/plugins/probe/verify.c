@@ -499,6 +499,65 @@ static void verifyDownload(Verdict* verdict, KovCallback* callback) {
     let(info);
 }
 
+/* The player's window services, which the authoring program does not offer, at their own interface and at
+ * the window slots of KovUtilities; and the dialog services beside them. */
+#define PROBE_STUBS_ANSWER(stubs)                                                                                \
+    ((stubs)->vtbl->WindowService1((stubs), 1) == KOV_E_NOT_IN_AUTHORING &&                                     \
+     (stubs)->vtbl->WindowService2((stubs), 1) == KOV_E_NOT_IN_AUTHORING &&                                     \
+     (stubs)->vtbl->WindowService3((stubs), 1, 2, 3) == KOV_E_NOT_IN_AUTHORING &&                               \
+     (stubs)->vtbl->WindowService4((stubs), 1) == KOV_E_NOT_IN_AUTHORING &&                                     \
+     (stubs)->vtbl->WindowService5((stubs), 1, 2) == KOV_OK &&                                                  \
+     (stubs)->vtbl->WindowService6((stubs), 1, 2, 3, 4) == KOV_E_NOT_IN_AUTHORING &&                            \
+     (stubs)->vtbl->WindowService7((stubs), 1) == KOV_E_NOT_IN_AUTHORING &&                                     \
+     (stubs)->vtbl->WindowService8((stubs), 1, 2, 3) == KOV_E_NOT_IN_AUTHORING &&                               \
+     (stubs)->vtbl->WindowService9((stubs), 1) == KOV_E_NOT_IN_AUTHORING &&                                     \
+     (stubs)->vtbl->WindowService10((stubs), 1) == KOV_E_NOT_IN_AUTHORING &&                                    \
+     (stubs)->vtbl->WindowService11((stubs), 1) == KOV_E_NOT_IN_AUTHORING)
+
+static intptr_t noDialogProc(KovWindow dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    (void)dialog, (void)message, (void)wparam, (void)lparam;
+    return 0;
+}
+
+static void verifyWindowServices(Verdict* verdict, KovCallback* callback, KovUtilities* utilities) {
+    KovPlayerStubs* stubs = (KovPlayerStubs*)query(callback, &IID_KovPlayerStubs);
+    KovDialogs* dialogs = (KovDialogs*)query(callback, &IID_KovDialogs);
+    KovMessageBox* box = (KovMessageBox*)query(callback, &IID_KovMessageBox);
+    void* instance = 0;
+    void* utilitiesInstance = 0;
+    KovWindow window = 0, utilitiesWindow = 0;
+    expect(verdict, stubs && dialogs && box, "KovPlayerStubs, KovDialogs and KovMessageBox");
+    if (stubs) expect(verdict, PROBE_STUBS_ANSWER(stubs), "KovPlayerStubs");
+    expect(verdict, PROBE_STUBS_ANSWER(utilities), "KovUtilities window services");
+    if (dialogs) {
+        expect(verdict,
+               dialogs->vtbl->GetDialogParent(dialogs, &instance, &window) == KOV_OK && instance && window &&
+                   utilities->vtbl->GetDialogParent(utilities, &utilitiesInstance, &utilitiesWindow) == KOV_OK &&
+                   utilitiesInstance == instance && utilitiesWindow == window,
+               "GetDialogParent");
+        /* A dialog that the module does not export cannot be shown. */
+        expect(verdict,
+               dialogs->vtbl->DialogBox(dialogs, (void*)noDialogProc, "ProbeNoDialog", noDialogProc) ==
+                       KOV_DLG_FAILED &&
+                   dialogs->vtbl->DialogBoxParam(dialogs, (void*)noDialogProc, 0, noDialogProc, 5) ==
+                       KOV_DLG_FAILED &&
+                   utilities->vtbl->DialogBox(utilities, (void*)noDialogProc, "ProbeNoDialog", 0) ==
+                       KOV_DLG_FAILED &&
+                   utilities->vtbl->DialogBoxParam(utilities, 0, "ProbeNoDialog", noDialogProc, 5) ==
+                       KOV_DLG_FAILED,
+               "DialogBox of no dialog");
+        expect(verdict,
+               dialogs->vtbl->Reserved6(dialogs, 1) == KOV_OK && dialogs->vtbl->Reserved7(dialogs, 1) == KOV_OK &&
+                   utilities->vtbl->Reserved46(utilities, 1) == KOV_OK &&
+                   utilities->vtbl->Reserved47(utilities, 1) == KOV_OK,
+               "KovDialogs slots 6 and 7");
+    }
+    if (box) expect(verdict, box->vtbl->ShowMessage(box, 0) == KOV_E_BAD_ARGUMENT, "ShowMessage without text");
+    let(box);
+    let(dialogs);
+    let(stubs);
+}
+
 /* Slot 5 of an object that CallOperation5 calls. */
 typedef struct Operation5 {
     const void* const* vtbl;
@@ -579,6 +638,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
         verifyPropertyLists(&verdict, utilities);
         verifyDrawing(&verdict, callback, utilities);
         verifyTrace(&verdict, utilities);
+        verifyWindowServices(&verdict, callback, utilities);
     }
     verifyStream(&verdict, callback);
     verifyDownload(&verdict, callback);
