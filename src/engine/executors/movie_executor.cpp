@@ -189,8 +189,12 @@ void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
         exObjectSetLayer(icon, ObjectNumber::Content, exIconLayer(icon), Restack::Plain);
         return;
     case PropertyTag::MediaFile: {
-        // The movie of the other file takes the place in what is shown of the one it replaces.
-        MovieExecutor::showStored(icon, false, exTrailer(*movie)->sequence);
+        // The movie of the other file takes the place in what is shown of the one it replaces, which goes
+        // also when the other cannot be shown.
+        if (!MovieExecutor::showStored(icon, false, exTrailer(*movie)->sequence)) {
+            exObjectErase(icon);
+            exUpdateScreen();
+        }
         exRaiseEvent(RuntimeEvent::MediaLength, icon);
         return;
     }

@@ -855,6 +855,11 @@ TEST_F(MovieIcon, AMovieWhoseFileChangesKeepsItsPlaceInTheSequenceOfWhatIsShown)
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_EQ(shownMovie(movie)->frameCount(), 1);
     EXPECT_EQ(exTrailer(*shownMovie(movie))->sequence, before);
+
+    // A file that is nowhere, and that the author does not point to, leaves none of the movie it replaces.
+    play("choose\ncalc\nwhich := \"gone\"\n.\nwait 100");
+    EXPECT_FALSE(exFindObject(movie));
+    EXPECT_EQ(valueOf("eval MediaPlaying@\"Capable\""), "0");
     play("close\nnew");
 }
 
