@@ -165,15 +165,25 @@ static KovResult relabel(Dot* dot, int32_t number) {
     return result;
 }
 
-/* "express" keeps its one argument as the asset's first expression in its icon; "expressed" answers that
- * expression's value. */
-static KovResult dotExpression(Dot* dot, int32_t keep, const KovValue* argument, KovValue* out) {
+/* "express" keeps its one argument as the asset's first expression in its icon: an integer as it is, a text
+ * compiled as the author would be asked about it, the call answering the result and the fault's start and
+ * end as [result, start, end]; "expressed" answers that expression's value. */
+static KovResult dotExpression(Dot* dot, KovValues* values, int32_t keep, const KovValue* argument,
+                               KovValue* out) {
     KovAssetIcon* icon = 0;
     KovResult result = dot->changes->vtbl->QueryInterface(dot->changes, &IID_KovAssetIcon, (void**)&icon);
-    char text[16];
-    int32_t start = 0, end = 0;
+    char text[256];
+    int32_t start = -1, end = -1;
     if (result != KOV_OK) return result;
-    if (keep) {
+    if (keep && argument->type == KOV_VALUE_STRING) {
+        result = values->vtbl->StringCopy(values, argument, text, sizeof text);
+        if (result == KOV_OK) {
+            char answer[64];
+            const KovResult compiled = icon->vtbl->SetExpression(icon, text, 1, 0, 1, &start, &end);
+            snprintf(answer, sizeof answer, "[%d, %d, %d]", (int)compiled, (int)start, (int)end);
+            result = values->vtbl->ValueFromString(values, answer, out);
+        }
+    } else if (keep) {
         snprintf(text, sizeof text, "%d", argument->type == KOV_VALUE_INTEGER ? (int)argument->payload : 0);
         result = icon->vtbl->SetExpression(icon, text, 1, 0, 0, &start, &end);
     } else {
@@ -217,9 +227,10 @@ static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovV
         return result;
     }
     if (strcmp(text, "express") == 0 || strcmp(text, "expressed") == 0) {
+        result = text[7] == 0 && count != 2 ? KOV_E_BAD_ARGUMENT
+                                            : dotExpression(dot, values, text[7] == 0, text[7] == 0 ? &args[1] : 0, out);
         values->vtbl->Release(values);
-        if (text[7] == 0 && count != 2) return KOV_E_BAD_ARGUMENT;
-        return dotExpression(dot, text[7] == 0, text[7] == 0 ? &args[1] : 0, out);
+        return result;
     }
     if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK &&
         (strcmp(text, "grow") == 0 || strcmp(text, "relabel") == 0)) {
