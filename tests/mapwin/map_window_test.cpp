@@ -29,6 +29,7 @@
 #include "platform/windows/scroll_bars.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
+#include "support/capable_driver.h"
 #include "support/frame_writers.h"
 #include "support/patience.h"
 #include "support/sample_picture.h"
@@ -302,6 +303,22 @@ TEST_F(MapWindow, LargeFramesPreviewAtHalfTheirSize) {
     std::erase_if(shown, [](Window window) { return !isWindowOfClass(window, "MovieViewer3532"); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(clientRect(shown.front()).size(), (Size{324, 244}));
+    EXPECT_TRUE(mapPreviewClose());
+}
+
+// A driver movie that cannot be placed again to play once more is closed, and its viewer stays empty.
+TEST_F(MapWindow, AMovieViewerClosesAMovieThatCannotPlayOn) {
+    const CapableDriver driver;
+    ASSERT_TRUE(driver.library);
+    static_cast<void>(folder.write("placeonce.cmv"));
+    play("choose " + folder.hostPath("placeonce.cmv") + "\nmenu File/Import...");
+    const std::optional<size_t> kind = xmoKindOf("cmv");
+    ASSERT_TRUE(kind);
+    ASSERT_TRUE(mapShowPreview(icon("placeonce.cmv")));
+    EXPECT_EQ(xmoDriverUsers(*kind), 1);
+    play("wait 100");
+    EXPECT_EQ(xmoDriverUsers(*kind), 0) << driver.log();
+    EXPECT_EQ(mapPreviewIcon(), icon("placeonce.cmv"));
     EXPECT_TRUE(mapPreviewClose());
 }
 

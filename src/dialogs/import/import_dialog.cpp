@@ -286,9 +286,11 @@ private:
         chooser.setPicture(kPreviewItem, frame);
     }
 
+    /// A movie that cannot play on is closed, and the frame is left empty.
     void playMovie(FileChooser& chooser) {
-        if (movie_ && movie_->advance())
-            chooser.setPicture(kPreviewItem, movPreviewPicture(*movie_, chooser.itemSize(kPreviewItem)));
+        if (!movie_) return;
+        if (!movie_->advance()) return clearPreview(chooser);
+        chooser.setPicture(kPreviewItem, movPreviewPicture(*movie_, chooser.itemSize(kPreviewItem)));
     }
 
     /// Pictures show scaled into the frame and movies play there; sounds and texts show nothing.

@@ -171,7 +171,10 @@ bool mapShowPreview(IconId icon) {
             return false;
         }
         setWindowTimer(preview.window, kMovieTimer, kMoviePreviewTick, [] {
-            if (preview.movie && preview.movie->advance()) invalidateWindow(preview.window, false);
+            if (!preview.movie) return;
+            // A movie that cannot play on is closed, and the viewer stays empty until it goes.
+            if (!preview.movie->advance()) preview.movie.reset();
+            invalidateWindow(preview.window, false);
         });
     }
     showWindow(preview.window, ShowCommand::ShowNoActivate);

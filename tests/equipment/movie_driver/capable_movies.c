@@ -1,7 +1,8 @@
 /* A movie driver for tests: one kind, "*.cmv", whose movies have six frames of 40 x 30 at ten a second, a
  * palette of their own, interactivity and a controller 12 pixels high, and that take mouse and key events; a
  * file whose name holds "single" has one frame, one whose name holds "norate" tells a rate of 0, and one whose
- * name holds "ownplace" says that it places itself. A movie goes at once to the frame it is asked to play to,
+ * name holds "ownplace" says that it places itself, and one whose name holds "placeonce" can be placed only
+ * once. A movie goes at once to the frame it is asked to play to,
  * and each frame is one grey. A left press is taken and asks for the keyboard focus; keys down, characters
  * and the texts of input methods are used. capable_movies_log() gives the messages that describe a movie's
  * options, its place, the frames it is asked to play to, its stops and the events it gets, one a line;
@@ -27,6 +28,8 @@ typedef struct Movie {
     int32_t frames;
     double rate;
     int32_t placesItself;
+    int32_t placesOnce;
+    int32_t placed;
     uint32_t pixels[WIDTH * HEIGHT];
 } Movie;
 
@@ -144,6 +147,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         if (movie && paths && paths->located && strstr(paths->located, "single")) movie->frames = 1;
         if (movie && paths && paths->located && strstr(paths->located, "norate")) movie->rate = 0;
         if (movie && paths && paths->located && strstr(paths->located, "ownplace")) movie->placesItself = 1;
+        if (movie && paths && paths->located && strstr(paths->located, "placeonce")) movie->placesOnce = 1;
         return XMO_OK;
     }
     case XMO_MOVIE_INFO: {
@@ -185,6 +189,7 @@ __attribute__((visibility("default"))) int16_t xmo_entry(XmoInstance* instance, 
         snprintf(line, sizeof line, "place %d %d %d %d%s", (int)place->left, (int)place->top, (int)place->right,
                  (int)place->bottom, place->window ? " in a window" : "");
         noteLine(line);
+        if (movie && movie->placesOnce && movie->placed++ > 0) return XMO_FAILED;
         return XMO_OK;
     }
     case XMO_TRANSPARENT: note("transparent %06lx", (long)((const XmoTransparent*)parameter)->color); return XMO_OK;
