@@ -41,8 +41,8 @@ Result<Bytes> storedDirectory(const OpenContainer& file) {
     return rmWriteDirectory(file.directory, needed <= capacity ? capacity : needed + kDirectorySlack);
 }
 
-/// Writes the directory and everything before it to the disk, and gives its place.
-Result<Extent> rmPlaceDirectory(OpenContainer& file) {
+/// Writes the directory and everything before it to the disk, and gives its place and its bytes.
+Result<Extent> rmPlaceDirectory(OpenContainer& file, Bytes& written) {
     const Result<Bytes> stored = storedDirectory(file);
     if (!stored) return stored.error();
     const FileOffset length = stored->size();
@@ -55,7 +55,10 @@ Result<Extent> rmPlaceDirectory(OpenContainer& file) {
     if (!failed(error) && fsSize(file.stream).valueOr(0) < file.usedEnd)
         error = fsSetLength(file.stream, file.usedEnd);
     if (!failed(error)) error = flushContainer(file);
-    if (!failed(error)) return place;
+    if (!failed(error)) {
+        written = *stored;
+        return place;
+    }
     rmFreeExtentAdd(file, *place);
     return error;
 }
@@ -68,7 +71,7 @@ void protectNewState(OpenContainer& file) {
     file.timeToKeep.reset();
 }
 
-Error switchHeader(OpenContainer& file, Extent directoryPlace) {
+Error switchHeader(OpenContainer& file, Extent directoryPlace, Bytes directory) {
     FreeSpace freeSpace = rmBuildFreeList(file, directoryPlace);
     StorageFileHeader header = file.header;
     header.usedEnd = file.usedEnd;
@@ -81,13 +84,36 @@ Error switchHeader(OpenContainer& file, Extent directoryPlace) {
     protectNewState(file);
     Error error = rmWriteAt(file.stream, rmWriteFileHeader(header), file.dataStart + kHeaderDistance);
     if (!failed(error)) error = flushContainer(file);
+    file.headerUncertain = failed(error);
     if (failed(error)) return error;
 
     file.header = header;
+    file.directoryOnDisk = std::move(directory);
     file.freeSpace = std::move(freeSpace);
     file.changed = file.writesHeld = false;
     rmDropCleanRecords(file.index);
     return Error::None;
+}
+
+/// Nothing here keeps other programs from writing to a file that is open, and a file that one of them has
+/// written over or cut no longer holds what its directory names: a commit in place would mix the two. Its
+/// header or directory on the disk is then not the one last read or written, or names more than it holds.
+Error checkNotWrittenByOthers(OpenContainer& file) {
+    if (file.stream.isMemory() || !file.hasCommit() || file.headerUncertain || file.flushFailed)
+        return Error::None;
+    const Result<int64_t> length = fsSize(file.stream);
+    if (!length) return length.error();
+    const Result<Bytes> stored = rmReadAt(file.stream, {file.dataStart + kHeaderDistance, kFileHeaderSize});
+    if (!stored) return stored.error();
+    const Result<StorageFileHeader> onDisk = rmReadFileHeader(*stored, file.dataStart, *length);
+    const StorageFileHeader& own = file.header;
+    bool same = onDisk && onDisk->usedEnd == own.usedEnd && onDisk->directory == own.directory &&
+                onDisk->entryCount == own.entryCount && onDisk->dataSize == own.dataSize;
+    if (same && !file.directoryOnDisk.empty()) {
+        const Result<Bytes> directory = rmReadAt(file.stream, own.directory);
+        same = directory && *directory == file.directoryOnDisk;
+    }
+    return same ? Error::None : Error::SharingViolation;
 }
 
 }  // namespace
@@ -96,7 +122,11 @@ Error rmCommitFile(FileIndex index, Compaction compaction) {
     OpenContainer* opened = openContainer(index);
     if (!opened || !opened->canWrite()) return Error::None;
     OpenContainer& file = *opened;
-    if (file.flushFailed || !fsIsStillInPlace(file.stream)) return rewriteContainer(file);
+    const bool inPlace = fsIsStillInPlace(file.stream);
+    if (inPlace && file.changed) {
+        if (const Error error = checkNotWrittenByOthers(file); failed(error)) return error;
+    }
+    if (file.flushFailed || !inPlace) return rewriteContainer(file);
     if (compaction == Compaction::WholeFile && file.hasCommit()) return rewriteContainer(file);
     if (!file.changed) return Error::None;
 
@@ -105,8 +135,10 @@ Error rmCommitFile(FileIndex index, Compaction compaction) {
     if (!failed(error) && compaction != Compaction::None) error = rmCompactFile(file);
     if (failed(error)) return error;
 
-    const Result<Extent> directoryPlace = rmPlaceDirectory(file);
-    return directoryPlace ? switchHeader(file, *directoryPlace) : directoryPlace.error();
+    Bytes directory;
+    const Result<Extent> directoryPlace = rmPlaceDirectory(file, directory);
+    return directoryPlace ? switchHeader(file, *directoryPlace, std::move(directory))
+                          : directoryPlace.error();
 }
 
 }  // namespace loom

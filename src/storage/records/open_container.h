@@ -19,6 +19,10 @@ struct OpenContainer {
     FileOffset dataStart = 0;
 
     StorageFileHeader header;  ///< As it was last read or written.
+    /// The directory that the header names, as it was last read or written; empty when not known.
+    Bytes directoryOnDisk;
+    /// A header's write reported failure, so the disk may hold it or the one before.
+    bool headerUncertain = false;
     Directory directory;
     FreeSpace freeSpace;
     FileOffset usedEnd = 0;  ///< The high-water mark of the space given out.

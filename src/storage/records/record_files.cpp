@@ -40,6 +40,7 @@ Error readContainer(OpenContainer& file, FileOffset length) {
     if (!directory) return directory.error();
 
     file.header = *header;
+    file.directoryOnDisk = *stored;
     file.directory = std::move(*directory);
     file.packaged = header->compactDirectory;
     file.usedEnd = file.protectedEnd = header->usedEnd;

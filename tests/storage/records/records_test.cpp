@@ -69,6 +69,27 @@ TEST_F(Records, AFailedOpenNeitherEmptiesNorLeavesAFile) {
     EXPECT_FALSE(folder.has("missing"));
 }
 
+TEST_F(Records, ACommitOverWhatAnotherProgramWroteIntoTheFileIsRefused) {
+    create("theirs", {{1, noiseBytes(300, 9)}});
+    create("own", {{1, noiseBytes(5000, 1)}, {2, noiseBytes(4000, 2)}});
+    const std::string own = folder.read("own");
+    // Written over in place, or cut, while it was open here.
+    for (const std::string& written : {folder.read("theirs"), own.substr(0, 1000)}) {
+        ASSERT_EQ(open("own"), Error::None);
+        ASSERT_EQ(rmCopyRecord(id(1)).valueOr({}), noiseBytes(5000, 1));
+        folder.write("own", written);
+        ASSERT_EQ(rmPutRecord(id(3), RecordType::RawData, noiseBytes(100, 3)), Error::None);
+        EXPECT_EQ(rmCommitFile(kCourseFile), Error::SharingViolation);
+        rmCloseAll();
+        folder.write("own", own);
+    }
+    ASSERT_EQ(open("own"), Error::None);
+    ASSERT_EQ(rmPutRecord(id(3), RecordType::RawData, noiseBytes(100, 3)), Error::None);
+    EXPECT_EQ(rmCommitFile(kCourseFile), Error::None);
+    ASSERT_EQ(rmPutRecord(id(4), RecordType::RawData, noiseBytes(100, 4)), Error::None);
+    EXPECT_EQ(rmCommitFile(kCourseFile), Error::None);
+}
+
 TEST_F(Records, ChangesOutliveACopyAndAFailedCopy) {
     const RecordContents contents{{1, noiseBytes(100, 1)}};
     create("own", {});
