@@ -122,6 +122,9 @@ public:
 bool MovieExecutor::showStored(IconId icon, bool fromFlow, int sequence) {
     // A layer that a script chose for the icon's next showing is for this one only.
     const ScopeExit usedUp([] { exDropLayerOverride(); });
+    // What waits for a transition is shown through it first: the movie takes part in none, and its time
+    // starts once it is on the screen.
+    exClearTransition();
     const std::optional<MadeMovie> movie = exMakeMovie(icon);
     if (movie && place(icon, *movie, fromFlow, sequence)) return true;
     // What waits for it to start or end waits no longer.

@@ -205,6 +205,22 @@ TEST_F(FrameMovieIcon, ItPlaysAFixedNumberOfTimesWhileTheFlowWaitsAndSurvivesReo
     EXPECT_EQ(colorAt({110, 110}), kRed);
 }
 
+// A display's transition comes to its end before the movie after it is shown, which then plays from its start
+// frame, not from where its time would have taken it meanwhile.
+TEST_F(FrameMovieIcon, AMovieAfterADisplaysTransitionPlaysFromItsStartFrameOnceTheTransitionIsOver) {
+    const IconId before = addDisplay("Before", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    iconSetInfo(before, sel::kDisplayTransition, 9);
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play("build\n  wait Hold click\n.\nrestart");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(colorAt({110, 110}), kRed);
+    EXPECT_EQ(shownFrame(), 0);
+    play("wait 120");
+    EXPECT_EQ(shownFrame(), 1);
+}
+
 // A range of one frame is shown and done with at once, however often it is to play, and so is a movie that is
 // to play no times; the flow goes on.
 TEST_F(FrameMovieIcon, ARangeOfOneFrameOrNoPlaysIsDoneAtOnceOnTheStartFrame) {
