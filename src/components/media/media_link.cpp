@@ -3,6 +3,7 @@
 #include "lang/code/source_text.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
@@ -166,6 +167,12 @@ bool MediaLink::isFixedName() const {
     if (!exists()) return false;
     const Result<CompiledCode> code = iconPropCode(icon_, tag_);
     return code && exprIsSingleString(*code);
+}
+
+std::string MediaLink::shownText() const {
+    if (!exists()) return {};
+    if (isFixedName()) return pathForField(pathText().value_or(""));
+    return kMediaLinkExpressionMark + sourceText();
 }
 
 std::optional<std::string> MediaLink::pathText() const {

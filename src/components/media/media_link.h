@@ -43,6 +43,10 @@ inline constexpr unsigned kMediaLinkSchemes = kUrlHttp | kUrlHttps | kUrlFile | 
 /// "C://dir/file" or "ftp://host/a".
 bool mediaLinkIsAddress(std::string_view text);
 
+/// What stands before a calculated link's expression wherever the author reads or types one, so that it is
+/// told from a path.
+inline constexpr char kMediaLinkExpressionMark = '=';
+
 /// A linked path as other systems store it, in the drive form: ":Media:Pict" is ".\Media\Pict", "::Pict" is
 /// "..\Pict", and "C:\a:b" is "C:\a\b". Addresses and other paths stay as they are.
 std::string mediaLinkNormalizePath(std::string_view text);
@@ -80,6 +84,9 @@ public:
     std::string sourceText() const;
     /// Whether the expression is one string, a fixed name rather than a calculated one.
     bool isFixedName() const;
+    /// The link as the author reads it: the path that a fixed name gives, in the host's form, or the
+    /// expression after `kMediaLinkExpressionMark`; empty without one.
+    std::string shownText() const;
     /// The path that the expression names now.
     std::optional<std::string> pathText() const;
     /// That path as a file reference; a web address stays one.

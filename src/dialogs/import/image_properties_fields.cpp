@@ -8,7 +8,6 @@
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/pickers/color_dialog.h"
 #include "platform/controls/edit.h"
-#include "platform/system/paths.h"
 #include "platform/windows/focus.h"
 #include "storage/icons/icon_info.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -44,12 +43,7 @@ void ImagePropertiesDialog::chooseColor(int item) {
 void ImagePropertiesDialog::fillFileFields() {
     const std::optional<MediaElement> element = image_.element();
     const MediaRef* ref = element ? element->ref() : nullptr;
-    std::string text;
-    if (ref && ref->link().exists()) {
-        text = ref->link().isFixedName() ? pathForField(ref->link().pathText().value_or(""))
-                                         : kFileExpressionMark + ref->link().sourceText();
-    }
-    file_.show(dialog(), kFileItem, text);
+    file_.show(dialog(), kFileItem, ref ? ref->link().shownText() : std::string());
     dlgEnableItem(dialog(), kFileItem, ref && ref->link().exists());
     dlgSetItemReadOnly(dialog(), kFileItem, !fileCanBeTyped());
     // "Library" is for a display that is linked from a library, whose pictures the library keeps.

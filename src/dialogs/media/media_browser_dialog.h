@@ -50,8 +50,6 @@ constexpr std::string_view kWildcard = "*";
 constexpr std::string_view kCaptionText = "External links listed for: ";
 constexpr std::string_view kFolderSeparators = "/:\\";
 constexpr char kFolderSeparator = '\\';
-/// A cell's text that starts with it is an expression.
-constexpr char kExpressionMark = '=';
 constexpr uint64_t kProgressAfterMs = 3000;
 constexpr std::string_view kSortingText = "Sorting by link";
 constexpr std::string_view kVerifyingText = "Verifying links to external media files";

@@ -1,5 +1,6 @@
 #include "dialogs/media/media_browser_dialog.h"
 
+#include "components/media/media_link.h"
 #include "core/text/char_width.h"
 #include "core/text/strings.h"
 #include "dialogs/icon_row.h"
@@ -233,7 +234,7 @@ bool BrowserDialog::endCellEditor() {
         return true;
     }
     std::string text = windowText(cell_.edit);
-    const bool expression = strCharEqualEx(text, std::string(1, kExpressionMark));
+    const bool expression = strCharEqualEx(text, std::string(1, kMediaLinkExpressionMark));
     if (expression) text.erase(0, strFromCharCode(strCharCode(text)).size());
     const ScopedValue ending(ending_, true);
     if (!applyText(selectedRows(), text, !expression, cell_.edit)) return false;

@@ -9,7 +9,6 @@
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
 #include "graphics/picture/pig_reader.h"
-#include "platform/system/paths.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -24,7 +23,6 @@ namespace {
 
 constexpr std::string_view kWildcard = "*";
 constexpr std::string_view kSeparators = "/:\\";
-constexpr char kExpressionMark = '=';
 constexpr size_t kExtensionPatternSize = 5;
 
 int sign(int value) { return (value > 0) - (value < 0); }
@@ -77,12 +75,7 @@ bool mediaRowIsLiteral(const MediaRow& row) {
     return !link.exists() || link.isFixedName();
 }
 
-std::string mediaRowText(const MediaRow& row) {
-    const MediaLink link(row.icon, row.tag);
-    if (!link.exists()) return {};
-    if (link.isFixedName()) return pathForField(link.pathText().value_or(""));
-    return kExpressionMark + link.sourceText();
-}
+std::string mediaRowText(const MediaRow& row) { return MediaLink(row.icon, row.tag).shownText(); }
 
 LinkState mediaRowVerify(const MediaRow& row, uint32_t timeoutMs) {
     const MediaLink link(row.icon, row.tag);

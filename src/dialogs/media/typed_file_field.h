@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "components/media/media_link.h"
 #include "core/ids.h"
 #include "core/text/quoting.h"
 #include "platform/system/paths.h"
@@ -18,7 +19,7 @@
 namespace loom {
 
 /// A text typed into the field with this in front is an expression; any other text is a path.
-inline constexpr char kFileExpressionMark = '=';
+inline constexpr char kFileExpressionMark = kMediaLinkExpressionMark;
 
 /// The source of the code that a text typed into the field stands for: the expression after the mark, or
 /// the path as a string, in the program's form whichever form it was typed in.

@@ -18,9 +18,6 @@
 namespace loom {
 namespace {
 
-/// Stands before the text of a calculated name, as wherever the author reads or types one.
-constexpr std::string_view kExpressionMark = "=";
-
 Value describeLink(IconId icon, PropertyTag tag, const CompiledCode& code) {
     const IconId owner = libResolveIcon(icon);
     const std::string path = valueToText(exEvalIconExpr(owner, tag).value_or(Evaluation()).value);
@@ -32,8 +29,7 @@ Value describeLink(IconId icon, PropertyTag tag, const CompiledCode& code) {
          {"IconTitle", titleGet(owner)},
          {"Literal", int32_t(literal)},
          {"MediaPath", path.substr(0, nameStart)},
-         {"MediaFile",
-          literal ? path.substr(nameStart) : std::string(kExpressionMark) + exprTokensToText(owner, code)}});
+         {"MediaFile", literal ? path.substr(nameStart) : MediaLink(icon, tag).shownText()}});
 }
 
 Value externalMedia(IconId start) {
