@@ -558,6 +558,65 @@ static void verifyWindowServices(Verdict* verdict, KovCallback* callback, KovUti
     let(stubs);
 }
 
+/* The media services, made for each use as a plug-in makes them: a format's number and name both ways, its
+ * extension, and a block put into new data and read back under that format. */
+static void verifyMediaServices(Verdict* verdict, KovCallback* callback) {
+    KovMediaFormats* formats = (KovMediaFormats*)make(callback, &CLSID_KovMediaServices, &IID_KovMediaFormats);
+    KovMediaData* media = (KovMediaData*)make(callback, &CLSID_KovMediaServices, &IID_KovMediaData);
+    KovDraggedFiles* dragged = (KovDraggedFiles*)make(callback, &CLSID_KovMediaServices, &IID_KovDraggedFiles);
+    KovDataObject* data = 0;
+    KovDataReader* reader = 0;
+    uint16_t id = 0, again = 0;
+    uint32_t size = 0, done = 0;
+    char name[300], longName[300], extension[40], read[8] = {0};
+    int32_t files = -1;
+    expect(verdict, formats && media && dragged, "KovMediaFormats, KovMediaData and KovDraggedFiles");
+    if (formats) {
+        expect(verdict,
+               formats->vtbl->FormatId(formats, "Probe Format", &id) == KOV_OK && id != 0 &&
+                   formats->vtbl->FormatId(formats, "Probe Format", &again) == KOV_OK && again == id &&
+                   formats->vtbl->FormatName(formats, id, name, sizeof name) == KOV_OK &&
+                   strcmp(name, "Probe Format") == 0,
+               "FormatId and FormatName");
+        expect(verdict,
+               formats->vtbl->FormatExtension(formats, KOV_FORMAT_SOUND, extension, sizeof extension) ==
+                       KOV_OK &&
+                   strcmp(extension, "WAV") == 0 &&
+                   formats->vtbl->FormatExtension(formats, "Probe Format", extension, sizeof extension) ==
+                       KOV_E_NOT_FOUND,
+               "FormatExtension");
+        /* A name is given back cut to its most bytes. */
+        memset(longName, 'n', sizeof longName - 1);
+        longName[sizeof longName - 1] = 0;
+        expect(verdict,
+               formats->vtbl->FormatId(formats, longName, &again) == KOV_OK &&
+                   formats->vtbl->FormatName(formats, again, name, sizeof name) == KOV_OK &&
+                   strlen(name) == KOV_FORMAT_MOST_NAME - 1,
+               "FormatName of a long name");
+    }
+    if (formats && media && id) {
+        KovFormatDesc desc = {id, 0, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL, KOV_FORMAT_MEDIA_ANY};
+        expect(verdict,
+               media->vtbl->NewData(media, &data) == KOV_OK && data &&
+                   media->vtbl->PutBlock(media, data, &desc, "probe", 5) == KOV_OK &&
+                   data->vtbl->FormatCount(data) == 1 &&
+                   media->vtbl->Open(media, data, &desc, &reader) == KOV_OK &&
+                   media->vtbl->Size(media, reader, &size) == KOV_OK && size == 5 &&
+                   media->vtbl->Read(media, reader, read, 5, &done) == KOV_OK && done == 5 &&
+                   memcmp(read, "probe", 5) == 0 &&
+                   media->vtbl->Read(media, reader, read, 5, &done) == KOV_E_STREAM_END &&
+                   media->vtbl->Close(media, reader) == KOV_OK,
+               "NewData, PutBlock and reading it back");
+        if (dragged && data)
+            expect(verdict, dragged->vtbl->FileCount(dragged, data, &files) == KOV_E_NOT_FOUND,
+                   "FileCount of data without dragged files");
+    }
+    let(data);
+    let(dragged);
+    let(media);
+    let(formats);
+}
+
 /* Slot 5 of an object that CallOperation5 calls. */
 typedef struct Operation5 {
     const void* const* vtbl;
@@ -642,6 +701,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
     }
     verifyStream(&verdict, callback);
     verifyDownload(&verdict, callback);
+    verifyMediaServices(&verdict, callback);
     verifyAssetCallback(&verdict, callback);
     verifyPiece(&verdict, callback);
     let(utilities);
