@@ -935,9 +935,15 @@ TEST_F(ToolLink, ACommandsMenuCourseThatIsOpenAlreadyIsNotStartedAgain) {
     play("save " + folder.hostPath("commands/lesson.c6p"));
     ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path("commands")));
     ASSERT_EQ(cmdBankScan(), Error::None);
-    cmdExecute(Command(kCommandsMenuCommands.first));
-    EXPECT_NE(alerts.lastText().find("lesson.c6p"), std::string::npos) << alerts.lastText();
-    EXPECT_EQ(alerts.take(), std::vector{Alert::WizardInUse});
+    // A disk that marks every file as a program does not make the course one.
+    for (const bool executable : {false, true}) {
+        if (executable) {
+            ASSERT_EQ(chmod(folder.hostPath("commands/lesson.c6p").c_str(), 0755), 0);
+        }
+        cmdExecute(Command(kCommandsMenuCommands.first));
+        EXPECT_NE(alerts.lastText().find("lesson.c6p"), std::string::npos) << alerts.lastText();
+        EXPECT_EQ(alerts.take(), std::vector{Alert::WizardInUse}) << executable;
+    }
 }
 
 TEST_F(ToolLink, LaunchCommandOnlyBringsForwardACommandThatRuns) {

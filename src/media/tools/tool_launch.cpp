@@ -53,12 +53,13 @@ struct Start {
 /// or any other document through the desktop.
 Start startFor(std::string_view file, std::vector<std::string> linkArguments) {
     const std::string hostFile = pathToHost(file).value_or(std::string(file));
-    if (isProgramFile(file)) return {std::string(file), std::move(linkArguments)};
+    // A piece is known by its extension, also on a disk that marks every file as a program.
+    const bool course = hasExtension(file, fileKindExtension(FileKind::Course));
+    const bool packaged = hasExtension(file, fileKindExtension(FileKind::PackagedCourse));
+    if (!course && !packaged && isProgramFile(file)) return {std::string(file), std::move(linkArguments)};
     linkArguments.insert(linkArguments.begin(), hostFile);
-    if (hasExtension(file, fileKindExtension(FileKind::Course)))
-        return {programPath(), std::move(linkArguments), true};
-    if (hasExtension(file, fileKindExtension(FileKind::PackagedCourse)))
-        return {folderOf(programPath()) + std::string(kRuntimePlayer), std::move(linkArguments)};
+    if (course) return {programPath(), std::move(linkArguments), true};
+    if (packaged) return {folderOf(programPath()) + std::string(kRuntimePlayer), std::move(linkArguments)};
     return {std::string(file), {}, false, true};
 }
 
