@@ -314,6 +314,8 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
         {*kovValueFromFloat(1.0 / 3), "0.33333333333"},
         {KovValue{KOV_VALUE_FLOAT, 0}, "<2, 0>"},
         {listValue, "[1, 2]"},
+        {KovValue{KOV_VALUE_LIST, 0}, ""},
+        {KovValue{KOV_VALUE_RECT, 0}, ""},
     };
     for (auto& [shown, text] : texts) {
         EXPECT_EQ(kovValueToText(shown), text);

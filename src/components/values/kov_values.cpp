@@ -189,7 +189,11 @@ std::string kovValueToText(const KovValue& value) {
         if (const std::optional<double> real = kovFloatValue(value)) return valueToText(Value(*real));
         break;
     default:
-        if (const Value* object = objectOf(value)) return valueToText(*object);
+        // A list, point or rect that is no longer there shows as nothing, as one that cannot be written does.
+        if (isComplex(value.type)) {
+            const Value* object = objectOf(value);
+            return object ? valueToText(*object) : std::string();
+        }
         break;
     }
     return fmtPrintf("<%ld, %lx>", int32_t(value.type), uint32_t(uint64_t(value.payload)));
