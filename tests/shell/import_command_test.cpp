@@ -797,6 +797,32 @@ TEST_F(ModulePictureImport, AFileThatTheModuleCannotReadIsToldOnceByName) {
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 }
 
+/// The module folder holds only a movie importer that fails to open every movie.
+class ModuleMovieImport : public ImportCommand {
+protected:
+    FixtureModules modules{"failing.imm"};
+};
+
+// A movie module's failure is told by name with the import alert's words for it, and one that has no words
+// of its own as an error reading the file; none leaves an icon.
+TEST_F(ModuleMovieImport, EveryFailureOfTheModuleIsToldOnceByName) {
+    for (const auto& [code, told] :
+         {std::pair{"15", "Unable to import \"walk.fmv\". Internal importer error: Bad argument handle."},
+          std::pair{"16", "Unable to import \"walk.fmv\". Internal importer error: Failed to create PIG."},
+          std::pair{"17", "Unable to import \"walk.fmv\". The importer is unable to interpret this image."},
+          std::pair{"14", "Error opening \"walk.fmv\"."}, std::pair{"-1", "Error reading \"walk.fmv\"."},
+          std::pair{"42", "Error reading \"walk.fmv\"."}}) {
+        SCOPED_TRACE(code);
+        folder.write("walk.fmv", std::string("result ") + code);
+        listing({"walk.fmv"});
+        AlertRecorder alerts;
+        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "");
+        std::vector<std::string> texts;
+        for (const AlertBox& shown : alerts.shown()) texts.push_back(shown.text);
+        EXPECT_EQ(texts, std::vector<std::string>{told});
+    }
+}
+
 // A module that someone else could have planted runs nothing: the author hears once which folder it lies
 // in, and once only its owner may write there, it is loaded.
 TEST_F(ModulePictureImport, AModuleInAFolderThatOthersMayWriteIsNotLoaded) {

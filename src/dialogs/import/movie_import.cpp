@@ -10,6 +10,7 @@
 #include "engine/executors/movie_icon.h"
 #include "engine/tracking/stored_expression.h"
 #include "graphics/movies/frame_import.h"
+#include "media/import/importer_modules.h"
 #include "media/import/unreadable_files.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
@@ -68,7 +69,13 @@ int32_t importFrames(const ImportSource& source, FileIndex target, const MovieIm
     options.progress = movShowFrameProgress;
     ModuleFrames frames(*source.module);
     const int32_t result = fmovieImport(frames, *hostPath, target, options, imported);
-    if (reportedError(result)) alertShow(Alert::ImportFailed, impFailureMessage(result, source), name);
+    if (reportedError(result)) {
+        alertShow(Alert::ImportFailed, impFailureMessage(result, source), name);
+    } else if (result != IMPORTER_OK && result != IMPORTER_CANCELLED &&
+               !impTellModuleFailure(source, result)) {
+        // A failure of the module's own is told too: an import never ends without a word.
+        alertShow(Alert::ImportFailed, ImportFailedMessage::ReadError, name);
+    }
     return result;
 }
 

@@ -4,7 +4,8 @@
  * the rest of the file as the picture's bytes, whatever they are, anything else succeeds. The pictures
  * twin takes "pcx", a type that the host does not read itself, and "wmf" metafiles. The half movie twin takes
  * "hmv" movies but lacks CloseMovie, so it imports none; the typeless movie twin has every movie entry and names
- * no type. */
+ * no type; the failing movie twin takes "fmv" movies and fails to open each with the error that its file names
+ * after "result". */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <string.h>
@@ -21,7 +22,7 @@ void* courseloom_importer_allocate(uint32_t size);
 
 #if defined(PROBE_NO_TYPES) || defined(PROBE_NO_TYPES_MOVIE)
 #define PROBE_TYPES 0
-#elif defined(PROBE_SECOND_BMP) || defined(PROBE_HALF_MOVIE)
+#elif defined(PROBE_SECOND_BMP) || defined(PROBE_HALF_MOVIE) || defined(PROBE_FAILING_MOVIE)
 #define PROBE_TYPES 1
 #else
 #define PROBE_TYPES 2
@@ -31,6 +32,8 @@ void* courseloom_importer_allocate(uint32_t size);
 static const char* const extensions[] = {"pcx", "wmf"};
 #elif defined(PROBE_HALF_MOVIE)
 static const char* const extensions[] = {"hmv"};
+#elif defined(PROBE_FAILING_MOVIE)
+static const char* const extensions[] = {"fmv"};
 #else
 static const char* const extensions[] = {"bmp", "rtf"};
 #endif
@@ -40,11 +43,20 @@ static const char* const descriptions[] = {"Probe pictures", "Probe metafiles"};
 static const char* const descriptions[] = {"Second bitmaps"};
 #elif defined(PROBE_HALF_MOVIE)
 static const char* const descriptions[] = {"Half movies"};
+#elif defined(PROBE_FAILING_MOVIE)
+static const char* const descriptions[] = {"Failing movies"};
 #else
 static const char* const descriptions[] = {"Probe bitmaps", "Probe texts"};
 #endif
 
-EXPORT uint32_t GetInfo(void) { return IMPORTER_INFO(PROBE_VERSION, 0, PROBE_TYPES); }
+/* A movie kind of 2 or more reads a movie frame by frame. */
+#if defined(PROBE_FAILING_MOVIE)
+#define PROBE_MOVIE_KIND 2
+#else
+#define PROBE_MOVIE_KIND 0
+#endif
+
+EXPORT uint32_t GetInfo(void) { return IMPORTER_INFO(PROBE_VERSION, PROBE_MOVIE_KIND, PROBE_TYPES); }
 
 EXPORT void GetType(int32_t type, char* extension, char* description, int32_t descriptionSize) {
     extension[0] = 0;
@@ -116,6 +128,29 @@ EXPORT int32_t NextMovieFrame(ImportMovieRecord* movie) {
 }
 #endif
 #if defined(PROBE_NO_TYPES_MOVIE)
+EXPORT int32_t CloseMovie(ImportMovieRecord* movie) {
+    (void)movie;
+    return 1;
+}
+#endif
+
+#if defined(PROBE_FAILING_MOVIE)
+EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
+    int error = IMPORTER_READ_FAILED;
+    FILE* file = fopen(movie->path, "rb");
+    if (file) {
+        if (fscanf(file, "result %d", &error) != 1) error = IMPORTER_READ_FAILED;
+        fclose(file);
+    }
+    movie->error = (uint16_t)error;
+    return 0;
+}
+
+EXPORT int32_t NextMovieFrame(ImportMovieRecord* movie) {
+    (void)movie;
+    return 0;
+}
+
 EXPORT int32_t CloseMovie(ImportMovieRecord* movie) {
     (void)movie;
     return 1;
