@@ -9,6 +9,7 @@
 #include "engine/sound/sound_source.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
+#include "storage/document/file_kinds.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
@@ -57,13 +58,14 @@ bool lacksBoth(IconId icon, PropertyTag first, PropertyTag second) {
     return !iconPropHas(icon, first) && !iconPropHas(icon, second);
 }
 
-/// A movie that a driver plays has nothing to show while its file is nowhere to be found.
+/// A movie that a driver plays has nothing to show while its file is nowhere to be found: neither where its
+/// icon says nor by its name along the search path, where the run finds it without asking.
 bool lacksMovie(IconId movie) {
     using enum PropertyTag;
     if (lacksBoth(movie, InternalMovie, ExternalMovie)) return true;
     if (movIconKind(movie) == MovieKind::Frames) return false;
     const std::optional<FileRef> file = xmoGetMovieFileRef(movie);
-    return !file || !fsExistsEx(*file, true);
+    return !file || (!fsExistsEx(*file, true) && !fileLocate(*file));
 }
 
 bool lacksDestination(IconId icon) {

@@ -1031,6 +1031,8 @@ TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsFoundAlongTheSearchPath) {
     std::filesystem::rename(folder.hostPath("away.webm"), folder.hostPath("shelf/away.webm"));
     ASSERT_EQ(iconPropSetString(topIcon(kCourseFile), PropertyTag::SearchPath, folder.path("shelf")),
               Error::None);
+    // It has something to show, so the run plays it rather than stop at it for the author to fill it.
+    EXPECT_FALSE(simIconIsEmpty(movie));
     // The previews of the map and the Movie dialog play it from there too.
     {
         const std::unique_ptr<MoviePreview> preview = movOpenIconPreview(movie);
