@@ -49,6 +49,9 @@ enum class ControlStyle : uint32_t {
     Bold = 1 << 17,
     Inverted = 1 << 18,  ///< A label in the window colour on the text colour.
     Vertical = 1 << 19,  ///< Separators and scroll bars.
+    /// An edit that holds a file name or path: a name beyond the code page, held under its alias, shows
+    /// as the host writes it, and such a character typed comes in as its alias.
+    FileName = 1 << 20,
 };
 
 /// An entry that a list or combo box starts with.

@@ -4,6 +4,7 @@
 #include "platform/controls/menu.h"
 #include "platform/qt/edit_field.h"
 #include "platform/qt/standard_control.h"
+#include "platform/system/paths.h"
 #include "platform/text/code_page.h"
 #include "platform/windows/clipboard.h"
 #include "platform/windows/focus.h"
@@ -12,6 +13,8 @@
 
 namespace loom {
 namespace {
+
+constexpr char32_t kFirstNonAscii = 0x80;
 
 struct EditMenuItem {
     EditAction action;
@@ -60,6 +63,9 @@ public:
             if (!isWindow(window_) || message.id == Msg::RightDown) return 0;
             break;
         case Msg::RightUp: showContextMenu(message.point); return 0;
+        case Msg::Char:
+            if (takeCharacterBeyondCodePage(message)) return 0;
+            break;
         case Msg::SetFocus: report(ControlNote::GotFocus); break;
         case Msg::KillFocus: report(ControlNote::LostFocus); break;
         case Msg::SetCursor:
@@ -134,12 +140,26 @@ public:
 private:
     bool multiLine() const { return spec_.kind == ControlKind::MultiLineEdit; }
 
+    /// A character that the code page lacks comes typed as "?"; a field of file names takes the character
+    /// itself, which it gives back as its alias.
+    bool takeCharacterBeyondCodePage(const Message& message) {
+        if (!has(ControlStyle::FileName) || has(ControlStyle::ReadOnly)) return false;
+        const char32_t unicode = message.keyDetails().unicode;
+        const QString typed = QString::fromUcs4(&unicode, 1);
+        if (unicode < kFirstNonAscii || fromUtf8Exact(typed.toStdString())) return false;
+        field_->replaceSelection(typed);
+        return true;
+    }
+
     std::string toProgram(const QString& text) const {
-        return multiLine() ? convertLineEnds(fromQString(text), LineEnd::CrLf) : fromQString(text);
+        const std::string program =
+            has(ControlStyle::FileName) ? nameFromField(text.toStdString()) : fromQString(text);
+        return multiLine() ? convertLineEnds(program, LineEnd::CrLf) : program;
     }
 
     QString toField(std::string_view text) const {
-        return multiLine() ? toQString(convertLineEnds(text, LineEnd::Lf)) : toQString(text);
+        const std::string lines = multiLine() ? convertLineEnds(text, LineEnd::Lf) : std::string(text);
+        return has(ControlStyle::FileName) ? QString::fromStdString(nameForField(lines)) : toQString(lines);
     }
 
     void load(std::string_view text) {

@@ -66,6 +66,7 @@ constexpr std::pair<std::string_view, ControlStyle> kStyles[] = {
     {"bold", ControlStyle::Bold},
     {"inverted", ControlStyle::Inverted},
     {"vertical", ControlStyle::Vertical},
+    {"path", ControlStyle::FileName},
 };
 
 constexpr std::string_view kAttributes[] = {

@@ -92,17 +92,17 @@ std::string withAliasesTaken(std::string_view text, bool hostSeparators) {
     return taken;
 }
 
-}  // namespace
-
-std::string nameFromHost(std::string_view hostName) {
+/// Code-page text from UTF-8, where a character that the code page lacks goes by its alias; `asPath` also
+/// gives the host's separator as the program's, and a character that a path reserves by its alias.
+std::string withAliasesGiven(std::string_view utf8, bool asPath) {
     std::string name;
-    for (size_t offset = 0; offset < hostName.size();) {
-        const HostCharacter character = firstCharacter(hostName.substr(offset));
-        const std::string_view bytes = hostName.substr(offset, character.size);
+    for (size_t offset = 0; offset < utf8.size();) {
+        const HostCharacter character = firstCharacter(utf8.substr(offset));
+        const std::string_view bytes = utf8.substr(offset, character.size);
         const std::optional<std::string> converted = fromUtf8Exact(bytes);
-        if (bytes == "/") {
+        if (asPath && bytes == "/") {
             name += '\\';
-        } else if (converted && !isReserved(hostName, offset)) {
+        } else if (converted && !(asPath && isReserved(utf8, offset))) {
             name += *converted;
         } else {
             name += aliasOf(character.codePoint);
@@ -112,8 +112,34 @@ std::string nameFromHost(std::string_view hostName) {
     return name;
 }
 
+}  // namespace
+
+std::string nameFromHost(std::string_view hostName) { return withAliasesGiven(hostName, true); }
+
 std::string nameToHost(std::string_view name) { return withAliasesTaken(name, true); }
 
 std::string captionForDisplay(std::string_view caption) { return withAliasesTaken(caption, false); }
+
+std::string nameForField(std::string_view text) {
+    std::string shown;
+    while (!text.empty()) {
+        // Only a character that the code page lacks is shown for its alias: the alias of a character that
+        // a path reserves, or of a stray byte, would read back as something else.
+        std::string_view rest = text;
+        const std::optional<std::string> bytes = takeAlias(rest);
+        if (bytes && uint8_t(bytes->front()) >= kFirstNonAscii && !fromUtf8Exact(*bytes) &&
+            firstCharacter(*bytes).codePoint < kStrayByteBase + kFirstNonAscii) {
+            shown += *bytes;
+            text = rest;
+            continue;
+        }
+        const size_t size = charSizeAt(text);
+        shown += toUtf8(text.substr(0, size));
+        text.remove_prefix(size);
+    }
+    return shown;
+}
+
+std::string nameFromField(std::string_view utf8) { return withAliasesGiven(utf8, false); }
 
 }  // namespace loom

@@ -60,6 +60,11 @@ std::string nameToHost(std::string_view name);
 /// name beyond the code page, shows the character it stands for.
 std::string captionForDisplay(std::string_view caption);
 
+/// What a field that holds a file name or path shows (UTF-8), and what it gives back (code page): a name
+/// beyond the code page shows as the host writes it, and such a character typed comes in as its alias.
+std::string nameForField(std::string_view text);
+std::string nameFromField(std::string_view utf8);
+
 /// What a title or chooser shows (UTF-8): the host form where there is one, else the path as written.
 std::string pathForDisplay(std::string_view path);
 

@@ -44,7 +44,7 @@ dialog "Properties: Sample Icon"
             "&Erase:"      | combo 14
               option 5 "On exit"
               option 6 "Never"
-            "File:"        | edit 15 "lesson.wav" readonly
+            "File:"        | edit 15 "lesson.wav" readonly path
           row
             group "Branch"
               radio 20 "&Sequentially"
@@ -75,6 +75,7 @@ enum Item {
     kLimit,
     kCountdown,
     kErase = 14,
+    kFile,
     kSequential = 20,
     kRandom,
     kIcons = 23,
@@ -383,6 +384,33 @@ TEST_F(Controls, EditsKeepTheirLimitAndSpeakTheCodePage) {
     play();
     EXPECT_EQ(windowText(item(kScript)), "one\r\n\r\ntwo");
     EXPECT_EQ(editSelection(item(kScript)), (EditRange{10, 10}));
+}
+
+TEST_F(Controls, AFileNameFieldShowsANameBeyondTheCodePageAsTheHostWritesItAndTakesItBack) {
+    // The folder and the file are held under their aliases; beside them, a reserved character's alias
+    // stays one, since it would read back as a separator.
+    const std::string path = nameFromHost("音声/声~{5C}.wav");
+    ASSERT_EQ(path, "~{97F3}~{58F0}\\~{58F0}~{7E}{5C}.wav");
+    setEditReadOnly(item(kFile), false);
+    setWindowText(item(kFile), path);
+    EXPECT_EQ(windowText(item(kFile)), path);
+
+    // Each of the three shows as one character: the caret steps over an alias whole.
+    setFocusWindow(item(kFile));
+    setEditSelection(item(kFile), {0, 0});
+    injectKeys({"Shift+Right", "Shift+Right"});
+    play();
+    EXPECT_EQ(editSelection(item(kFile)), (EditRange{0, 14}));
+
+    // What is typed there beyond the code page comes in as its alias, where another field takes a "?".
+    injectKeys({"End"});
+    injectText("課");
+    play();
+    setFocusWindow(item(kTitle));
+    injectText("課");
+    play();
+    EXPECT_EQ(windowText(item(kFile)), path + "~{8AB2}");
+    EXPECT_EQ(windowText(item(kTitle)), "?");
 }
 
 TEST_F(Controls, ACaretStandsStillWhileTheClockIsInjected) {
