@@ -104,6 +104,9 @@ TEST_F(SpriteFunctions, TheFileNameOfALinkedSpriteIsItsLink) {
     SpriteAssetNode* node = spriteTableFind(hidden);
     ASSERT_TRUE(node);
     EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).valueOr(Bytes())), "second");
+    // A path as other systems store it is kept in the program's form.
+    EXPECT_EQ(valueOf("eval SetIconProperty(@\"Hidden\", #FileName, \":media:second.txt\")"), "1");
+    EXPECT_EQ(MediaLink(hidden, PropertyTag::MediaFile).pathText(), ".\\media\\second.txt");
     EXPECT_EQ(valueOf("eval SetIconProperty(@\"Hidden\", #noSuchProperty, 1)"), "0");
 }
 
