@@ -326,7 +326,14 @@ void MovieObject::retime(const MoviePlaying& changed, MoviePlays counting) {
     playing_.backwards = changed.backwards;
     tellRate();
     if (counting == MoviePlays::CountedAnew) played_ = 0;
-    if (counting == MoviePlays::Kept && staysDone(played_)) return;
+    if (counting == MoviePlays::Kept && staysDone(played_)) {
+        // Done, it shows its range's start when the range has left its frame out.
+        if (started_ && !movieRangeHas(playing_.startFrame, playing_.endFrame, movie_->currentFrame())) {
+            movie_->send(XMO_GO_TO_FRAME, playing_.startFrame);
+            showFrame();
+        }
+        return;
+    }
     finished_ = false;
     if (!started_) return;
     if (playing_.untilHolds()) return finish();

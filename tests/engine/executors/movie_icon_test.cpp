@@ -772,8 +772,9 @@ TEST_F(MovieIcon, APerpetualDriverMovieThatHasPlayedOutStaysDoneAtAnotherRate) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
     iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
-    play("var speed");
+    play("var speed cut");
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, "20 + speed"), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieEndFrame, "8 - cut"), Error::None);
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
     runUntil([&] { return shownMovie(movie)->isFinished(); });
@@ -786,6 +787,10 @@ TEST_F(MovieIcon, APerpetualDriverMovieThatHasPlayedOutStaysDoneAtAnotherRate) {
     EXPECT_TRUE(shownMovie(movie)->isFinished());
     EXPECT_EQ(shownMovie(movie)->timesPlayed(), 1);
     EXPECT_EQ(valueOf("eval MediaPlaying@\"Movie\""), "0");
+    // A range that leaves out the frame it stands on takes it to the range's start, where it stays.
+    play("calc\ncut := 4\n.\nwait 100");
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownMovie(movie)->currentFrame(), 0);
 }
 
 // A rate of 0 that the icon gives holds the movie on its start frame, neither playing nor done.
