@@ -63,7 +63,10 @@ enum class PartLostMessage {
     Properties,
     TextStyles,
     Variables,
-    Links
+    Links,
+    // What is left, after what was lost: in a file that can be written, or in one that cannot.
+    RestCanBeSaved,
+    RestOpened,
 };
 
 enum class ReadOnlyWarningMessage { FileLocked = 1, DiskLocked, OpenElsewhere };

@@ -103,8 +103,10 @@ private:
     }
 
     void tellWhatWasLost() const {
+        const PartLostMessage rest =
+            rmFileIsReadOnly(request_.slot) ? PartLostMessage::RestOpened : PartLostMessage::RestCanBeSaved;
         for (const LostPart part : fileTakeLostParts(request_.slot)) {
-            if (options_.interactive) alertShow(Alert::PartLost, messageFor(part), name_);
+            if (options_.interactive) alertShow(Alert::PartLost, messageFor(part), rest, name_);
         }
     }
 

@@ -88,6 +88,10 @@ TEST_F(Opening, DamagedTitlesAreToldOnceKeptAsStoredAndNewIconsGetTitles) {
     courseClose();
 
     EXPECT_EQ(reopened("titles.c6p"), (Titles{"first", "second"}));
+    EXPECT_EQ(alerts.lastText(),
+              "The icon titles in \"titles.c6p\" are damaged.  Those that could be read are shown, "
+              "and new titles are saved apart from the damaged ones.  The rest of the file opened, "
+              "and can be saved.");
     EXPECT_EQ(alerts.take(), Alerts{Alert::PartLost});
     append("third");
     ASSERT_EQ(fileSave(kCourseFile), Error::None);
@@ -172,6 +176,30 @@ TEST_F(Opening, ALibraryInUseElsewhereOpensReadOnlyWhenTheAuthorAgrees) {
     EXPECT_TRUE(rmFileIsReadOnly(kLibraryFile));
     EXPECT_NE(alerts.lastText().find("already open by another user"), std::string::npos);
     EXPECT_EQ(alerts.take(), (Alerts{Alert::ReadOnlyWarning, Alert::ReadOnlyWarning}));
+    fileSlotRelease(library);
+}
+
+TEST_F(Opening, ADamagedFileThatOpensReadOnlyIsNotSaidToBeSaveable) {
+    constexpr FileIndex kLibraryFile{2};
+    OpenRequest made{folder.ref("busy.c6l"), kLibraryFile};
+    ASSERT_EQ(fileSlotCreateOnDisk(made, FileKind::Library), Error::None);
+    const RecordId names = fileEnsureRecord(kLibraryFile, HeaderWord::VariableNames).valueOr({});
+    ASSERT_EQ(fileSave(kLibraryFile), Error::None);
+    // A table whose only item runs out of the record.
+    ASSERT_EQ(rmPutRecord(names, RecordType::VariableNames, {1, 0, 200, 0, 0, 0}), Error::None);
+    ASSERT_EQ(rmCommitFile(kLibraryFile), Error::None);
+    fileSlotRelease(made);
+    const Result<FsFile> elsewhere = fsOpen(folder.ref("busy.c6l"), FileAccess::ReadWrite);
+    ASSERT_TRUE(elsewhere);
+
+    OpenRequest library{folder.ref("busy.c6l"), kLibraryFile};
+    ASSERT_EQ(fileSlotOpenChecked(library, {.library = true}), Error::None);
+    EXPECT_TRUE(rmFileIsReadOnly(kLibraryFile));
+    const std::string told = alerts.lastText();
+    EXPECT_EQ(alerts.take(), (Alerts{Alert::ReadOnlyWarning, Alert::PartLost}));
+    EXPECT_TRUE(told.ends_with(
+        "The damaged rest is dropped when they are next changed.  The rest of the file opened."))
+        << told;
     fileSlotRelease(library);
 }
 
