@@ -181,7 +181,9 @@ enum {
 #define KOV_SPRITE_MOD_ALT 0x04
 #define KOV_SPRITE_MOD_CONTROL 0x0A
 
-/* What a sprite instance is told of an event (36 bytes). */
+/* What a sprite instance is told of an event: 32-bit words, except the drawing context, which is as wide as a
+ * pointer (so 48 bytes with the padding before it in a 64-bit program). Fields that an event does not set
+ * are 0. */
 typedef struct KovSpriteEventRecord {
     int32_t kind;
     int32_t reserved1;

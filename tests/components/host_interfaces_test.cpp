@@ -81,12 +81,24 @@ TEST(HostInterfaces, EachTableHasTheSlotsOfItsInterface) {
         {slots<KovListVtbl>(), 10},
         {slots<KovCallbackVtbl>(), 7},
         {slots<KovAllocatorVtbl>(), 5},
+        // What the host calls of a plug-in's asset (its slots 3 to 25) and of its sprite instances (3 to 12).
+        {slots<KovAssetVtbl>(), 3 + 23},
+        {slots<KovSpriteInstanceVtbl>(), 3 + 10},
     };
     for (size_t index = 0; index < std::size(tables); ++index)
         EXPECT_EQ(tables[index].first, tables[index].second) << "table " << index;
     EXPECT_EQ(sizeof(KovClassInfo), 40u);
     EXPECT_EQ(offsetof(KovFormatDesc, aspect), 2 * sizeof(void*));
     EXPECT_EQ(sizeof(KovGuid), 16u);
+    // The records handed to a sprite keep their order, with the pointers in them pointer-wide.
+    EXPECT_EQ(offsetof(KovSpriteEventRecord, ticks), 16u);
+    EXPECT_EQ(offsetof(KovSpriteEventRecord, context) % sizeof(void*), 0u);
+    EXPECT_EQ(offsetof(KovSpriteEventRecord, modifiers),
+              offsetof(KovSpriteEventRecord, context) + sizeof(void*));
+    EXPECT_EQ(offsetof(KovSpriteDrawInfo, ink), 24u);
+    EXPECT_EQ(offsetof(KovSpriteDrawInfo, reserved3), 40u);
+    EXPECT_EQ(offsetof(KovSpriteDrawInfo, source) % sizeof(void*), 0u);
+    EXPECT_EQ(sizeof(KovSpriteEventMode), 8u);
 }
 
 struct HostObjects : testing::Test {
