@@ -13,7 +13,8 @@ protected:
     static void fillCourse() {
         const IconId map = iconCreate(kCourseFile, IconType::Map, "Filler");
         iconLinkLast(map, topIcon(kCourseFile));
-        while (const IconId icon = iconCreate(kCourseFile, IconType::Wait, "")) iconLinkLast(icon, map);
+        // Each goes first, which needs no walk to the end of a list that grows to thousands.
+        while (const IconId icon = iconCreate(kCourseFile, IconType::Wait, "")) iconLinkFirst(icon, map);
     }
 };
 
