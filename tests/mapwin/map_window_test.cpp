@@ -259,6 +259,22 @@ TEST_F(MapWindow, ASoundIconPreviewsByPlayingItsSoundUntilThePreviewCloses) {
     mediaCaptureAudio(false);
 }
 
+TEST_F(MapWindow, AClickOfAnyButtonClosesThePreview) {
+    play("insert display Picture");
+    const RecordId content = iconNewContentRecord(icon("Picture"));
+    ASSERT_EQ(rmPutRecord(content, RecordType::Unknown, samplePicture()), Error::None);
+    for (const Msg button : {Msg::LeftDown, Msg::MiddleDown, Msg::RightDown}) {
+        ASSERT_TRUE(mapShowPreview(icon("Picture")));
+        std::vector<Window> shown = topLevelWindows();
+        std::erase_if(shown, [](Window window) { return !isWindowOfClass(window, "clx_map_proxy"); });
+        ASSERT_EQ(shown.size(), 1u);
+        postMessage({.window = shown.front(), .id = button});
+        play("wait 0");
+        EXPECT_FALSE(mapPreviewIcon()) << raw(button);
+        mapPreviewClose();
+    }
+}
+
 TEST_F(MapWindow, AnEraseIconPreviewsWhatItErases) {
     play("insert display Picture\ninsert erase Wipe\ndragicon Picture -> on Wipe");
     EXPECT_FALSE(mapShowPreview(icon("Wipe")));

@@ -206,8 +206,10 @@ bool mapPreviewMessage(const Message& message) {
                mapPreviewClose();
     case Msg::Char: return mapPreviewClose();
     case Msg::LeftDown:
+    case Msg::MiddleDown:
     case Msg::RightDown: return preview.closedByClick = mapPreviewClose();
     case Msg::LeftDoubleClick:
+    case Msg::MiddleDoubleClick:
     case Msg::RightDoubleClick: return std::exchange(preview.closedByClick, false) || mapPreviewClose();
     case Msg::Close: mapPreviewClose(); return false;
     default: return false;
