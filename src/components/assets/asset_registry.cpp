@@ -4,6 +4,7 @@
 
 #include "components/media/media_ref.h"
 #include "components/registry/registrations.h"
+#include "components/registry/registry.h"
 #include "core/text/strings.h"
 #include "graphics/dib/dib.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr size_t kLongestTypeName = 32;
 /// A display name titles the type's new Sprite icons.
 constexpr size_t kLongestDisplayName = kMaxTitleLength;
-constexpr std::string_view kActorType = "actorType";
-constexpr std::string_view kSymbolString = "symbolString";
-constexpr std::string_view kDisplayName = "displayNameString";
-constexpr std::string_view kAssetCaps = "assetCaps";
 constexpr std::string_view kBlackAndWhiteIcon = "BWIcon";
 constexpr std::string_view kColorIcon = "colorIcon";
 constexpr std::string_view kFormat = "Format";
@@ -45,17 +42,17 @@ void makeGlyph(AssetType& type, KovDictionary* reg) {
 }
 
 void addType(const Registration& reg) {
-    if (!(reg.iid == IID_KovAsset) || kovRegInt(reg.reg, kActorType) != KOV_ACTOR_TYPE_SPRITE) return;
-    const std::optional<std::string> name = kovRegText(reg.reg, kSymbolString);
+    if (!(reg.iid == IID_KovAsset) || kovRegInt(reg.reg, regkey::kActorType) != KOV_ACTOR_TYPE_SPRITE) return;
+    const std::optional<std::string> name = kovRegText(reg.reg, regkey::kSymbol);
     if (!name || name->empty()) return;
     AssetType type;
     type.name = strCopyN(*name, kLongestTypeName + 1);
     type.symbol = symIntern(type.name);
     if (type.symbol == SymbolId::None || zorbAssetRegFind(type.symbol)) return;
-    type.displayName = kovRegText(reg.reg, kDisplayName).value_or("");
+    type.displayName = kovRegText(reg.reg, regkey::kDisplayName).value_or("");
     type.displayName.resize(strFitBytes(type.displayName, kLongestDisplayName));
     type.category = kovRegMenuCategory(reg.reg);
-    type.caps = kovRegInt(reg.reg, kAssetCaps).value_or(0);
+    type.caps = kovRegInt(reg.reg, regkey::kAssetCaps).value_or(0);
     type.format = kovRegText(reg.reg, kFormat).value_or("").substr(0, kMediaFormatNameSize - 1);
     type.fileExts = kovRegText(reg.reg, kFileExts).value_or("");
     makeGlyph(type, reg.reg);

@@ -10,7 +10,6 @@
 namespace loom {
 namespace {
 
-constexpr std::string_view kCategoryKey = "displayCategoryString";
 constexpr int kOtherCategoryText = 8016;
 
 const DictValue* valueOf(KovDictionary* dict, std::string_view key, int type) {
@@ -71,7 +70,7 @@ std::optional<std::string> kovRegMenuText(KovDictionary* dict, std::string_view 
 }
 
 std::string kovRegMenuCategory(KovDictionary* reg) {
-    std::string category = kovRegMenuText(reg, kCategoryKey).value_or("");
+    std::string category = kovRegMenuText(reg, regkey::kDisplayCategory).value_or("");
     return category.empty() ? strLoadText(kOtherCategoryText) : category;
 }
 

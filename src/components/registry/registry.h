@@ -62,6 +62,12 @@ inline constexpr std::string_view kKeepInCache = "_rt_KeepInCache";  ///< The fi
 inline constexpr std::string_view kNeedsRegistration = "_rt_NeedsRegistration";
 inline constexpr std::string_view kCalledThisRun = "_rt_CalledRegisterOnceThisRun";
 inline constexpr std::string_view kRunTimePrefix = "_rt_";  ///< Never written to the cache file.
+// Values that plug-ins write into their registrations for the parts that read them.
+inline constexpr std::string_view kDisplayName = "displayNameString";
+inline constexpr std::string_view kDisplayCategory = "displayCategoryString";
+inline constexpr std::string_view kSymbol = "symbolString";
+inline constexpr std::string_view kActorType = "actorType";
+inline constexpr std::string_view kAssetCaps = "assetCaps";
 }  // namespace regkey
 
 /// The lists of the tree that its dictionaries hold as object values: a folder's files, a file's classes and

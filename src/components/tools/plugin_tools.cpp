@@ -5,6 +5,7 @@
 #include "components/core/kov_core.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
+#include "components/registry/registry.h"
 #include "core/text/strings.h"
 #include "platform/text/code_page.h"
 
@@ -12,6 +13,7 @@ namespace loom {
 namespace {
 
 constexpr size_t kLongestName = 31;  // Of "displayNameString", without its terminator.
+constexpr std::string_view kAlwaysEnabled = "alwaysEnabled";
 
 struct Tool {
     PluginTool shown;
@@ -46,7 +48,7 @@ KovPtr<KovTool> createTool(KovDictionary* reg) {
 void zorbToolStartup() {
     zorbToolEnd();
     for (const Registration& reg : kovRegistrationsOf(IID_KovTool)) {
-        std::optional<std::string> name = kovRegText(reg.reg, "displayNameString");
+        std::optional<std::string> name = kovRegText(reg.reg, regkey::kDisplayName);
         if (!name || name->empty()) continue;
         name->resize(strFitBytes(*name, kLongestName));
         const bool known = std::any_of(table.tools.begin(), table.tools.end(), [&](const Tool& tool) {
@@ -55,7 +57,7 @@ void zorbToolStartup() {
         if (known) continue;
         Tool tool{.shown = {.name = *name,
                             .category = kovRegMenuCategory(reg.reg),
-                            .alwaysEnabled = kovRegInt(reg.reg, "alwaysEnabled").value_or(0) != 0},
+                            .alwaysEnabled = kovRegInt(reg.reg, kAlwaysEnabled).value_or(0) != 0},
                   .reg = KovPtr<KovDictionary>::share(reg.reg)};
         table.tools.push_back(std::move(tool));
     }

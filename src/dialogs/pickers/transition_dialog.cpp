@@ -5,6 +5,7 @@
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
+#include "components/registry/registry.h"
 #include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
@@ -80,7 +81,7 @@ TransitionDefaults defaultsOf(Transition id) {
 
 int32_t assetCapsOf(Transition id) {
     KovDictionary* reg = registrationOf(id);
-    return reg ? kovRegInt(reg, "assetCaps").value_or(0) : 0;
+    return reg ? kovRegInt(reg, regkey::kAssetCaps).value_or(0) : 0;
 }
 
 KovPtr<KovAsset> newInstance(Transition id) {

@@ -8,6 +8,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
 #include "components/registry/registrations.h"
+#include "components/registry/registry.h"
 #include "core/text/strings.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/transitions/transition_registry.h"
@@ -67,13 +68,13 @@ bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const
 void transPluginsStart() {
     transPluginsStop();
     for (const Registration& reg : kovRegistrationsOf(IID_KovAsset)) {
-        if (kovRegInt(reg.reg, "actorType") != KOV_ACTOR_TYPE_TRANSITION) continue;
-        const std::optional<std::string> name = kovRegText(reg.reg, "symbolString");
+        if (kovRegInt(reg.reg, regkey::kActorType) != KOV_ACTOR_TYPE_TRANSITION) continue;
+        const std::optional<std::string> name = kovRegText(reg.reg, regkey::kSymbol);
         if (!name || name->empty()) continue;
         const std::string file = reg.path.substr(reg.path.find_last_of("\\/") + 1);
-        plugins.entries.push_back({strCopyN(*name, kNameField),
-                                   kovRegText(reg.reg, "displayNameString").value_or(*name),
-                                   kovRegText(reg.reg, "displayCategoryString").value_or(""), file, reg.reg});
+        plugins.entries.push_back(
+            {strCopyN(*name, kNameField), kovRegText(reg.reg, regkey::kDisplayName).value_or(*name),
+             kovRegText(reg.reg, regkey::kDisplayCategory).value_or(""), file, reg.reg});
         plugins.held.push_back(KovPtr<KovDictionary>::share(reg.reg));
     }
     // Of names that differ only in case, the one that sorts first by its bytes is kept.
