@@ -832,6 +832,16 @@ TEST_F(ToolLink, ADocumentThatTheDesktopHasNoProgramForIsToldSo) {
     (void)runUntil([&] { return !alerts.shown().empty(); });
     EXPECT_EQ(alerts.lastText(), "Can't launch the wizard because the following error occured: " +
                                      fileErrorText(Error::NoApplication) + ".");
+    alerts.take();
+
+    // A wizard that is such a document is not awaited once the opener has ended so.
+    const uint64_t start = tickCount64();
+    EXPECT_EQ(wizLaunchTool(topIcon(kCourseFile), pathFromHost(document), 0), Error::NoApplication);
+    EXPECT_LT(tickCount64() - start, kToolStartTimeoutMs);
+    EXPECT_FALSE(toolInputBlocked());
+    EXPECT_FALSE(wizIsWaitingForTool());
+    while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 TEST_F(ToolLink, ChoosingARunningToolsCommandAsksItToComeForward) {

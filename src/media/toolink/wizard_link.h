@@ -2,9 +2,11 @@
 
 // The state of the tool link that the modal wait shares with the serving side.
 
+#include <optional>
 #include <set>
 
 #include "media/toolink/tool_link.h"
+#include "platform/system/process.h"
 
 namespace loom {
 
@@ -22,6 +24,10 @@ struct WizardLink {
     std::set<ToolWindow> tools;  ///< the registered windows of wizards
     uint32_t launchFlags = 0;    ///< `LaunchFlag` bits
     IconId launchIcon;
+    /// The desktop's opener of a wizard that is a document, while the wait for the wizard looks at how it
+    /// ends: only that tells that there is no program for the document.
+    std::optional<ProcessId> opener;
+    bool openerFailed = false;  ///< it ended so, and the wait ended without a word
 };
 
 WizardLink& wizardLink();

@@ -70,11 +70,17 @@ bool courseInUse(const Start& what) {
            fsInUse(fileRefFromHost(what.arguments.front()), true) == Error::SharingViolation;
 }
 
-Error start(const Start& what, std::string_view folder) {
+Result<ProcessId> startProcess(const Start& what, std::string_view folder) {
     if (courseInUse(what)) return Error::AccessDenied;
     const Result<ProcessId> started =
         what.document ? openDocument(what.program) : startProgram(what.program, what.arguments, folder);
     if (!started) return startError(started.error());
+    return started;
+}
+
+Error start(const Start& what, std::string_view folder) {
+    const Result<ProcessId> started = startProcess(what, folder);
+    if (!started) return started.error();
     // The desktop's opener may be there and still have no program for the document, which it tells only
     // by how it ends.
     if (what.document) {
@@ -113,9 +119,19 @@ Error wizLaunchTool(IconId icon, std::string_view file, uint32_t launchFlags) {
     if (what.secondInstance) launchFlags |= uint32_t(LaunchFlag::SecondInstance);
     link.launchFlags = launchFlags;
     link.launchIcon = icon;
-    const Error error = start(what, folderOf(file));
-    if (!failed(error)) wizWaitForTool(kToolStartTimeoutMs);
-    return error;
+    // The wait for a document's wizard also looks at how the desktop's opener ends. A wait that runs
+    // already, for another tool, leaves the opener to a watch of its own.
+    if (!what.document || link.waiting) {
+        const Error error = start(what, folderOf(file));
+        if (!failed(error)) wizWaitForTool(kToolStartTimeoutMs);
+        return error;
+    }
+    const Result<ProcessId> opener = startProcess(what, folderOf(file));
+    if (!opener) return opener.error();
+    link.opener = *opener;
+    wizWaitForTool(kToolStartTimeoutMs);
+    link.opener.reset();
+    return std::exchange(link.openerFailed, false) ? Error::NoApplication : Error::None;
 }
 
 Error toolLaunch(IconId icon, std::string_view program, int command, std::string_view moreArguments) {

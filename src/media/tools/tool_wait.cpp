@@ -6,6 +6,7 @@
 #include "media/toolink/wizard_link.h"
 #include "media/tools/input_block.h"
 #include "platform/system/clock.h"
+#include "platform/system/process.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_info.h"
@@ -33,7 +34,7 @@ bool hasFlag(uint32_t flags, LaunchFlag flag) { return (flags & uint32_t(flag)) 
 bool serveOneMessage() {
     WizardLink& link = wizardLink();
     link.busy = false;
-    if (!link.startTimeout) waitForAnotherProgram(kToolLookMs);
+    if (!link.startTimeout || link.opener) waitForAnotherProgram(kToolLookMs);
     waitMessage(kWaitSliceMs);
     std::optional<Message> message = takeMessage();
     link.busy = true;
@@ -70,13 +71,23 @@ void endedTool() {
     }
 }
 
-/// Serves the tools until none is left, or, while a started tool is awaited, none came in its time. False
-/// when the program is to quit.
+/// Whether the desktop's opener of the awaited document has ended and found no program for it.
+bool openerFailed() {
+    WizardLink& link = wizardLink();
+    if (!link.opener) return false;
+    const std::optional<int> status = processExitStatus(*link.opener);
+    if (status) link.opener.reset();
+    link.openerFailed = status && *status != 0;
+    return link.openerFailed;
+}
+
+/// Serves the tools until none is left, or, while a started tool is awaited, none came in its time or it
+/// could not start. False when the program is to quit.
 bool serveTools() {
     while (serveOneMessage()) {
         if (wizPruneToolWindows()) continue;
-        if (wizardLink().startTimeout && tickCount64() < wizardLink().startDeadline) continue;
-        return true;
+        if (!wizardLink().startTimeout) return true;
+        if (openerFailed() || tickCount64() >= wizardLink().startDeadline) return true;
     }
     return false;
 }
@@ -87,6 +98,8 @@ void endWait() {
     link.waiting = false;
     link.startTimeout = false;
     toolUnblockInput();
+    // The launch tells why the wizard did not start.
+    if (link.openerFailed) return;
     if (!silent) return endedTool();
     link.alertUp = true;
     alertShow(Alert::WizardSilent);
