@@ -17,8 +17,6 @@
 namespace loom {
 namespace {
 
-constexpr int32_t kOneWord = 1;
-
 /// The pointer in the presentation window's logical coordinates; the origin without a window.
 Point pointerInPresentation() {
     const Window window = screenWindow();
@@ -86,7 +84,7 @@ KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteE
     event.character = place.character;
     event.keyCode = place.keyCode;
     const SpriteHostHooks& hooks = spriteHostHooks();
-    const KovSpriteEventMode mode{hooks.running && hooks.running() ? 1 : 0, kOneWord};
+    const KovSpriteEventMode mode = zorbSpriteMode(hooks.running && hooks.running());
     KovPtr<KovGraphics> context;
     OwnedDc dc;
     if (kind == KOV_SPRITE_EVENT_DRAW) {

@@ -25,6 +25,10 @@ struct SpriteEventPlace {
 /// The modifier keys held now, as a sprite's event tells them.
 int32_t zorbSpriteModifiers();
 
+/// The mode pair that goes with a sprite's events and drawings: 1 while a run goes on outside authoring,
+/// else 0; then 1.
+inline KovSpriteEventMode zorbSpriteMode(bool running) { return {running ? 1 : 0, 1}; }
+
 inline KovSymbol kovSymbolOf(SymbolId symbol) { return KovSymbol(uint32_t(symbol)); }
 
 /// A plug-in's property read, property write or method call with script values: the arguments follow the

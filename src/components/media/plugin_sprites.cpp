@@ -239,7 +239,7 @@ std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
     if (!placed) return false;
     const KovRect source = kovRectOf(placed->source);
     const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
-    const KovSpriteEventMode mode{use.running ? 1 : 0, 1};
+    const KovSpriteEventMode mode = zorbSpriteMode(use.running);
     KovPtr<KovGraphics> context = kovNewDrawContext(dc);
     if (!context) return false;
     KovSpriteInstance* raw = sprite->sprite.get();

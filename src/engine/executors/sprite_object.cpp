@@ -189,7 +189,7 @@ public:
     void draw(PaintPass& pass) override {
         if (!sprite_ || !pass.clipTo(bounds())) return;
         const KovSpriteDrawInfo info = drawInfo();
-        const KovSpriteEventMode mode{running() ? 1 : 0, 1};
+        const KovSpriteEventMode mode = zorbSpriteMode(running());
         KovPtr<KovGraphics> context = kovNewDrawContext(pass.dc);
         if (!context) return;
         KovSpriteInstance* raw = sprite_.get();
