@@ -159,7 +159,11 @@ std::string pathForDisplay(std::string_view path) {
 std::string pathForPeople(std::string_view path) {
     if (!isAbsolute(path)) return std::string(path);
     const std::optional<std::string> hostPath = pathToHost(path);
-    return hostPath ? fromUtf8Exact(*hostPath).value_or(std::string(path)) : std::string(path);
+    if (!hostPath) return std::string(path);
+    if (std::optional<std::string> shown = fromUtf8Exact(*hostPath)) return *std::move(shown);
+    // A name beyond the code page keeps its alias in the host's form of the path; a field of file names and
+    // an alert show the alias as the host writes the name.
+    return withSeparators(std::string_view(absolutePath(path)).substr(kDriveLength), kHostSeparator);
 }
 
 std::string pathFromPeople(std::string_view text) {

@@ -69,8 +69,8 @@ std::string nameFromField(std::string_view utf8);
 std::string pathForDisplay(std::string_view path);
 
 /// What a dialog field, an alert or the settings file shows (code page): the host form where there is
-/// one, else the path as written, as also for a name beyond the code page. `pathFromPeople` takes that
-/// form or the program's back; a relative path stays relative.
+/// one, with a name beyond the code page under its alias, else the path as written. `pathFromPeople` takes
+/// that form or the program's back; a relative path stays relative.
 std::string pathForPeople(std::string_view path);
 std::string pathFromPeople(std::string_view text);
 /// What a dialog field shows of a path that the author may edit: as `pathForPeople`, and a relative path

@@ -42,6 +42,10 @@ TEST(Paths, AFieldShowsARelativePathWithTheHostSeparatorAndTakesItBackAsItWas) {
     EXPECT_EQ(pathForField("C:\\tmp\\a.wav"), "/tmp/a.wav");
     EXPECT_EQ(pathFromField("/tmp/a.wav"), "C:\\tmp\\a.wav");
     EXPECT_EQ(pathForField(""), "");
+    // A folder beyond the code page keeps its alias, in the host's form, and comes back as it was.
+    const std::string beyond = "C:\\tmp\\" + nameFromHost("課程") + "\\a.wav";
+    EXPECT_EQ(pathForField(beyond), "/tmp/" + nameFromHost("課程") + "/a.wav");
+    EXPECT_EQ(pathFromField(pathForField(beyond)), beyond);
     for (const std::string_view address : {"http://example.com/a.png", "file:///tmp/a.png", "rtsp://h/s"}) {
         EXPECT_EQ(pathForField(address), address);
         EXPECT_EQ(pathFromField(address), address);
