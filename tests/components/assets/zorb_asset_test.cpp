@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "components/assets/probe_dot.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
@@ -183,6 +185,103 @@ TEST_F(ZorbAssetTest, ThePluginsCallbackReachesItsWrapperAndNothingOnceItIsGone)
           changes->ReloadMedia(changes.get()), changes->FlushMedia(changes.get()), link->IsLinked(link.get()),
           link->SetFlag14(link.get(), 1), link->GetFlag14(link.get())})
         EXPECT_EQ(answer, KOV_E_WRONG_STATE);
+}
+
+// Each call of the asset that fails hands its own result back, gives back every use it took and leaves the
+// loaded and changed flags as they were, so that the next attempt repeats it.
+TEST_F(ZorbAssetTest, ACallThatThePluginFailsIsPassedOnAndChangesNothing) {
+    StoredAsset made;
+    ASSERT_EQ(made.create(*type_), KOV_OK);
+    ASSERT_EQ(made.newMedia(0), KOV_OK);
+    const KovResult kFailure = KovResult(0x80041234);
+    const auto loaded = [](StoredAsset& asset) { return asset.loadProps() | asset.loadMedia(); };
+    const auto newSprite = [](StoredAsset& asset) {
+        KovPtr<KovSpriteInstance> sprite;
+        const KovResult result = asset.newSprite(sprite);
+        if (result == KOV_OK) {
+            EXPECT_EQ(asset.dropSprite(sprite.get()), KOV_OK);
+        }
+        return result;
+    };
+    struct Case {
+        int32_t slot;
+        std::function<KovResult(StoredAsset&)> prepare;
+        std::function<KovResult(StoredAsset&)> call;
+        bool repeats = true;
+    };
+    const Case cases[] = {
+        {3, loaded,
+         [](StoredAsset& asset) {
+             Value out(7);
+             const KovResult result = asset.getProp(symIntern("radius"), out);
+             if (result != KOV_OK) {
+                 EXPECT_TRUE(out.isEmpty());
+             }
+             return result;
+         }},
+        {4, loaded, [](StoredAsset& asset) { return asset.setProp(symIntern("radius"), Value(30)); }},
+        {5, loaded,
+         [](StoredAsset& asset) {
+             Value out(7);
+             const std::vector<Value> args{Value(5)};
+             const KovResult result = asset.call(symIntern("grow"), args, out);
+             if (result != KOV_OK) {
+                 EXPECT_TRUE(out.isEmpty());
+             }
+             return result;
+         }},
+        {8, loaded,
+         [](StoredAsset& asset) {
+             Rect rect;
+             return asset.bounds(rect);
+         }},
+        {9, loaded, [](StoredAsset& asset) { return asset.newMedia(0); }},
+        {11, [](StoredAsset& asset) { return asset.loadProps(); },
+         [](StoredAsset& asset) { return asset.loadMedia(); }},
+        {11, [](StoredAsset& asset) { return asset.loadProps(); },
+         [](StoredAsset& asset) { return asset.edit(); }},
+        {11, [](StoredAsset& asset) { return asset.loadProps(); }, newSprite},
+        {16, [](StoredAsset&) { return KOV_OK; }, [](StoredAsset& asset) { return asset.loadProps(); }},
+        {20, loaded, newSprite},
+        {21, loaded, [](StoredAsset& asset) { return asset.edit(); }},
+        {22, loaded,
+         [](StoredAsset& asset) {
+             const KovResult result = asset.editProps();
+             if (result == KOV_OK) {
+                 EXPECT_EQ(asset.finishEdit(false), KOV_OK);
+             }
+             return result;
+         }},
+        {23, [&](StoredAsset& asset) { return loaded(asset) | asset.editProps(); },
+         [](StoredAsset& asset) { return asset.finishEdit(true); }, false},
+        {25, loaded,
+         [](StoredAsset& asset) {
+             return asset.thumbnail(nullptr, Rect{0, 0, 32, 32});
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.slot);
+        StoredAsset asset;
+        asset.props = made.props;
+        asset.media = made.media;
+        ASSERT_EQ(asset.create(*type_), KOV_OK);
+        ASSERT_EQ(each.prepare(asset), KOV_OK);
+        const bool media = asset.mediaLoaded(), props = asset.propsLoaded();
+        const uint32_t dirty = asset.dirty();
+        state().failSlot = each.slot;
+        state().failResult = kFailure;
+        EXPECT_EQ(each.call(asset), kFailure);
+        state().failSlot = 0;
+        EXPECT_EQ(asset.uses, 0);
+        EXPECT_EQ(asset.spriteCount(), 0u);
+        EXPECT_EQ(asset.mediaLoaded(), media);
+        EXPECT_EQ(asset.propsLoaded(), props);
+        EXPECT_EQ(asset.dirty(), dirty);
+        if (each.repeats) {
+            EXPECT_EQ(each.call(asset), KOV_OK);
+        }
+        EXPECT_EQ(asset.uses, 0);
+    }
 }
 
 }  // namespace

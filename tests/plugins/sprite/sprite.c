@@ -9,6 +9,13 @@
 
 KIT_EXPORT SpriteState spriteState = {0, 0, -1};
 
+/* Slots of KovAsset that a test can make fail. */
+enum { SLOT_GET = 3, SLOT_SET, SLOT_CALL, SLOT_RECT = 8, SLOT_NEW_MEDIA, SLOT_READ_MEDIA = 11,
+       SLOT_READ_PROPS = 16, SLOT_NEW_SPRITE = 20, SLOT_EDITOR, SLOT_BEGIN_EDIT, SLOT_END_EDIT,
+       SLOT_THUMBNAIL = 25 };
+#define FAIL_AT(slot) \
+    if (spriteState.failSlot == (slot)) return spriteState.failResult
+
 KOV_GUID(kDotClass, 0x5C0DE004, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 
 enum {
@@ -131,6 +138,7 @@ static int32_t* propertyOf(Dot* dot, KovSymbol name) {
 }
 
 static KovResult assetGet(KovAsset* self, KovSymbol name, KovValue* out) {
+    FAIL_AT(SLOT_GET);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     int32_t* property = propertyOf(dot, name);
     if (!property) return KOV_E_NO_SUCH_PROPERTY;
@@ -140,6 +148,7 @@ static KovResult assetGet(KovAsset* self, KovSymbol name, KovValue* out) {
 }
 
 static KovResult assetSet(KovAsset* self, KovSymbol name, const KovValue* value) {
+    FAIL_AT(SLOT_SET);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     int32_t* property = propertyOf(dot, name);
     if (!property) return KOV_E_NO_SUCH_PROPERTY;
@@ -211,6 +220,7 @@ static KovResult linkedMediaCall(Dot* dot, KovValues* values, const char* method
 /* "grow" adds its one argument to the radius and answers the new radius; "relabel" changes the media;
  * "dropBox" shows the drop box; "linkMedia" and "label" see linkedMediaCall. */
 static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out) {
+    FAIL_AT(SLOT_CALL);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     KovValues* values = valuesOf(dot);
     char text[32] = {0};
@@ -267,6 +277,7 @@ static KovResult assetReserved(KovAsset* self, int32_t code, void* data) {
 }
 
 static KovResult assetRect(KovAsset* self, KovRect* out) {
+    FAIL_AT(SLOT_RECT);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     spriteState.rectAsks++;
     out->top = 10;
@@ -277,6 +288,7 @@ static KovResult assetRect(KovAsset* self, KovRect* out) {
 }
 
 static KovResult assetNewMedia(KovAsset* self, int32_t argument) {
+    FAIL_AT(SLOT_NEW_MEDIA);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     spriteState.newMedia = argument;
     strcpy(dot->label, spriteState.emptyMedia ? "" : "dot");
@@ -297,6 +309,7 @@ static KovResult assetWriteMedia(KovAsset* self, KovStream* stream) {
 
 /* The label runs to the end of the stream, however long the host said it was. */
 static KovResult assetReadMedia(KovAsset* self, KovStream* stream) {
+    FAIL_AT(SLOT_READ_MEDIA);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     uint32_t done = 0;
     KovResult result = stream->vtbl->Read(stream, dot->label, MEDIA_MAX - 1, &done);
@@ -345,6 +358,7 @@ static KovResult assetWriteProps(KovAsset* self, KovStream* stream) {
 }
 
 static KovResult assetReadProps(KovAsset* self, KovStream* stream) {
+    FAIL_AT(SLOT_READ_PROPS);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     int32_t fields[3] = {0};
     uint32_t done = 0;
@@ -742,6 +756,7 @@ static const KovSpriteInstanceVtbl spriteMethods = {
 };
 
 static KovResult assetNewSprite(KovAsset* self, KovUnknown** out) {
+    FAIL_AT(SLOT_NEW_SPRITE);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     Sprite* sprite = (Sprite*)calloc(1, sizeof *sprite);
     KovUnknown* owner = (KovUnknown*)&dot->header;
@@ -758,6 +773,7 @@ static KovResult assetNewSprite(KovAsset* self, KovUnknown** out) {
 
 /* The editor doubles the radius. */
 static KovResult assetEditor(KovAsset* self, int32_t* changed) {
+    FAIL_AT(SLOT_EDITOR);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     spriteState.editorRuns++;
     if (!spriteState.editorKeeps) dot->radius *= 2;
@@ -768,6 +784,7 @@ static KovResult assetEditor(KovAsset* self, int32_t* changed) {
 /* Its options add 10 to the radius, and take the direct drawing that the host gave them; ending without
  * the changes puts the radius back. */
 static KovResult assetOptions(KovAsset* self) {
+    FAIL_AT(SLOT_BEGIN_EDIT);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     spriteState.optionRuns++;
     spriteState.directAtOptions = dot->direct;
@@ -777,6 +794,7 @@ static KovResult assetOptions(KovAsset* self) {
 }
 
 static KovResult assetEndEdit(KovAsset* self, int32_t commit, int32_t* changed) {
+    FAIL_AT(SLOT_END_EDIT);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     if (!commit && dot->radiusBeforeOptions) dot->radius = dot->radiusBeforeOptions;
     dot->radiusBeforeOptions = 0;
@@ -791,6 +809,7 @@ static KovResult assetAbout(KovAsset* self) {
 }
 
 static KovResult assetThumbnail(KovAsset* self, KovGraphics* context, const KovRect* rect) {
+    FAIL_AT(SLOT_THUMBNAIL);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     int32_t side = rect->right - rect->left < rect->bottom - rect->top ? rect->right - rect->left
                                                                         : rect->bottom - rect->top;

@@ -72,6 +72,8 @@ typedef struct SpriteState {
     int32_t editorKeeps;       /* set by a test: the editor changes nothing, and says so */
     int32_t failPropertyWrite; /* set by a test: writing properties fails, as failMediaWrite says */
     KovRect lastSource;        /* the part of its media that the last drawing was told to show */
+    int32_t failSlot; /* set by a test: the asset's call in this slot of KovAsset answers failResult */
+    KovResult failResult;
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
