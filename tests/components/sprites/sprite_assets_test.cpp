@@ -243,6 +243,46 @@ TEST_F(SpriteAssets, TheCacheFreesTheLeastRecentlyUsedUnchangedMediaOnly) {
     EXPECT_EQ(spriteCachePurge(100), 3u);
 }
 
+// A Sprite icon whose plug-in fails to make its new media, or to read the properties it stored, gets no
+// node and keeps what it had; media that cannot be read stay unloaded and out of the cache.
+TEST_F(SpriteAssets, ACallThatThePluginFailsLeavesNoNodeAndNothingHalfLoaded) {
+    const KovResult kFailure = KovResult(0x80041234);
+    const IconId icon = addSprite("ProbeDot");
+    SpriteAssetNode* node = nullptr;
+    state().failResult = kFailure;
+    state().failSlot = 9;
+    EXPECT_EQ(spriteGetAsset(icon, SpriteNewMedia::Engine, &node), kFailure);
+    EXPECT_FALSE(spriteTableFind(icon));
+    EXPECT_TRUE(spriteIsNew(icon));
+    EXPECT_EQ(state().assets, 0);
+    state().failSlot = 0;
+    ASSERT_TRUE(nodeOf(icon));
+    spriteReleaseAll();
+
+    state().failSlot = 16;
+    EXPECT_EQ(spriteGetAsset(icon, SpriteNewMedia::Engine, &node), kFailure);
+    EXPECT_FALSE(spriteTableFind(icon));
+    EXPECT_FALSE(spriteIsNew(icon));
+    EXPECT_EQ(state().assets, 0);
+    state().failSlot = 0;
+    node = nodeOf(icon);
+    ASSERT_TRUE(node);
+
+    // A made asset's media are read when they are first needed.
+    ASSERT_FALSE(node->mediaLoaded());
+    state().failSlot = 11;
+    KovPtr<KovSpriteInstance> sprite;
+    EXPECT_EQ(node->newSprite(sprite), kFailure);
+    EXPECT_FALSE(node->mediaLoaded());
+    EXPECT_EQ(node->uses(), 0);
+    EXPECT_FALSE(spriteCacheAge());
+    EXPECT_EQ(spriteCacheTotal(), 0u);
+    state().failSlot = 0;
+    ASSERT_EQ(node->newSprite(sprite), KOV_OK);
+    EXPECT_EQ(spriteCacheTotal(), 3u);
+    node->dropSprite(sprite.get());
+}
+
 // The record manager, short of memory for a record it loads, frees the media of sprites that are not in
 // use, but never media that are changed and not yet stored; its report counts them.
 TEST_F(SpriteAssets, ARecordLoadOverTheBudgetFreesUnchangedSpriteMedia) {
