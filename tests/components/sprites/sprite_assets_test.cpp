@@ -248,24 +248,22 @@ TEST_F(SpriteAssets, TheCacheFreesTheLeastRecentlyUsedUnchangedMediaOnly) {
 TEST_F(SpriteAssets, ACallThatThePluginFailsLeavesNoNodeAndNothingHalfLoaded) {
     const KovResult kFailure = KovResult(0x80041234);
     const IconId icon = addSprite("ProbeDot");
-    SpriteAssetNode* node = nullptr;
     state().failResult = kFailure;
-    state().failSlot = 9;
-    EXPECT_EQ(spriteGetAsset(icon, SpriteNewMedia::Engine, &node), kFailure);
-    EXPECT_FALSE(spriteTableFind(icon));
-    EXPECT_TRUE(spriteIsNew(icon));
-    EXPECT_EQ(state().assets, 0);
-    state().failSlot = 0;
-    ASSERT_TRUE(nodeOf(icon));
-    spriteReleaseAll();
-
-    state().failSlot = 16;
-    EXPECT_EQ(spriteGetAsset(icon, SpriteNewMedia::Engine, &node), kFailure);
-    EXPECT_FALSE(spriteTableFind(icon));
-    EXPECT_FALSE(spriteIsNew(icon));
-    EXPECT_EQ(state().assets, 0);
-    state().failSlot = 0;
-    node = nodeOf(icon);
+    // The asset is let go of, and the icon is as new as it was.
+    for (const int32_t slot : {9, 16}) {
+        SCOPED_TRACE(slot);
+        const bool wasNew = spriteIsNew(icon);
+        state().failSlot = slot;
+        SpriteAssetNode* failed = nullptr;
+        EXPECT_EQ(spriteGetAsset(icon, SpriteNewMedia::Engine, &failed), kFailure);
+        EXPECT_FALSE(spriteTableFind(icon));
+        EXPECT_EQ(spriteIsNew(icon), wasNew);
+        EXPECT_EQ(state().assets, 0);
+        state().failSlot = 0;
+        ASSERT_TRUE(nodeOf(icon));
+        spriteReleaseAll();
+    }
+    SpriteAssetNode* node = nodeOf(icon);
     ASSERT_TRUE(node);
 
     // A made asset's media are read when they are first needed.
