@@ -1,4 +1,7 @@
 #include "sysfuncs/scripting/scripting_functions.h"
+
+#include <algorithm>
+
 #include "../plugins/zorb/counter_state.h"
 #include "components/scripting/scripting.h"
 #include "lang/compiler/compiler.h"
@@ -73,6 +76,30 @@ TEST_F(ScriptingFunctions, APieceThatQuitsHasItsObjectsForgotten) {
     play("calc\nQuit(1)\n.\nwait 100");
     EXPECT_EQ(mmzLiveObjectCount(), 0u);
     EXPECT_EQ(counter().forgotten, 1);
+}
+
+// A Zorb's "forget" may make or free objects through the piece, as one does that owns objects of its own.
+TEST_F(ScriptingFunctions, ObjectsMadeOrFreedWhileObjectsAreForgottenAreForgottenToo) {
+    struct Case {
+        std::string_view script;  // with %d for the id of the second object
+        int32_t objects;
+    };
+    const Case cases[] = {{"NewObject(\"Counter\", 2)", 1}, {"DeleteObject(%d)", 2}};
+    for (const Case& c : cases) {
+        counter() = {};
+        const int32_t first = newCounter(1);
+        const int32_t second = c.objects > 1 ? newCounter(2) : 0;
+        ASSERT_NE(first, 0);
+        std::string script(c.script);
+        if (const size_t at = script.find("%d"); at != std::string::npos)
+            script.replace(at, 2, std::to_string(second));
+        ASSERT_LT(script.size(), sizeof counter().forgetScript);
+        std::ranges::copy(script, counter().forgetScript);
+        mmzForgetObjects(true);
+        EXPECT_EQ(mmzLiveObjectCount(), 0u) << c.script;
+        EXPECT_EQ(counter().forgotten, 2) << c.script;
+        EXPECT_EQ(counter().live, 0) << c.script;
+    }
 }
 
 TEST_F(ScriptingFunctions, FailuresGiveZeroAndTellWhy) {

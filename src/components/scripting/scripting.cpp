@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "components/core/kov_core.h"
 #include "components/host/asset_properties.h"
@@ -136,9 +137,13 @@ void forgetObject(const ScriptingZorb& zorb, LiveObject& object) {
     object.instance.reset();
 }
 
+/// The objects leave the table before they are told, since a "forget" may make or free objects through the
+/// piece; those it makes are forgotten in their turn.
 void forgetZorbObjects(ScriptingZorb& zorb, bool keep) {
-    for (LiveObject& object : zorb.objects) forgetObject(zorb, object);
-    zorb.objects.clear();
+    while (!zorb.objects.empty()) {
+        std::vector<LiveObject> leaving = std::exchange(zorb.objects, {});
+        for (LiveObject& object : leaving) forgetObject(zorb, object);
+    }
     if (!keep) zorb.classInstance.reset();
 }
 

@@ -1,6 +1,7 @@
 /* "Counter", a scripting Zorb whose objects keep a number, kept with a saved run; and "Unmade", whose
  * instances cannot be created. */
 #include <stdio.h>
+#include <string.h>
 
 #include "kit/plugin_kit.h"
 #include "zorb/counter_state.h"
@@ -52,6 +53,18 @@ static const KovRegisterVtbl registrarMethods = {regQuery, regAddRef, regRelease
 
 KIT_FORWARDING_UNKNOWN(script, Counter, scripting, KovScripting)
 
+/* Has the open piece evaluate the script, as a Zorb does that makes or frees objects of its own. */
+static void evaluate(KovCallback* callback, KovValues* values, const char* script) {
+    void* object = 0;
+    if (callback->vtbl->CreateInstance(callback, &CLSID_KovPieceAccess, &IID_KovPieceAccess, &object) != KOV_OK)
+        return;
+    KovPieceAccess* piece = (KovPieceAccess*)object;
+    KovValue ignored;
+    if (piece->vtbl->Evaluate(piece, script, &ignored, 0, 0, 0) == KOV_OK)
+        values->vtbl->ValueRelease(values, &ignored);
+    piece->vtbl->Release(piece);
+}
+
 static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
     Counter* counter = KIT_INSTANCE(Counter, scripting, self);
     KovCallback* callback = counter->header.callback;
@@ -67,7 +80,15 @@ static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
         counterState.made++;
         if (call->count > 1) values->vtbl->ValueToInt(values, &call->args[1], &counter->count);
         break;
-    case FORGET: counterState.forgotten++; break;
+    case FORGET:
+        counterState.forgotten++;
+        if (counterState.forgetScript[0]) {
+            char script[sizeof counterState.forgetScript];
+            memcpy(script, counterState.forgetScript, sizeof script);
+            counterState.forgetScript[0] = 0;
+            evaluate(callback, values, script);
+        }
+        break;
     case BUMP:
         if (call->count > 1 && values->vtbl->ValueToInt(values, &call->args[1], &number) == KOV_OK)
             counter->count += number;
