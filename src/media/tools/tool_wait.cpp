@@ -22,7 +22,8 @@ namespace {
 /// The longest sleep between two looks at the tools.
 constexpr int kWaitSliceMs = 50;
 /// On an injected clock, how long a slice waits for real for a tool that works: its answers take real
-/// time. The start time-out passes on the injected clock alone.
+/// time. The start time-out passes on the injected clock alone; while the desktop's opener of a document
+/// is watched, a slice waits its whole length for real, so that the opener's end comes within that time.
 constexpr int kToolLookMs = 10;
 /// After a wizard ends, before the main window comes to the front again.
 constexpr int kSettleMs = 1000;
@@ -34,7 +35,11 @@ bool hasFlag(uint32_t flags, LaunchFlag flag) { return (flags & uint32_t(flag)) 
 bool serveOneMessage() {
     WizardLink& link = wizardLink();
     link.busy = false;
-    if (!link.startTimeout || link.opener) waitForAnotherProgram(kToolLookMs);
+    if (link.opener) {
+        waitForAnotherProgram(kWaitSliceMs);
+    } else if (!link.startTimeout) {
+        waitForAnotherProgram(kToolLookMs);
+    }
     waitMessage(kWaitSliceMs);
     std::optional<Message> message = takeMessage();
     link.busy = true;
