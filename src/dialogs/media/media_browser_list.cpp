@@ -185,7 +185,7 @@ void BrowserDialog::startCellEditor(int index) {
     fillFields();
     const uint32_t row = wlistGetRow(list_, index)->value;
     cell_ = {teCreateEdit({}, kCellEditorId, mediaRowText(rows_[row]), kCellEditorLimit,
-                          uiFontHandle(UiFont::Label), list_),
+                          uiFontHandle(UiFont::Label), list_, ControlStyle::FileName),
              row};
     subclassWindow(cell_.edit,
                    [this](const Message& message, const WindowProc& next) { return cellKey(message, next); });

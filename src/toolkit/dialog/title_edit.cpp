@@ -38,14 +38,15 @@ Answer teEditProc(const Message& message, const WindowProc& next) {
 
 }  // namespace
 
-Window teCreateEdit(const Rect& rect, int id, std::string_view text, int limit, Font font, Window parent) {
-    const Window edit =
-        createControl(parent, {.kind = ControlKind::Edit,
-                               .id = id,
-                               .text = std::string(text),
-                               .rect = {rect.left, rect.top, rect.right + 1, rect.bottom + 1},
-                               .style = ControlStyle::KeepSelection | ControlStyle::Borderless,
-                               .visible = false});
+Window teCreateEdit(const Rect& rect, int id, std::string_view text, int limit, Font font, Window parent,
+                    Flags<ControlStyle> style) {
+    style |= ControlStyle::KeepSelection | ControlStyle::Borderless;
+    const Window edit = createControl(parent, {.kind = ControlKind::Edit,
+                                               .id = id,
+                                               .text = std::string(text),
+                                               .rect = {rect.left, rect.top, rect.right + 1, rect.bottom + 1},
+                                               .style = style,
+                                               .visible = false});
     subclassWindow(edit, teEditProc);
     watchEditSelection(edit);
     setControlFont(edit, font);

@@ -6,13 +6,16 @@
 #include <string_view>
 
 #include "platform/base/geometry.h"
+#include "platform/controls/control_spec.h"
 #include "platform/controls/edit.h"
 #include "platform/drawing/font.h"
 
 namespace loom {
 
-/// Hidden, and one pixel wider and taller than `rect`. Clears the flag of `teEditActive`.
-Window teCreateEdit(const Rect& rect, int id, std::string_view text, int limit, Font font, Window parent);
+/// Hidden, and one pixel wider and taller than `rect`. Clears the flag of `teEditActive`. `style` adds to
+/// the edit's own, as `ControlStyle::FileName` for a file name.
+Window teCreateEdit(const Rect& rect, int id, std::string_view text, int limit, Font font, Window parent,
+                    Flags<ControlStyle> style = {});
 
 /// Whether the user has typed or clicked in the edit.
 bool teEditActive();
