@@ -335,8 +335,31 @@ static void verifyDrawing(Verdict* verdict, KovCallback* callback, KovUtilities*
            convert && convert->vtbl->MatteMaskOfDib(convert, &dib.header, dib.pixels, &mask, 1) == KOV_OK &&
                mask,
            "MatteMaskOfDib");
+    if (mask) {
+        KovGraphicsSurface kept, again;
+        memset(&kept, 0, sizeof kept);
+        memset(&again, 0, sizeof again);
+        mask->vtbl->ReadSurface(mask, &kept);
+        expect(verdict,
+               mask->vtbl->SetSurface(mask, &surface) == -1 &&
+                   mask->vtbl->ReadSurface(mask, &again) == KOV_OK && memcmp(&kept, &again, sizeof kept) == 0,
+               "a mask keeps its surface");
+    }
     let(mask);
     mask = 0;
+    {
+        KovRect whole = {0, 0, 2, 4};
+        KovInkParams badFlag;
+        memset(&badFlag, 0, sizeof badFlag);
+        badFlag.backFlag = 2;
+        expect(
+            verdict,
+            context->vtbl->CopyPixels(context, &whole, context, &whole, 5, 0, 0) == KOV_E_NOT_IN_AUTHORING &&
+                context->vtbl->CopyPixels(context, &whole, context, &whole, 0, &badFlag, 0) ==
+                    KOV_E_BAD_ARGUMENT &&
+                dib.pixels[5] == 0 && dib.pixels[0] == 0xFFFFFF,
+            "CopyPixels refuses ink 5 and a colour flag of 2");
+    }
     let(context);
 
     surface.kind = 5;
@@ -685,21 +708,214 @@ static void verifyPiece(Verdict* verdict, KovCallback* callback) {
     let(link);
 }
 
+/* A host-services object of the probe's own has a handle table of its own, of 32 slots at first: with all of
+ * them in use, freed slots come back oldest first, and a block taken out of its slot is the probe's, which it
+ * frees through a stream. */
+static void verifyHandleReuse(Verdict* verdict, KovCallback* callback) {
+    KovHandleMemory* memory = (KovHandleMemory*)make(callback, &CLSID_KovHostServices, &IID_KovHandleMemory);
+    KovHandleIndex* index = (KovHandleIndex*)query(memory, &IID_KovHandleIndex);
+    KovMemoryStreamSetup* owner = 0;
+    KovMemHandle block = 0;
+    int32_t n = 0, inOrder = 1;
+    expect(verdict, memory && index, "a host-services object of one's own");
+    if (!memory || !index) {
+        let(index);
+        let(memory);
+        return;
+    }
+    for (n = 1; n <= 32; n++) inOrder &= memory->vtbl->New(memory, 8) == n;
+    memory->vtbl->Free(memory, 5);
+    memory->vtbl->Free(memory, 3);
+    expect(verdict, inOrder && memory->vtbl->New(memory, 8) == 5 && memory->vtbl->New(memory, 8) == 3,
+           "freed handles come back oldest first");
+    block = index->vtbl->TakeBlock(index, 2);
+    expect(verdict,
+           block != 0 && memory->vtbl->Size(memory, 2) == 0 && !memory->vtbl->Lock(memory, 2) &&
+               index->vtbl->TakeBlock(index, 2) == 0 && index->vtbl->TakeBlock(index, 0) == 0 &&
+               index->vtbl->TakeBlock(index, 40) == 0,
+           "TakeBlock empties the slot once");
+    memory->vtbl->Free(memory, 2);
+    expect(verdict, memory->vtbl->New(memory, 8) == 2, "a taken slot is free again");
+    owner = (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    expect(verdict, owner && owner->vtbl->SetBlock(owner, 8, 1, block, 8, 0) == KOV_OK,
+           "a taken block is still a block");
+    let(owner);
+    for (n = 1; n <= 32; n++) memory->vtbl->Free(memory, n);
+    let(index);
+    let(memory);
+}
+
+/* Linear lists: found, inserted and deleted by position, and refused beyond their ends or when the value is
+ * no list. */
+static void verifyLinearLists(Verdict* verdict, KovUtilities* utilities) {
+    KovLists* lists = (KovLists*)query(utilities, &IID_KovLists);
+    KovListOps* ops = (KovListOps*)query(utilities, &IID_KovListOps);
+    KovValue list, props, one, two, nine, got;
+    int32_t position = -1;
+    expect(verdict, lists && ops, "KovLists");
+    if (!lists || !ops || lists->vtbl->NewList(lists, &list) != KOV_OK) {
+        let(lists);
+        let(ops);
+        return;
+    }
+    utilities->vtbl->ValueFromInt(utilities, 1, &one);
+    utilities->vtbl->ValueFromInt(utilities, 2, &two);
+    utilities->vtbl->ValueFromInt(utilities, 9, &nine);
+    expect(verdict,
+           lists->vtbl->Append(lists, &list, &one) == KOV_OK &&
+               lists->vtbl->Append(lists, &list, &two) == KOV_OK && lists->vtbl->Count(lists, &list) == 2 &&
+               ops->vtbl->Count(ops, &list) == 2,
+           "KovLists Append and Count");
+    expect(verdict,
+           lists->vtbl->Find(lists, &list, &two, &position) == KOV_OK && position == 2 &&
+               lists->vtbl->Find(lists, &list, &nine, &position) == KOV_E_BAD_ARGUMENT && position == 0,
+           "KovLists Find");
+    expect(verdict,
+           lists->vtbl->Insert(lists, &list, 1, &nine) == KOV_OK &&
+               lists->vtbl->Get(lists, &list, 1, &got) == KOV_OK && integerOf(utilities, &got) == 9 &&
+               lists->vtbl->Count(lists, &list) == 3,
+           "KovLists Insert before the first");
+    expect(verdict,
+           lists->vtbl->Get(lists, &list, 0, &got) == KOV_E_BAD_ARGUMENT &&
+               lists->vtbl->Get(lists, &list, 4, &got) == KOV_E_BAD_ARGUMENT &&
+               lists->vtbl->Set(lists, &list, 4, &one) == KOV_E_BAD_ARGUMENT &&
+               lists->vtbl->Delete(lists, &list, 4) == KOV_E_BAD_ARGUMENT &&
+               lists->vtbl->Insert(lists, &list, 0, &one) == KOV_E_BAD_ARGUMENT,
+           "KovLists beyond the ends");
+    expect(verdict,
+           lists->vtbl->Set(lists, &list, 3, &one) == KOV_OK &&
+               lists->vtbl->Delete(lists, &list, 1) == KOV_OK &&
+               lists->vtbl->Get(lists, &list, 1, &got) == KOV_OK && integerOf(utilities, &got) == 1 &&
+               lists->vtbl->Get(lists, &list, 2, &got) == KOV_OK && integerOf(utilities, &got) == 1 &&
+               lists->vtbl->Count(lists, &list) == 2,
+           "KovLists Set and Delete");
+    expect(verdict,
+           lists->vtbl->Append(lists, &one, &two) == KOV_E_BAD_ARGUMENT &&
+               lists->vtbl->Count(lists, &one) == 0 &&
+               lists->vtbl->Find(lists, &one, &one, &position) == KOV_E_BAD_ARGUMENT && position == 0 &&
+               lists->vtbl->Get(lists, 0, 1, &got) == KOV_E_BAD_ARGUMENT,
+           "KovLists of no list");
+    if (ops->vtbl->NewPropList(ops, &props) == KOV_OK) {
+        expect(verdict,
+               lists->vtbl->Insert(lists, &props, 1, &one) == KOV_E_BAD_ARGUMENT &&
+                   lists->vtbl->Append(lists, &props, &one) == KOV_E_BAD_ARGUMENT &&
+                   lists->vtbl->Count(lists, &props) == 0,
+               "KovLists of a property list");
+        utilities->vtbl->ValueRelease(utilities, &props);
+    }
+    utilities->vtbl->ValueRelease(utilities, &list);
+    let(lists);
+    let(ops);
+}
+
+/* A memory stream read and written past its ends, opened in each mode, and through its second interface. */
+static void verifyStreamEnds(Verdict* verdict, KovCallback* callback) {
+    KovMemoryStreamSetup* setup =
+        (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    KovStream* stream = (KovStream*)query(setup, &IID_KovStream);
+    KovStream2* second = (KovStream2*)query(setup, &IID_KovStream2);
+    uint32_t done = 99, length = 0, position = 0;
+    char bytes[16] = "";
+    expect(verdict, setup && stream && second, "KovStream2");
+    if (!setup || !stream || !second) {
+        let(second);
+        let(stream);
+        let(setup);
+        return;
+    }
+    expect(verdict,
+           stream->vtbl->Open(stream, 0, 0) == KOV_E_WRONG_STATE &&
+               setup->vtbl->SetBlock(setup, 10, 1, 0, 0, 0) == KOV_OK &&
+               setup->vtbl->SetBlock(setup, 10, 1, 0, 0, 0) == KOV_E_STREAM_OPEN,
+           "SetBlock once");
+    expect(verdict,
+           stream->vtbl->Open(stream, 3, 0) == KOV_E_STREAM_BAD_MODE &&
+               stream->vtbl->Open(stream, 2, 3) == KOV_E_STREAM_BAD_MODE &&
+               stream->vtbl->Tell(stream, &position) == KOV_E_STREAM_NOT_OPEN,
+           "Open in a bad mode");
+    expect(verdict,
+           stream->vtbl->Open(stream, 2, 1) == KOV_OK &&
+               stream->vtbl->Open(stream, 2, 1) == KOV_E_STREAM_OPEN &&
+               stream->vtbl->Peek(stream, bytes, 1, &done) == KOV_E_STREAM_NOT_ALLOWED,
+           "a stream open for writing");
+    stream->vtbl->Seek(stream, 8);
+    expect(verdict,
+           stream->vtbl->Write(stream, "abcde", 5, &done) == KOV_E_STREAM_NO_ROOM && done == 2 &&
+               stream->vtbl->Length(stream, &length) == KOV_OK && length == 10 &&
+               stream->vtbl->Write(stream, "f", 1, &done) == KOV_E_STREAM_NO_ROOM && done == 0,
+           "a write past a fixed block");
+    expect(verdict,
+           second->vtbl->Unsupported13(second) == KOV_E_NO_ENTRY_POINT &&
+               second->vtbl->Unsupported20(second) == KOV_E_NO_ENTRY_POINT &&
+               second->vtbl->Tell(second, &position) == KOV_OK && position == 10 &&
+               second->vtbl->CloseWith(second, 7) == KOV_OK &&
+               stream->vtbl->Close(stream) == KOV_E_STREAM_NOT_OPEN,
+           "KovStream2");
+    expect(verdict,
+           stream->vtbl->Open(stream, 0, 0) == KOV_OK && stream->vtbl->Seek(stream, 8) == KOV_E_STREAM_SEEK &&
+               stream->vtbl->Write(stream, "x", 1, &done) == KOV_E_STREAM_NOT_ALLOWED &&
+               stream->vtbl->Read(stream, bytes, 16, &done) == KOV_E_STREAM_END && done == 10 &&
+               memcmp(bytes + 8, "ab", 2) == 0,
+           "a read past the end");
+    expect(verdict,
+           stream->vtbl->Peek(stream, bytes, 1, &done) == KOV_E_STREAM_END && done == 0 &&
+               stream->vtbl->Read(stream, bytes, 1, &done) == KOV_E_STREAM_END && done == 0 &&
+               stream->vtbl->Tell(stream, &position) == KOV_OK && position == 10,
+           "a peek and a read at the end");
+    stream->vtbl->Close(stream);
+    let(second);
+    let(stream);
+    let(setup);
+}
+
+/* What the program tells of itself, and what it refuses. */
+static void verifyAppInfo(Verdict* verdict, KovCallback* callback) {
+    KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
+    char text[512] = "";
+    char small[4] = "xxx";
+    expect(verdict, info != 0, "KovAppInfo");
+    if (!info) return;
+    expect(
+        verdict,
+        info->vtbl->GetInfo(info, KOV_APP_KIND, text, sizeof text) == KOV_OK && strcmp(text, "Author") == 0,
+        "the program's kind");
+    expect(verdict,
+           info->vtbl->GetInfo(info, KOV_APP_PRODUCT_NAME, small, sizeof small) == KOV_OK &&
+               strcmp(small, "Cou") == 0,
+           "the product's name cut to the buffer");
+    expect(verdict,
+           info->vtbl->GetInfo(info, KOV_APP_PROGRAM_PATH, text, sizeof text) == KOV_OK && text[0] != 0 &&
+               info->vtbl->GetInfo(info, KOV_APP_PROGRAM_PATH, small, sizeof small) == KOV_E_WRONG_STATE &&
+               info->vtbl->GetInfo(info, KOV_APP_VERSION, text, sizeof text) == KOV_OK && text[0] != 0,
+           "the program's path and version");
+    expect(verdict,
+           info->vtbl->GetInfo(info, 7, text, sizeof text) == KOV_E_BAD_SELECTOR &&
+               info->vtbl->GetInfo(info, 7, 0, sizeof text) == KOV_E_BAD_ARGUMENT &&
+               info->vtbl->GetInfo(info, KOV_APP_KIND, text, 0) == KOV_E_BAD_ARGUMENT &&
+               info->vtbl->GetInfo(info, 2, text, sizeof text) == KOV_E_WRONG_STATE,
+           "KovAppInfo refusals");
+    let(info);
+}
+
 int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* checks) {
     Verdict verdict = {0, 0, failed, size};
     KovUtilities* utilities = (KovUtilities*)query(callback, &IID_KovUtilities);
     failed[0] = 0;
     verifyHandles(&verdict, callback);
+    verifyHandleReuse(&verdict, callback);
     verifyProgress(&verdict, callback);
     expect(&verdict, utilities != 0, "KovUtilities");
     if (utilities) {
         verifyValues(&verdict, utilities);
         verifyPropertyLists(&verdict, utilities);
+        verifyLinearLists(&verdict, utilities);
         verifyDrawing(&verdict, callback, utilities);
         verifyTrace(&verdict, utilities);
         verifyWindowServices(&verdict, callback, utilities);
     }
     verifyStream(&verdict, callback);
+    verifyStreamEnds(&verdict, callback);
+    verifyAppInfo(&verdict, callback);
     verifyDownload(&verdict, callback);
     verifyMediaServices(&verdict, callback);
     verifyAssetCallback(&verdict, callback);
