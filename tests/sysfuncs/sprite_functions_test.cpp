@@ -1,11 +1,15 @@
 // The functions of Sprite icons, on the test sprite "ProbeDot" of the build tree's plug-in folder.
 
+#include "../plugins/sprite/sprite_state.h"
 #include "components/host/asset_properties.h"
 #include "components/media/media_link.h"
 #include "components/sprites/sprite_assets.h"
 #include "core/text/strings.h"
 #include "engine/executors/display_icon.h"
 #include "lang/code/source_text.h"
+#include "platform/base/scope.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/records/file_indexes.h"
 #include "storage/slots/file_slot.h"
@@ -82,6 +86,34 @@ TEST_F(SpriteFunctions, PreloadMakesTheAssetAndUnloadLetsItGoWhenNotShown) {
     EXPECT_EQ(valueOf("eval Preload(@\"Hidden\") ^ Unload(-1)"), "10");
     EXPECT_FALSE(spriteTableFind(hidden));
     EXPECT_EQ(valueOf("eval GetSpriteProperty(@\"Dot\", #radius)"), "20");
+}
+
+// An asset whose change cannot be stored stays after Unload, of its icon or of everything, and keeps the
+// change, which a later Unload stores.
+TEST_F(SpriteFunctions, UnloadKeepsAnAssetWhoseChangeCannotBeStored) {
+    const Result<SharedLibrary> module =
+        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+    ASSERT_TRUE(module);
+    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    const ScopeExit writes([&] { dot.failMediaWrite = 0; });
+    const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
+    for (const char* unload : {"Unload(@\"Hidden\")", "Unload(-1)"}) {
+        SCOPED_TRACE(unload);
+        EXPECT_EQ(valueOf("eval Preload(@\"Hidden\")"), "1");
+        play("eval CallIcon(@\"Hidden\", #relabel, 5)");
+        dot.failMediaWrite = 1;
+        play(std::string("eval ") + unload);
+        ASSERT_TRUE(spriteTableFind(hidden));
+        EXPECT_TRUE(spriteTableFind(hidden)->dirty() & KOV_ASSET_CHANGED_MEDIA);
+        dot.failMediaWrite = 0;
+        play(std::string("eval ") + unload);
+        EXPECT_FALSE(spriteTableFind(hidden));
+        SpriteAssetNode* again = nullptr;
+        ASSERT_EQ(spriteGetAsset(hidden, SpriteNewMedia::Engine, &again), KOV_OK);
+        ASSERT_EQ(again->loadMedia(), KOV_OK);
+        EXPECT_EQ(asText(kovSaveAssetMedia(again->asset()).valueOr(Bytes())), "dot5");
+        spriteReleaseIcons({&hidden, 1});
+    }
 }
 
 // An asset that knows no file name of its own takes "FileName" as the file its linked media come from:

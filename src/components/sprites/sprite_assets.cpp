@@ -390,8 +390,9 @@ void spriteReleaseIcons(std::span<const IconId> icons) {
 }
 
 void spriteDropUnused() {
-    std::erase_if(table,
-                  [](const std::unique_ptr<SpriteAssetNode>& node) { return node->spriteCount() == 0; });
+    std::erase_if(table, [](const std::unique_ptr<SpriteAssetNode>& node) {
+        return node->spriteCount() == 0 && node->saveMedia() == KOV_OK && node->saveProps() == KOV_OK;
+    });
 }
 
 uint32_t spriteCacheTotal() { return cache.total; }

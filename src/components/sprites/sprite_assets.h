@@ -98,7 +98,8 @@ void spriteReleaseAll();
 void spriteReleaseFile(FileIndex file);
 /// Destroys the nodes of these icons (they are being removed).
 void spriteReleaseIcons(std::span<const IconId> icons);
-/// Destroys the nodes that have no sprite instance.
+/// Destroys the nodes that have no sprite instance, once what their assets changed is stored; a node whose
+/// change cannot be stored stays, keeping the change for the next save.
 void spriteDropUnused();
 
 uint32_t spriteCacheTotal();

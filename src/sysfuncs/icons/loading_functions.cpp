@@ -153,12 +153,12 @@ private:
     }
 };
 
-/// A sprite's asset goes unless a sprite shows it; what it changed is stored first.
+/// A sprite's asset goes unless a sprite shows it; what it changed is stored first, and one whose change
+/// cannot be stored stays, keeping the change for the next save.
 void unloadSprite(IconId icon) {
     SpriteAssetNode* node = spriteTableFind(icon);
     if (!node || node->spriteCount() > 0) return;
-    (void)node->saveMedia();
-    (void)node->saveProps();
+    if (node->saveMedia() != KOV_OK || node->saveProps() != KOV_OK) return;
     spriteReleaseIcons({&icon, 1});
 }
 
