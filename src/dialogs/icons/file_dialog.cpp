@@ -23,6 +23,7 @@
 #include "graphics/screen/presentation_screen.h"
 #include "lang/variables/user_variables.h"
 #include "platform/drawing/art.h"
+#include "platform/windows/screen.h"
 #include "storage/document/course.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_titles.h"
@@ -278,13 +279,16 @@ private:
         simRestoreWindowState(state);
     }
 
-    /// A size that has become variable starts as what it was.
+    /// A size that has become variable starts as what it was, as far as its window, frame and caption, fits
+    /// into the workspace.
     void keepPresentSize() {
         const PresentationPlace place = wndptFileWindowRect(before_.size);
-        const Size size = wndptSizeForOption(before_.size), room = wndWorkspaceRect().size();
-        const int caption = before_.titleBar ? wndptCaptionHeight() : 0;
+        const int captionBefore = before_.titleBar ? wndptCaptionHeight() : 0;
+        const int caption = setting(sel::kTitleBar) ? wndptCaptionHeight() : 0;
+        const Size size = wndptSizeForOption(before_.size);
+        const Size room = wndWorkspaceRect().inflated(-kSizingFrameWidth).size();
         const Rect bounds{place.corner.x, place.corner.y, std::min(size.width, room.width),
-                          std::min(size.height, room.height) - caption};
+                          std::min(size.height - captionBefore, room.height - caption)};
         report(iconPropSetRect(icon(), PropertyTag::PresentationBounds, bounds));
     }
 
