@@ -6,6 +6,7 @@
 #include "mapwin/map/icon_navigation.h"
 #include "platform/base/bytes.h"
 #include "platform/windows/keys.h"
+#include "platform/windows/window.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -35,6 +36,7 @@ Rect indented(Rect rect) {
 
 class ConnectionsDialog : public DlgHandler {
     bool onFill() override {
+        setWindowIcon(dialog(), "glyphs/link_elsewhere");
         restorePlace();
         for (const auto& [item, flag] : kFilterBoxes)
             dlgCheckButton(dialog(), item, iconGetInfo(kCourse, flag));

@@ -4,6 +4,7 @@
 #include "dialogs/icon_facts/icon_fact_dialogs.h"
 #include "dialogs/properties/item_table.h"
 #include "mapwin/map/map_windows.h"
+#include "platform/windows/window.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "toolkit/commands/commands.h"
@@ -23,6 +24,7 @@ class DescriptionDialog : public DlgHandler {
     void onPlace() override { onPlaceAt(screenToClient(wndMainWindow(), mapIconScreenPointBelow(icon()))); }
 
     bool onFill() override {
+        setWindowIcon(dialog(), "app/courseloom");
         dlgLimitText(dialog(), kTextItem, kLongestDescription);
         dlgSetItemText(dialog(), kTextItem, iconPropGetString(icon(), PropertyTag::ModelDescription));
         dlgApplyPlacement(dialog());
