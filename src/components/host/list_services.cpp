@@ -82,6 +82,7 @@ struct Lists {
             return resultOf(object.setAt(n, *element));
         });
     }
+    /// The first element, or entry of a property list, whose value equals the value.
     static KovResult find(I*, KovValue* list, const KovValue* value, int32_t* position) {
         if (position) *position = 0;
         return onList(list, [&](ComplexObject& object) {
@@ -97,6 +98,7 @@ struct Lists {
             return element && n >= 1 ? resultOf(object.insertAt(n, *element)) : KOV_E_BAD_ARGUMENT;
         });
     }
+    /// Element n, or entry n with its name.
     static KovResult remove(I*, KovValue* list, int32_t n) {
         return onList(list, [&](ComplexObject& object) {
             return n >= 1 && n <= object.count() ? resultOf(object.deleteAt(n)) : KOV_E_BAD_ARGUMENT;
@@ -141,25 +143,11 @@ struct Lists {
             return resultOf(inserted == Error::None ? object.deleteAt(n + 1) : inserted);
         });
     }
-    static KovResult findValue(I*, KovValue* list, const KovValue* value, int32_t* position) {
-        if (position) *position = 0;
-        return onList(list, [&](ComplexObject& object) {
-            const std::optional<Value> element = scriptOf(value);
-            const int found = element ? object.findValue(*element) : 0;
-            if (position) *position = found;
-            return found ? KOV_OK : KOV_E_BAD_ARGUMENT;
-        });
-    }
     static KovResult insertProp(I*, KovValue* list, int32_t n, const KovValue* value, const KovValue* name) {
         return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> key = scriptOf(name), element = scriptOf(value);
             return key && element && n >= 1 ? resultOf(object.insertProperty(n, *key, *element))
                                             : KOV_E_BAD_ARGUMENT;
-        });
-    }
-    static KovResult removeProp(I*, KovValue* list, int32_t n) {
-        return onList(list, [&](ComplexObject& object) {
-            return n >= 1 && n <= object.count() ? resultOf(object.deleteAt(n)) : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult removeNamed(I*, KovValue* list, const KovValue* name) {
@@ -200,9 +188,9 @@ constexpr KovPropListsVtbl kPropListsMethods = {
     Props::addProp,
     Props::getProp,
     Props::setProp,
-    Props::findValue,
+    Props::find,
     Props::insertProp,
-    Props::removeProp,
+    Props::remove,
     Props::removeNamed,
 };
 
