@@ -19,6 +19,8 @@ namespace loom {
 namespace {
 
 enum Item { kAddItem = 3, kRemoveItem, kModifyItem, kReferencesItem, kStylesItem, kNameItem };
+/// How long Modify shows that another command applied the changes.
+constexpr int kModifyPressMs = 100;
 constexpr WindowType kNavigateDialog = windowTypeOf(DialogId::NavigateProperties);
 
 class DefineStylesDialog : public DlgHandler {
@@ -34,7 +36,7 @@ class DefineStylesDialog : public DlgHandler {
 
     bool onValidate(const DlgCommand& command) override {
         return (command.item != kOkItem && command.item != kModifyItem && command.item != kAddItem) ||
-               apply();
+               apply(command.item == kModifyItem);
     }
 
     void onCommand(const DlgCommand& command) override {
@@ -95,12 +97,13 @@ class DefineStylesDialog : public DlgHandler {
     }
 
     /// False when the name is refused.
-    bool apply() {
+    bool apply(bool byModify = false) {
         if (!dirty_) return true;
         if (!txtStyleRename(style_, strTrim(dlgGetItemText(dialog(), kNameItem)))) {
             selectName();
             return false;
         }
+        if (!byModify) dlgShowButtonPressed(dialog(), kModifyItem, kModifyPressMs);
         keepChanges();
         show(style_);
         return true;
