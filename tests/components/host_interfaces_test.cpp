@@ -23,7 +23,14 @@
 #include "platform/base/scope.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/image_library.h"
+#include "platform/windows/window.h"
 #include "support/alert_recorder.h"
+#include "support/dialog_play.h"
+#include "support/window_fixture.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/controls/progress_bar.h"
+#include "toolkit/controls/widgets.h"
+#include "toolkit/dialog/dialog_items.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -526,7 +533,39 @@ TEST_F(HostObjects, PluginsBuildAndReadListsAndPropertyLists) {
     EXPECT_EQ(kovLiveValueTokens(), 0u);
 }
 
-TEST(PluginProgress, TheBarIsComputedWideAndEndsAtItsEnd) {
+struct PluginProgress : WindowFixture {
+    PluginFolder folder;
+    PluginProgress() { widgetsInit(); }
+    ~PluginProgress() override { widgetsTerm(); }
+    void SetUp() override { ASSERT_TRUE(kovHostStartup()); }
+};
+
+// What a plug-in tells its progress dialog is what the author reads there: the caption and the second line
+// cut to 63 bytes, and the bar in thousandths.
+TEST_F(PluginProgress, TheDialogShowsTheTitleTextAndBarThatAPlugInGives) {
+    KovPtr<KovProgress> progress = kovMake<KovProgress>(CLSID_KovHostServices, IID_KovProgress);
+    ASSERT_TRUE(progress);
+    ASSERT_EQ(progress->Open(progress.get(), 1), KOV_OK);
+    const ScopeExit closed([] { thermClose(); });
+    const Window dialog = thermWindow();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(windowText(dialog), "Progress");
+    EXPECT_EQ(dlgGetItemText(dialog, 101), "");
+    const std::string title = "Copying the pictures of the lesson into the course " + std::string(30, 'T');
+    const std::string text = "Picture " + std::string(100, '7');
+    EXPECT_EQ(progress->SetTitle(progress.get(), title.c_str()), KOV_OK);
+    EXPECT_EQ(progress->SetText(progress.get(), text.c_str()), KOV_OK);
+    EXPECT_EQ(progress->SetPosition(progress.get(), 1, 3), KOV_OK);
+    EXPECT_EQ(windowText(dialog), title.substr(0, 63));
+    EXPECT_EQ(dlgGetItemText(dialog, 102), text.substr(0, 63));
+    EXPECT_EQ(progressBarPosition(dlgItem(dialog, 103)), 333);
+    EXPECT_EQ(progress->Pump(progress.get()), 0);
+    leaveShot("plugin_progress");
+    EXPECT_EQ(progress->SetPosition(progress.get(), 5, 0), KOV_OK);
+    EXPECT_EQ(progressBarPosition(dlgItem(dialog, 103)), 0);
+}
+
+TEST(PluginProgressBar, IsComputedWideAndEndsAtItsEnd) {
     const std::tuple<uint32_t, uint32_t, int32_t> cases[] = {
         {1, 3, 333}, {5, 0, 0}, {5'000'000, 5'000'000, 1000}, {4'300'000, 8'600'000, 500}, {9, 3, 1000}};
     for (const auto& [done, total, bar] : cases)
