@@ -17,8 +17,8 @@ inline constexpr int kSmallCaptionHeight = 17;
 inline constexpr int kCaptionButtonWidth = 20;
 inline constexpr int kMenuBarHeight = 23;
 /// With `WindowStyle::ClassicMetrics`.
-inline constexpr int kClassicCaptionHeight = 19;
-inline constexpr int kClassicMenuBarHeight = 18;
+inline constexpr int kClassicCaptionHeight = 20;
+inline constexpr int kClassicMenuBarHeight = 17;
 inline constexpr int kScrollBarThickness = 15;
 inline constexpr int kSmallIconSize = 16;
 inline constexpr int kCursorSize = 32;

@@ -79,7 +79,7 @@ TEST_F(CourseWindowsTest, CaptionComesOutOfAFixedSizeInEitherMetrics) {
     iconSetInfo(course.kTop, sel::kPresentationSize, PresentationSize::Fixed640x480);
     iconSetInfo(course.kTop, sel::kTitleBar, true);
     const Window window = windOpen(WindowType::Presentation);
-    for (auto [classic, height] : {std::pair(false, 457), std::pair(true, 461)}) {
+    for (auto [classic, height] : {std::pair(false, 457), std::pair(true, 460)}) {
         iconSetInfo(course.kTop, sel::kWindows31Metrics, classic);
         wndptSetNonClientMetrics();
         wndptApplyMenuBarMode(window, false);
