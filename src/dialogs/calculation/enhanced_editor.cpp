@@ -31,7 +31,7 @@ constexpr std::string_view kModuleFile = "calc_editor.so";
 constexpr std::string_view kSettingsFile = "calc_editor.ini";
 constexpr std::string_view kVocabularySection = "Vocabulary";
 
-/// The entry points, in the order in which they are bound.
+/// The entry points in their slots; they are bound in this order but for Paste, which is bound before Clear.
 struct EntryTable {
     decltype(&EnhCalcEditCreate) create;
     decltype(&EnhCalcEditDestroy) destroy;
@@ -49,8 +49,8 @@ struct EntryTable {
     decltype(&EnhCalcEditUndo) undo;
     decltype(&EnhCalcEditCut) cut;
     decltype(&EnhCalcEditCopy) copy;
-    decltype(&EnhCalcEditPaste) paste;
     decltype(&EnhCalcEditClear) clear;
+    decltype(&EnhCalcEditPaste) paste;
     decltype(&EnhCalcEditShowPrefs) showPrefs;
 };
 
