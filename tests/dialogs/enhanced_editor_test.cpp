@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "dialogs/calculation/calc_window.h"
 #include "mapwin/map_test.h"
@@ -140,6 +141,11 @@ TEST_F(EnhancedCalculation, AModuleThatLacksAnEntryPointIsNotUsed) {
     ASSERT_NE(getenv("CALC_EDITOR_LOADED_IN"), nullptr);
     EXPECT_TRUE(std::filesystem::equivalent(getenv("CALC_EDITOR_LOADED_IN"), *pathToHost(lacking)));
     EXPECT_EQ(enhCalcLoad(lacking + "missing.so"), Error::FileNotFound);
+    // A file that is not a library at all fails as a missing one does.
+    const std::string notALibrary = userFolder(UserFolder::Settings) + "calc_editor.so";
+    std::ofstream(*pathToHost(notALibrary)) << "not a library\n";
+    EXPECT_EQ(enhCalcLoad(notALibrary), Error::FileNotFound);
+    EXPECT_EQ(currentFolder(), before);
 
     setModuleFolderForTesting(ModuleFolder::Modules, lacking);
     restartApplication();

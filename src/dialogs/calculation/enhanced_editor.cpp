@@ -159,7 +159,7 @@ Error enhCalcLoad(std::string_view path) {
     if (failed(setCurrentFolder(fileRefGetFolder(file)))) return Error::FileNotFound;
     Result<SharedLibrary> library = dllLoad(file);
     (void)setCurrentFolder(before);
-    if (!library) return library.error() == Error::None ? Error::FileNotFound : library.error();
+    if (!library) return Error::FileNotFound;
     std::optional<EntryTable> table = bindAll(*library);
     if (!table) return Error::MissingEntryPoint;
     keepLoaded(*library);

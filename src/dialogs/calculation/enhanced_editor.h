@@ -14,9 +14,9 @@ namespace loom {
 /// Loads the module of the module folder; a missing or unusable one leaves the editor inactive. Always true.
 bool enhCalcStartup();
 void enhCalcShutdown();
-/// Loads it with its own folder current, which is current again afterwards. `Error::FileNotFound` (also when
-/// the folder cannot be made current) or `Error::BadExecutable` when it does not load,
-/// `Error::MissingEntryPoint` when it lacks one of its entry points; it is then unloaded again.
+/// Loads it with its own folder current, which is current again afterwards. `Error::FileNotFound` when the
+/// folder cannot be made current or it does not load, `Error::MissingEntryPoint` when it lacks one of its
+/// entry points; it is then unloaded again.
 Error enhCalcLoad(std::string_view path);
 bool enhCalcActive();
 
