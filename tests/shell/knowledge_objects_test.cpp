@@ -27,6 +27,7 @@
 #include "support/alert_recorder.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/toolbar/toolbar.h"
+#include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
 #include "toolkit/windows/window_geometry.h"
 #include "toolkit/windows/window_types.h"
@@ -56,6 +57,28 @@ TEST_F(KnowledgeObjects, TheWindowListsTheCategoriesAndPutsAnObjectIntoTheFlowli
     play("window Knowledge Objects\ndrag " + std::to_string(place.left + 18) + ' ' +
          std::to_string(place.top + 40) + ' ' + std::to_string(onMap.x) + ' ' + std::to_string(onMap.y));
     EXPECT_NE(play("flow").find("Calc Score"), std::string::npos) << play("flow");
+}
+
+TEST_F(KnowledgeObjects, AnObjectLetGoOverALibraryPutsNothingInAndLeavesTheLibraryWhereItWas) {
+    saveObject("Quiz", "Question");
+    play("new\nmenu File/New/Library\nmenu Window/Knowledge Objects");
+    const Window map = wndFindByType(WindowType::Map);
+    const Window library = wndFindByType(WindowType::Library);
+    ASSERT_TRUE(map && library);
+    // Beside the map, out from under the Knowledge Objects window.
+    setWindowRect(library, Rect::at({windowRectInParent(map).right + 20, windowRectInParent(map).top},
+                                    windowRect(library).size()));
+    wndBringToFront(map);
+    ASSERT_EQ(wndTopDocumentWindow(), map);
+    const Window window = wndFindByType(windowTypeOf(DialogId::KnowledgeObjects));
+    const Rect place = windowRectInParent(childWindowById(window, 6));
+    const Point onLibrary = screenToClient(window, windowRect(library).center());
+    const std::string before = play("flow");
+    play("window Knowledge Objects\ndrag " + std::to_string(place.left + 18) + ' ' +
+         std::to_string(place.top + 8) + ' ' + std::to_string(onLibrary.x) + ' ' +
+         std::to_string(onLibrary.y));
+    EXPECT_EQ(play("flow"), before);
+    EXPECT_EQ(wndTopDocumentWindow(), map);
 }
 
 TEST_F(KnowledgeObjects, AScriptsRefreshListsWhatTheFolderHoldsNow) {

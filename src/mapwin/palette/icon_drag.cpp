@@ -163,7 +163,9 @@ void iconPaletteDrop(Point point, bool ctrlHeld) {
     iconDragCancel();
 
     const DropSite site = siteAt(point);
-    if (site.type == WindowType::Map || site.type == WindowType::Library) wndBringToFront(site.window);
+    // A knowledge object goes into a map only: a library it is let go over stays where it is.
+    if (site.type == WindowType::Map || (site.type == WindowType::Library && dropped.model.empty()))
+        wndBringToFront(site.window);
     if (site.type == WindowType::Map) dropOnMap(dropped, site, ctrlHeld);
     if (site.type == WindowType::Library) dropOnLibrary(dropped, site, ctrlHeld);
     if (site.type == WindowType::IconPalette && dropped.source)
