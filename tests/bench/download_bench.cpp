@@ -8,6 +8,7 @@
 
 #include "components/services/url_fetch.h"
 #include "support/loopback_server.h"
+#include "support/plugin_hosting.h"
 
 namespace loom {
 namespace {
@@ -27,6 +28,7 @@ test::LoopbackServer& server() {
 }
 
 void downloadWithFetch(benchmark::State& state) {
+    const test::PluginHosting hosting;
     const std::string url = server().url("/big");
     for (auto _ : state) {
         const Fetched fetched = inetFetch({.url = url});

@@ -12,6 +12,7 @@
 #include "storage/icons/selectors.h"
 #include "support/alert_recorder.h"
 #include "support/loopback_server.h"
+#include "support/plugin_hosting.h"
 #include "support/variables_session.h"
 
 namespace loom {
@@ -234,6 +235,7 @@ TEST_F(EvaluationFunctions, AScriptFromTheNetworkRunsOnlyWhenTheUserAgrees) {
     const std::string call = "x := CallScriptFile(\"" + server.url("/s.txt") + "\") ^ IOStatus ^ i";
     defineArgsAndResult(session.icon);
     AlertRecorder alerts;
+    const test::PluginHosting hosting;
     alerts.answerNext(AlertAnswer::Second);
     expectValues({{"i := 0", "0"}, {call, "12230"}});
     EXPECT_EQ(server.requests("/s.txt"), 0);

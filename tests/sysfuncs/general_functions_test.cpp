@@ -26,6 +26,7 @@
 #include "support/locale_scope.h"
 #include "support/loopback_server.h"
 #include "support/patience.h"
+#include "support/plugin_hosting.h"
 
 namespace loom {
 namespace {
@@ -197,6 +198,7 @@ TEST_F(GeneralFunctions, FilesLieInTheRecordsFolder) {
 
 TEST_F(GeneralFunctions, UrlsGiveWhatTheServerSent) {
     bindNetworkFunctions();
+    const test::PluginHosting hosting;
     test::LoopbackServer server;
     server.serve("/a.txt", {.body = "one\r\ntwo\nthree"});
     server.serve("/long.txt", {.body = std::string(40000, 'x')});
@@ -225,6 +227,7 @@ TEST_F(GeneralFunctions, UrlsGiveWhatTheServerSent) {
 TEST_F(GeneralFunctions, ReadUrlGivesUpAfterItsTimeOut) {
     InjectedClock clock;
     AlertRecorder alerts;
+    const test::PluginHosting hosting;
     alerts.answerNext(AlertAnswer::Second);
     test::LoopbackServer server;
     server.serve("/silent", {.body = std::string(1000, 'x'), .stallAfter = 0, .announceLength = false});

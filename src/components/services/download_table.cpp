@@ -52,6 +52,7 @@ void inetDownloadsClear() {
     while (!table.records.empty()) forget(table.records.begin());
     if (table.open) (void)rmCloseFile(kDownloadFile);
     table.open = false;
+    inetFetchRelease();
 }
 
 Error inetDownloadAdd(std::string_view url, std::string_view localName, Bytes data) {

@@ -12,8 +12,9 @@
 namespace loom {
 namespace {
 
-/// How long one idle call waits at most for the transfer; it returns as soon as something came.
-constexpr int kIdleWaitMs = 10;
+/// How long one idle call waits at most for the transfer, which is how long a waiter's step takes while
+/// nothing comes; it returns as soon as something came, and input is seen at the next step.
+constexpr int kIdleWaitMs = 250;
 
 struct NetworkFields {
     std::optional<Download> download;

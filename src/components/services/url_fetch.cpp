@@ -1,18 +1,25 @@
 #include "components/services/url_fetch.h"
 
+#include <courseloom/plugin_downloads.h>
+
+#include <algorithm>
+#include <memory>
 #include <optional>
 
+#include "components/core/kov_core.h"
 #include "components/services/download_status.h"
 #include "core/alerts/alerts.h"
 #include "core/files/file_ref.h"
 #include "core/files/net_profile.h"
 #include "core/input/input_queries.h"
+#include "core/memory.h"
 #include "core/time/timer_tasks.h"
 #include "core/time/wait_cursor.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/system/clock.h"
 #include "platform/system/download.h"
 #include "platform/system/paths.h"
+#include "platform/windows/message_queue.h"
 #include "toolkit/cursors/cursors.h"
 
 namespace loom {
@@ -24,25 +31,173 @@ constexpr int kWaitStepMs = 250;
 
 TransferCode codeOf(Error error) { return TransferCode(error); }
 
-/// Hands what the transfer did since the last look to the status object, as the transfer's reports.
-class TransferReports {
-public:
-    TransferReports(Download& download, DownloadStatus& status) : download_(download), status_(status) {}
+/// The networking object of the fetch that is waiting; a fetch lets it go when it ends.
+struct FetchState {
+    KovPtr<KovNetworking> network;
+} state;
 
-    void pass(NetProfTransfer& profile) {
+/// One transfer under a fetch's wait.
+class Transfer {
+public:
+    virtual ~Transfer() = default;
+    /// Lets the transfer run for one step of the wait. False when what came could not be kept.
+    virtual bool step() = 0;
+    /// False when the status cannot be read.
+    virtual bool read(DownloadStatus::Reading& reading) = 0;
+    virtual void setInterval(int32_t milliseconds) = 0;
+    /// Once the transfer has ended: takes what is still on its way. False when that could not be kept.
+    virtual bool drain() { return true; }
+    /// Ends the waiting; what came stays.
+    virtual void stop() = 0;
+};
+
+/// A plain fetch goes through the networking object, which writes into a host memory stream and reports to
+/// a host download status.
+class NetworkTransfer final : public Transfer {
+public:
+    static std::unique_ptr<NetworkTransfer> start(std::string_view url) {
+        auto transfer = std::make_unique<NetworkTransfer>();
+        return transfer->begin(url) ? std::move(transfer) : nullptr;
+    }
+
+    ~NetworkTransfer() override {
+        if (owner_ && state.network.get() == network_.get()) state.network.reset();
+    }
+
+    bool step() override {
+        if (idle_) {
+            (void)idle_->Idle(idle_.get());
+        } else {
+            (void)waitMessage(kWaitStepMs);
+        }
+        return true;
+    }
+
+    bool read(DownloadStatus::Reading& reading) override {
+        int32_t code = 0, silent = reading.silent ? 1 : 0, finished = 0;
+        if (query_->Read(query_.get(), &code, &reading.received, &reading.total, &silent, &finished) !=
+            KOV_OK)
+            return false;
+        reading.code = code;
+        reading.silent = silent != 0;
+        reading.finished = finished != 0;
+        return true;
+    }
+
+    void setInterval(int32_t milliseconds) override { (void)query_->SetInterval(query_.get(), milliseconds); }
+
+    void stop() override { (void)network_->Stop(network_.get(), nullptr); }
+
+    /// The block that the stream filled, cut to `received`; empty when the stream would not give it.
+    Bytes take(uint32_t received) {
+        KovMemHandle block = 0;
+        uint32_t length = 0;
+        if (setup_->TakeBlock(setup_.get(), &block, &length) != KOV_OK || !block) return {};
+        const MemHandle taken(block);
+        const ByteSpan bytes = memData(taken);
+        Bytes data(bytes.begin(), bytes.begin() + std::min<size_t>({received, length, bytes.size()}));
+        memFree(taken);
+        return data;
+    }
+
+    NetworkTransfer() = default;
+
+private:
+    bool begin(std::string_view url) {
+        // A fetch inside another's wait has an object of its own, so that the other's transfer goes on.
+        owner_ = !state.network;
+        network_ = kovMake<KovNetworking>(CLSID_KovNetworking, IID_KovNetworking);
+        if (!network_) return false;
+        if (owner_) state.network = KovPtr<KovNetworking>::share(network_.get());
+        idle_ = network_.query<KovNetworkIdle>(IID_KovNetworkIdle);
+        if (!makeStream()) return false;
+        status_ = kovMake<KovTransferStatus>(CLSID_KovDownloadStatus, IID_KovTransferStatus);
+        query_ = status_.query<KovDownloadStatusQuery>(IID_KovDownloadStatusQuery);
+        if (!query_) return false;
+        const std::string text(url);
+        return network_->Fetch(network_.get(), text.c_str(), stream_.get(), status_.get()) == KOV_OK;
+    }
+
+    /// A growable stream over a zeroed block of `kFirstBlockSize` bytes, open for writing.
+    bool makeStream() {
+        setup_ = kovMake<KovMemoryStreamSetup>(CLSID_KovMemoryStream, IID_KovMemoryStreamSetup);
+        stream_ = setup_.query<KovStream2>(IID_KovStream2);
+        if (!stream_) return false;
+        const MemHandle block = memAlloc(kFirstBlockSize);
+        if (!block) return false;
+        std::ranges::fill(memData(block), uint8_t(0));
+        if (setup_->SetBlock(setup_.get(), kGrowable, kReadWrite, block.bits(), kFirstBlockSize, kGrowBy) !=
+            KOV_OK) {
+            memFree(block);
+            return false;
+        }
+        return stream_->Open(stream_.get(), kWriteMode, kSequential) == KOV_OK;
+    }
+
+    static constexpr uint32_t kFirstBlockSize = 512;
+    static constexpr uint32_t kGrowBy = 1024;
+    static constexpr uint32_t kGrowable = 0;  ///< No fixed capacity.
+    static constexpr int32_t kReadWrite = 1;
+    static constexpr int32_t kWriteMode = 1;
+    static constexpr int32_t kSequential = 0;
+
+    bool owner_ = false;  ///< Of the program's slot.
+    KovPtr<KovNetworking> network_;
+    KovPtr<KovNetworkIdle> idle_;
+    KovPtr<KovMemoryStreamSetup> setup_;
+    KovPtr<KovStream2> stream_;
+    KovPtr<KovTransferStatus> status_;
+    KovPtr<KovDownloadStatusQuery> query_;
+};
+
+/// A post, or a fetch whose bytes go to a sink as they come, uses the program's own transfer: the
+/// networking object sends no body and keeps what comes.
+class OwnTransfer final : public Transfer {
+public:
+    OwnTransfer(Download download, const FetchRequest& request, Fetched& fetched)
+        : download_(std::move(download)), request_(request), fetched_(fetched) {}
+
+    bool step() override {
+        download_.wait(kWaitStepMs);
+        if (!passToSink()) return false;
+        report();
+        return true;
+    }
+
+    bool read(DownloadStatus::Reading& reading) override {
+        status_.read(reading);
+        return true;
+    }
+
+    void setInterval(int32_t milliseconds) override { status_.setInterval(milliseconds); }
+    bool drain() override { return passToSink(); }
+    void stop() override { download_.abort(); }
+
+    Bytes take() { return download_.take(); }
+
+private:
+    /// Hands what the transfer did since the last look to the status object, as the transfer's reports.
+    void report() {
         const DownloadProgress now = download_.progress();
         const uint32_t bytes = uint32_t(now.received - last_.received);
-        if (bytes != 0 || now.total != last_.total) {
+        if (bytes != 0 || now.total != last_.total)
             status_.progress(codeOf(now.error), uint32_t(now.total.value_or(0)), bytes);
-            profile.progress(bytes);
-        }
         if (now.finished && !last_.finished) status_.finished(codeOf(now.error));
         last_ = now;
     }
 
-private:
-    Download& download_;
-    DownloadStatus& status_;
+    /// Hands what came to the request's sink; false once it refused them.
+    bool passToSink() {
+        if (!request_.sink || failed(fetched_.sinkError)) return !failed(fetched_.sinkError);
+        const Bytes came = download_.take();
+        if (!came.empty()) fetched_.sinkError = request_.sink(came);
+        return !failed(fetched_.sinkError);
+    }
+
+    Download download_;
+    const FetchRequest& request_;
+    Fetched& fetched_;
+    DownloadStatus status_;
     DownloadProgress last_;
 };
 
@@ -64,19 +219,9 @@ struct WaitEnd {
     bool enough = false;  ///< The caller's share of the data has come.
 };
 
-/// Hands what came to the request's sink; false once it refused them.
-bool passToSink(Download& download, const FetchRequest& request, Fetched& fetched) {
-    if (!request.sink || failed(fetched.sinkError)) return !failed(fetched.sinkError);
-    const Bytes came = download.take();
-    if (!came.empty()) fetched.sinkError = request.sink(came);
-    return !failed(fetched.sinkError);
-}
-
-WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched& fetched) {
-    DownloadStatus status;
+WaitEnd waitForTransfer(Transfer& transfer, const FetchRequest& request, Fetched& fetched) {
     const bool asksWhenSilent = request.timeoutMs == 0 && request.silenceLimitMs == 0;
-    status.setInterval(asksWhenSilent ? kFetchSilenceMs : 0);
-    TransferReports reports(download, status);
+    transfer.setInterval(asksWhenSilent ? kFetchSilenceMs : 0);
     NetProfTransfer profile(NetSource::External, std::string(request.url));
     const WaitCursor busy;
     const uint64_t start = tickCount64();
@@ -85,19 +230,18 @@ WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched
     WaitEnd end;
     DownloadStatus::Reading& reading = end.reading;
     for (;;) {
-        download.wait(kWaitStepMs);
-        if (!passToSink(download, request, fetched)) break;
-        reports.pass(profile);
+        if (!transfer.step()) break;
         const uint32_t before = reading.received;
         reading.silent = false;
-        status.read(reading);
+        if (!transfer.read(reading)) break;
         fetched.cancelled = reading.silent;
         if (reading.received > before) {
+            profile.progress(reading.received - before);
             waitCursorTick();
             lastData = tickCount64();
         }
         if (reading.finished || reading.code != 0) {
-            (void)passToSink(download, request, fetched);
+            (void)transfer.drain();
             break;
         }
         if (request.enoughBytes > 0 && reading.received >= request.enoughBytes) {
@@ -117,13 +261,13 @@ WaitEnd waitForTransfer(Download& download, const FetchRequest& request, Fetched
                 end.abandoned = true;
                 break;
             }
-            status.setInterval(kFetchSilenceMs);
+            transfer.setInterval(kFetchSilenceMs);
             fetched.cancelled = false;
         }
         (void)taskPoll(kRuntimeTaskMask);
         screenFlushUpdates();
     }
-    download.abort();
+    transfer.stop();
     return end;
 }
 
@@ -134,11 +278,19 @@ Fetched inetFetch(const FetchRequest& request) {
     if (request.url.empty() || request.url.size() > kMaxUrlLength) return fetched;
     const CursorCode before = cursSet(CursorCode::Hourglass);
 
-    Result<Download> download =
-        Download::start(request.url, request.post ? DownloadMethod::Post : DownloadMethod::Get, request.body,
-                        request.sink ? DownloadBuffer::Streamed : DownloadBuffer::Whole);
-    if (download) {
-        const WaitEnd end = waitForTransfer(*download, request, fetched);
+    std::unique_ptr<NetworkTransfer> network;
+    std::optional<OwnTransfer> own;
+    if (request.post || request.sink) {
+        Result<Download> download =
+            Download::start(request.url, request.post ? DownloadMethod::Post : DownloadMethod::Get,
+                            request.body, request.sink ? DownloadBuffer::Streamed : DownloadBuffer::Whole);
+        if (download) own.emplace(std::move(*download), request, fetched);
+    } else {
+        network = NetworkTransfer::start(request.url);
+    }
+    Transfer* transfer = own ? static_cast<Transfer*>(&*own) : network.get();
+    if (transfer) {
+        const WaitEnd end = waitForTransfer(*transfer, request, fetched);
         const DownloadStatus::Reading& reading = end.reading;
         const bool delivered = reading.finished || end.enough || request.want == FetchWant::Answer;
         // An address that announced its length has answered, even before its first bytes came.
@@ -148,13 +300,20 @@ Fetched inetFetch(const FetchRequest& request) {
             delivered && !failed(fetched.sinkError)) {
             fetched.error = Error::None;
             fetched.received = reading.received;
-            if (request.want == FetchWant::Data && !request.sink) fetched.data = download->take();
-            fetched.fileName = inetFilePart(request.url);
+            if (request.want == FetchWant::Data && !request.sink) {
+                fetched.data = own ? own->take() : network->take(reading.received);
+                // The stream's block is the data: a stream that would not give it up delivered nothing.
+                if (network && fetched.data.size() < reading.received) fetched = {};
+            }
+            if (!failed(fetched.error)) fetched.fileName = inetFilePart(request.url);
         }
     }
+    network.reset();
     cursSet(before);
     return fetched;
 }
+
+void inetFetchRelease() { state.network.reset(); }
 
 Probed inetProbe(std::string_view url, uint32_t timeoutMs) {
     const Fetched fetched = inetFetch({.url = url, .timeoutMs = timeoutMs, .want = FetchWant::Answer});

@@ -2,7 +2,10 @@
 
 // Fetching what a URL names, for scripts, linked media and the media browser. A fetch waits on the
 // program's thread, keeping the screen and the timer tasks going, until the transfer ends, the user
-// presses Esc, the time-out passes, or the user gives up on a transfer that has fallen silent.
+// presses Esc, the time-out passes, or the user gives up on a transfer that has fallen silent. A fetch goes
+// through the networking object (CLSID_KovNetworking, the program's own unless a module replaces it), into a
+// host memory stream and with a host download status; a post and a fetch into a sink go by the program's own
+// transfer, since the networking object sends no body and keeps what comes.
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +56,9 @@ struct Fetched {
 };
 
 Fetched inetFetch(const FetchRequest& request);
+
+/// Lets the networking object go.
+void inetFetchRelease();
 
 enum class ProbeAnswer : uint8_t { None = 0, Silent = 1, Answers = 2 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "components/core/kov_core.h"
+#include "components/host/host_classes.h"
+#include "components/hosting.h"
 #include "components/services/download_stream.h"
 #include "components/services/download_table.h"
 #include "core/files/net_profile.h"
@@ -24,13 +27,17 @@ protected:
     UrlFetch() {
         netProfReset();
         rmInit();
+        EXPECT_TRUE(kovHostStartup());
         EXPECT_TRUE(inetDownloadsInit());
         server.serve("/lesson.txt", {.body = "one\r\ntwo"});
         server.serve("/silent", {.body = std::string(1000, 'x'), .stallAfter = 0, .announceLength = false});
         server.serve("/stalls", {.body = std::string(1000, 'x'), .stallAfter = 100});
         server.serve("/away", {.redirectTo = "file:///etc/hostname"});
     }
-    ~UrlFetch() override { inetDownloadsFree(); }
+    ~UrlFetch() override {
+        inetDownloadsFree();
+        kovHostShutdown();
+    }
 
     /// The milliseconds that a fetch took on the injected clock.
     uint64_t timed(const std::function<void()>& fetch) {
@@ -157,6 +164,89 @@ TEST_F(UrlFetch, EachUrlIsFetchedOncePerRun) {
     EXPECT_EQ(inetDownloadFind(url).error(), Error::LibraryNotFound);
     (void)inetFetchKept({.url = url});
     EXPECT_EQ(server.requests("/lesson.txt"), 2);
+}
+
+/// A networking module of the test's own: each idle call writes one piece of its page into the stream it
+/// was given, reporting the bytes, and the call after the last piece reports the end.
+struct ModuleNetwork {
+    static inline int idles = 0;
+    static inline int stops = 0;
+    static inline void* stopArgument = reinterpret_cast<void*>(1);
+    static inline std::vector<std::string> pieces;
+
+    KovPtr<KovStream2> into;
+    KovPtr<KovTransferStatus> status;
+    size_t next = 0;
+
+    static ModuleNetwork& of(const void* self) { return hostFields<ModuleNetwork>(self); }
+
+    static KovResult fetch(KovNetworking* self, const char*, KovStream2* into,
+                           KovTransferStatus* status) noexcept {
+        of(self).into = KovPtr<KovStream2>::share(into);
+        of(self).status = KovPtr<KovTransferStatus>::share(status);
+        return KOV_OK;
+    }
+    static KovResult reserved(KovNetworking*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult stop(KovNetworking* self, void* argument) noexcept {
+        ++stops;
+        stopArgument = argument;
+        of(self).into = {};
+        of(self).status = {};
+        return KOV_OK;
+    }
+    static KovResult idleReserved(KovNetworkIdle*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult idle(KovNetworkIdle* self) noexcept {
+        ++idles;
+        ModuleNetwork& network = of(self);
+        KovTransferStatus* status = network.status.get();
+        if (!status) return KOV_OK;
+        if (network.next == pieces.size()) return status->vtbl->Finished(status, KOV_OK, 0);
+        const std::string& piece = pieces[network.next++];
+        uint32_t written = 0;
+        (void)network.into->Write(network.into.get(), piece.data(), uint32_t(piece.size()), &written);
+        return status->vtbl->Progress(status, KOV_OK, 0, 0, 0, 0, written);
+    }
+};
+
+constexpr KovNetworkingVtbl kModuleNetworkMethods = {KOV_HOST_UNKNOWN(KovNetworking), ModuleNetwork::fetch,
+                                                     ModuleNetwork::reserved, ModuleNetwork::reserved,
+                                                     ModuleNetwork::stop};
+constexpr KovNetworkIdleVtbl kModuleIdleMethods = {KOV_HOST_UNKNOWN(KovNetworkIdle),
+                                                   ModuleNetwork::idleReserved, ModuleNetwork::idle};
+constexpr HostInterface kModuleNetworkInterfaces[] = {
+    {&IID_KovNetworking, makeHostInterface<kModuleNetworkMethods>},
+    {&IID_KovNetworkIdle, makeHostInterface<kModuleIdleMethods>},
+};
+
+TEST(UrlFetchThroughTheNetworkingModule, TakesWhatTheModuleWroteAndLetsItGo) {
+    kovHostShutdown();
+    kovClearBuiltinClasses();
+    static const HostClass moduleClass =
+        hostClassOf<ModuleNetwork>(&CLSID_KovNetworking, kModuleNetworkInterfaces);
+    ASSERT_EQ(kovAddBuiltinClass(moduleClass), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    AlertRecorder alerts;
+    const int32_t live = kovLiveInterfaces();
+
+    // More than the stream's first block, so that the block grows and only what came is kept.
+    ModuleNetwork::pieces = {"first ", std::string(600, 'x'), " last"};
+    const Fetched fetched = inetFetch({.url = "http://nowhere.invalid/dir/page.txt"});
+    EXPECT_EQ(fetched.error, Error::None);
+    EXPECT_EQ(asText(fetched.data), "first " + std::string(600, 'x') + " last");
+    EXPECT_EQ(fetched.received, 611u);
+    EXPECT_EQ(fetched.fileName, "page.txt");
+    EXPECT_EQ(ModuleNetwork::idles, 4) << "one idle call in each step of the wait";
+    EXPECT_EQ(ModuleNetwork::stops, 1);
+    EXPECT_EQ(ModuleNetwork::stopArgument, nullptr);
+    EXPECT_EQ(kovLiveInterfaces(), live) << "the fetch lets every object go";
+
+    // A module that brings nothing has not delivered, though it tells the end.
+    ModuleNetwork::pieces = {};
+    EXPECT_EQ(inetFetch({.url = "http://nowhere.invalid/empty"}).error, Error::FileNotFound);
+    EXPECT_TRUE(alerts.shown().empty());
+
+    kovHostShutdown();
+    kovClearBuiltinClasses();
 }
 
 TEST(DownloadTable, MatchesCaseOnlyInSchemeAndHost) {

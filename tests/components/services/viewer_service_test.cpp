@@ -18,6 +18,7 @@
 #include "support/alert_recorder.h"
 #include "support/loopback_server.h"
 #include "support/pixel_art.h"
+#include "support/plugin_hosting.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
 
@@ -73,6 +74,7 @@ TEST(ViewerService, ReadsFilesAndUrls) {
     EXPECT_EQ(viewerReadFile(folder.ref("none.wav")).error(), Error::FileNotFound);
 
     rmInit();
+    const test::PluginHosting hosting;
     ASSERT_TRUE(inetDownloadsInit());
     test::LoopbackServer server;
     server.serve("/tone.wav", {.body = std::string(asText(wav))});
