@@ -114,10 +114,15 @@ void LayoutFields::place(LayoutItem item, bool shown, bool enabled) {
 }
 
 bool LayoutFields::store() {
-    return std::ranges::all_of(kPositionFields, [this](const PositionField& field) {
-        const int id = control(field.item);
-        return !dlgIsItemEnabled(owner_.dialog(), id) || owner_.items().store(id);
-    });
+    // Every field is tried, so that one that refuses loses none typed into the others. This is the order
+    // in which the author is told of them.
+    using enum LayoutItem;
+    bool stored = true;
+    for (const LayoutItem field : {BaseX, InitialX, BaseY, EndY, InitialY, EndX}) {
+        const int id = control(field);
+        if (dlgIsItemEnabled(owner_.dialog(), id) && !owner_.items().store(id)) stored = false;
+    }
+    return stored;
 }
 
 std::optional<double> LayoutFields::valueOf(LayoutItem field) const {

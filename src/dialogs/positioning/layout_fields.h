@@ -58,7 +58,7 @@ public:
 
     /// Shows, enables and fills what the icon's placement uses.
     void show();
-    /// Stores the position fields that are enabled. False when one refuses.
+    /// Stores the position fields that are enabled, each of them also after one refused. False when one did.
     bool store();
 
     /// What the field's expression gives now; nothing when it has a fault, of which the author is not told.
