@@ -21,10 +21,14 @@ Rect iconRowTitle(const Rect& row) { return {iconRowPicture(row).right, row.top,
 void drawIconRow(Dc dc, const Rect& row, IconId icon) { drawIconRow(dc, row, icon, titleGetOrDefault(icon)); }
 
 void drawIconRow(Dc dc, const Rect& row, IconId icon, std::string_view title) {
+    drawIconRow(dc, iconRowPicture(row).center(), iconRowTitle(row), icon, title);
+}
+
+void drawIconRow(Dc dc, Point pictureCenter, const Rect& titleRect, IconId icon, std::string_view title) {
     if (!iconIsValid(icon)) return;
-    mapDrawIconCentered(dc, icon, false, iconRowPicture(row).center());
+    mapDrawIconCentered(dc, icon, false, pictureCenter);
     uiFontSelect(dc, iconLinkIndex(icon) ? UiFont::LinkedLabel : UiFont::Label);
-    drawText(dc, iconRowTitle(row), title, {.alignY = AlignY::Center, .ellipsis = true});
+    drawText(dc, titleRect, title, {.alignY = AlignY::Center, .ellipsis = true});
 }
 
 void clearListRow(const DlgDrawing& row) {

@@ -17,6 +17,8 @@ Rect iconRowTitle(const Rect& row);
 void drawIconRow(Dc dc, const Rect& row, IconId icon);
 /// The same under a title of the caller's.
 void drawIconRow(Dc dc, const Rect& row, IconId icon, std::string_view title);
+/// The same with the picture and the title where the caller wants them.
+void drawIconRow(Dc dc, Point pictureCenter, const Rect& titleRect, IconId icon, std::string_view title);
 
 // For owner-drawn lists.
 

@@ -19,6 +19,7 @@
 #include "platform/drawing/shapes.h"
 #include "platform/windows/placement.h"
 #include "storage/document/course.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/controls/bitmap_button.h"
@@ -63,6 +64,10 @@ enum Text {
     kTraceOffTip,
     kShowInvisibleTip
 };
+
+/// From the status line's left: the centre of its icon, and its title.
+constexpr int kStatusMarkLeft = 15;
+constexpr int kStatusTitleLeft = 30;
 
 constexpr size_t kTraceCapacity = 29696;
 constexpr size_t kDroppedWhenFull = 1024;
@@ -201,14 +206,20 @@ class ControlPanel : public DlgHandler {
     void onDrawItem(const DlgDrawing& drawing) override {
         fillRect(drawing.dc, drawing.rect, systemColor(SystemColor::ButtonFace));
         drawTopRule(drawing);
-        if (!exIsEnded()) return drawIconRow(drawing.dc, drawing.rect, nextIcon());
-        drawFlowlineEnd(drawing);
+        if (exIsEnded()) return drawFlowlineEnd(drawing);
+        const Rect title{drawing.rect.left + kStatusTitleLeft, drawing.rect.top, drawing.rect.right,
+                         drawing.rect.bottom};
+        const IconId next = nextIcon();
+        drawIconRow(drawing.dc, statusMark(drawing.rect), title, next, titleGetOrDefault(next));
     }
+
+    /// Where the status line's icon stands, centred.
+    static Point statusMark(const Rect& line) { return {line.left + kStatusMarkLeft, line.center().y}; }
 
     /// Where the icon would stand: the last stretch of a flowline and its end.
     static void drawFlowlineEnd(const DlgDrawing& drawing) {
         constexpr int kStretch = 10;
-        const Point end = iconRowPicture(drawing.rect).center();
+        const Point end = statusMark(drawing.rect);
         setPen(drawing.dc, {systemColor(SystemColor::WindowText)});
         drawLine(drawing.dc, {end.x, end.y - kStretch}, end);
         symdimDrawGlyph(drawing.dc, Glyph::FlowEnd, end);
