@@ -174,13 +174,18 @@ private:
         DlgHandler::onCommand(command);
     }
 
+    /// The controls wait, unchanging, while the folder is read again, and show the new bank at once after.
     void refresh() {
-        for (const int item : {kCategoryItem, kObjectsItem, kRefreshItem})
+        constexpr int kWaiting[] = {kCategoryItem, kObjectsItem, kRefreshItem};
+        for (const int item : kWaiting) {
             dlgEnableItem(dialog(), item, false);
+            dlgSetRedraw(dialog(), item, false);
+        }
         // Every window that lists knowledge objects hears of it, this one too.
         koBankRefresh();
         dlgEnableItem(dialog(), kRefreshItem, true);
         fillCategories(keptCategory());
+        for (const int item : kWaiting) dlgSetRedraw(dialog(), item, true);
     }
 
     void fillCategories(const std::string& chosen) {
