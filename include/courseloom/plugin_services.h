@@ -170,7 +170,9 @@ struct KovNotifierVtbl {
     KovResult (*Notify)(KovNotifier* self, const KovGuid* kind, void* data);
 };
 
-/* Opens an http, https or file URL in the user's web browser. */
+/* Opens an http, https or file URL in the user's web browser, the URL as the browser's one argument.
+ * KOV_E_BAD_ARGUMENT for a null URL, another kind of URL or one that begins with "-"; KOV_E_WRONG_STATE
+ * when there is no browser or it could not be started. */
 KOV_INTERFACE(KovBrowser);
 struct KovBrowserVtbl {
     KOV_UNKNOWN_SLOTS(KovBrowser);

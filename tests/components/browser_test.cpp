@@ -36,15 +36,18 @@ struct FakeBrowser : testing::Test {
 TEST_F(FakeBrowser, AUrlIsOneArgumentOfTheBrowser) {
     KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
     ASSERT_TRUE(browser);
-    EXPECT_EQ(browser->Open(browser.get(), "https://example.org/a b\"c;d"), KOV_OK);
-    EXPECT_EQ(received(), "1\nhttps://example.org/a b\"c;d\n");
+    // Nothing of it reaches a shell: blanks, quotes and the characters a shell acts on arrive as they are.
+    const std::string url = "https://example.org/a b\"c;d'e$(touch f)`g`&h|i*<j>k\\l%20m";
+    EXPECT_EQ(browser->Open(browser.get(), url.c_str()), KOV_OK);
+    EXPECT_EQ(received(), "1\n" + url + "\n");
 }
 
 TEST_F(FakeBrowser, OnlyWebAndFileUrlsAreOpened) {
     KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
     ASSERT_TRUE(browser);
     for (const char* url : {"-new-window", "javascript:alert(1)", "mailto:a@b", "", "ftp://x"})
-        EXPECT_EQ(browser->Open(browser.get(), url), KOV_E_WRONG_STATE) << url;
+        EXPECT_EQ(browser->Open(browser.get(), url), KOV_E_BAD_ARGUMENT) << url;
+    EXPECT_EQ(browser->Open(browser.get(), nullptr), KOV_E_BAD_ARGUMENT);
     EXPECT_FALSE(folder.has("browser.out"));
 }
 

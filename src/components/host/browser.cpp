@@ -11,7 +11,10 @@ KovResult browserOpen(KovBrowser*, const char* url) {
     return kovShield(KOV_E_WRONG_STATE, [&] {
         BrowserInfo browser;
         if (!kovBrowserFind(browser)) return KOV_E_WRONG_STATE;
-        return kovBrowserOpenUrl(browser, url) ? KOV_OK : KOV_E_WRONG_STATE;
+        const Result<ProcessId> started = kovBrowserOpenUrl(browser, url);
+        if (started) return KOV_OK;
+        // A URL that is never handed to a browser is the caller's fault; a browser that cannot start is not.
+        return started.error() == Error::InvalidArgument ? KOV_E_BAD_ARGUMENT : KOV_E_WRONG_STATE;
     });
 }
 
