@@ -68,6 +68,18 @@ TEST_F(MapProperties, TheDescriptionOpensUnderTheLeftEdgeOfTheIconsPicture) {
     play("press Cancel");
 }
 
+TEST_F(MapProperties, ALinkedIconsWindowOpensAtTheLowerRightCornerOfItsPicture) {
+    const IconId pic(uint32_t(std::stoul(valueOf("insert display Pic"))));
+    play(
+        "menu File/New/Library\nwindow [Untitled]\ndrag 25 27 1030 120\nwindow\nselecticon Pic\n"
+        "menu Modify/Icon/Library Links...");
+    const Window window = wndFindByType(windowTypeOf(DialogId::LibraryInfo));
+    ASSERT_TRUE(window);
+    const Rect picture = mapPictureRect(pic, mapIconPoint(pic).value());
+    EXPECT_EQ(windowRect(window).topLeft(), clientToScreen(mapWindowOfIcon(pic), picture.bottomRight()));
+    play("press Close");
+}
+
 TEST_F(MapProperties, ConnectionsOpenAsTheCourseKeptThemAsFarAsTheWorkspaceHoldsThem) {
     play("insert wait Pause\nselecticon Pause\nmenu Modify/Icon/Connections");
     const auto opened = [] { return windowRect(wndFindByType(windowTypeOf(DialogId::Connections))); };

@@ -7,9 +7,11 @@
 #include "dialogs/properties/property_frame.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/icon_picture.h"
+#include "mapwin/map/map_windows.h"
 #include "mapwin/map/preview.h"
 #include "mapwin/map/selection.h"
 #include "platform/system/paths.h"
+#include "platform/windows/window.h"
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/link_names.h"
 #include "storage/libraries/link_resolve.h"
@@ -17,6 +19,7 @@
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/dialogs.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -62,6 +65,11 @@ protected:
     }
 
     void onRelease() override { mapPreviewClose(); }
+
+    /// At the lower right corner of the icon's picture, wherever the map asked.
+    void onPlaceAt(Point) override {
+        Base::onPlaceAt(screenToClient(wndMainWindow(), mapIconScreenPictureCorner(icon())));
+    }
 };
 
 class LinkedIconWindow : public IconInfoWindow<DlgHandler> {

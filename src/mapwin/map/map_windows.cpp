@@ -143,6 +143,13 @@ Point mapIconScreenPointBelow(IconId icon) {
     return clientToScreen(window, at + Point{0, symdimGlyphHeight(mapIconPicture(icon))});
 }
 
+Point mapIconScreenPictureCorner(IconId icon) {
+    const Window window = mapWindowOfIcon(icon);
+    if (!window || iconIsInLibrary(icon)) return mapIconScreenPoint(icon);
+    return clientToScreen(window,
+                          mapPictureRect(icon, mapIconPoint(icon).value_or(mapRowOf(icon).at)).bottomRight());
+}
+
 Window mapCreateWindow(IconId map, Window behind) {
     if (!iconIsContainer(map) || iconIsInLibrary(map)) return {};
     if (const IconId locked = wizFindOwnerIcon(map)) {

@@ -20,6 +20,9 @@ Point mapIconScreenPoint(IconId icon);
 /// The left edge of the icon's picture, a glyph's height down, on the screen: for a window that opens under
 /// it.
 Point mapIconScreenPointBelow(IconId icon);
+/// The lower right corner of the icon's picture in its map, on the screen; for an icon of a library, as
+/// `mapIconScreenPoint`.
+Point mapIconScreenPictureCorner(IconId icon);
 
 // ---- Opening
 
