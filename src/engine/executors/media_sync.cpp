@@ -43,19 +43,6 @@ bool isSeconds(IconId child) { return iconGetInfo(child, sel::kSyncType) == Sync
 
 bool positionHolds(IconId child) { return exEvalIconBool(child, kPosition, false); }
 
-/// The flow goes into the branch, unless the branch is not active now: a time or a rise that passes then is
-/// gone. While the flow is elsewhere, in another branch of the media icon that rose with it, the rise is kept
-/// for when the media icon holds the flow again.
-void enterChild(IconId child) {
-    const IconId media = iconParent(child);
-    if (!exEvalIconBool(child, PropertyTag::ActiveIf, true)) return;
-    if (!exIsCurrentWaiting(media)) {
-        if (!isSeconds(child) && exLiveValueGet(child, kPosition)) exTrackValueSet(child, kPosition, 0);
-        return;
-    }
-    exEnterChild(media, child, FlowFlag::Erase);
-}
-
 void setUp(IconId child) {
     state.holds.erase(child.bits());
     if (isSeconds(child)) {
@@ -92,7 +79,7 @@ void listenAgain(IconId child) {
     exLiveSetFlags(child, kPosition, LiveFlag::Condition);
     const bool holds = positionHolds(child);
     exTrackValueSet(child, kPosition, int32_t(holds));
-    if (holds && !valueIsTrue(*before)) enterChild(child);
+    if (holds && !valueIsTrue(*before)) exSyncEnterChild(child);
 }
 
 void release(IconId child, bool forEntry) {
@@ -107,6 +94,19 @@ void release(IconId child, bool forEntry) {
 }
 
 }  // namespace
+
+/// The flow goes into the branch, unless the branch is not active now: a time or a rise that passes then is
+/// gone. While the flow is elsewhere, in another branch of the media icon that rose with it, the rise is kept
+/// for when the media icon holds the flow again.
+void exSyncEnterChild(IconId child) {
+    const IconId media = iconParent(child);
+    if (!exEvalIconBool(child, PropertyTag::ActiveIf, true)) return;
+    if (!exIsCurrentWaiting(media)) {
+        if (!isSeconds(child) && exLiveValueGet(child, kPosition)) exTrackValueSet(child, kPosition, 0);
+        return;
+    }
+    exEnterChild(media, child, FlowFlag::Erase);
+}
 
 void exSyncNestingReset() { state = {}; }
 
@@ -147,7 +147,7 @@ void exSyncChildMessage(IconId child, SyncMessage message) {
     case SyncMessage::ResumeEntry: return release(child, true);
     case SyncMessage::ResumeCall: return release(child, false);
     case SyncMessage::TimeUp:
-    case SyncMessage::PositionRose: return enterChild(child);
+    case SyncMessage::PositionRose: return exSyncEnterChild(child);
     }
 }
 
@@ -188,10 +188,10 @@ void exSyncResume(IconId media) {
     exSyncSend(media, SyncMessage::ResumeCall);
 }
 
-void exSyncStartUp() {
-    setTriggerHandler(TriggerKind::MediaSync, [](IconId child, PropertyTag tag, Value& value, int32_t) {
-        if (tag == kPosition && valueIsTrue(value)) exSyncChildMessage(child, SyncMessage::PositionRose);
-    });
+void exSyncTrackerChanged(IconId child, PropertyTag tag, Value& value, int32_t) {
+    if (tag == kPosition && valueIsTrue(value)) exSyncChildMessage(child, SyncMessage::PositionRose);
 }
+
+void exSyncStartUp() { setTriggerHandler(TriggerKind::MediaSync, exSyncTrackerChanged); }
 
 }  // namespace loom

@@ -7,6 +7,8 @@
 #include "core/ids.h"
 #include "engine/erasing/erase_options.h"
 #include "engine/kernel/icon_executor.h"
+#include "lang/values/value.h"
+#include "storage/icons/property_tags.h"
 
 namespace loom {
 
@@ -35,6 +37,10 @@ IconId exSyncNextChild(IconId media);
 void exSyncSend(IconId media, SyncMessage message);
 void exSyncChildMessage(IconId child, SyncMessage message);
 bool exSyncHasChildren(IconId media);
+/// The flow goes into the branch under its media icon, when the branch is active and the icon holds the flow.
+void exSyncEnterChild(IconId child);
+/// What the tracker tells of a branch's condition.
+void exSyncTrackerChanged(IconId child, PropertyTag tag, Value& value, int32_t object);
 
 // What the Movie and Sound executors share.
 
