@@ -114,8 +114,7 @@ void FrameMovieObject::followMove(const MovieMove& move, bool anew) {
         passDuration_ = playing.times > 0 ? move.duration / uint32_t(playing.times) : 0;
         played_ = 0;
         finished_ = playing.times == 0;
-        stopwatchControl(watch_, StopwatchOp::Restart);
-        lastStep_ = 0;
+        restartClock();
         show(playing.startFrame);
     } else {
         passDuration_ = 0;
@@ -184,11 +183,17 @@ void FrameMovieObject::retime(const MoviePlaying& changed, MoviePlays plays) {
     if (movieRangeHas(playing.startFrame, playing.endFrame, current_)) {
         seek(current_);
     } else {
-        stopwatchControl(watch_, StopwatchOp::Restart);
-        lastStep_ = 0;
+        restartClock();
         show(playing.startFrame);
     }
     exObjectSetTimer(*this, 1);
+}
+
+void FrameMovieObject::restartClock() {
+    stopwatchControl(watch_, StopwatchOp::Restart);
+    if (paused_) stopwatchControl(watch_, StopwatchOp::SetPause1);
+    if (held_) stopwatchControl(watch_, StopwatchOp::SetPause2);
+    lastStep_ = 0;
 }
 
 void FrameMovieObject::seek(int32_t frame) {

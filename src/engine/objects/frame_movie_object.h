@@ -54,6 +54,8 @@ private:
     /// The frame that the time asks for, and whether the plays are done.
     int32_t dueFrame();
     void show(int32_t frame);
+    /// Times the movie from none again; a pause that holds it holds the new time too.
+    void restartClock();
 
     IconId icon_;
     FrameMoviePlayer player_;

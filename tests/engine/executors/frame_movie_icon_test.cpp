@@ -439,6 +439,35 @@ TEST_F(FrameMovieIcon, APerpetualMovieKeepsItsPlaysThroughAChangeOfRate) {
     EXPECT_EQ(shownFrame(), 4);
 }
 
+// A movie that a script has paused stays on its frame through a new range, whether the range keeps its frame
+// or leaves it out, and its time stands still until the script lets it go on.
+TEST_F(FrameMovieIcon, APausedPerpetualMovieStaysPausedThroughANewRange) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    play("var low");
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieStartFrame, "1 + low"), Error::None);
+    play("restart\nwait 150\neval MediaPause(IconID@\"Walk\", 1)\nwait 20");
+    ASSERT_TRUE(shownMovie(movie));
+    ASSERT_LE(shownFrame(), 2);
+    for (const char* low : {"1", "3"}) {
+        SCOPED_TRACE(low);
+        play(std::string("calc\nlow := ") + low + "\n.\nwait 20");
+        const int32_t moved = shownFrame();
+        play("wait 300");
+        EXPECT_EQ(shownFrame(), moved);
+        EXPECT_FALSE(shownMovie(movie)->isFinished());
+    }
+    // Its one play of frames 4 and 5 is still to come.
+    EXPECT_EQ(shownFrame(), 3);
+    play("eval MediaPause(IconID@\"Walk\", 0)\nwait 20");
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownFrame(), 3);
+    play("wait 400");
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownFrame(), 4);
+}
+
 TEST_F(FrameMovieIcon, ANegativeRatePlaysTheRangeBackwardsAndNoneIsFasterThanTheFastest) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
