@@ -1,9 +1,11 @@
 // Importing a 4000 x 3000 photograph-like JPEG into a Display icon is to take at most 1.3 times as long as
-// decoding it alone, and an imported picture that fills a 1920 x 1080 screen is to draw in under 4 ms.
+// decoding it alone, and an imported picture that fills a 1920 x 1080 screen is to draw in under 4 ms. A
+// display of 200 small imported pictures is drawn again from their decoded copies.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "components/media/media_sprites.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -138,10 +140,37 @@ void drawFullScreenPictureInTheRun(benchmark::State& state) {
     cacheTerm();
 }
 
+/// A display of 200 imported pictures of 40 x 30, each of its own file, drawn whole as each repaint of
+/// the display draws it.
+void drawDisplayOfManyPictures(benchmark::State& state) {
+    const PictureCourse pictures;
+    const TempFolder folder;
+    std::vector<Bytes> shown;
+    for (int index = 0; index < 200; ++index) {
+        Bitmap image(Size{40, 30});
+        image.fill(Color::rgb(uint8_t(index), uint8_t(255 - index), 0x66));
+        const Bytes png = encodeImage(image, ImageFormat::Png);
+        const FileRef file = folder.write("small" + std::to_string(index) + ".png",
+                                          {reinterpret_cast<const char*>(png.data()), png.size()});
+        Result<Bytes> picture = impImportedPictureOf(file, pictures.display, {320, 240});
+        if (!picture) {
+            state.SkipWithError("a picture was not imported");
+            return;
+        }
+        shown.push_back(std::move(*picture));
+    }
+    const OwnedDc screen = memDCCreate(Size{640, 480});
+    for (auto _ : state) {
+        for (const Bytes& picture : shown)
+            benchmark::DoNotOptimize(pigDrawToDC(picture, kCourseFile, screen, {}, pictures.display));
+    }
+}
+
 BENCHMARK(decodeAlone)->ArgName(kPhotoArgument)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(importPicture)->ArgName(kPhotoArgument)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenPictureInTheRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawDisplayOfManyPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loom

@@ -21,10 +21,16 @@
 namespace loom {
 namespace {
 
-/// Decoded pictures kept at once; a display rarely shows more.
+/// Decoded pictures are kept up to so many bytes, so that a display of hundreds of small pictures draws
+/// each from its copy; a few are kept however large they are.
+constexpr size_t kKeptPictureBytes = size_t(64) << 20;
 constexpr size_t kKeptPictures = 8;
-/// Pictures kept scaled and ready to copy, as a display shows them.
+/// Pictures kept scaled and ready to copy, as a display shows them, in the same way.
+constexpr size_t kKeptRenderingBytes = size_t(32) << 20;
 constexpr size_t kKeptRenderings = 4;
+
+/// How many times a picture was decoded.
+uint64_t decodes = 0;
 
 /// What a decoded picture was made from: a file as it stood, or a record.
 struct PictureSource {
@@ -72,6 +78,17 @@ bool bringForward(std::list<Kept>& kept, Matches matches) {
         return true;
     }
     return false;
+}
+
+/// Lets go of the entries longest unused while more than `least` are kept and they pass `budget` bytes.
+template <typename Kept, typename ByteCount>
+void keepWithin(std::list<Kept>& kept, size_t least, size_t budget, ByteCount byteCount) {
+    size_t bytes = 0;
+    for (const Kept& entry : kept) bytes += byteCount(entry);
+    while (kept.size() > least && bytes > budget) {
+        bytes -= byteCount(kept.back());
+        kept.pop_back();
+    }
 }
 
 bool compilesQuietly(IconId icon, std::string_view source) {
@@ -220,7 +237,8 @@ public:
         std::optional<Dib> image = decode(*element.ref());
         if (!image) return nullptr;
         kept_.push_front({*source, std::move(*image)});
-        if (kept_.size() > kKeptPictures) kept_.pop_back();
+        keepWithin(kept_, kKeptPictures, kKeptPictureBytes,
+                   [](const KeptPicture& kept) { return kept.image.bits.size(); });
         return &kept_.front().image;
     }
 
@@ -246,7 +264,8 @@ private:
             pigBitmapRender(image, mask ? &maskView : nullptr, style, placed.source, placed.destination);
         if (!rendering) return nullptr;
         renderings_.push_front({key, std::move(*rendering)});
-        if (renderings_.size() > kKeptRenderings) renderings_.pop_back();
+        keepWithin(renderings_, kKeptRenderings, kKeptRenderingBytes,
+                   [](const KeptRendering& kept) { return kept.rendering.byteCount(); });
         return &renderings_.front().rendering;
     }
 
@@ -267,6 +286,7 @@ private:
     static std::optional<Dib> decode(const MediaRef& ref) {
         const Result<Bytes> bytes = ref.media();
         if (!bytes) return std::nullopt;
+        ++decodes;
         const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
         if (!decoded) return std::nullopt;
         return dibFromBitmap(decoded->bitmap);
@@ -311,6 +331,8 @@ void mediaSpritesEnd() {
 }
 
 const Dib* mediaElemPicture(const MediaElement& element) { return sprites.picture(element); }
+
+uint64_t mediaPictureDecodes() { return decodes; }
 
 Size mediaElemNaturalSize(const MediaElement& element, ByteView stored) {
     if (mediaElemIsPluginMedia(element))

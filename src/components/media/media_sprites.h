@@ -4,6 +4,7 @@
 // a plug-in's sprite type. Pictures draw through a decoded copy that is kept while its source stays the
 // same; a plug-in's media through a sprite instance of its own (plugin_sprites.h).
 
+#include <cstdint>
 #include <optional>
 
 #include "components/media/media_element.h"
@@ -18,6 +19,8 @@ void mediaSpritesEnd();
 /// The element's picture, decoded; none when its media cannot be had or are no picture. The pointer lasts
 /// until the next call.
 const Dib* mediaElemPicture(const MediaElement& element);
+/// How many times pictures were decoded: once for each while its copy is kept.
+uint64_t mediaPictureDecodes();
 
 /// The media's own size, for the element stored as `stored`: a picture's, or the default rectangle's of a
 /// plug-in's media; empty while it cannot be had.

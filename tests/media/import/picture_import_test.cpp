@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "components/media/media_sprites.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/picture/pig_format.h"
@@ -182,6 +185,37 @@ TEST(PictureImport, AnImportedPictureKeepsTheFilesBytesInARecordOfItsOwn) {
     EXPECT_FALSE(element->ref()->hasData());
     static_cast<void>(pigFreeReplaced(copy, {}, kCourseFile));
     EXPECT_FALSE(copied->ref()->hasData());
+    mediaSpritesEnd();
+    pigShutDown();
+}
+
+/// A display of many small pictures draws each from its decoded copy when it is drawn again, where only
+/// the last eight were kept and every repaint decoded all of them anew.
+TEST(PictureImport, ADisplayOfManyPicturesDecodesEachOnceHoweverOftenItIsDrawn) {
+    const TestCourse course;
+    pigStartUp();
+    mediaSpritesStart();
+    const IconId display = TestCourse::add(IconType::Display, "Album");
+    std::vector<MediaElement> elements;
+    for (int index = 0; index < 40; ++index) {
+        const Bytes png = encodeImage(Bitmap(Size{40 + index, 10}));
+        const FileRef file = course.folder().write("photo" + std::to_string(index) + ".png",
+                                                   {reinterpret_cast<const char*>(png.data()), png.size()});
+        const Result<Bytes> picture = impImportedPictureOf(file, display, {100, 50});
+        ASSERT_TRUE(picture);
+        Result<MediaElement> element = mediaElemOfSprite(spriteDataOf(*picture), display, {});
+        ASSERT_TRUE(element);
+        elements.push_back(std::move(*element));
+    }
+    const uint64_t before = mediaPictureDecodes();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t index = 0; index < elements.size(); ++index) {
+            const Dib* image = mediaElemPicture(elements[index]);
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->header.pixelSize(), (Size{40 + int(index), 10}));
+        }
+    }
+    EXPECT_EQ(mediaPictureDecodes() - before, elements.size());
     mediaSpritesEnd();
     pigShutDown();
 }
