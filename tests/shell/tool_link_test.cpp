@@ -939,6 +939,20 @@ TEST_F(ToolLink, ACommandToolThatAnotherStartsAndThatRegistersAfterItLeftIsAComm
     EXPECT_FALSE(toolInputBlocked());
 }
 
+TEST_F(ToolLink, LaunchCommandOfAPieceThatIsNotThereStartsNothing) {
+    // Neither this program nor the player is started for a piece that is not there.
+    const std::string launch = std::to_string(uint32_t(SysFn::LaunchCommand));
+    std::string steps = "register 5";
+    for (const char* name : {"gone.c6p", "gone.c6r", "gone.exe"})
+        steps += " modal 5 1 call 5 " + launch + " i:5 't:" + pathFromHost(folder.hostPath(name)) + "'";
+    const std::string printed = folder.hostPath("printed.txt");
+    ASSERT_TRUE(
+        toolRunProgram(kNoCommand, pathFromHost(clientTool("tool.exe", printed, steps + " unregister 5"))));
+    serveUntilPrinted(printed, "unregister");
+    const std::string missing = "modal 0\nreply 0 i:2 t: i:2\ncall 0\n";
+    EXPECT_EQ(readFile(printed), "register 1\n" + missing + missing + missing + "unregister 1\n");
+}
+
 TEST_F(ToolLink, ACommandsMenuCourseThatIsOpenAlreadyIsNotStartedAgain) {
     std::filesystem::create_directory(folder.hostPath("commands"));
     // This program holds the course open, as another copy of it would.

@@ -53,9 +53,11 @@ struct Start {
 /// or any other document through the desktop.
 Start startFor(std::string_view file, std::vector<std::string> linkArguments) {
     const std::string hostFile = pathToHost(file).value_or(std::string(file));
-    // A piece is known by its extension, also on a disk that marks every file as a program.
-    const bool course = hasExtension(file, fileKindExtension(FileKind::Course));
-    const bool packaged = hasExtension(file, fileKindExtension(FileKind::PackagedCourse));
+    // A piece is known by its extension, also on a disk that marks every file as a program. One that is
+    // not there is handed on as it is, so that its start tells so.
+    const bool exists = fsExists(fileRefFromPath(file));
+    const bool course = exists && hasExtension(file, fileKindExtension(FileKind::Course));
+    const bool packaged = exists && hasExtension(file, fileKindExtension(FileKind::PackagedCourse));
     if (!course && !packaged && isProgramFile(file)) return {std::string(file), std::move(linkArguments)};
     linkArguments.insert(linkArguments.begin(), hostFile);
     if (course) return {programPath(), std::move(linkArguments), true};
