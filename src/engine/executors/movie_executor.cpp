@@ -137,6 +137,7 @@ void MovieExecutor::showAgain(IconId icon, ShownMovie& movie, bool fromFlow) {
     const MoviePlaying playing = exMoviePlayingNow(icon, movie);
     if (movie.currentFrame() == playing.endFrame) movie.restart();
     movie.retime(playing, MoviePlays::CountedAnew);
+    movie.followMoveAgain();
     exObjectSetTimer(movie, 1);
     exSyncPointReached(SyncMode::Start, IconType::Movie, icon);
     exRaiseMoviePlaying(icon);
@@ -206,6 +207,7 @@ void expressionChanged(IconId icon, PropertyTag tag, const Value& value) {
     // A new count of plays counts from none; another range or rate plays out the plays that are left.
     const bool counts = tag == PropertyTag::MovieTimes || tag == PropertyTag::MovieTimesPerCycle;
     movie->retime(exMoviePlayingNow(icon, *movie), counts ? MoviePlays::CountedAnew : MoviePlays::Kept);
+    movie->followMoveAgain();
     if (tag == PropertyTag::MovieRate) exRaiseEvent(RuntimeEvent::MediaRate, icon);
 }
 
@@ -248,6 +250,7 @@ namespace {
 void restartShown(IconId icon, ShownMovie& movie) {
     movie.restart();
     movie.retime(exMoviePlayingNow(icon, movie), MoviePlays::CountedAnew);
+    movie.followMoveAgain();
     exObjectSetTimer(movie, 1);
     exRaiseMoviePlaying(icon);
 }

@@ -167,7 +167,9 @@ void FrameMovieObject::retime(const MoviePlaying& changed, MoviePlays plays) {
     MoviePlaying& playing = playing_.playing;
     playing.startFrame = changed.startFrame;
     playing.endFrame = changed.endFrame;
-    playing.times = changed.times;
+    // The count of plays of a movie that follows its moves is the move's.
+    if (!playing.followsMoves()) playing.times = changed.times;
+    playing.timesPerMove = changed.timesPerMove;
     playing.playsNone = changed.playsNone;
     playing.rate = changed.rate;
     playing.standing = changed.standing;

@@ -49,6 +49,10 @@ void ShownMovie::changeEnded() {
 
 void ShownMovie::beginChange(const GeometryRecorder& record) {
     DisplayObject::beginChange(record);
+    followMoveAgain();
+}
+
+void ShownMovie::followMoveAgain() {
     MoviePlaying& playing = moviePlaying();
     if (!playing.followsMoves()) return;
     const MovieMove move = playing.move();
@@ -319,7 +323,9 @@ void MovieObject::retime(const MoviePlaying& changed, MoviePlays counting) {
     const bool played = playsNow();
     playing_.startFrame = changed.startFrame;
     playing_.endFrame = changed.endFrame;
-    playing_.times = changed.times;
+    // The count of plays of a movie that follows its moves is the move's.
+    if (!playing_.followsMoves()) playing_.times = changed.times;
+    playing_.timesPerMove = changed.timesPerMove;
     playing_.playsNone = changed.playsNone;
     playing_.rate = changed.rate;
     playing_.standing = changed.standing;

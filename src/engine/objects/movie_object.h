@@ -138,6 +138,9 @@ public:
     void changeEnded() override;
     /// A movie that follows the moves of its object starts to play as a move starts.
     void beginChange(const GeometryRecorder& record) override;
+    /// A movie that follows the move of its object that is under way plays for it again as the move's start
+    /// asks, with the count and range that it has now.
+    void followMoveAgain();
 
     Error saveState(ByteWriter& out) override;
     /// What was saved before runs kept their movies' playing has none of it; such a movie plays from its

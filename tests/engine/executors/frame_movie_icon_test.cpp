@@ -71,6 +71,14 @@ protected:
         return -1;
     }
 
+    /// The frame in the middle of the movie, wherever it has been moved.
+    static int32_t movingFrame(IconId movie) {
+        const uint32_t middle = colorAt(rectCenter(shownMovie(movie)->bounds())).toHex();
+        for (int frame = 0; frame < 5; ++frame)
+            if (test::movieFrameColor(frame) == middle) return frame;
+        return -1;
+    }
+
     static std::string clientAt(Point logical) {
         const Point at = screenPointToClient(logical);
         return std::to_string(at.x) + " " + std::to_string(at.y);
@@ -346,12 +354,7 @@ TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMove
         play("new");
         const IconId movie = addMovie();
         moveAMovie(movie, test.play, "4", {140, 45}, 1);
-        const auto frame = [&] {
-            const uint32_t middle = colorAt(rectCenter(shownMovie(movie)->bounds())).toHex();
-            for (int i = 0; i < 5; ++i)
-                if (test::movieFrameColor(i) == middle) return i;
-            return -1;
-        };
+        const auto frame = [&] { return movingFrame(movie); };
         // It stands still until its object moves.
         play("restart\nwait 200");
         ASSERT_TRUE(shownMovie(movie));
@@ -380,6 +383,32 @@ TEST_F(FrameMovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMove
         play("wait 300");
         EXPECT_EQ(frame(), stopped);
     }
+}
+
+// A new count a move, while the move is under way, plays the range that often again from its start frame over
+// the move's time.
+TEST_F(FrameMovieIcon, APerpetualTimesPerCycleMovieTakesANewCountDuringAMove) {
+    const IconId movie = addMovie();
+    play("var more");
+    moveAMovie(movie, MoviePlay::TimesPerCycle, "1 + more", {140, 45}, 1);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    const auto frame = [&] { return movingFrame(movie); };
+    // Once over the move's second, 200 ms a frame: halfway through the move it is on its middle frame.
+    play("restart\nwait 900");
+    ASSERT_TRUE(shownMovie(movie));
+    ASSERT_FALSE(shownMovie(movie)->isFinished());
+    ASSERT_GE(frame(), 1);
+    play("calc\nmore := 4\n.\nwait 20");
+    EXPECT_EQ(frame(), 0);
+    // Five times over the second, 40 ms a frame.
+    int wraps = 0;
+    int last = frame();
+    for (int step = 0; step < 8; ++step) {
+        play("wait 25");
+        wraps += frame() < last ? 1 : 0;
+        last = frame();
+    }
+    EXPECT_GE(wraps, 1);
 }
 
 TEST_F(FrameMovieIcon, APerpetualMovieFollowsItsRangeAndRateWhileItIsShown) {

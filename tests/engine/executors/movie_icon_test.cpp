@@ -868,6 +868,34 @@ TEST_F(MovieIcon, AMovieWhoseFileChangesKeepsItsPlaceInTheSequenceOfWhatIsShown)
     play("close\nnew");
 }
 
+// A new count a move, while the move is under way, plays the range that often again from its start frame.
+TEST_F(MovieIcon, APerpetualTimesPerCycleMovieTakesANewCountDuringAMove) {
+    using namespace std::chrono_literals;
+    const IconId movie = addMovie("m.webm");
+    play("var more");
+    moveAMovie(movie, MoviePlay::TimesPerCycle, "1 + more", {140, 60}, 2);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Perpetual);
+    // The move starts at 400 ms; its one play of 0.4 s is over well before the move is.
+    play("restart\nwait 200");
+    ASSERT_TRUE(shownMovie(movie));
+    for (int step = 0; step < 20; ++step) {
+        play("wait 50");
+        std::this_thread::sleep_for(40ms);
+    }
+    ASSERT_NE(exMotionState(*shownMovie(movie)), MotionState::Idle);
+    ASSERT_TRUE(shownMovie(movie)->isFinished());
+    play("calc\nmore := 1\n.\nwait 10");
+    EXPECT_FALSE(shownMovie(movie)->isFinished());
+    for (int step = 0; step < 60 && !shownMovie(movie)->isFinished(); ++step) {
+        play("wait 50");
+        std::this_thread::sleep_for(40ms);
+    }
+    // Twice more, and it stays on its end frame.
+    EXPECT_TRUE(shownMovie(movie)->isFinished());
+    EXPECT_EQ(shownMovie(movie)->timesPlayed(), 2);
+    EXPECT_EQ(shownMovie(movie)->currentFrame(), 7);
+}
+
 TEST_F(MovieIcon, OnlyWhileInMotionAndTimesPerCyclePlayWhileAMotionIconMovesTheMovie) {
     using namespace std::chrono_literals;
     for (const MoviePlay kind : {MoviePlay::OnlyWhileInMotion, MoviePlay::TimesPerCycle}) {
