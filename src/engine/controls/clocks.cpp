@@ -158,12 +158,14 @@ private:
         expired_ = true;
         if (settings_.matchesResponse) {
             exJumpTo(icon_, {});
+        } else if (iconIsMediaSync(icon_) && !iconIsWithin(exCurrentIcon(), icon_)) {
+            // The time of a branch of a Movie or Sound icon, also one that has a time limit of its own
+            // while the flow is in it.
+            exSyncChildMessage(icon_, SyncMessage::TimeUp);
         } else if (iconType(icon_) == IconType::Decision) {
             exDecisionTimeIsUp(icon_);
         } else if (iconType(icon_) == IconType::Wait) {
             exWaitEnd(icon_);
-        } else if (iconIsMediaSync(icon_)) {
-            exSyncChildMessage(icon_, SyncMessage::TimeUp);
         }
     }
 

@@ -147,6 +147,9 @@ void exSyncChildMessage(IconId child, SyncMessage message) {
     case SyncMessage::ResumeEntry: return release(child, true);
     case SyncMessage::ResumeCall: return release(child, false);
     case SyncMessage::TimeUp:
+        // The clock is spent: the branch may need one of its own, as a Wait with a time limit does.
+        exObjectErase(child, ObjectNumber::Clock);
+        return exSyncEnterChild(child);
     case SyncMessage::PositionRose: return exSyncEnterChild(child);
     }
 }

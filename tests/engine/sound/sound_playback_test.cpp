@@ -291,6 +291,38 @@ build
     EXPECT_EQ(valueOf("eval timed ^ marked ^ after"), "121");
 }
 
+// A Wait icon as a branch is entered at its time like any other and holds the flow there as a Wait does,
+// until a click or its own time limit; the other branches' times stand still meanwhile.
+TEST_F(SoundPlayback, AWaitIconAsABranchIsEnteredAtItsTimeAndHoldsTheOthers) {
+    for (const char* ends : {"click", "seconds=0.4"}) {
+        SCOPED_TRACE(ends);
+        play(std::string(
+                 "new\nvar timed done\nbuild\n  sound Beep timing=concurrent plays=until stopwhen=done\n"
+                 "    wait Hold sync=seconds syncseconds=0.1 ") +
+             ends +
+             "\n    calc AtTime sync=seconds syncseconds=0.3: timed := timed + 1\n  wait Stay click\n.");
+        giveSound("Beep");
+        play("restart\nwait 50");
+        EXPECT_EQ(valueOf("position"), "Beep");
+        play("wait 100\nwait 200");
+        EXPECT_EQ(valueOf("position"), "Hold");
+        EXPECT_EQ(valueOf("eval timed"), "0");
+        if (std::string_view(ends) == "click") {
+            play("wait 400");
+            EXPECT_EQ(valueOf("position"), "Hold");
+            EXPECT_TRUE(exSendClick({}));
+        }
+        runUntil([this] { return valueOf("position") == "Beep"; });
+        play("wait 50");
+        EXPECT_EQ(valueOf("eval timed"), "0") << "its time stood still while the flow was held";
+        play("wait 300");
+        EXPECT_EQ(valueOf("eval timed"), "1");
+        EXPECT_EQ(valueOf("position"), "Beep");
+        play("eval done := 1");
+        runUntil([] { return !exSoundIsPlaying(); });
+    }
+}
+
 TEST_F(SoundPlayback, AStoredMsAdpcmSoundPlaysAsItsSamples) {
     play("build\n  sound Beep timing=wait\n  wait Stay click\n.");
     const Result<StoredSound> sound = storedSoundFromFile(test::msAdpcmFile(kRate, 1000, -1000));
