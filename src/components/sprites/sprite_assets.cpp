@@ -243,6 +243,13 @@ std::optional<std::string> linkedMediaPath(IconId icon, int32_t caps) {
     return mediaLinkNormalizePath(*path);
 }
 
+/// The asset reads its media from an open stream, which is closed afterwards.
+KovResult readMediaFromStream(KovAsset* asset, KovStream* stream) {
+    const KovResult read = kovCallPlugin([&] { return asset->vtbl->ReadMedia(asset, stream); });
+    stream->vtbl->Close(stream);
+    return read;
+}
+
 KovResult readMediaFromUrl(KovAsset* asset, const std::string& url) {
     KovPtr<KovStream> stream;
     if (const KovResult opened = urlOpenStream(url.c_str(), reinterpret_cast<KovStream**>(stream.out()));
@@ -250,19 +257,20 @@ KovResult readMediaFromUrl(KovAsset* asset, const std::string& url) {
         return opened;
     KovStream* raw = stream.get();
     if (const KovResult reopened = raw->vtbl->Open(raw, 0, 0); reopened != KOV_OK) return reopened;
-    const KovResult read = kovCallPlugin([&] { return asset->vtbl->ReadMedia(asset, raw); });
-    raw->vtbl->Close(raw);
-    return read;
+    return readMediaFromStream(asset, raw);
 }
 
 /// A relative path starts at the course's folder; a file that is not there is looked for where media
-/// files are found.
+/// files are found. The asset reads whatever the file holds, nothing included, so that an emptied file does
+/// not leave it showing what it read before.
 KovResult readMediaFromFile(KovAsset* asset, const std::string& path) {
     FileRef file = fileRefFromPath(path);
     fileRefResolveAgainstDefault(file);
     const Result<Bytes> bytes = fsReadFile(fileLocate(file).value_or(file));
     if (!bytes) return kovErrorToResult(bytes.error());
-    return kovLoadAssetMedia(asset, *bytes);
+    const KovPtr<KovStream> stream = kovReadingStream(*bytes);
+    if (!stream) return KOV_E_OUT_OF_MEMORY;
+    return readMediaFromStream(asset, stream.get());
 }
 
 }  // namespace
