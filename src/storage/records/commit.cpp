@@ -95,6 +95,8 @@ Error switchHeader(OpenContainer& file, Extent directoryPlace, Bytes directory) 
     return Error::None;
 }
 
+}  // namespace
+
 /// Nothing here keeps other programs from writing to a file that is open, and a file that one of them has
 /// written over or cut no longer holds what its directory names: a commit in place would mix the two. Its
 /// header or directory on the disk is then not the one last read or written, or names more than it holds.
@@ -115,8 +117,6 @@ Error checkNotWrittenByOthers(OpenContainer& file) {
     }
     return same ? Error::None : Error::SharingViolation;
 }
-
-}  // namespace
 
 Error rmCommitFile(FileIndex index, Compaction compaction) {
     OpenContainer* opened = openContainer(index);

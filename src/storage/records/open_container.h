@@ -54,6 +54,10 @@ struct OpenContainer {
 /// Null for a closed slot.
 OpenContainer* openContainer(FileIndex file);
 
+/// SharingViolation when another program has written over or cut a file that has a commit here: its header
+/// or directory on the disk is not the one last read or written.
+Error checkNotWrittenByOthers(OpenContainer& file);
+
 /// Undoes what was written since the last commit, as far as length and time go, and closes the stream.
 Error closeStream(OpenContainer& file);
 

@@ -88,6 +88,8 @@ Error checkSlotIsFree(FileIndex file) {
 }
 
 Error undoUncommittedWrites(OpenContainer& file) {
+    // What another program wrote is its own, length and time alike.
+    if (failed(checkNotWrittenByOthers(file))) return Error::None;
     if (fsSize(file.stream).valueOr(0) > file.lengthToKeep) {
         if (const Error error = fsSetLength(file.stream, file.lengthToKeep); failed(error)) return error;
     }

@@ -90,6 +90,17 @@ TEST_F(Records, ACommitOverWhatAnotherProgramWroteIntoTheFileIsRefused) {
     EXPECT_EQ(rmCommitFile(kCourseFile), Error::None);
 }
 
+TEST_F(Records, ClosingLeavesAFileThatAnotherProgramWroteAsItWrote) {
+    create("own", {{1, noiseBytes(5000, 1)}});
+    const Bytes theirs = noiseBytes(20000, 7);
+    ASSERT_EQ(open("own"), Error::None);
+    ASSERT_EQ(rmPutRecord(id(2), RecordType::RawData, noiseBytes(100, 2)), Error::None);
+    folder.write("own", std::string(theirs.begin(), theirs.end()));
+    EXPECT_EQ(rmCommitFile(kCourseFile), Error::SharingViolation);
+    rmCloseAll();
+    EXPECT_EQ(folder.read("own"), std::string(theirs.begin(), theirs.end()));
+}
+
 TEST_F(Records, ChangesOutliveACopyAndAFailedCopy) {
     const RecordContents contents{{1, noiseBytes(100, 1)}};
     create("own", {});
