@@ -142,8 +142,9 @@ void kovHostShutdown() {
     pluginSpritesForget();
     spriteTableShutDown();
     zorbAssetRegShutdown();
-    kovNotifyTerm();
+    kovNotifyReleaseClients();
     if (host.core) hostTerm();
+    kovNotifyTerm();
     imlShutDown();
 }
 

@@ -366,6 +366,23 @@ TEST_F(HostingTest, InterrogateAndTerminateRunOncePerStartAndStopAlsoFromTheCach
     EXPECT_EQ(probe.liveInstances, 0);
 }
 
+// The clients go before the terminate calls; one that a terminate call adds is never called again, since
+// its module may be unloaded with the core.
+TEST_F(HostingTest, AClientAddedByATerminateCallIsNotKeptPastHosting) {
+    folder.add("Probe");
+    ProbeState& probe = folder.probe();
+    probe = {};
+    ASSERT_TRUE(kovHostStartup());
+    probe.watchOnTerminate = 1;
+    kovHostShutdown();
+    EXPECT_EQ(probe.terminated, 1);
+    EXPECT_FALSE(kovNotifyHasClients(NotifyKind::Timer));
+    kovNotify(NotifyKind::Timer);
+    kovNotifyInit();
+    kovNotifyTerm();
+    EXPECT_EQ(probe.timerCalls, 0);
+}
+
 TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
     folder.add("Probe");
     ProbeState& probe = folder.probe();

@@ -74,13 +74,20 @@ const KovGuid& notifyKindId(NotifyKind kind) { return *kKindIds[size_t(kind)]; }
 void kovSetEngineWaker(void (*wake)()) { state.wakeEngine = wake; }
 
 void kovNotifyInit() {
+    kovNotifyReleaseClients();
     kovNotifyTerm();
     colorSetChangeListener(paletteChanged);
 }
 
+void kovNotifyReleaseClients() {
+    // Moved out first, so that a client's release finds the registry empty.
+    std::vector<Client> clients = std::move(state.clients);
+    state.clients.clear();
+}
+
 void kovNotifyTerm() {
     colorSetChangeListener(nullptr);
-    std::vector<Client> clients = std::move(state.clients);
+    for (Client& entry : state.clients) (void)entry.client.release();
     state.clients.clear();
 }
 

@@ -34,8 +34,12 @@ KovResult kovNotifyRemoveClient(KovNotifyClient* client, const KovGuid* kind, co
 /// on among themselves; `KOV_E_BAD_ARGUMENT` without one.
 KovResult kovNotifyKind(const KovGuid* kind, void* data);
 
-/// Starts with no client; the end releases every client.
+/// Starts with no client.
 void kovNotifyInit();
+/// Releases every client, before the plug-ins' terminate calls.
+void kovNotifyReleaseClients();
+/// The end, once the core has stopped. A client added since the release (only a terminate call can) is
+/// dropped without a call, since its module may be gone.
 void kovNotifyTerm();
 
 }  // namespace loom

@@ -60,7 +60,7 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
 
 static const KovRegisterVtbl registrarMethods = {regQuery, regAddRef, regRelease, regRegister};
 
-/* Interrogate and terminate only count. */
+/* Interrogate and terminate count; terminate may also add a client, as a careless plug-in might. */
 KIT_FORWARDING_UNKNOWN(life, Probe, lifecycle, KovLifecycle)
 
 static KovResult lifeInterrogate(KovLifecycle* self);
@@ -104,8 +104,13 @@ static KovResult lifeInterrogate(KovLifecycle* self) {
 }
 
 static KovResult lifeTerminate(KovLifecycle* self) {
-    (void)self;
+    Probe* probe = KIT_INSTANCE(Probe, lifecycle, self);
+    KovNotifier* notifier = 0;
     probeState.terminated++;
+    if (probeState.watchOnTerminate && (notifier = probeNotifier(&probe->header)) != 0) {
+        notifier->vtbl->AddClient(notifier, &probe->client, &KOV_NOTIFY_TIMER, 0, 0);
+        notifier->vtbl->Release(notifier);
+    }
     return KOV_OK;
 }
 

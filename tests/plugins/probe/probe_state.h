@@ -25,6 +25,7 @@ typedef struct ProbeState {
     int32_t liveInstances;
     int32_t
         genericAskedAs; /* 1 when the generic interface was asked for as the generic class's, 2 otherwise */
+    int32_t watchOnTerminate; /* its terminate call adds its client for the timer */
 } ProbeState;
 
 enum ProbeService {
