@@ -127,8 +127,8 @@ bool kovHostStartup() {
     if (!hostInit()) return false;
     if (imlStarted()) imlSetKovContext(intptr_t(host.core));
     zorbAssetRegStartup();
-    spriteTableStartUp();
     zorbToolStartup();
+    spriteTableStartUp();
     mmzStartup();
     return viewerStart();
 }
@@ -138,10 +138,10 @@ void kovHostShutdown() {
     mediaServicesShutDown();
     zevEndRun();
     mmzShutdown();
-    zorbToolEnd();
     pluginSpritesForget();
     spriteTableShutDown();
     zorbAssetRegShutdown();
+    zorbToolEnd();
     kovNotifyReleaseClients();
     if (host.core) hostTerm();
     kovNotifyTerm();
