@@ -148,6 +148,33 @@ TEST_F(ImportCommand, AfterAFailureContinueImportsTheRestAndQuitStops) {
     EXPECT_EQ(valueOf("answer Quit\nmenu File/Import...\noutline"), "a.png");
 }
 
+// A failure that the import's own alert told asks too whether to go on with the files after it; the last
+// file of the list is told once.
+TEST_F(ImportCommand, AFailureToldByTheImportAsksWhetherToGoOnWithTheRest) {
+    folder.write("empty.txt", "");
+    folder.write("bitmap.flc", folder.read("b.bmp"));
+    constexpr AlertAnswer kQuit = AlertAnswer::First;
+    constexpr AlertAnswer kContinue = AlertAnswer::Second;
+    for (const std::string failing : {"empty.txt", "bitmap.flc"}) {
+        for (const auto& [answer, outline] :
+             {std::pair{kContinue, "a.png, c.jpg"}, std::pair{kQuit, "a.png"}}) {
+            play("new");
+            listing({"a.png", failing, "c.jpg"});
+            AlertRecorder alerts;
+            alerts.answerNext(AlertAnswer::First);  // the import alert's Cancel
+            alerts.answerNext(answer);
+            EXPECT_EQ(valueOf("menu File/Import...\noutline"), outline) << failing;
+            EXPECT_EQ(alerts.take(), (std::vector<Alert>{Alert::ImportFailed, Alert::ImportErrorOrQuit}))
+                << failing;
+        }
+        play("new");
+        listing({"a.png", failing});
+        AlertRecorder alerts;
+        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "a.png") << failing;
+        EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ImportFailed}) << failing;
+    }
+}
+
 // The icons that one import brought in are selected together, and one Undo takes them all away again, also
 // when a file between them failed.
 TEST_F(ImportCommand, OneUndoTakesAwayEveryIconOfTheImport) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <type_traits>
+#include <utility>
 
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
@@ -25,6 +26,7 @@ constexpr size_t kMaxExtensionsPerDescription = 24;
 
 struct ImporterState {
     ImportTextSink* textSink = nullptr;
+    std::optional<int32_t> toldFailure;  ///< Of the import alert, until a caller asks.
 };
 
 ImporterState state;
@@ -241,8 +243,10 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
     const ImporterModule* module = source.module ? &*source.module : nullptr;
     const std::string displayName = fileRefGetPart(file, FileRefPart::Name);
     if (!module || !module->entries.importFile) {
-        if (request.reportFailures)
+        if (request.reportFailures) {
             alertShow(Alert::ImportFailed, ImportFailedMessage::NoImporter, displayName);
+            state.toldFailure = IMPORTER_NO_IMPORTER;
+        }
         return {.result = IMPORTER_NO_IMPORTER, .told = request.reportFailures};
     }
     HostContext host{.context = {.callback = hostCallback,
@@ -257,7 +261,10 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
     const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
     if (state.textSink) state.textSink->finish();
     const bool told = alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures);
-    if (told) alertShow(Alert::ImportFailed, impFailureMessage(result, source), displayName);
+    if (told) {
+        alertShow(Alert::ImportFailed, impFailureMessage(result, source), displayName);
+        state.toldFailure = result;
+    }
     return {.result = result, .placed = host.placed, .told = told};
 }
 
@@ -272,8 +279,11 @@ bool impTellModuleFailure(const ImportSource& source, int32_t result) {
     default: return false;
     }
     alertShow(Alert::ImportFailed, message, fileRefGetPart(source.file, FileRefPart::Name));
+    state.toldFailure = result;
     return true;
 }
+
+std::optional<int32_t> impTakeToldFailure() { return std::exchange(state.toldFailure, std::nullopt); }
 
 void impFreeOutput(ImportOutput& output) {
     std::free(output.picture);

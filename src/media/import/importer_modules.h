@@ -7,6 +7,7 @@
 #include <courseloom/importer.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,10 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
 /// not make, an image that it cannot interpret (without the advice of a 'Paste as Bitmap' that the import
 /// does not offer). Whether it was told.
 bool impTellModuleFailure(const ImportSource& source, int32_t result);
+
+/// The module's code of the last failure that the import alert told, which this forgets; none when none was
+/// told since it was last asked.
+std::optional<int32_t> impTakeToldFailure();
 
 /// Frees the picture that a module handed back, which it took from `courseloom_importer_allocate`.
 void impFreeOutput(ImportOutput& output);

@@ -196,14 +196,20 @@ Error movieIntoIcon(IconId icon, const ImportSource& source) {
     return movieImportError(importIntoMovieIcon(icon, source));
 }
 
+/// How the import of one file went, and whether an alert of the import has told its failure already.
+struct FileImported {
+    Error error = Error::None;
+    bool told = false;
+};
+
 /// A movie becomes a new Movie icon at the paste hand. A file that could not be read has had its alert from
-/// the import, so it shows no second one.
-Error importMovie(const ImportSource& source, ImportTarget target) {
+/// the import.
+FileImported importMovie(const ImportSource& source, ImportTarget target) {
     const IconId icon = newIconFor(target, IconType::Movie, source.file);
-    if (!icon) return Error::LibraryNotFound;
+    if (!icon) return {Error::LibraryNotFound};
     const MovieImportResult result = importIntoMovieIcon(icon, source);
     if (result != MovieImportResult::Done) dropNewIcon(icon);
-    return result == MovieImportResult::Failed ? Error::SaveCancelled : movieImportError(result);
+    return {movieImportError(result), result == MovieImportResult::Failed};
 }
 
 Error textImportError(TextImportResult result) {
@@ -323,9 +329,7 @@ Error documentIntoIcon(IconId icon, const ImportSource& source) {
                                errorOf);
 }
 
-Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link,
-                 std::optional<Point> at = std::nullopt) {
-    const ImportSource source = impIdentifyFile(accepted, file);
+Error importStill(const ImportSource& source, ImportTarget target, bool link, std::optional<Point> at) {
     switch (source.kind) {
     case ImportKind::Image: return importPicture(source, target, link, at);
     case ImportKind::Text:
@@ -333,10 +337,23 @@ Error importFile(const FileRef& file, ImportKinds accepted, ImportTarget target,
     case ImportKind::Sound:
         return target != ImportTarget::EditedDisplay ? importSound(source, target, link)
                                                      : Error::UnsupportedFormat;
-    case ImportKind::Movie:
-        return target != ImportTarget::EditedDisplay ? importMovie(source, target) : Error::UnsupportedFormat;
     default: return Error::UnsupportedFormat;
     }
+}
+
+/// A failure that an importer module's alert told comes back as a cancel, so that it is not told again; it
+/// is the module's error still.
+FileImported importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link,
+                        std::optional<Point> at = std::nullopt) {
+    const ImportSource source = impIdentifyFile(accepted, file);
+    if (source.kind == ImportKind::Movie)
+        return target != ImportTarget::EditedDisplay ? importMovie(source, target)
+                                                     : FileImported{Error::UnsupportedFormat};
+    static_cast<void>(impTakeToldFailure());
+    const Error error = importStill(source, target, link, at);
+    const std::optional<int32_t> told = impTakeToldFailure();
+    if (error != Error::SaveCancelled || !told) return {error};
+    return {source.kind == ImportKind::Text ? textModuleError(*told) : impErrorToCode(*told), true};
 }
 
 /// The files of one command, and whether they came as a list, from the import dialog's list of files or
@@ -348,18 +365,21 @@ struct ImportBatch {
 
 ImportBatch batchOf(const std::vector<FileRef>& files) { return {files, files.size() > 1}; }
 
-/// Each file in turn; after a failure of a file of a list the author chooses whether to go on. The last
-/// error.
+/// Each file in turn; after a failure of a file of a list the author chooses whether to go on, also when
+/// the import's alert has told the failure, unless it was the last file. The last error.
 Error importEach(const ImportBatch& batch, ImportKinds accepted, ImportTarget target, bool link,
                  std::optional<Point> at) {
     Error error = Error::None;
-    for (const FileRef& file : batch.files) {
-        error = importFile(file, accepted, target, link, at);
+    for (size_t i = 0; i < batch.files.size(); ++i) {
+        const FileImported imported = importFile(batch.files[i], accepted, target, link, at);
+        error = imported.error;
         waitCursorTick();
         if (!failed(error) || error == Error::SaveCancelled) continue;
+        const bool othersFollow = i + 1 < batch.files.size();
         if (!batch.asList) {
-            alertShow(Alert::ImportError, fileErrorText(error));
-        } else if (alertShow(Alert::ImportErrorOrQuit, fileErrorText(error)) == kQuitImport) {
+            if (!imported.told) alertShow(Alert::ImportError, fileErrorText(error));
+        } else if ((!imported.told || othersFollow) &&
+                   alertShow(Alert::ImportErrorOrQuit, fileErrorText(error)) == kQuitImport) {
             return error;
         }
     }
