@@ -149,13 +149,12 @@ public:
     }
 
     Error initialise(bool) override {
-        forgetRun();
-        host().speed = VDO_SPEED_NORMAL;
+        startAfresh();
         return Error::None;
     }
 
     Error restore(ByteReader&) override {
-        forgetRun();
+        startAfresh();
         const IconId icon = exCurrentIcon();
         if (!icon || iconType(icon) != IconType::Video || vdoOpenDrivers(false) != VideoOpen::Ready)
             return Error::None;
@@ -205,6 +204,13 @@ public:
     }
 
 private:
+    /// A run starts with no icon of its own, at normal speed, on the devices that the settings name now.
+    static void startAfresh() {
+        forgetRun();
+        host().speed = VDO_SPEED_NORMAL;
+        vdoReloadSettings();
+    }
+
     static void stillPlayer() {
         if (!vdoPlayerReady()) return;
         vdoPlayer(VDO_CLEAR_TEXT);

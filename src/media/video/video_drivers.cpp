@@ -179,6 +179,8 @@ VideoSettings vdoReadSettings() {
         .overlayDriver = readSetting(kSection, kOverlayDriverKey)};
 }
 
+void vdoReloadSettings() { video().settings = vdoReadSettings(); }
+
 void vdoSaveSettings(const VideoSettings& settings) {
     (void)writeSetting(kSection, kPortKey, settings.port);
     (void)writeSetting(kSection, kPlayerKey, settings.playerModel);

@@ -40,6 +40,9 @@ void vdoShutDown();
 
 VideoSettings vdoReadSettings();
 void vdoSaveSettings(const VideoSettings& settings);
+/// The live configuration takes the devices that the settings name, as when a run starts; drivers that are
+/// bound stay so until they are closed.
+void vdoReloadSettings();
 
 [[nodiscard]] VideoResult vdoLoadDrivers();
 void vdoUnloadDrivers();

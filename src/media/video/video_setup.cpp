@@ -107,7 +107,9 @@ bool vdoApplySetup(const VideoSettings& chosen) {
         result = VideoResult::PlayerFailed;
     }
     if (result == VideoResult::Ready) return true;
+    // The devices that did not answer are not the live ones either.
     vdoSaveSettings(previous);
+    vdoReloadSettings();
     const std::string& failed =
         result == VideoResult::PlayerFailed ? chosen.playerModel : chosen.overlayModel;
     alertShow(Alert::VideoSetupFailed, VideoSetupFailedMessage::NoAnswer, failed);

@@ -169,6 +169,10 @@ TEST_F(VideoDrivers, ChosenDevicesAreKeptOnlyWhenTheirDriversLoadAndAnswer) {
         EXPECT_EQ(alerts.shown()[0].text, test.alert);
         EXPECT_FALSE(vdoPlayerIsReal());
         EXPECT_EQ(vdoReadSettings().playerModel, "None");
+        // Once the run that went on without video has ended, the devices are "None" again.
+        vdoCloseDrivers();
+        EXPECT_FALSE(vdoConfigured());
+        EXPECT_EQ(vdoOpenDrivers(false), VideoOpen::NotReady);
     }
 
     (void)alerts.take();
