@@ -159,5 +159,23 @@ TEST_F(EnhancedCalculation, AModuleThatLacksAnEntryPointIsNotUsed) {
     restartApplication();
 }
 
+TEST_F(EnhancedCalculation, AnEditorThatCannotGiveItsTextLeavesTheStoredScript) {
+    setModuleFolderForTesting(
+        ModuleFolder::Modules,
+        pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/calc_editor_mute/"));
+    restartApplication();
+    setModuleFolderForTesting(ModuleFolder::Modules, {});
+    ASSERT_TRUE(enhCalcActive());
+    play("var score\ninsert calc Script");
+    ASSERT_TRUE(iconExprStore(icon("Script"), PropertyTag::Calculation, "score := 1"));
+    play("openicon Script");
+    EXPECT_NE(play("windows").find("modulehost"), std::string::npos);
+    EXPECT_EQ(valueOf("menustate Edit/Select All"), "enabled");
+    play("key KeypadEnter");
+    EXPECT_FALSE(calcWindowOf(icon("Script")));
+    EXPECT_EQ(iconExpressionText(icon("Script"), PropertyTag::Calculation), "score := 1");
+    restartApplication();
+}
+
 }  // namespace
 }  // namespace loom

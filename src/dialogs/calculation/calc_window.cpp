@@ -99,7 +99,7 @@ class CalcWindow : public DlgHandler {
         menu.allow(EditAction::Copy, enhanced_->hasSelection());
         menu.allow(EditAction::Clear, enhanced_->hasSelection());
         menu.allow(EditAction::Paste, enhanced_->canPaste());
-        menu.allow(EditAction::SelectAll, !enhanced_->text().empty());
+        menu.allow(EditAction::SelectAll, !enhancedText().empty());
         return menu;
     }
 
@@ -111,7 +111,7 @@ class CalcWindow : public DlgHandler {
         case EditAction::Copy: return enhanced_->copy();
         case EditAction::Paste: return enhanced_->paste();
         case EditAction::Clear: return enhanced_->clear();
-        case EditAction::SelectAll: return enhanced_->select(0, int(enhanced_->text().size()));
+        case EditAction::SelectAll: return enhanced_->select(0, int(enhancedText().size()));
         }
     }
 
@@ -171,9 +171,7 @@ class CalcWindow : public DlgHandler {
 
 public:
     /// What the author sees: the enhanced editor's text, or else the plain edit's.
-    std::string script() const {
-        return enhanced_ ? enhanced_->text() : dlgGetItemText(dialog(), kScriptItem);
-    }
+    std::string script() const { return enhanced_ ? enhancedText() : dlgGetItemText(dialog(), kScriptItem); }
 
     std::optional<EditRange> selection() const {
         if (enhanced_) return std::nullopt;
@@ -182,7 +180,7 @@ public:
 
     void select(EditRange range) {
         if (!enhanced_) return setEditSelection(dlgItem(dialog(), kScriptItem), range);
-        const int length = int(enhanced_->text().size());
+        const int length = int(enhancedText().size());
         const int end = range.end < 0 ? length : std::min(range.end, length);
         enhanced_->select(std::clamp(range.start, 0, length), end);
     }
@@ -192,7 +190,7 @@ public:
             setEditSelection(dlgItem(dialog(), kScriptItem), range);
             return replaceEditSelection(dlgItem(dialog(), kScriptItem), text);
         }
-        std::string script = enhanced_->text();
+        std::string script = enhancedText();
         const size_t start = std::min(size_t(std::max(range.start, 0)), script.size());
         const size_t end =
             range.end < 0 ? script.size() : std::clamp(size_t(range.end), start, script.size());
@@ -202,6 +200,12 @@ public:
     }
 
 private:
+    /// The enhanced editor's text; when the module cannot give it, the script as the plain edit last held it,
+    /// so that nothing the author stored is taken for an empty script.
+    std::string enhancedText() const {
+        return enhanced_->text().value_or(dlgGetItemText(dialog(), kScriptItem));
+    }
+
     bool isModified() const { return script() != storedText_; }
 
     /// A script that the author has not touched follows the new names of what it refers to.
@@ -221,7 +225,7 @@ private:
         if (storing_) return false;
         const ScopedValue storing(storing_, true);
         const ReferenceUpdate references(icon());
-        if (enhanced_) dlgSetItemText(dialog(), kScriptItem, enhanced_->text());
+        if (enhanced_) dlgSetItemText(dialog(), kScriptItem, enhancedText());
         if (!dlgStoreExpression(dialog(), kScriptItem, icon(), PropertyTag::Calculation,
                                 CompileMode::Statements)) {
             showFaultInEditor();

@@ -204,10 +204,10 @@ std::optional<EnhancedEditor> EnhancedEditor::create(Window dialog, IconId icon,
     return EnhancedEditor(window, icon);
 }
 
-std::string EnhancedEditor::text() const {
+std::optional<std::string> EnhancedEditor::text() const {
     const int32_t length = entries().getLength(key_);
     std::string text(size_t(std::max(length, 0)) + 1, '\0');
-    if (entries().getText(key_, text.data(), int32_t(text.size())) == 0) return {};
+    if (entries().getText(key_, text.data(), int32_t(text.size())) == 0) return std::nullopt;
     text.resize(size_t(std::max(length, 0)));
     return fromUtf8(text);
 }
@@ -216,7 +216,7 @@ void EnhancedEditor::setText(std::string_view text) { entries().setText(key_, to
 bool EnhancedEditor::modified() const { return entries().modified(key_) != 0; }
 void EnhancedEditor::setModified(bool modified) { entries().setModified(key_, modified); }
 void EnhancedEditor::select(int start, int end) {
-    const std::string script = text();
+    const std::string script = text().value_or(std::string());
     entries().selText(key_, editorPosition(script, start), editorPosition(script, end));
 }
 bool EnhancedEditor::hasSelection() const { return entries().selAvail(key_) != 0; }

@@ -2,6 +2,7 @@
 // its plain edit when it is there and offers every one of its entry points.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,8 @@ public:
                                                 std::string_view title);
 
     Window window() const { return window_; }
-    std::string text() const;
+    /// None when the module could not copy its text out.
+    std::optional<std::string> text() const;
     void setText(std::string_view text);
     bool modified() const;
     void setModified(bool modified);

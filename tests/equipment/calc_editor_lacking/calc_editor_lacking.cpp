@@ -1,4 +1,5 @@
-/* Every entry point of the calculation editor but EnhCalcEditPaste, each doing nothing. */
+/* Every entry point of the calculation editor but EnhCalcEditPaste, each doing nothing. Built as the mute
+   editor, it has them all, and it never copies its text out. */
 #include <courseloom/calc_editor.h>
 
 #include <stdlib.h>
@@ -31,6 +32,9 @@ void EnhCalcEditSetModified(EnhCalcKey key, int32_t modified) { (void)key, (void
 int32_t EnhCalcEditGetLength(EnhCalcKey key) { return (void)key, 0; }
 int32_t EnhCalcEditGetText(EnhCalcKey key, char* buffer, int32_t size) {
     (void)key;
+#ifdef CALC_EDITOR_MUTE
+    return (void)buffer, (void)size, 0;
+#endif
     if (size < 1) return 0;
     buffer[0] = '\0';
     return 1;
@@ -44,6 +48,9 @@ void EnhCalcEditUndo(EnhCalcKey key) { (void)key; }
 void EnhCalcEditCut(EnhCalcKey key) { (void)key; }
 void EnhCalcEditCopy(EnhCalcKey key) { (void)key; }
 void EnhCalcEditClear(EnhCalcKey key) { (void)key; }
+#ifdef CALC_EDITOR_MUTE
+void EnhCalcEditPaste(EnhCalcKey key) { (void)key; }
+#endif
 int32_t EnhCalcEditShowPrefs(void* owner, const char* settingsPath, int32_t version) {
     return (void)owner, (void)settingsPath, (void)version, 0;
 }
