@@ -813,6 +813,14 @@ TEST_F(ToolLink, CommandToolsGetTheLinkArgumentsAndMissingOnesAreNamed) {
         while (readFile(recorded).empty() && std::chrono::steady_clock::now() < deadline) waitMessage(5);
         EXPECT_EQ(readFile(recorded), link + added + "\n") << raw(command);
     }
+    // A further text, as LaunchCommand gives it, is split at blanks outside quotes and reaches the tool in
+    // the desktop's characters.
+    std::filesystem::remove(recorded);
+    ASSERT_EQ(toolLaunch(topIcon(kCourseFile), pathFromHost(script), kNoCommand, "caf\xE9 \"x  y\" \xA9"),
+              Error::None);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (readFile(recorded).empty() && std::chrono::steady_clock::now() < deadline) waitMessage(5);
+    EXPECT_EQ(readFile(recorded), link + " caf\xC3\xA9 x  y \xC2\xA9\n");
 
     const std::string missing = pathFromHost(folder.hostPath("gone.sh"));
     EXPECT_FALSE(toolRunProgram(raw(Command::Publish), missing));

@@ -16,6 +16,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
+#include "platform/text/code_page.h"
 #include "storage/document/file_kinds.h"
 #include "toolkit/commands/command_ids.h"
 #include "toolkit/dialog/calculation_windows.h"
@@ -147,7 +148,8 @@ Error toolLaunch(IconId icon, std::string_view program, int command, std::string
     std::vector<std::string> arguments = toolLinkArguments(icon, true);
     if (command == raw(Command::Publish)) arguments.push_back("-P");
     if (command == raw(Command::PublishSettings)) arguments.push_back("-S");
-    for (std::string& more : splitArguments(moreArguments)) arguments.push_back(std::move(more));
+    // The text is the course's; the started program reads its arguments as the desktop writes them.
+    for (const std::string& more : splitArguments(moreArguments)) arguments.push_back(toUtf8(more));
     const Start what = startFor(program, std::move(arguments));
     const Error error = start(what, folderOf(programPath()));
     if (!failed(error)) toolNoteLaunch(command);
