@@ -83,9 +83,10 @@ std::optional<ImporterList> impTryLoadImporters(ImporterPurpose purpose, uint32_
     for (const FolderEntry& entry : *entries) {
         if (entry.status.isFolder) continue;
         std::optional<ImporterModule> module = loadModule(fileRefFromPath(folder + entry.name), version);
-        // Only a module with all three movie entries is used for movies.
-        if (!module || (purpose == ImporterPurpose::Movie && !module->importsMovies())) continue;
+        if (!module) continue;
         if (IMPORTER_INFO_TYPE_COUNT(module->info) == 0) return std::nullopt;
+        // Only a module with all three movie entries is used for movies.
+        if (purpose == ImporterPurpose::Movie && !module->importsMovies()) continue;
         module->types = readTypes(*module);
         list.insert(list.begin(), std::move(*module));
     }

@@ -51,8 +51,15 @@ TEST(ImporterModules, LoadOnlyModulesOfTheirVersionAndChooseByExtension) {
 }
 
 TEST(ImporterModules, AModuleWithoutTypesEmptiesTheWholeList) {
-    const ImporterFolder folder({"probe", "no_types"});
-    EXPECT_TRUE(impLoadImporters(ImporterPurpose::Still).empty());
+    {
+        const ImporterFolder folder({"probe", "no_types"});
+        EXPECT_TRUE(impLoadImporters(ImporterPurpose::Still).empty());
+    }
+    // So it does among movie modules, also when it lacks the movie entries by which it would be used.
+    const FixtureModules movies{"failing.imm", "no_types.imp"};
+    ASSERT_EQ(impLoadImporters(ImporterPurpose::Movie).size(), 1u);
+    fs::rename(movies.modules.hostPath("no_types.imp"), movies.modules.hostPath("no_types.imm"));
+    EXPECT_TRUE(impLoadImporters(ImporterPurpose::Movie).empty());
 }
 
 TEST(ImporterModules, AMovieModuleWithoutAllThreeMovieEntriesImportsNoMovies) {
