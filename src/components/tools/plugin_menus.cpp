@@ -1,5 +1,7 @@
 #include "components/tools/plugin_menus.h"
 
+#include <optional>
+
 #include "components/assets/asset_registry.h"
 #include "components/tools/command_bank.h"
 #include "components/tools/plugin_tools.h"
@@ -10,9 +12,16 @@ namespace {
 
 struct PluginMenus {
     bool commandsHaveEntries = false;
+    /// The Commands menu's own item for an empty bank, as its resource gives it, kept for a later empty scan.
+    std::optional<MenuEntry> placeholder;
 } menus;
 
-constexpr std::string_view kPlaceholderText = "&Placeholder";
+// The placeholder as the menu first held it.
+void keepPlaceholder(Menu commands) {
+    if (menus.placeholder) return;
+    for (const MenuEntry& entry : menuEntries(commands))
+        if (entry.id == int(Command::CommandsPlaceholder)) menus.placeholder = entry;
+}
 
 bool updateToolSubmenu(Menu list) {
     for (const PluginTool& tool : zorbTools())
@@ -91,10 +100,12 @@ void menuBuildZorbMenus() {
 
 int menuRebuildCommands() {
     const Menu commands = menuBarPopup(MainMenu::Commands);
+    keepPlaceholder(commands);
     menuDeleteAll(commands);
     const int added = cmdBankScan() == Error::None ? addBankEntries(commands, cmdBankRoot()) : 0;
     menus.commandsHaveEntries = added > 0;
-    if (added == 0) menuAppendItem(commands, Command::CommandsPlaceholder, kPlaceholderText, false);
+    if (added == 0 && menus.placeholder)
+        menuAppendItem(commands, Command::CommandsPlaceholder, menus.placeholder->text, false);
     return added;
 }
 
