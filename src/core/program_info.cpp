@@ -8,6 +8,7 @@
 namespace loom {
 namespace {
 
+constexpr int kProductNameText = 0;
 constexpr int kVersionNumberText = 1;
 constexpr int kVersionFormatText = 2;
 constexpr int kProgramNameText = 3;
@@ -28,6 +29,8 @@ std::string versionText() {
     return fmtPrintf(strLoadText(kVersionFormatText), strTrim(version), strLoadText(kProcessorText),
                      isDoubleByteMode() ? strLoadText(kDoubleByteEditionText) : "");
 }
+
+const std::string& productName() { return strLoadText(kProductNameText); }
 
 const OsInfo& osInfo() {
     static const OsInfo info = readOsInfo();

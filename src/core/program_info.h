@@ -9,6 +9,9 @@ namespace loom {
 /// As the About box, the `Version` variable and error reports show it.
 std::string versionText();
 
+/// The product's name, as plug-ins, the `CreatorProgram` variable and the icon clipboard name it.
+const std::string& productName();
+
 struct OsInfo {
     int major = 0;
     int minor = 0;

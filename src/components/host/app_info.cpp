@@ -12,7 +12,6 @@
 namespace loom {
 namespace {
 
-constexpr int kProductNameString = 0;
 constexpr int kProgramKindString = 7895;
 
 std::optional<std::string> infoText(int32_t selector) {
@@ -20,7 +19,7 @@ std::optional<std::string> infoText(int32_t selector) {
     case KOV_APP_KIND: return strLoadText(kProgramKindString);
     // In the host's form, which the plug-in can open.
     case KOV_APP_PROGRAM_PATH: return pathToHost(programPath());
-    case KOV_APP_PRODUCT_NAME: return strLoadText(kProductNameString);
+    case KOV_APP_PRODUCT_NAME: return productName();
     case KOV_APP_VERSION: return versionText();
     default: return std::nullopt;
     }

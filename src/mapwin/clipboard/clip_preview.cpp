@@ -1,5 +1,6 @@
 #include "mapwin/clipboard/clip_preview.h"
 
+#include "core/program_info.h"
 #include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -21,7 +22,7 @@ constexpr int kPictureGap = 5;
 constexpr int kTextTop = 20;
 constexpr int kLinePitch = 15;
 
-enum PreviewText { kProductName = 0, kOneIcon = 1248, kFromMap, kIconsFromMap, kIcons, kFromFile, kTotals };
+enum PreviewText { kOneIcon = 1248, kFromMap, kIconsFromMap, kIcons, kFromFile, kTotals };
 
 /// Draws the preview on white, from the top-left corner of the context.
 void drawPreview(Dc dc, const ClipSelection& selection, const ClipTables& tables, size_t imageSize) {
@@ -43,7 +44,7 @@ void drawPreview(Dc dc, const ClipSelection& selection, const ClipTables& tables
         line(UiFont::LabelBold,
              fmtPrintf(strLoadText(inMap ? kIconsFromMap : kIcons), count, titleGet(selection.map)));
     }
-    line(UiFont::Label, fmtPrintf(strLoadText(kFromFile), strLoadText(kProductName), courseTitle()));
+    line(UiFont::Label, fmtPrintf(strLoadText(kFromFile), productName(), courseTitle()));
     line(UiFont::Label, fmtPrintf(strLoadText(kTotals), int(tables.sourceOfIcon.size()), int(imageSize)));
     line(UiFont::Label, formatLongDate(tables.header.time));
 }

@@ -3,7 +3,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/files/file_ref_disk.h"
-#include "core/text/string_table.h"
+#include "core/program_info.h"
 #include "core/time/wait_cursor.h"
 #include "engine/responses/response_options.h"
 #include "mapwin/clipboard/icon_clipboard.h"
@@ -30,14 +30,11 @@
 namespace loom {
 namespace {
 
-constexpr int kProductNameText = 0;
-
 void reportUnreadable(Error error, bool isModel) {
     if (error == Error::OutOfMemory) return iconClipReportFailure(error);
     if (error == Error::FileTooOld || error == Error::ForeignVersion) {
         using enum IconsOfOtherVersionMessage;
-        alertShow(Alert::IconsOfOtherVersion, Paste, isModel ? Model : Clipboard,
-                  strLoadText(kProductNameText));
+        alertShow(Alert::IconsOfOtherVersion, Paste, isModel ? Model : Clipboard, productName());
         return;
     }
     using enum BadIconDataMessage;

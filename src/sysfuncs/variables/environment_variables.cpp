@@ -28,8 +28,6 @@
 namespace loom {
 namespace {
 
-constexpr int kProductNameText = 0;
-
 /// Pieces choose by these between the two kinds of machine that courses are made for, so they never change.
 void bindPlatformConstants() {
     constexpr int kPersonalComputer = 3;
@@ -114,7 +112,7 @@ void bindEnvironmentVariables() {
     sysvarBindPlain(SysVar::MemoryAvailable, [] { return saturate<int32_t>(memAvailable()); });
     sysvarBindPlain(SysVar::ListSeparator, [] { return std::string(1, intlCharacters().listChar); });
     sysvarBindPlain(SysVar::DecimalCharacter, [] { return std::string(1, intlCharacters().decimalChar); });
-    sysvarBindPlain(SysVar::CreatorProgram, [] { return strLoadText(kProductNameText); });
+    sysvarBindPlain(SysVar::CreatorProgram, [] { return productName(); });
     sysvarBindPlain(SysVar::TargetIcon, [] { return int32_t(wizTarget().icon); });
 
     sysvarBindConstant(SysVar::Pi, 3.1415926536);
