@@ -235,7 +235,8 @@ struct KovDictionaryVtbl {
     KovResult (*AddDictionary)(KovDictionary* self, KovDictionary** out, const char* key);
     /* KOV_E_NO_SUCH_KEY, KOV_E_WRONG_TYPE, or KOV_E_WRONG_SIZE for a buffer smaller than the value. */
     KovResult (*Get)(KovDictionary* self, int32_t type, void* buffer, int32_t size, const char* key);
-    /* Size 0 means the type's own size; text takes its length and terminator. */
+    /* Size 0 means the type's own size; text takes its length and terminator. KOV_E_WRONG_SIZE for a value
+     * longer than 65535 bytes, terminator included, which the registry could not keep between runs. */
     KovResult (*Set)(KovDictionary* self, int32_t type, const void* data, int32_t size, const char* key);
     KovResult (*Remove)(KovDictionary* self, const char* key);
     KovResult (*Count)(KovDictionary* self, int32_t* count);

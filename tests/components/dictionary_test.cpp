@@ -17,6 +17,11 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
     const int32_t number = 7;
     const int64_t wide = 7;
     const std::string tooLong(kMaxKeyBytes, 'k');
+    // The cache file keeps no longer value, so none is taken that would be gone at the next start.
+    const std::string longest(kMaxValueBytes, 'v');
+    const std::string pastBytes(kMaxValueBytes + 1, 'v');
+    const std::string longestText(kMaxValueBytes - 1, 't');
+    const std::string pastLongest(kMaxValueBytes, 't');
     KovDictionary* inner = nullptr;
     ASSERT_EQ(dict->vtbl->AddDictionary(dict, &inner, "inner"), KOV_OK);
     KovDictionary* const none = nullptr;
@@ -39,6 +44,11 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
         {"an integer of size 0 takes its own", KOV_DICT_INT32, &number, 0, "number", KOV_OK},
         {"an integer of another size", KOV_DICT_INT32, &wide, 8, "wide", KOV_E_WRONG_SIZE},
         {"raw bytes need one at least", KOV_DICT_BYTES, "x", 0, "bytes", KOV_E_WRONG_SIZE},
+        {"the longest raw bytes", KOV_DICT_BYTES, longest.data(), int32_t(longest.size()), "long", KOV_OK},
+        {"raw bytes past the longest", KOV_DICT_BYTES, pastBytes.data(), int32_t(pastBytes.size()),
+         "pastBytes", KOV_E_WRONG_SIZE},
+        {"the longest text", KOV_DICT_TEXT, longestText.c_str(), 0, "longText", KOV_OK},
+        {"a text past the longest", KOV_DICT_TEXT, pastLongest.c_str(), 0, "pastText", KOV_E_WRONG_SIZE},
         {"no value of type 0", KOV_DICT_NONE, &number, 4, "none", KOV_E_WRONG_TYPE},
         {"no type past 12", KOV_DICT_WORD128 + 1, &number, 4, "past", KOV_E_WRONG_TYPE},
         {"a key longer than the registry keeps", KOV_DICT_INT32, &number, 4, tooLong.c_str(),
@@ -70,7 +80,7 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
     EXPECT_EQ(got, 9);
     int32_t count = 0;
     EXPECT_EQ(slots.Count(dict, &count), KOV_OK);
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 6);
     EXPECT_EQ(slots.GetAt(dict, count, nullptr, nullptr, nullptr), KOV_E_NO_SUCH_KEY);
 }
 

@@ -27,12 +27,9 @@ constexpr size_t kEntryBytes = 12;  // Key number, value field, length, type, us
 constexpr int kMaxNesting = 8;
 constexpr uint8_t kUseCount = 1;
 constexpr int32_t kDefaultCapacity = 4;
-constexpr size_t kLongestValue = 0xFFFF;
 
 bool written(const DictValue& value) {
-    return value.type != KOV_DICT_OBJECT &&
-           !std::string_view(value.key).starts_with(regkey::kRunTimePrefix) &&
-           value.bytes.size() <= kLongestValue;
+    return value.type != KOV_DICT_OBJECT && !std::string_view(value.key).starts_with(regkey::kRunTimePrefix);
 }
 
 class CacheWriter {

@@ -60,10 +60,10 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, c
         if (value.object) kovAddRef(value.object);
     } else if (type == KOV_DICT_TEXT) {
         const size_t length = data ? std::strlen(static_cast<const char*>(data)) + 1 : 0;
-        if (!data || (size != 0 && size_t(size) < length)) return KOV_E_WRONG_SIZE;
+        if (!data || (size != 0 && size_t(size) < length) || length > kMaxValueBytes) return KOV_E_WRONG_SIZE;
         value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
     } else if (type == KOV_DICT_BYTES) {
-        if (!data || size < 1) return KOV_E_WRONG_SIZE;
+        if (!data || size < 1 || size_t(size) > kMaxValueBytes) return KOV_E_WRONG_SIZE;
         value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     } else {
         const size_t own = *dictTypeSize(type);

@@ -18,6 +18,10 @@ namespace loom {
 /// Longest key name, terminator included, that the registry takes.
 inline constexpr size_t kMaxKeyBytes = 260;
 
+/// Longest value, a text's terminator included, that a dictionary takes: the cache file keeps a value's
+/// length in 16 bits, and a longer one would be lost at the next start.
+inline constexpr size_t kMaxValueBytes = 0xFFFF;
+
 /// Interns key names: a key is known by the address of its stored text.
 class KeyTable {
 public:
