@@ -405,6 +405,25 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
                                     PROBE_TRACE | PROBE_PLUGIN_FILE | PROBE_LISTS | PROBE_NO_PIECE);
 }
 
+// A registration's shared instance ends with the registry, when hosting stops, while the host's services are
+// still there for it to give back what it took of them.
+TEST_F(HostingTest, ASharedInstanceEndsWhileTheHostsServicesAreThere) {
+    folder.add("Probe");
+    ProbeState& probe = folder.probe();
+    probe = {};
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    const std::vector<Registration> tools = kovRegistrationsOf(IID_KovTool);
+    ASSERT_FALSE(tools.empty());
+    KovPtr<KovTool> shared;
+    ASSERT_EQ(registry->vtbl->GetInstance(registry, tools.front().reg, nullptr, shared.out()), KOV_OK);
+    shared.reset();
+    ASSERT_EQ(probe.liveInstances, 1) << "the registration keeps it";
+    kovHostShutdown();
+    EXPECT_EQ(probe.liveInstances, 0);
+    EXPECT_EQ(probe.endedWithoutHost, 0);
+}
+
 // A tool's name is cut to the 31 bytes that the menu takes, before a double-byte character that would not
 // fit whole.
 TEST_F(HostingTest, ALongToolNameIsCutWithoutSplittingACharacter) {

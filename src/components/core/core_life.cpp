@@ -179,9 +179,10 @@ int kovLoadedModules(const KovCore* core) { return core ? core->loadedModules : 
 void kovTermCore(KovCore*& core) {
     if (!core) return;
     if (!core->cachePath.empty() && core->registry) (void)core->registry->write(core->cachePath);
-    releaseHostServices(*core);
-    // Saved instances and object values go before the modules that made them.
+    // Saved instances and object values go before the modules that made them, and while the host's services
+    // are there for them to give back what they took.
     core->registry.reset();
+    releaseHostServices(*core);
     core->classTable.reset();
     core->files.clear();
     kovMarkDead(core->callback);

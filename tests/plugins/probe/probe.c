@@ -316,8 +316,14 @@ static KovResult probeInit(KovInstance* instance) {
     return KOV_OK;
 }
 
+/* An instance that ends gives back what it took of the host, which it reaches through its callback. */
 static void probeTerm(KovInstance* instance) {
-    (void)instance;
+    KovCallback* callback = instance->callback;
+    void* memory = 0;
+    if (callback->vtbl->QueryInterface(callback, &IID_KovHandleMemory, &memory) == KOV_OK)
+        ((KovHandleMemory*)memory)->vtbl->Release((KovHandleMemory*)memory);
+    else
+        probeState.endedWithoutHost++;
     probeState.liveInstances--;
 }
 

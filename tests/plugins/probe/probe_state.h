@@ -26,6 +26,7 @@ typedef struct ProbeState {
     int32_t
         genericAskedAs; /* 1 when the generic interface was asked for as the generic class's, 2 otherwise */
     int32_t watchOnTerminate; /* its terminate call adds its client for the timer */
+    int32_t endedWithoutHost; /* instances whose end found the host's services no longer there */
 } ProbeState;
 
 enum ProbeService {
