@@ -30,14 +30,15 @@ const HostClass* findClass(const KovGuid& classId) {
     return nullptr;
 }
 
-KovResult hostClassObject(const KovGuid*, const KovGuid*, void** out) {
+KovResult kovHostClassObject(const KovGuid*, const KovGuid*, void** out) {
     if (out) *out = nullptr;
     return KOV_E_UNKNOWN_CLASS;
 }
 
-KovResult hostCanUnload() { return liveInterfaces > 0 ? KOV_E_CANNOT_UNLOAD : KOV_OK; }
+KovResult kovHostCanUnload() { return liveInterfaces > 0 ? KOV_E_CANNOT_UNLOAD : KOV_OK; }
 
-KovResult hostClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init, KovInstanceTerm* term) {
+KovResult kovHostClassInfo(const KovGuid* classId, int32_t* size, KovInstanceInit* init,
+                           KovInstanceTerm* term) {
     const HostClass* hostClass = classId ? findClass(*classId) : nullptr;
     if (!hostClass) return KOV_E_UNKNOWN_CLASS;
     if (size) *size = hostClass->size;
@@ -46,7 +47,7 @@ KovResult hostClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* 
     return KOV_OK;
 }
 
-KovResult hostNewInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid, void** out) {
+KovResult kovHostNewInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid, void** out) {
     if (out) *out = nullptr;
     const HostClass* hostClass = classId ? findClass(*classId) : nullptr;
     if (!hostClass || !iid || !out) return KOV_E_NO_INTERFACE;
@@ -56,7 +57,7 @@ KovResult hostNewInterface(KovInstance* instance, const KovGuid* classId, const 
 }
 
 /// Counts the entries with one walk and fills them with a second, in the same order.
-KovResult hostClassTable(KovAllocator* allocator, KovClassInfo** out) {
+KovResult kovHostClassTable(KovAllocator* allocator, KovClassInfo** out) {
     size_t count = 0;
     const auto countOne = [&](auto&&...) { return ++count, KOV_OK; };
     (void)kovRegisterHostInterfaces(nullptr, countOne, countOne);
@@ -112,11 +113,11 @@ KovResult kovRegisterHostInterfaces(const KovGuid* classId, const HostClassVisit
 }
 
 ModuleEntries hostEntries() {
-    return {.getClassObject = hostClassObject,
-            .getInterface = hostNewInterface,
-            .getClassForm = hostClassForm,
-            .canUnloadNow = hostCanUnload,
-            .getClassInfo = hostClassTable};
+    return {.getClassObject = kovHostClassObject,
+            .getInterface = kovHostNewInterface,
+            .getClassForm = kovHostClassInfo,
+            .canUnloadNow = kovHostCanUnload,
+            .getClassInfo = kovHostClassTable};
 }
 
 Error kovAddBuiltinClass(const HostClass& hostClass) {
