@@ -247,5 +247,34 @@ TEST_F(SpriteDialog, ANewResponseIsAskedItsTypeOnceItsAssetIsMade) {
     EXPECT_NE(played.find("  Interaction Q\n    Sprite Probe Dot : 1\n"), std::string::npos) << played;
 }
 
+// An inserted icon whose asset cannot be made goes again, and Undo does not bring it back without one; a new
+// record that cannot be had is told.
+TEST_F(SpriteDialog, AnInsertionWhoseAssetCannotBeMadeLeavesNoIcon) {
+    ASSERT_TRUE(dot_);
+    struct Case {
+        KovResult result;
+        std::string_view told;
+    };
+    const Case cases[] = {
+        {KOV_E_TOO_MANY_RECORDS, "Cannot insert Sprite icon: "},
+        {KOV_E_STREAM_IO, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.result);
+        dot() = {};
+        dot().failSlot = 9;  // new media
+        dot().failResult = each.result;
+        play("lastalert\nmenu Insert/Probes/Probe Dot");
+        dot().failSlot = 0;
+        const std::string told = valueOf("lastalert");
+        EXPECT_EQ(told.substr(0, each.told.size()), each.told) << told;
+        EXPECT_EQ(told.ends_with(".  You must cancel the operation."), !each.told.empty()) << told;
+        EXPECT_EQ(valueOf("outline"), "Probe Dot");
+        if (valueOf("menustate Edit/Undo") == "enabled") play("menu Edit/Undo");
+        EXPECT_EQ(valueOf("outline"), "Probe Dot");
+        EXPECT_EQ(spriteTableCount(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace loom
