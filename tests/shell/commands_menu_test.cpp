@@ -3,6 +3,8 @@
 #include "components/tools/command_bank.h"
 #include "components/tools/plugin_menus.h"
 #include "core/settings/settings.h"
+#include "core/time/wait_cursor.h"
+#include "platform/windows/cursor.h"
 #include "support/application_test.h"
 #include "support/temp_folder.h"
 #include "toolkit/menus/menu_objects.h"
@@ -46,6 +48,23 @@ TEST_F(CommandsMenu, ListsItsFolderFourLevelsDeepFrom6000AndRefreshRebuildsIt) {
     EXPECT_EQ(menuRebuildCommands(), 9);
     EXPECT_EQ(listing(menu)[4], "  Also 6000");
     EXPECT_EQ(listing(menu)[8], "deploy 6004");
+}
+
+// A scan that lasts shows the busy cursor while it lists the folder's entries.
+TEST_F(CommandsMenu, ALongScanShowsTheBusyCursor) {
+    TempFolder folder;
+    folder.write("Tools/Check.c6p");
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path()));
+    const Cursor busy = standardCursor(StandardCursor::Wait);
+    setMouseCursor(standardCursor(StandardCursor::Arrow));
+    {
+        // Begun long before, so that the scan is already past the cursor's delay.
+        const WaitCursor before;
+        clock.advance(2000);
+        EXPECT_EQ(menuRebuildCommands(), 2);
+        EXPECT_EQ(mouseCursor(), busy);
+    }
+    EXPECT_NE(mouseCursor(), busy);
 }
 
 TEST_F(CommandsMenu, AShortcutIsListedByItsOwnNameAndStandsForWhatItLeadsTo) {

@@ -66,6 +66,8 @@ void fillFolder(CommandBankEntry& folder, int depth, FolderChain& above) {
     above.push_back(fileStatus(folder.path).valueOr({}).identity);
     const ScopeExit left([&] { above.pop_back(); });
     for (FileRef ref : *found) {
+        // A folder far away or a large tree takes long; the busy cursor shows once the scan has lasted.
+        waitCursorTick();
         CommandBankEntry entry;
         // A shortcut is shown by its own name, and stands for what it leads to.
         const bool shortcut = fileRefIsShortcut(ref);
