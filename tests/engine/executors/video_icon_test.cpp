@@ -1,4 +1,5 @@
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "core/rectangles.h"
@@ -84,6 +85,41 @@ TEST_F(VideoIcon, PlaysFromItsStartToItsEndFrameForwardsOrBackwardsAndTheFlowWai
         EXPECT_EQ(valueOf("eval after"), "1") << test.settings;
         const std::string told = messages();
         EXPECT_NE(told.find(test.expected), std::string::npos) << told;
+    }
+}
+
+// A driver whose every message in turn fails: what cannot be opened or found is told, video then goes off
+// when the user says so, and the flow goes on in any case. A failing "playing" answer is a disc that plays.
+TEST_F(VideoIcon, ADriverThatFailsAnyOneMessageIsToldOrPassedOverAndTheFlowGoesOn) {
+    const std::string silentPlayer = "alert Unable to communicate with the current player device.";
+    const std::string silentOverlay = "alert Unable to communicate with the current overlay device.";
+    const std::map<int32_t, std::string> told{
+        {VDO_MODEL_NAME, silentPlayer},
+        {VDO_DRIVER_INFO, silentPlayer},
+        {VDO_OPEN, silentPlayer},
+        {VDO_READY, silentPlayer},
+        {VDO_OVERLAY_OPEN, silentOverlay},
+        {VDO_OVERLAY_KEY_COLOR, "alert Unable to set the selected Chromakey color with Simulated Overlay."}};
+    for (int32_t message = VDO_MODEL_NAME; message <= VDO_OVERLAY_PLACE; ++message) {
+        if (message == VDO_IS_PLAYING || (message > VDO_RAW_COMMAND && message < VDO_OVERLAY_OPEN)) continue;
+        useSimulatedPlayer();
+        forget();
+        reinterpret_cast<void (*)(int32_t)>(player->find("simulated_player_fail"))(message);
+        play(
+            "new\nvar after\nbuild\n  video Disc shown speed=5 startframe=100 endframe=110\n  calc After: "
+            "after := 1\n  wait Stay click\n.");
+        const auto expected = told.find(message);
+        const bool asks = expected != told.end() && expected->second != told.at(VDO_OVERLAY_KEY_COLOR);
+        const std::string shown =
+            play(std::string(asks ? "answer &Continue Without Video\n" : "") + "restart\nwait 100");
+        runUntil([this] { return valueOf("eval after") == "1"; });
+        EXPECT_EQ(valueOf("eval after"), "1") << message;
+        if (expected == told.end()) {
+            EXPECT_EQ(shown.find("alert "), std::string::npos) << message << "\n" << shown;
+        } else {
+            EXPECT_NE(shown.find(expected->second), std::string::npos) << message << "\n" << shown;
+        }
+        vdoShutDown();
     }
 }
 

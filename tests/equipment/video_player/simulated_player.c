@@ -2,7 +2,8 @@
  * state moves a playing disc by the speed towards its target. No player is attached to Com4: the player
  * opens there but does not answer. The overlay answers no player's question whether it is ready. The driver
  * has a second overlay, "Keyless Overlay", which cannot take a key colour. simulated_player_log() gives the messages
- * received so far, one a line; simulated_player_reset() forgets them and puts the disc back. */
+ * received so far, one a line; simulated_player_reset() forgets them and puts the disc back.
+ * simulated_player_fail(n) has message n fail, doing nothing, until the next reset. */
 #include <stdio.h>
 #include <string.h>
 
@@ -16,9 +17,9 @@
 #define KEYLESS_MODEL 2
 
 static struct {
-    int32_t frame, target, speed, playing, reverse, opened, silent;
+    int32_t frame, target, speed, playing, reverse, opened, silent, failing;
     char log[LOG_SIZE];
-} disc = {1, 1, VDO_SPEED_NORMAL, 0, 0, 0, 0, ""};
+} disc = {1, 1, VDO_SPEED_NORMAL, 0, 0, 0, 0, -1, ""};
 
 /* The instance block that the overlay was opened with. */
 static VdoInstance* overlay;
@@ -62,12 +63,16 @@ __attribute__((visibility("default"))) void simulated_player_reset(void) {
     disc.frame = disc.target = 1;
     disc.speed = VDO_SPEED_NORMAL;
     disc.playing = disc.reverse = disc.opened = disc.silent = 0;
+    disc.failing = -1;
     overlay = NULL;
     disc.log[0] = 0;
 }
 
+__attribute__((visibility("default"))) void simulated_player_fail(int32_t message) { disc.failing = message; }
+
 __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, int32_t message,
                                                            intptr_t parameter) {
+    if (message == disc.failing) return 1;
     switch (message) {
     case VDO_DRIVER_INFO: {
         VdoDriverInfo* info = (VdoDriverInfo*)parameter;
