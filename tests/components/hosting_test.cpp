@@ -185,6 +185,21 @@ TEST_F(HostingTest, AChangedReplacedOrDeletedPluginRegistersAnewOrLeaves) {
     EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture version3"});
 }
 
+// A plug-in taken from the cache loads at its first use; one that has gone by then is a module that cannot be
+// used, as its loaded-file object also answers.
+TEST_F(HostingTest, AClassWhoseModuleHasGoneByItsFirstUseIsNotLoaded) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    restart();
+    const std::vector<Registration> tools = kovRegistrationsOf(IID_KovTool);
+    ASSERT_EQ(tools.size(), 1u);
+    folder.remove("plain.z32");
+    KovPtr<KovTool> tool;
+    EXPECT_EQ(kovCreate(tools.front().classId, IID_KovTool, tool.out()), KOV_E_NOT_LOADED);
+    EXPECT_FALSE(tool);
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+}
+
 // File names differ by case alone and still name two files, each with its plug-in, also at the next start.
 TEST_F(HostingTest, TwoPluginsWhoseNamesDifferOnlyInCaseAreBothUsed) {
     folder.add("plain", "twin.z32");

@@ -21,7 +21,8 @@ KovRegistry* kovHostRegistry();
 
 /// An instance of a class through one of its interfaces. `KOV_E_WRONG_STATE` before the class table
 /// exists, `KOV_E_UNKNOWN_CLASS` for a class that no module offers, `KOV_E_NO_INTERFACE` for an
-/// interface the class lacks. `out` is null on every failure.
+/// interface the class lacks, `KOV_E_NOT_LOADED` when the class's module does not load at its first use.
+/// `out` is null on every failure.
 KovResult kovCreateInstance(KovCore* core, const KovGuid& classId, const KovGuid& iid, void** out);
 
 /// The interface version that the module supplying the class's interface named for it in its class

@@ -82,6 +82,8 @@ KovResult PluginFile::bind() {
     return KOV_OK;
 }
 
+KovResult PluginFile::bindForCall() { return bind() == KOV_OK ? KOV_OK : KOV_E_NOT_LOADED; }
+
 KovResult PluginFile::canUnloadNow() const {
     if (locks_ > 0) return KOV_E_CANNOT_UNLOAD;
     if (!isLoaded()) return KOV_OK;
@@ -92,20 +94,20 @@ KovResult PluginFile::canUnloadNow() const {
 
 KovResult PluginFile::getClassForm(const KovGuid& classId, int32_t* size, KovInstanceInit* init,
                                    KovInstanceTerm* term) {
-    if (const KovResult bound = bind(); bound != KOV_OK) return bound;
+    if (const KovResult bound = bindForCall(); bound != KOV_OK) return bound;
     return kovCallPlugin([&] { return entries_.getClassForm(&classId, size, init, term); });
 }
 
 KovResult PluginFile::getClassObject(const KovGuid& classId, const KovGuid& iid, void** out) {
     *out = nullptr;
-    if (const KovResult bound = bind(); bound != KOV_OK) return bound;
+    if (const KovResult bound = bindForCall(); bound != KOV_OK) return bound;
     return kovCallPlugin([&] { return entries_.getClassObject(&classId, &iid, out); });
 }
 
 KovResult PluginFile::getInterface(KovInstance* instance, const KovGuid& classId, const KovGuid& iid,
                                    void** out) {
     *out = nullptr;
-    if (const KovResult bound = bind(); bound != KOV_OK) return bound;
+    if (const KovResult bound = bindForCall(); bound != KOV_OK) return bound;
     return kovCallPlugin([&] { return entries_.getInterface(instance, &classId, &iid, out); });
 }
 

@@ -54,6 +54,9 @@ public:
 
     /// Loads and binds the module; one marked unloaded is marked loaded again without loading it twice.
     KovResult bind();
+    /// Binds for a call into the module: `KOV_E_NOT_LOADED` when it does not load and bind, whatever the
+    /// reason. The calls of the module's entry points below bind so.
+    KovResult bindForCall();
     bool isLoaded() const { return isHost() || (library_.has_value() && !markedUnloaded_); }
     /// Clears the loaded mark only: the module stays in memory until this object goes.
     void markUnloaded() { markedUnloaded_ = library_.has_value(); }

@@ -69,32 +69,23 @@ KovResult fileCanUnloadNow(KovPluginFile* self) {
     return onFile(self, [](PluginFile& file) { return file.canUnloadNow(); });
 }
 
-/// Binds first; a module that does not load and bind is not usable.
-template <typename Call>
-KovResult throughModule(KovPluginFile* self, Call&& call) {
-    return onFile(self,
-                  [&](PluginFile& file) { return file.bind() == KOV_OK ? call(file) : KOV_E_NOT_LOADED; });
-}
-
 KovResult fileGetClassForm(KovPluginFile* self, const KovGuid* classId, int32_t* size, KovInstanceInit* init,
                            KovInstanceTerm* term) {
     if (!classId || !size || !init || !term) return KOV_E_BAD_ARGUMENT;
-    return throughModule(self,
-                         [&](PluginFile& file) { return file.getClassForm(*classId, size, init, term); });
+    return onFile(self, [&](PluginFile& file) { return file.getClassForm(*classId, size, init, term); });
 }
 
 KovResult fileGetClassObject(KovPluginFile* self, const KovGuid* classId, const KovGuid* iid, void** out) {
     if (out) *out = nullptr;
     if (!classId || !iid || !out) return KOV_E_BAD_ARGUMENT;
-    return throughModule(self, [&](PluginFile& file) { return file.getClassObject(*classId, *iid, out); });
+    return onFile(self, [&](PluginFile& file) { return file.getClassObject(*classId, *iid, out); });
 }
 
 KovResult fileGetInterface(KovPluginFile* self, KovInstance* instance, const KovGuid* classId,
                            const KovGuid* iid, void** out) {
     if (out) *out = nullptr;
     if (!instance || !classId || !iid || !out) return KOV_E_BAD_ARGUMENT;
-    return throughModule(self,
-                         [&](PluginFile& file) { return file.getInterface(instance, *classId, *iid, out); });
+    return onFile(self, [&](PluginFile& file) { return file.getInterface(instance, *classId, *iid, out); });
 }
 
 KovResult fileLock(KovPluginFile* self) {
@@ -139,7 +130,8 @@ KovResult fileGetModule(KovPluginFile* self, void** module, int32_t* first, int3
     if (module) *module = nullptr;
     if (!module || !first || !second) return fileOf(self) ? KOV_E_BAD_ARGUMENT : KOV_E_DEAD_OBJECT;
     if (PluginFile* file = fileOf(self); file && file->isHost()) return KOV_E_NOT_FOUND;
-    return throughModule(self, [&](PluginFile& bound) {
+    return onFile(self, [&](PluginFile& bound) {
+        if (const KovResult usable = bound.bindForCall(); usable != KOV_OK) return usable;
         *module = bound.moduleAddress();
         *first = kModuleFirstWord;
         *second = 0;
