@@ -24,6 +24,7 @@
 #include "media/tools/tool_session.h"
 #include "media/tools/tool_wait.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/controls/menu.h"
 #include "platform/controls/tool_tip.h"
 #include "platform/system/local_link.h"
 #include "platform/system/machine.h"
@@ -44,6 +45,7 @@
 #include "support/stand_in_program.h"
 #include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/dialog/dialog_ids.h"
+#include "toolkit/menus/menu_objects.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
 
@@ -223,6 +225,29 @@ TEST_F(ToolLink, ThePiecesClocksGoOnWhileAToolOwnsTheInput) {
     EXPECT_EQ(runClient({"register", "5", "await", ticked, "unregister", "5"}), "register 1\nunregister 1\n");
     taskRemove(kClock);
     EXPECT_GT(ticks, 0);
+}
+
+TEST_F(ToolLink, TheMenuBarOffersNoMenuWhileAToolOwnsTheInput) {
+    const auto offered = [] {
+        int count = 0;
+        for (const MenuEntry& entry : menuEntries(menuBarObject())) count += entry.enabled;
+        return count;
+    };
+    ASSERT_GT(offered(), 0);
+    // The wait runs a loop of its own, in which the program has no idle time to bring the menus up to date.
+    constexpr TaskId kLook{-79};
+    std::optional<int> duringWait;
+    taskSchedule(
+        kLook,
+        [&](TimerTask&) {
+            if (wizardLink().waiting) duringWait = offered();
+            return TaskResult::Keep;
+        },
+        1, kRuntimeTaskMask);
+    EXPECT_EQ(runClient({"register", "5", "pause", "200", "unregister", "5"}), "register 1\nunregister 1\n");
+    taskRemove(kLook);
+    EXPECT_EQ(duringWait, 0);
+    EXPECT_GT(offered(), 0);
 }
 
 TEST_F(ToolLink, TheWaitForAToolThatWorksDoesNotSpinOnTheTestClock) {

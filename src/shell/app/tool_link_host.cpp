@@ -28,6 +28,8 @@
 #include "storage/records/file_indexes.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/dialog/host.h"
+#include "toolkit/menus/menu_objects.h"
+#include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -56,6 +58,14 @@ uint32_t editorState() {
     return state == 0 ? uint32_t(EditorState::Ready) : state;
 }
 
+/// The menus and the toolbar follow at once: the wait for a wizard runs a loop of its own, which leaves the
+/// program no idle time to bring them up to date.
+void inputOwnerChanged() {
+    noteAuthoringChange();
+    menuUpdateAll();
+    tbarRepaint();
+}
+
 void toolEnded(IconId resumeAt) {
     if (isCourseOpen()) mapClearSelection(kCourseFile);
     if (resumeAt && exRunIsActive()) exPauseOrResume(true);
@@ -75,7 +85,7 @@ bool toolLinkStart() {
     hooks.updatePresentation = [] {
         if (screenWindow()) exUpdateScreen();
     };
-    hooks.inputOwnerChanged = noteAuthoringChange;
+    hooks.inputOwnerChanged = inputOwnerChanged;
     hooks.openIconProperties = [](IconId icon) { mapOpenIcon(icon, IconView::Properties); };
     dialogHooks().dialogOpened = [](Window dialog) { wizToolToFront(dialog); };
     setFileChooserWatcher([](FileChooser& chooser) { wizToolToFront(chooser); });
