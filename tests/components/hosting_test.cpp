@@ -568,6 +568,13 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     };
     EXPECT_EQ(slots.ForEachFile(registry, tellExtra, nullptr), KOV_OK);
     EXPECT_EQ(seen, "5 0 7");
+    // Added again with the same time, the file stays as it is, its kind too; with a later one it is new.
+    ASSERT_EQ(slots.AddFile(registry, extra.c_str(), 5, 0, 9, &file), KOV_OK);
+    EXPECT_EQ(slots.ForEachFile(registry, tellExtra, nullptr), KOV_OK);
+    EXPECT_EQ(seen, "5 0 7");
+    ASSERT_EQ(slots.AddFile(registry, extra.c_str(), 6, 0, 9, &file), KOV_OK);
+    EXPECT_EQ(slots.ForEachFile(registry, tellExtra, nullptr), KOV_OK);
+    EXPECT_EQ(seen, "6 0 9");
     // A file that the walk found has its last-write time as a file time: 100 ns steps since 1601.
     static uint64_t plainTime;
     plainTime = 0;

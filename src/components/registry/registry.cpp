@@ -27,14 +27,13 @@ void setTime(KovDictionary* dict, std::string_view key, int64_t value) {
     (void)dictSet(dict, KOV_DICT_TIME, &value, sizeof value, key);
 }
 
-void describeFile(RegFile& file, int64_t fileTime, std::optional<int64_t> size) {
+void describeFile(RegFile& file, int64_t fileTime, std::optional<int64_t> size, int32_t osType) {
     (void)dictSetText(file.dict.get(), regkey::kFileName, file.name);
     setTime(file.dict.get(), regkey::kDate, fileTime);
     if (size)
         setTime(file.dict.get(), regkey::kFileSize, *size);
     else
         dictRemove(file.dict.get(), regkey::kFileSize);
-    const int32_t osType = 0;
     (void)dictSet(file.dict.get(), KOV_DICT_INT32, &osType, sizeof osType, regkey::kOsType);
 }
 
@@ -93,7 +92,8 @@ void Registry::indexFile(RegFile& file, const std::string& dirSpec) {
     if (!file.name.empty()) index_[indexKey(dirSpec + file.name)] = &file;
 }
 
-RegFile* Registry::addFile(const std::string& path, int64_t fileTime, std::optional<int64_t> size) {
+RegFile* Registry::addFile(const std::string& path, int64_t fileTime, std::optional<int64_t> size,
+                           int32_t osType) {
     if (!path.empty()) {
         const auto known = index_.find(indexKey(path));
         if (known != index_.end()) {
@@ -102,7 +102,7 @@ RegFile* Registry::addFile(const std::string& path, int64_t fileTime, std::optio
                                  (size && dictGetTime(file.dict.get(), regkey::kFileSize) != size);
             if (changed) {
                 dropClasses(file);
-                describeFile(file, fileTime, size);
+                describeFile(file, fileTime, size, osType);
                 giveList(file.dict.get(), RegistryList::Classes);
             }
             (void)dictSetFlag(file.dict.get(), regkey::kKeepInCache, true);
@@ -115,7 +115,7 @@ RegFile* Registry::addFile(const std::string& path, int64_t fileTime, std::optio
     file->dict = newDictionary(keys_, kFileCapacity);
     file->folder = &folder;
     file->name = path.substr(split);
-    describeFile(*file, fileTime, size);
+    describeFile(*file, fileTime, size, osType);
     giveList(file->dict.get(), RegistryList::Classes);
     (void)dictSetFlag(file->dict.get(), regkey::kKeepInCache, true);
     folder.files.push_back(std::move(file));

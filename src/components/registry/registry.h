@@ -90,9 +90,11 @@ public:
     const std::vector<std::unique_ptr<RegFolder>>& folders() const { return folders_; }
 
     /// Adds a file found by the folder walk, or the host's entry for an empty path, with its last-write time
-    /// as a file time (`kovFileTime`) and its size when known. A file whose time or known size changed
-    /// loses its classes and registers anew.
-    RegFile* addFile(const std::string& path, int64_t fileTime, std::optional<int64_t> size);
+    /// as a file time (`kovFileTime`), its size when known and its kind (0 for a file that the walk found). A
+    /// file whose time or known size changed loses its classes and registers anew; an unchanged one stays as
+    /// it is, kind and all.
+    RegFile* addFile(const std::string& path, int64_t fileTime, std::optional<int64_t> size,
+                     int32_t osType = 0);
     RegClass* addClass(RegFile& file, PluginFile* plugin);
     KovResult addRegistration(KovDictionary* classDict, const KovGuid& classId, const KovGuid& iid,
                               KovDictionary** out);

@@ -141,8 +141,7 @@ KovResult regAddFile(KovRegistry* registry, const char* path, uint32_t timeLow, 
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::string file = programPath(path).value_or(std::string());
         // A plug-in tells no size: the time alone says whether a known file changed.
-        RegFile* added = r.addFile(file, int64_t(uint64_t(timeHigh) << 32 | timeLow), std::nullopt);
-        (void)dictSet(added->dict.get(), KOV_DICT_INT32, &osType, sizeof osType, regkey::kOsType);
+        RegFile* added = r.addFile(file, int64_t(uint64_t(timeHigh) << 32 | timeLow), std::nullopt, osType);
         if (out) *out = added->dict.get();
         return KOV_OK;
     });
