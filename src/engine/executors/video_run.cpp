@@ -196,9 +196,9 @@ public:
     void windowShown() override { placeAgain(); }
     void windowMoved() override { placeAgain(); }
 
+    // The overlay's picture goes with the window, also from a player that no longer answers.
     void windowDestroyed() override {
-        if (!vdoPlayerReady()) return vdoCloseController();
-        vdoPlayer(VDO_STILL);
+        if (vdoPlayerReady()) vdoPlayer(VDO_STILL);
         hideOverlay();
         vdoCloseController();
     }

@@ -325,6 +325,23 @@ TEST_F(VideoIcon, TheOverlayTakesThePlaceOfItsDisplayAndTheKeyColourIsTheScripts
         << messagesSince(mark);
 }
 
+// The overlay's picture goes with the presentation window, also when the player no longer answers.
+TEST_F(VideoIcon, TheOverlayIsHiddenWhenThePresentationWindowGoes) {
+    for (const bool answers : {true, false}) {
+        useSimulatedPlayer();
+        forget();
+        play(
+            "new\nbuild\n  display Frame box=40,30,200,150\n  video Disc speed=0 videotiming=concurrent "
+            "startframe=10 overlay=Frame\n  wait Stay click\n.\nrestart\nwait 100");
+        if (!answers) reinterpret_cast<void (*)(int32_t)>(player->find("simulated_player_fail"))(VDO_READY);
+        const size_t mark = messages().size();
+        play("window Presentation Window\nclosebox\nwait 100");
+        EXPECT_FALSE(simGetWindow());
+        EXPECT_NE(messagesSince(mark).find("place 0 0 0\n"), std::string::npos)
+            << answers << messagesSince(mark);
+    }
+}
+
 // An overlay that takes no key colour is not given the course's as each icon plays; a script that asks for
 // one is told that it cannot be set.
 TEST_F(VideoIcon, AnOverlayWithoutAKeyColourIsNotGivenOne) {
