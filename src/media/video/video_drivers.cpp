@@ -224,7 +224,7 @@ bool vdoConfigured() {
     return !isNone(video().settings.playerModel) || !isNone(video().settings.overlayModel);
 }
 
-VideoResult vdoEnsureDrivers() {
+VideoResult vdoEnsureDrivers(bool playerMustAnswer) {
     VideoState& v = video();
     if (vdoDriversLoaded()) return VideoResult::Ready;
     v.settings = vdoReadSettings();
@@ -237,7 +237,8 @@ VideoResult vdoEnsureDrivers() {
         result = VideoResult::PlayerFailed;
     } else if (!vdoFindOverlayModel()) {
         result = VideoResult::OverlayFailed;
-    } else if (send(v.player, VDO_OPEN, reinterpret_cast<intptr_t>(v.settings.port.c_str())) != VDO_OK) {
+    } else if (send(v.player, VDO_OPEN, reinterpret_cast<intptr_t>(v.settings.port.c_str())) != VDO_OK ||
+               (playerMustAnswer && !ready(v.player))) {
         result = VideoResult::PlayerFailed;
     } else if (send(v.overlay, VDO_OVERLAY_OPEN, 0) != VDO_OK) {
         result = VideoResult::OverlayFailed;

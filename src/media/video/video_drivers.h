@@ -49,8 +49,9 @@ void vdoUnloadDrivers();
 /// The model's number in its driver, 0 when the driver does not list it (1 for the null driver).
 int16_t vdoFindPlayerModel();
 int16_t vdoFindOverlayModel();
-/// Loads and opens the configured drivers unless both are bound already.
-[[nodiscard]] VideoResult vdoEnsureDrivers();
+/// Loads and opens the configured drivers unless both are bound already. With `playerMustAnswer`, a player
+/// that opens but does not answer fails before the overlay is opened.
+[[nodiscard]] VideoResult vdoEnsureDrivers(bool playerMustAnswer = false);
 bool vdoDriversLoaded();
 /// A player or an overlay other than "None" is configured.
 bool vdoConfigured();

@@ -100,12 +100,8 @@ bool vdoApplySetup(const VideoSettings& chosen) {
     }
     const VideoSettings previous = vdoReadSettings();
     vdoSaveSettings(chosen);
-    VideoResult result = vdoEnsureDrivers();
     // A player that opens on its port but does not answer there is none.
-    if (result == VideoResult::Ready && !vdoPlayerReady()) {
-        vdoGoOnWithoutVideo();
-        result = VideoResult::PlayerFailed;
-    }
+    const VideoResult result = vdoEnsureDrivers(true);
     if (result == VideoResult::Ready) return true;
     // The devices that did not answer are not the live ones either.
     vdoSaveSettings(previous);

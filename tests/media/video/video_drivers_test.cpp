@@ -175,6 +175,11 @@ TEST_F(VideoDrivers, ChosenDevicesAreKeptOnlyWhenTheirDriversLoadAndAnswer) {
         EXPECT_EQ(vdoOpenDrivers(false), VideoOpen::NotReady);
     }
 
+    // A player that opens but does not answer is given up before the overlay is opened.
+    disc.reset();
+    EXPECT_FALSE(vdoApplySetup(silent));
+    EXPECT_EQ(disc.messages().find("overlay open"), std::string::npos) << disc.messages();
+
     (void)alerts.take();
     EXPECT_TRUE(vdoApplySetup(working));
     EXPECT_TRUE(alerts.shown().empty());
