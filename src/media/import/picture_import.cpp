@@ -332,4 +332,10 @@ Rect impFitRect(Size media, const Rect& frame) {
         shown);
 }
 
+Error impPlacingError(PigError error) {
+    if (!failed(error)) return Error::None;
+    return isTooManyObjects(error) || error == PigError::OutOfMemory ? Error::OutOfMemory
+                                                                     : Error::LibraryNotFound;
+}
+
 }  // namespace loom

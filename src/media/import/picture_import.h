@@ -10,6 +10,7 @@
 #include "core/files/file_ref.h"
 #include "core/ids.h"
 #include "graphics/dib/dib.h"
+#include "graphics/picture/pig_format.h"
 #include "media/import/import_kinds.h"
 #include "platform/base/error.h"
 #include "platform/base/geometry.h"
@@ -111,5 +112,9 @@ bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame);
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
 /// the two ratios so that they fit in both directions, and centred.
 Rect impFitRect(Size media, const Rect& frame);
+
+/// The import's error for a picture whose objects could not be added to a display: too many objects, or full
+/// memory, is out of memory; any other failure is one of placing.
+Error impPlacingError(PigError error);
 
 }  // namespace loom

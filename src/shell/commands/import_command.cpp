@@ -250,9 +250,7 @@ Error moduleOutputIntoDisplay(const ImportOutput& output, const TextImportReques
     }
     if (tbHasEditText() && !tbEndTextEditing()) return Error::LibraryNotFound;
     tbSetPastePoint(request.at);
-    const PigError error = tbPastePicture(*picture);
-    if (isTooManyObjects(error) || error == PigError::OutOfMemory) return Error::OutOfMemory;
-    if (failed(error)) return Error::LibraryNotFound;
+    if (const Error error = impPlacingError(tbPastePicture(*picture)); failed(error)) return error;
     tbShowChanges();
     return Error::None;
 }

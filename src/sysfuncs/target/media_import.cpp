@@ -26,16 +26,11 @@ constexpr Error kNotTaken = Error::WrongFileType;
 
 MediaImportHooks hooks;
 
-Error pictureError(PigError error) {
-    return error == PigError::OutOfMemory || error == PigError::TooManyObjects ? Error::OutOfMemory
-                                                                               : kUnusable;
-}
-
 /// The icon's display with the picture added: in the editor while it is open there, else stored anew.
 Error addToDisplay(IconId icon, ByteView addition) {
     if (dispEditCurrentIcon() == icon) {
         tbSetPastePoint(std::nullopt);
-        if (const PigError error = tbPastePicture(addition); failed(error)) return pictureError(error);
+        if (const PigError error = tbPastePicture(addition); failed(error)) return impPlacingError(error);
         tbShowChanges();
         return Error::None;
     }
@@ -45,10 +40,10 @@ Error addToDisplay(IconId icon, ByteView addition) {
         const Result<Bytes> current = rmCopyRecord(content);
         if (!current) return kUnusable;
         if (const PigError error = pigToObjects(*current, icon.file(), list, icon); failed(error))
-            return pictureError(error);
+            return impPlacingError(error);
     }
     if (const PigError error = pigToObjects(addition, icon.file(), list, icon); failed(error))
-        return pictureError(error);
+        return impPlacingError(error);
     const Result<Bytes> picture = objToPig(list, icon.file());
     if (!picture) return picture.error();
     return dispEditStore(icon, *picture) ? Error::None : kUnusable;
