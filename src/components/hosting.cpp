@@ -111,8 +111,9 @@ KovRegistry* kovHostRegistry() {
     return host.core && host.core->registry ? host.core->registry->face() : nullptr;
 }
 
-bool kovHostStartup() {
-    kovHostShutdown();
+namespace {
+
+bool startHosting() {
     // A second start finds them there already.
     (void)viewerServiceRegister();
     (void)mediaServicesRegister();
@@ -131,6 +132,16 @@ bool kovHostStartup() {
     spriteTableStartUp();
     mmzStartup();
     return viewerStart();
+}
+
+}  // namespace
+
+bool kovHostStartup() {
+    kovHostShutdown();
+    if (startHosting()) return true;
+    // The program ends without it; what started is stopped in order, the plug-ins it asked in terminated.
+    kovHostShutdown();
+    return false;
 }
 
 void kovHostShutdown() {

@@ -381,6 +381,21 @@ TEST_F(HostingTest, InterrogateAndTerminateRunOncePerStartAndStopAlsoFromTheCach
     EXPECT_EQ(probe.liveInstances, 0);
 }
 
+// A start that fails at its last step, a viewer plug-in that cannot be made, stops what it had started: the
+// plug-ins it interrogated are terminated, and the core is gone, its cache written.
+TEST_F(HostingTest, AStartThatFailsStopsWhatItStartedAndTerminatesWhatItInterrogated) {
+    folder.add("Probe");
+    folder.add("refused_viewer");
+    ProbeState& probe = folder.probe();
+    probe = {};
+    EXPECT_FALSE(kovHostStartup());
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ViewerServicesMissing});
+    EXPECT_EQ(std::pair(probe.interrogated, probe.terminated), std::pair(1, 1));
+    EXPECT_EQ(kovHostCore(), nullptr);
+    EXPECT_TRUE(zorbTools().empty());
+    EXPECT_TRUE(readWholeFile(folder.cacheFile()));
+}
+
 // The clients go before the terminate calls; one that a terminate call adds is never called again, since
 // its module may be unloaded with the core.
 TEST_F(HostingTest, AClientAddedByATerminateCallIsNotKeptPastHosting) {
