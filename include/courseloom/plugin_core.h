@@ -322,7 +322,8 @@ struct KovPluginFileVtbl {
     KovResult (*SetLoadOptions)(KovPluginFile* self, int32_t options);
 };
 
-/* The plug-in registry: folders hold files, files hold classes, classes hold registrations. */
+/* The plug-in registry: folders hold files, files hold classes, classes hold registrations. A path given to it
+ * may be a host path or use either separator; the paths it gives are in the program's own form. */
 struct KovRegistryVtbl {
     KOV_UNKNOWN_SLOTS(KovRegistry);
     KovResult (*ForEachFile)(KovRegistry* self, KovFileFn fn, void* user);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -198,6 +199,30 @@ TEST_F(HostingTest, AClassWhoseModuleHasGoneByItsFirstUseIsNotLoaded) {
     EXPECT_EQ(kovCreate(tools.front().classId, IID_KovTool, tool.out()), KOV_E_NOT_LOADED);
     EXPECT_FALSE(tool);
     EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+}
+
+// A plug-in may name a file or folder by its host path, or with forward slashes, as it finds it for itself:
+// the registry takes either for the path of the program's own form.
+TEST_F(HostingTest, APluginNamesRegistryFilesByTheirHostPathsToo) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
+    const KovRegistryVtbl& slots = *registry->vtbl;
+    const std::string hostFolder = pathToHost(folder.path()).value_or("");
+    ASSERT_FALSE(hostFolder.empty());
+    EXPECT_EQ(onlyFileAndClass(registry, hostFolder).second, plainClass) << "a host folder";
+    std::string slashes = folder.path();
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+    EXPECT_EQ(onlyFileAndClass(registry, slashes).second, plainClass) << "forward slashes";
+
+    KovDictionary* plainFile = onlyFileAndClass(registry, folder.path()).first;
+    const std::string hostPlain = withTrailingSeparator(hostFolder) + "plain.z32";
+    ASSERT_EQ(slots.RebuildIndex(registry), KOV_OK);
+    KovDictionary* added = nullptr;
+    ASSERT_EQ(slots.AddFile(registry, hostPlain.c_str(), 5, 0, 0, &added), KOV_OK);
+    EXPECT_EQ(added, plainFile) << "the file that the walk found, not a second entry";
+    EXPECT_EQ(slots.RemoveFile(registry, hostPlain.c_str()), KOV_OK);
+    EXPECT_EQ(slots.RemoveFile(registry, folder.path("plain.z32").c_str()), KOV_E_NOT_FOUND);
 }
 
 // File names differ by case alone and still name two files, each with its plug-in, also at the next start.

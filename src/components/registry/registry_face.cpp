@@ -17,6 +17,12 @@ namespace {
 
 Registry& self(KovRegistry* registry) { return *Registry::from(registry); }
 
+/// A path that a plug-in gives, in the program's own form: it may be a host path, or have either separator.
+std::optional<std::string> programPath(const char* path) {
+    if (!path || !*path) return std::nullopt;
+    return absolutePath(path);
+}
+
 KovResult regQuery(KovRegistry* registry, const KovGuid* iid, void** out) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
@@ -93,8 +99,10 @@ KovResult regCreateInstance(KovRegistry* registry, KovDictionary* reg, const Kov
 }
 
 KovResult regScanFolder(KovRegistry* registry, const char* path, int32_t depth, KovScanFn fn, void* user) {
-    if (!path || !fn) return KOV_E_BAD_ARGUMENT;
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).scanFolder(path, depth, fn, user); });
+    const std::optional<std::string> folder = programPath(path);
+    if (!folder || !fn) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY,
+                     [&] { return self(registry).scanFolder(*folder, depth, fn, user); });
 }
 
 KovResult regEntryFileName(KovRegistry* registry, KovDictionary* fileDict, char* buffer, int32_t size) {
@@ -110,11 +118,6 @@ KovResult regEntryFileName(KovRegistry* registry, KovDictionary* fileDict, char*
 
 // The bookkeeping of a start, as the core does it. A plug-in holds no key table, module object or core of
 // its own: the registry's own are meant, and anything else is refused.
-
-std::optional<std::string> programPath(const char* path) {
-    if (!path || !*path) return std::nullopt;
-    return std::string(path);
-}
 
 KovResult regRead(KovRegistry* registry, const char* path, ::KovKeyTable*) {
     const std::optional<std::string> file = programPath(path);
