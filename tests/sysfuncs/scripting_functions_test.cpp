@@ -282,6 +282,16 @@ TEST_F(ScriptingFunctions, AnObjectWithoutDataIsSavedWithNone) {
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 }
 
+TEST_F(ScriptingFunctions, AnObjectThatCannotTellItsSizeBeforehandKeepsItsData) {
+    counter().unknownSize = 1;
+    const int32_t object = newCounter(41);
+    const std::optional<Bytes> saved = mmzSaveObjects();
+    ASSERT_TRUE(saved);
+    mmzForgetObjects(false);
+    ASSERT_TRUE(mmzRestoreObjects(*saved));
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "count"})), 41);
+}
+
 TEST_F(ScriptingFunctions, ObjectsSurviveQuittingAndResuming) {
     const std::string piece = folder.hostPath("zorbs.c6p");
     play(

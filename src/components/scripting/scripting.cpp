@@ -161,10 +161,11 @@ void readRegistration(const Registration& registration) {
     state.zorbs.push_back(std::move(zorb));
 }
 
-/// Whether the instance says that it has nothing to keep. One that cannot tell is asked to write.
+/// Whether the instance says that it has nothing to keep. One that cannot tell, or that does not know its
+/// size beforehand (-1), is asked to write.
 bool keepsNoData(KovPersist* persist) {
     int32_t size = 0;
-    return kovCallPlugin([&] { return persist->vtbl->DataSize(persist, &size); }) == KOV_OK && size <= 0;
+    return kovCallPlugin([&] { return persist->vtbl->DataSize(persist, &size); }) == KOV_OK && size == 0;
 }
 
 /// An i32 size and the bytes the instance writes; size 0 for an instance that keeps no data.

@@ -122,7 +122,7 @@ KIT_FORWARDING_UNKNOWN(persist, Counter, persist, KovPersist)
 
 static KovResult persistSize(KovPersist* self, int32_t* size) {
     (void)self;
-    *size = counterState.keepsNoData ? 0 : (int32_t)sizeof(int32_t);
+    *size = counterState.keepsNoData ? 0 : counterState.unknownSize ? -1 : (int32_t)sizeof(int32_t);
     return KOV_OK;
 }
 
