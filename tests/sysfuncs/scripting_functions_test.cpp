@@ -269,27 +269,27 @@ TEST_F(ScriptingFunctions, AClassLevelInstanceThatIsKeptKeepsItsOwnData) {
     EXPECT_EQ(mmzSaveObjects(), withFive);
 }
 
-TEST_F(ScriptingFunctions, AnObjectWithoutDataIsSavedWithNone) {
-    AlertRecorder alerts;
-    counter().keepsNoData = 1;
-    const int32_t object = newCounter(41);
-    const std::optional<Bytes> saved = mmzSaveObjects();
-    ASSERT_TRUE(saved);
-    mmzForgetObjects(false);
-    ASSERT_TRUE(mmzRestoreObjects(*saved));
-    // Back under its id, with the count that a new object has.
-    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "count"})), 0);
-    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
-}
-
-TEST_F(ScriptingFunctions, AnObjectThatCannotTellItsSizeBeforehandKeepsItsData) {
-    counter().unknownSize = 1;
-    const int32_t object = newCounter(41);
-    const std::optional<Bytes> saved = mmzSaveObjects();
-    ASSERT_TRUE(saved);
-    mmzForgetObjects(false);
-    ASSERT_TRUE(mmzRestoreObjects(*saved));
-    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "count"})), 41);
+// An object that says it keeps no data comes back under its id with the count of a new one; one that
+// does not know the size of its data beforehand is asked to write it all the same.
+TEST_F(ScriptingFunctions, AnObjectIsSavedWithTheDataItSaysItHas) {
+    struct Case {
+        int32_t keepsNoData;
+        int32_t unknownSize;
+        int32_t restoredCount;
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{0, 1, 41}}) {
+        AlertRecorder alerts;
+        counter().keepsNoData = c.keepsNoData;
+        counter().unknownSize = c.unknownSize;
+        const int32_t object = newCounter(41);
+        const std::optional<Bytes> saved = mmzSaveObjects();
+        ASSERT_TRUE(saved);
+        mmzForgetObjects(false);
+        ASSERT_TRUE(mmzRestoreObjects(*saved));
+        EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "count"})), c.restoredCount);
+        EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+        mmzForgetObjects(false);
+    }
 }
 
 TEST_F(ScriptingFunctions, ObjectsSurviveQuittingAndResuming) {
