@@ -346,6 +346,7 @@ struct KovRegistryVtbl {
     KovResult (*Read)(KovRegistry* self, const char* path, struct KovKeyTable* keys);
     KovResult (*Write)(KovRegistry* self, const char* path, struct KovKeyTable* keys);
     KovResult (*RebuildIndex)(KovRegistry* self);
+    /* KOV_E_BAD_ARGUMENT for a path that ends in a separator, which names no file. */
     KovResult (*AddFile)(KovRegistry* self, const char* path, uint32_t timeLow, uint32_t timeHigh,
                          int32_t osType, KovDictionary** fileDict);
     KovResult (*RemoveFile)(KovRegistry* self, const char* path);

@@ -594,6 +594,10 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     EXPECT_EQ(slots.AddFile(registry, extra.c_str(), 5, 0, 7, &file), KOV_E_WRONG_STATE) << "no index";
     ASSERT_EQ(slots.RebuildIndex(registry), KOV_OK);
     ASSERT_EQ(slots.AddFile(registry, extra.c_str(), 5, 0, 7, &file), KOV_OK);
+    // A folder is no file: the next start would find a file without a name in the cache and refuse it all.
+    KovDictionary* noFile = nullptr;
+    EXPECT_EQ(slots.AddFile(registry, folder.path().c_str(), 5, 0, 7, &noFile), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(noFile, nullptr);
     int32_t osType = 0;
     EXPECT_EQ(file->vtbl->Get(file, KOV_DICT_INT32, &osType, sizeof osType, "OsType"), KOV_OK);
     EXPECT_EQ(osType, 7);

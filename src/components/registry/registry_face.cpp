@@ -141,8 +141,11 @@ KovResult regAddFile(KovRegistry* registry, const char* path, uint32_t timeLow, 
     if (out) *out = nullptr;
     Registry& r = self(registry);
     if (!r.isIndexed() || r.isWalking()) return KOV_E_WRONG_STATE;
+    const std::string file = programPath(path).value_or(std::string());
+    // A file without a name is the host's kind of entry, which only an absent path makes; the cache file
+    // keeps no other.
+    if (!file.empty() && isPathSeparator(file.back())) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        const std::string file = programPath(path).value_or(std::string());
         // A plug-in tells no size: the time alone says whether a known file changed.
         RegFile* added = r.addFile(file, int64_t(uint64_t(timeHigh) << 32 | timeLow), std::nullopt, osType);
         if (out) *out = added->dict.get();
