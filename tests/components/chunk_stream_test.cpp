@@ -13,6 +13,7 @@ namespace {
 struct ChunkStream : testing::Test {
     TestCourse course;
     PluginFolder plugins;
+    ChunkList chunks;
     KovPtr<KovStream> stream;
 
     void SetUp() override {
@@ -22,6 +23,7 @@ struct ChunkStream : testing::Test {
         const Result<ChunkList> list = chunkListFromData(kCourseFile, RecordType::SoundData, data, 100);
         ASSERT_TRUE(list);
         ASSERT_EQ(chunkListCount(*list), 2u);
+        chunks = *list;
         ASSERT_EQ(kovNewChunkStream(*list, reinterpret_cast<KovStream**>(stream.out())), KOV_OK);
     }
 };
@@ -48,6 +50,39 @@ TEST_F(ChunkStream, ReadsAcrossChunksAndSeeksToItsEnd) {
     EXPECT_EQ(stream->Read(stream.get(), buffer, 1, &done), KOV_E_STREAM_END);
     EXPECT_EQ(stream->Close(stream.get()), KOV_OK);
     EXPECT_EQ(stream->Close(stream.get()), KOV_E_STREAM_NOT_OPEN);
+}
+
+// A chunk that cannot be loaded fails the seek or the read that needs it, and the stream reads on from
+// where it was.
+TEST_F(ChunkStream, AChunkThatCannotBeLoadedLeavesTheStreamWhereItWas) {
+    ASSERT_EQ(stream->Open(stream.get(), 0, 1), KOV_OK);
+    rmDeleteRecord(chunkRecordId(chunks, 2));
+    uint32_t position = 1;
+    EXPECT_NE(stream->Seek(stream.get(), 120), KOV_OK);
+    stream->Tell(stream.get(), &position);
+    EXPECT_EQ(position, 0u);
+    const struct {
+        uint32_t seekTo;  // UINT32_MAX: read on
+        uint32_t count;
+        KovResult result;
+        uint32_t done;
+    } reads[] = {{UINT32_MAX, 10, KOV_OK, 10},
+                 {UINT32_MAX, 100, KOV_E_STREAM_END, 90},
+                 {UINT32_MAX, 10, KOV_E_STREAM_END, 0},
+                 {50, 1, KOV_OK, 1}};
+    for (const auto& step : reads) {
+        if (step.seekTo != UINT32_MAX) {
+            ASSERT_EQ(stream->Seek(stream.get(), step.seekTo), KOV_OK);
+        }
+        stream->Tell(stream.get(), &position);
+        uint8_t buffer[150] = {};
+        uint32_t done = 0;
+        EXPECT_EQ(stream->Read(stream.get(), buffer, step.count, &done), step.result);
+        ASSERT_EQ(done, step.done);
+        if (done) {
+            EXPECT_EQ(buffer[done - 1], position + done - 1);
+        }
+    }
 }
 
 // Only the host hands a chunk stream its list; an address from anyone else is refused, whatever lies there,

@@ -32,6 +32,8 @@ struct ChunkStreamFields {
 
 ChunkStreamFields& fieldsOf(const void* self) { return hostFields<ChunkStreamFields>(self); }
 
+/// Lets the chunk in memory go and loads another. When that fails none is in memory, and the stream stays in
+/// the chunk it was in, at the place it was.
 bool load(ChunkStreamFields& stream, size_t chunk) {
     stream.data.release();
     Result<RecordLock> lock = chunkGet(*stream.chunks, chunk);
@@ -40,6 +42,11 @@ bool load(ChunkStreamFields& stream, size_t chunk) {
     stream.current = chunk;
     stream.size = uint32_t(stream.data.bytes().size());
     return true;
+}
+
+/// The current chunk in memory again after a chunk failed to load in its place.
+bool reload(ChunkStreamFields& stream) {
+    return stream.data || stream.current == 0 || load(stream, stream.current);
 }
 
 KovResult open(KovStream* self, int32_t mode, int32_t seekMode) {
@@ -80,6 +87,7 @@ KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     if (stream.position >= stream.length) return KOV_E_STREAM_END;
     return kovShield(KOV_E_STREAM_END, [&] {
+        if (!reload(stream)) return KOV_E_STREAM_END;
         uint32_t taken = 0;
         while (taken < count) {
             const uint32_t here = std::min(count - taken, stream.size - std::min(stream.offset, stream.size));
