@@ -375,7 +375,7 @@ TEST_F(ScriptingFunctions, FunctionListsNameTheLoadedFunctionsAndTheZorbsMethods
          R"([[#FileName:")" + *mmzZorbPath("Unmade") + R"(", #FunctionName:"new", #NumArgs:1]])"},
         {"GetFunctionList(11002, #Description)",
          R"([[#Description:"NewObject("Unmade")  -- create a new instance of Zorb Unmade"]])"},
-        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "87"},
+        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "109"},
         {"String(GetFunctionList(11003)) ^ String(GetFunctionList(21000)) ^ String(GetFunctionList(-1))",
          "[][][]"},
     };

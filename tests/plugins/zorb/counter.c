@@ -12,7 +12,7 @@ KOV_GUID(kCounterClass, 0x5C0DE005, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00
 KOV_GUID(kUnmadeClass, 0x5C0DE005, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
 
 /* The methods by their line in the table. */
-enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL };
+enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL, SIGNAL, LAST_REPLY };
 
 static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "new object me, integer start\n"
@@ -22,7 +22,9 @@ static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "+ made object me -- how many were made\n"
                                     "* Hello string who -- greets\n"
                                     "/secret me\n"
-                                    "* Total integer first, * -- adds them all\n";
+                                    "* Total integer first, * -- adds them all\n"
+                                    "* Signal integer code -- sends done with the code and 8, and a reply\n"
+                                    "+ lastReply me -- the value of the last reply, 0 before one\n";
 
 static const char kUnmadeTable[] = "zorb Unmade\nnew object me\n";
 
@@ -63,6 +65,24 @@ static void evaluate(KovCallback* callback, KovValues* values, const char* scrip
     if (piece->vtbl->Evaluate(piece, script, &ignored, 0, 0, 0) == KOV_OK)
         values->vtbl->ValueRelease(values, &ignored);
     piece->vtbl->Release(piece);
+}
+
+/* Sends "done" through the piece with the code and 8, asking for a reply with the reference 99. */
+static KovResult signal(Counter* counter, KovValues* values, const KovValue* code) {
+    KovCallback* callback = counter->header.callback;
+    void* object = 0;
+    KovSymbol done = 0;
+    KovValue arguments[2];
+    KovResult result;
+    if (callback->vtbl->CreateInstance(callback, &CLSID_KovPieceAccess, &IID_KovPieceAccess, &object) != KOV_OK)
+        return KOV_E_NO_INTERFACE;
+    KovPieceAccess* piece = (KovPieceAccess*)object;
+    arguments[0] = *code;
+    values->vtbl->ValueFromInt(values, 8, &arguments[1]);
+    values->vtbl->SymbolFromName(values, "done", &done);
+    result = piece->vtbl->PostEventWithReply(piece, done, (KovUnknown*)&counter->sender, 2, arguments, 99);
+    piece->vtbl->Release(piece);
+    return result;
 }
 
 static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
@@ -109,6 +129,11 @@ static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
             if (values->vtbl->ValueToInt(values, &call->args[i], &number) == KOV_OK) counter->count += number;
         values->vtbl->ValueFromInt(values, counter->count, &call->result);
         break;
+    case SIGNAL:
+        if (call->count > 0)
+            values->vtbl->ValueFromInt(values, (int32_t)signal(counter, values, &call->args[0]), &call->result);
+        break;
+    case LAST_REPLY: values->vtbl->ValueFromInt(values, counterState.replyValue, &call->result); break;
     default: break;
     }
     values->vtbl->Release(values);
