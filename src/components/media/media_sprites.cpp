@@ -160,7 +160,8 @@ public:
         if (mediaElemIsPluginMedia(*element)) {
             const PluginSpriteUse use{
                 .data = sprite.data, .element = *element, .rect = sprite.rect, .style = style};
-            return pluginSpriteHit(use, point).value_or(false);
+            // One that could not be made is hit over its rectangle, as its placeholder shows it.
+            return pluginSpriteHit(use, point);
         }
         if (pass == PigSpritePass::Editing || style.mode >= DrawMode::Opaque) return std::nullopt;
         const Dib* image = picture(*element);

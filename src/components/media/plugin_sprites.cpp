@@ -251,7 +251,7 @@ std::optional<bool> pluginSpriteHit(const PluginSpriteUse& use, Point point) {
     PictureSprite* sprite = spriteFor(use);
     if (!sprite) return std::nullopt;
     const std::optional<MediaPlacement> placed = placementOf(*sprite, use);
-    if (!placed) return std::nullopt;
+    if (!placed) return false;
     const KovRect source = kovRectOf(placed->source);
     const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
     int32_t hit = 0;

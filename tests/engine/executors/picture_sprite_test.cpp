@@ -227,6 +227,25 @@ TEST_F(PictureSprites, InTheEditorOnlyASpriteThatCannotBeMadeShowsItsPlaceholder
     play("endedit");
 }
 
+// Where the plug-in is asked, it alone says where its sprite is hit. One that could not be made is hit
+// anywhere on its placeholder, so that the author can still pick it up and delete it.
+TEST_F(PictureSprites, InTheEditorASpriteThatCannotBeMadeIsPickedUpOnItsPlaceholder) {
+    ASSERT_TRUE(dot_);
+    addPluginDisplay({200, 150});
+    // The presentation's client area begins with its menu bar, 24 pixels high.
+    const std::string cornerClick = "window Presentation Window\nclick 100 100\nclick 184 158";
+    play("edit Dots\n" + cornerClick);
+    EXPECT_EQ(valueOf("objects"), "picture 180 130 220 170");
+    play("endedit");
+
+    pluginSpritesSetLimit(0);
+    play("edit Dots\n" + cornerClick);
+    EXPECT_EQ(valueOf("objects"), "*picture 180 130 220 170");
+    play("key Delete");
+    EXPECT_EQ(valueOf("objects"), "");
+    play("endedit");
+}
+
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
     for (const auto& [mode, ink] :
          {std::pair{DrawMode::Opaque, KOV_INK_COPY}, std::pair{DrawMode::Matted, KOV_INK_MATTE},
