@@ -35,7 +35,7 @@ void writeFrames(benchmark::State& state) {
         if (held) hold.emplace(fileRefGetFolder(target));
         int32_t counter = 0;
         for (int i = 0; i < frames; ++i) {
-            const Result<FileRef> file = expWriteNumbered(target, "Walk", "bmp", true, counter);
+            const Result<FileRef> file = expWriteNumbered(target, "Walk", "BMP", true, counter);
             if (!file || failed(expWriteBmp(frame, *file))) state.SkipWithError("writing failed");
         }
     }

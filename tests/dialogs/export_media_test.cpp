@@ -132,7 +132,7 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
 
-    const Result<Bytes> second = fsReadFile(fileRefFromHost(outPath("Intro1.wav")));
+    const Result<Bytes> second = fsReadFile(fileRefFromHost(outPath("Intro1.WAV")));
     ASSERT_TRUE(second);
     EXPECT_EQ(*second, soundFile(22050));
     const Result<StoredSound> reimported = storedSoundFromFile(*second);
@@ -140,9 +140,9 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
     EXPECT_EQ(reimported->header.sampleRate(), before->header.sampleRate());
     EXPECT_EQ(reimported->header.dataSize, before->header.dataSize);
     EXPECT_EQ(reimported->data, before->data);
-    EXPECT_TRUE(std::filesystem::exists(outPath("Intro.wav")));
+    EXPECT_TRUE(std::filesystem::exists(outPath("Intro.WAV")));
 
-    const Result<Bytes> bmp = fsReadFile(fileRefFromHost(outPath("A_B_3.bmp")));
+    const Result<Bytes> bmp = fsReadFile(fileRefFromHost(outPath("A_B_3.BMP")));
     ASSERT_TRUE(bmp);
     EXPECT_EQ(decodeImage(*bmp).size(), (Size{8, 8}));
 
@@ -150,12 +150,12 @@ TEST_F(ExportMedia, SoundsAndPicturesGoToFilesNamedForTheirIconsAndLinkedSoundsP
     // nothing for the sounds.
     EXPECT_TRUE(iconHasMediaLink(display));
     EXPECT_EQ(MediaLink(display, PropertyTag::MediaFile).pathText(),
-              fileRefGetPath(fileRefFromHost(outPath("A_B_3.bmp"))));
+              fileRefGetPath(fileRefFromHost(outPath("A_B_3.BMP"))));
     EXPECT_TRUE(iconHasMediaLink(intro) && iconHasMediaLink(again));
-    EXPECT_EQ(exSoundPath(again), fileRefGetPath(fileRefFromHost(outPath("Intro1.wav"))));
+    EXPECT_EQ(exSoundPath(again), fileRefGetPath(fileRefFromHost(outPath("Intro1.WAV"))));
     EXPECT_EQ(exSoundOfIcon(again)->data, before->data);
     play(exportAll());
-    EXPECT_FALSE(std::filesystem::exists(outPath("Intro2.wav")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Intro2.WAV")));
 }
 
 // A long sound is written a piece at a time; a cancel between pieces leaves no part of it and says nothing.
@@ -172,8 +172,8 @@ TEST_F(ExportMedia, AnEmptySoundIconIsPassedOver) {
     soundIcon("Intro", 11025);
     played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
-    EXPECT_TRUE(std::filesystem::exists(outPath("Intro.wav")));
-    EXPECT_FALSE(std::filesystem::exists(outPath("Empty.wav")));
+    EXPECT_TRUE(std::filesystem::exists(outPath("Intro.WAV")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Empty.WAV")));
 }
 
 TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
@@ -196,11 +196,11 @@ TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
 
         const std::string played = play("cancelopening\n" + exportAll());
         EXPECT_EQ(played.find("alert"), std::string::npos) << played;
-        EXPECT_FALSE(std::filesystem::exists(outPath(title + ".wav")));
+        EXPECT_FALSE(std::filesystem::exists(outPath(title + ".WAV")));
         EXPECT_FALSE(iconHasMediaLink(icon));
 
         play(exportAll());
-        EXPECT_EQ(fsReadFile(fileRefFromHost(outPath(title + ".wav"))).valueOr({}), wave);
+        EXPECT_EQ(fsReadFile(fileRefFromHost(outPath(title + ".WAV"))).valueOr({}), wave);
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(ExportMedia, AStoredSoundIsWrittenAsTheViewerConvertsIt) {
     exportIntoOutFolder();
     std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
-    const Bytes expanded = fsReadFile(fileRefFromHost(outPath("Packed.wav"))).valueOr({});
+    const Bytes expanded = fsReadFile(fileRefFromHost(outPath("Packed.WAV"))).valueOr({});
     ASSERT_EQ(expanded.size(), 6044u);
     EXPECT_EQ(readAt(expanded, 4).u32(), 6036u);
     EXPECT_EQ(readAt(expanded, 24).u32(), 11025u);
@@ -236,7 +236,7 @@ TEST_F(ExportMedia, AStoredSoundIsWrittenAsTheViewerConvertsIt) {
     played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
     const Result<StoredSound> tone =
-        storedSoundFromFile(fsReadFile(fileRefFromHost(outPath("Tone.wav"))).valueOr({}));
+        storedSoundFromFile(fsReadFile(fileRefFromHost(outPath("Tone.WAV"))).valueOr({}));
     ASSERT_TRUE(tone);
     EXPECT_EQ(tone->header.sampleRate(), 8000);
     EXPECT_EQ(tone->data,
@@ -246,7 +246,7 @@ TEST_F(ExportMedia, AStoredSoundIsWrittenAsTheViewerConvertsIt) {
     soundIcon("Silent", 8000);
     played = play(exportAll());
     EXPECT_NE(played.find("alert Export Media failed at icon \"Silent\""), std::string::npos) << played;
-    EXPECT_FALSE(std::filesystem::exists(outPath("Silent.wav")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Silent.WAV")));
     kovHostShutdown();
     setModuleFolderForTesting(ModuleFolder::Plugins, plugins);
     EXPECT_TRUE(kovHostStartup());
@@ -270,10 +270,10 @@ TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStay
     exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
-    const Result<Bytes> written = fsReadFile(fileRefFromHost(outPath("Photo.png")));
+    const Result<Bytes> written = fsReadFile(fileRefFromHost(outPath("Photo.PNG")));
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, png);
-    EXPECT_FALSE(std::filesystem::exists(outPath("Photo1.png")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Photo1.PNG")));
 
     // Linked now: the kept picture shows the exported file, fitted and cut as before, in its place; the
     // other still shows its own file.
@@ -290,7 +290,7 @@ TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStay
     EXPECT_EQ(sprites[0].first, (Rect{5, 5, 15, 25}));
     ASSERT_TRUE(sprites[0].second.isLinked());
     EXPECT_EQ(fileRefGetPath(*sprites[0].second.ref()->file()),
-              fileRefGetPath(fileRefFromHost(outPath("Photo.png"))));
+              fileRefGetPath(fileRefFromHost(outPath("Photo.PNG"))));
     EXPECT_EQ(sprites[0].second.fit, MediaFit::AsIs);
     EXPECT_EQ(sprites[0].second.crop, (Rect{0, 0, 10, 20}));
     ASSERT_TRUE(sprites[1].second.isLinked());
@@ -307,9 +307,31 @@ TEST_F(ExportMedia, APluginsMediaGoToAFileOfTheExtensionItsTypeReads) {
     exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
-    const Result<Bytes> written = fsReadFile(fileRefFromHost(outPath("Dots.pdot")));
+    const Result<Bytes> written = fsReadFile(fileRefFromHost(outPath("Dots.PDOT")));
     ASSERT_TRUE(written);
     EXPECT_EQ(asText(*written), "hello");
+}
+
+// A sound is written with the extension its format has, as the media services give it, and one whose format
+// they cannot name goes nowhere, not to a file named after where it came from.
+TEST_F(ExportMedia, ASoundsExtensionIsTheOneItsFormatHas) {
+    importedSoundIcon("Intro", 22050);
+    const IconId odd = importedSoundIcon("Odd", 22050);
+    std::optional<MediaElement> element = exSoundElement(odd);
+    ASSERT_TRUE(element);
+    ASSERT_EQ(element->ref()->setFormatName("kKovCfFormat_Unplugged"), Error::None);
+    ASSERT_EQ(iconPropSet(odd, PropertyTag::SoundInfo, *element->write()), Error::None);
+    exportIntoOutFolder();
+
+    const std::string played = play(exportAll());
+    EXPECT_NE(
+        played.find("alert Export Media failed at icon \"Odd\":  " + fileErrorText(Error::ZorbNotFound)),
+        std::string::npos)
+        << played;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.hostPath("out")))
+        written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"Intro.WAV"});
 }
 
 TEST_F(ExportMedia, AMoviesFramesGoIntoAFolderOfItsOwnThatSeparatorsInTheTitleCannotLeave) {
@@ -340,7 +362,7 @@ TEST_F(ExportMedia, AMoviesFramesGoIntoAFolderOfItsOwnThatSeparatorsInTheTitleCa
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
     EXPECT_EQ(title, "Exporting Media:");
-    for (const char* name : {"A_B_0000.bmp", "A_B_0001.bmp", "A_B_0002.bmp"}) {
+    for (const char* name : {"A_B_0000.BMP", "A_B_0001.BMP", "A_B_0002.BMP"}) {
         const Result<Bytes> frame = fsReadFile(fileRefFromHost(outPath(std::string("A_B__/") + name)));
         ASSERT_TRUE(frame) << name;
         EXPECT_FALSE(decodeImage(*frame).size().empty()) << name;
@@ -366,8 +388,8 @@ TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
     EXPECT_NE(played.find("alert Export Media failed at icon \"Pictures\":  the bitmap cannot be used."),
               std::string::npos)
         << played;
-    EXPECT_TRUE(std::filesystem::exists(outPath("Pictures.bmp")));
-    EXPECT_FALSE(std::filesystem::exists(outPath("Pictures1.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(outPath("Pictures.BMP")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Pictures1.BMP")));
 }
 
 // A coded bitmap whose stream breaks off shows what it codes up to there, the rest in its first colour; it
@@ -385,7 +407,7 @@ TEST_F(ExportMedia, ABitmapWhoseStreamIsDamagedGoesOutAsTheDisplayShowsIt) {
     exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
-    const Result<Dib> exported = impReadPictureFile(fileRefFromHost(outPath("Broken.bmp")));
+    const Result<Dib> exported = impReadPictureFile(fileRefFromHost(outPath("Broken.BMP")));
     ASSERT_TRUE(exported);
     const Bitmap shown = dibToBitmap(*exported);
     EXPECT_EQ(shown.colorAt({0, 3}), Color::rgb(0, 0, 255));
@@ -400,9 +422,9 @@ TEST_F(ExportMedia, TheBitmapsOfADisplayAreNumberedOneAfterTheOther) {
     exportIntoOutFolder();
     const std::string played = play("menu File/Export Media...\npress All\nset #10 = off\npress OK");
     EXPECT_EQ(played.find("alert"), std::string::npos) << played.substr(0, 300);
-    for (const char* name : {"Crowd.bmp", "Crowd1.bmp", "Crowd1000.bmp", "Crowd1001.bmp"})
+    for (const char* name : {"Crowd.BMP", "Crowd1.BMP", "Crowd1000.BMP", "Crowd1001.BMP"})
         EXPECT_TRUE(std::filesystem::exists(outPath(name))) << name;
-    EXPECT_FALSE(std::filesystem::exists(outPath("Crowd1002.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Crowd1002.BMP")));
 }
 
 // A bitmap whose header leaves its image size and colour count at 0 goes out with what they stand for.
@@ -420,7 +442,7 @@ TEST_F(ExportMedia, AnExportedBitmapsHeaderGivesItsImageSizeAndColourCount) {
         uint32_t imageSize;
         uint32_t colors;
     };
-    for (const Written& expected : {Written{"Mono.bmp", 32, 2}, Written{"Mono1.bmp", 64, 256}}) {
+    for (const Written& expected : {Written{"Mono.BMP", 32, 2}, Written{"Mono1.BMP", 64, 256}}) {
         const Result<Bytes> bmp = fsReadFile(fileRefFromHost(outPath(expected.name)));
         ASSERT_TRUE(bmp) << expected.name;
         ByteReader header(ByteView(*bmp).subspan(14));
@@ -451,9 +473,9 @@ TEST_F(ExportMedia, ADisplayOfMoreThan2000BitmapsFailsWithTooManyObjects) {
               std::string::npos)
         << played.substr(0, 300);
     EXPECT_EQ(played.find("alert Export Media failed at icon \"Full\""), std::string::npos);
-    for (const char* name : {"Full.bmp", "Full1999.bmp", "Full.png", "Over1999.bmp"})
+    for (const char* name : {"Full.BMP", "Full1999.BMP", "Full.PNG", "Over1999.BMP"})
         EXPECT_TRUE(std::filesystem::exists(outPath(name))) << name;
-    EXPECT_FALSE(std::filesystem::exists(outPath("Over2000.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(outPath("Over2000.BMP")));
 }
 
 TEST_F(ExportMedia, ARelativeFolderStartsAtTheProgramsFolderUntilTheCourseIsSaved) {
@@ -466,7 +488,7 @@ TEST_F(ExportMedia, ARelativeFolderStartsAtTheProgramsFolderUntilTheCourseIsSave
     const std::string played = play("menu File/Export Media...\nset #5 = media/clips\nanswer Yes\npress OK");
     EXPECT_NE(played.find("alert Output folder media/clips does not exist."), std::string::npos) << played;
     EXPECT_EQ(expSettings().folder, "media\\clips");
-    EXPECT_TRUE(std::filesystem::exists(folder.hostPath("media/clips/Tune.wav"))) << played;
+    EXPECT_TRUE(std::filesystem::exists(folder.hostPath("media/clips/Tune.WAV"))) << played;
     EXPECT_EQ(valueOf("menu File/Export Media...\nget #5"), "media/clips");
 }
 
@@ -494,7 +516,7 @@ TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {
         play("menu File/Export Media...\npress Link to Exported Files\nset #5 = " + folder.hostPath("made") +
              "\nanswer Yes\npress OK");
     EXPECT_TRUE(std::filesystem::is_directory(folder.hostPath("made")));
-    EXPECT_TRUE(std::filesystem::exists(folder.hostPath("made/Tune.wav"))) << played;
+    EXPECT_TRUE(std::filesystem::exists(folder.hostPath("made/Tune.WAV"))) << played;
     EXPECT_FALSE(expSettings().link);
     EXPECT_EQ(valueOf("menu File/Export Media...\nget #10"), "off");
 

@@ -32,10 +32,10 @@ void readBack(const TempFolder& out) {
     for (const auto& entry : std::filesystem::directory_iterator(out.hostPath())) {
         const std::string name = entry.path().filename().string();
         const FileRef file = out.ref(name);
-        if (entry.path().extension() == ".bmp" && !impReadPictureFile(file)) std::abort();
+        if (entry.path().extension() == ".BMP" && !impReadPictureFile(file)) std::abort();
         const std::string bytes = out.read(name);
         const ByteView read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        if (entry.path().extension() == ".wav" && !storedSoundFromFile(read)) std::abort();
+        if (entry.path().extension() == ".WAV" && !storedSoundFromFile(read)) std::abort();
     }
 }
 

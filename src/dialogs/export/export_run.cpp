@@ -181,19 +181,14 @@ Error exportDisplay(ExportRun& run, IconId icon) {
     return expLinkDisplay(icon, *picture, exporter.files());
 }
 
-/// An imported sound's file as it was, with the extension of its format (or of the file it came from); a
-/// sound of an earlier version as a WAVE file.
+/// An imported sound's file as it was, with the extension of its format; a sound of an earlier version as a
+/// WAVE file. A sound whose format the media services cannot name has no file to go to.
 Result<FileRef> writeSoundFile(ExportRun& run, IconId icon) {
     int32_t counter = 0;
     if (const std::optional<MediaElement> element = exSoundElement(icon)) {
         const MediaRef& ref = *element->ref();
-        Result<FileRef> file =
+        const Result<FileRef> file =
             expFileForFormat(run.folder, titleGet(icon), ref.formatName().valueOr({}), false, counter);
-        // A sound whose format the media services do not name keeps the extension of the file it came from.
-        if (!file && file.error() == Error::ZorbNotFound && ref.file() &&
-            !fileRefGetExtension(*ref.file()).empty())
-            file = expWriteNumbered(run.folder, titleGet(icon), textToLower(fileRefGetExtension(*ref.file())),
-                                    false, counter);
         if (!file) return file;
         if (const Error error = ref.writeToFile(*file, false, writingProgress(run, icon)); failed(error))
             return error;

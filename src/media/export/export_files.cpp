@@ -90,8 +90,7 @@ Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, 
 
 Result<FileRef> expFileForFormat(const FileRef& folder, std::string_view title, std::string_view format,
                                  bool numbered, int32_t& counter) {
-    // Lower case, as the program's other files.
-    const std::string extension = textToLower(mediaFormatExtension(format));
+    const std::string extension = mediaFormatExtension(format);
     if (extension.empty()) return Error::ZorbNotFound;
     return expWriteNumbered(folder, title, extension, numbered, counter);
 }

@@ -15,14 +15,15 @@ namespace loom {
 /// numbered name keeps only the first four characters of the title, and loses its digits too.
 std::string expFileBase(std::string_view title, bool numbered, bool replaceSpaces = true);
 
-/// A name in `folder` that no file has yet: "Intro.wav", then "Intro1.wav", "Intro2.wav"; numbered ones
-/// "Walk0000.bmp". The numbers go on from `counter`, which is handed back as the next one to try, so that
+/// A name in `folder` that no file has yet: "Intro.WAV", then "Intro1.WAV", "Intro2.WAV"; numbered ones
+/// "Walk0000.BMP". The numbers go on from `counter`, which is handed back as the next one to try, so that
 /// the files of one icon find their names at once. `LibraryNotFound` after 1000 names that are taken.
 Result<FileRef> expWriteNumbered(const FileRef& folder, std::string_view title, std::string_view extension,
                                  bool numbered, int32_t& counter);
 
 /// The file in `folder` for media of the format, named as `expWriteNumbered` names it, with the extension
-/// that the media services give for the format, in lower case. `ZorbNotFound` when they give none.
+/// that the media services give for the format, as they give it ("WAV" for a sound). `ZorbNotFound` when they
+/// give none.
 Result<FileRef> expFileForFormat(const FileRef& folder, std::string_view title, std::string_view format,
                                  bool numbered, int32_t& counter);
 

@@ -764,8 +764,8 @@ TEST_F(Packaging, ALongOperationCancelledAtItsFirstStepLeavesTheCourseAndItsFile
         {"the media",
          false,
          exportAll,
-         {"media", "media/Page.bmp"},
-         {"media", "media/First.bmp", "media/Page.bmp", "media/Second.bmp"}},
+         {"media", "media/Page.BMP"},
+         {"media", "media/First.BMP", "media/Page.BMP", "media/Second.BMP"}},
         {"a library by itself",
          true,
          "menu File/Publish/Package...\nset Use Default Name = on\ncancelopening\npress Save File & "
