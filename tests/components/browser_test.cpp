@@ -1,68 +1,77 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "components/core/kov_core.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
 #include "platform/system/browser.h"
-#include "support/patience.h"
-#include "support/temp_folder.h"
+#include "platform/system/paths.h"
+#include "support/stand_in_browser.h"
 
 namespace loom {
 namespace {
 
-// A browser that writes how many arguments it got, and each on a line of its own.
-struct FakeBrowser : testing::Test {
+struct Browser : testing::Test {
     PluginFolder plugins;
-    TempFolder folder;
 
-    void SetUp() override {
-        // Written aside and moved into place, so that the test never reads a half-written answer.
-        folder.write("browser",
-                     "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
-        std::filesystem::permissions(folder.hostPath("browser"), std::filesystem::perms::owner_all);
-        setBrowserForTesting(folder.path("browser"));
-        ASSERT_TRUE(kovHostStartup());
-    }
-    void TearDown() override { setBrowserForTesting({}); }
+    void SetUp() override { ASSERT_TRUE(kovHostStartup()); }
 
-    std::string received() {
-        (void)test::waitUntil([&] { return folder.has("browser.out"); });
-        return folder.has("browser.out") ? folder.read("browser.out") : "";
+    static KovResult open(const char* url) {
+        KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
+        return browser ? browser->Open(browser.get(), url) : KOV_E_NO_INTERFACE;
     }
 };
 
-TEST_F(FakeBrowser, AUrlIsOneArgumentOfTheBrowser) {
-    KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
-    ASSERT_TRUE(browser);
-    // Nothing of it reaches a shell: blanks, quotes and the characters a shell acts on arrive as they are.
-    const std::string url = "https://example.org/a b\"c;d'e$(touch f)`g`&h|i*<j>k\\l%20m";
-    EXPECT_EQ(browser->Open(browser.get(), url.c_str()), KOV_OK);
-    EXPECT_EQ(received(), "1\n" + url + "\n");
+// The desktop's program for web pages gets each URL as its one argument, whatever the URL names: nothing of
+// it reaches a shell, and a file's URL does not start the file's own program.
+TEST_F(Browser, AUrlIsOneArgumentOfTheDesktopsProgramForWebPages) {
+    StandInBrowser browser;
+    for (const std::string url : {"https://example.org/a b\"c;d'e$(touch f)`g`&h|i*<j>k\\l%20m",
+                                  "file:///usr/bin/env", "FILE:///tmp/setup.sh"}) {
+        EXPECT_EQ(open(url.c_str()), KOV_OK);
+        EXPECT_EQ(browser.arguments(), std::vector<std::string>{url});
+    }
 }
 
-TEST_F(FakeBrowser, OnlyWebAndFileUrlsAreOpened) {
-    KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
-    ASSERT_TRUE(browser);
+TEST_F(Browser, OnlyWebAndFileUrlsAreOpened) {
+    StandInBrowser browser;
     for (const char* url : {"-new-window", "javascript:alert(1)", "mailto:a@b", "", "ftp://x"})
-        EXPECT_EQ(browser->Open(browser.get(), url), KOV_E_BAD_ARGUMENT) << url;
-    EXPECT_EQ(browser->Open(browser.get(), nullptr), KOV_E_BAD_ARGUMENT);
-    EXPECT_FALSE(folder.has("browser.out"));
+        EXPECT_EQ(open(url), KOV_E_BAD_ARGUMENT) << url;
+    EXPECT_EQ(open(nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_FALSE(browser.started());
 }
 
-TEST_F(FakeBrowser, WithoutTheProgramThereIsNoBrowser) {
-    BrowserInfo found;
-    ASSERT_TRUE(kovBrowserFind(found));
-    EXPECT_EQ(found.program, folder.path("browser"));
-    EXPECT_EQ(found.service, "browser");
-    for (const std::string& missing : {folder.path("missing"), std::string("no-such-opener-here")}) {
-        setBrowserForTesting(missing);
-        EXPECT_FALSE(kovBrowserFind(found)) << missing;
-        EXPECT_EQ(found.program + found.service, "");
-        KovPtr<KovBrowser> browser = kovMake<KovBrowser>(CLSID_KovHostServices, IID_KovBrowser);
-        ASSERT_TRUE(browser);
-        EXPECT_EQ(browser->Open(browser.get(), "http://example.org"), KOV_E_WRONG_STATE);
+// The program is what the entry's command starts: a path in double quotes, or the first word.
+TEST_F(Browser, TheBrowserIsTheProgramOfTheDesktopsCommandForWebPages) {
+    const struct {
+        std::string command;
+        std::string program;
+        std::string service;
+    } cases[] = {
+        {"\"/opt/Program Files/Browser/browse.exe\" -nohome",
+         pathFromHost("/opt/Program Files/Browser/browse.exe"), "browse"},
+        {" \t/B/view.exe %u", pathFromHost("/B/view.exe"), "view"},
+        {"\"/opt/open ended", pathFromHost("/opt/open ended"), "open ended"},
+        {"web-pages.bin --new-tab %U", "web-pages.bin", "web-pages"},
+    };
+    for (const auto& entry : cases) {
+        StandInBrowser browser(0, true, entry.command);
+        BrowserInfo found;
+        ASSERT_TRUE(kovBrowserFind(found)) << entry.command;
+        EXPECT_EQ(found.program, entry.program);
+        EXPECT_EQ(found.service, entry.service);
+        EXPECT_EQ(kovBrowserCommand(), entry.program);
+    }
+}
+
+// Without a program for web pages there is no browser; one that cannot be started is told as well.
+TEST_F(Browser, WithoutTheDesktopsProgramThereIsNoBrowser) {
+    for (const bool registered : {false, true}) {
+        StandInBrowser browser(0, registered, "/no/such/browser %u");
+        BrowserInfo found;
+        EXPECT_EQ(kovBrowserFind(found), registered);
+        EXPECT_EQ(found.service, registered ? "browser" : "");
+        EXPECT_EQ(open("http://example.org"), KOV_E_WRONG_STATE);
+        EXPECT_FALSE(browser.started());
     }
 }
 

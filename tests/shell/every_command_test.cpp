@@ -12,7 +12,7 @@
 #include "shell/menus/menu_bar.h"
 #include "shell/menus/submenus.h"
 #include "support/application_test.h"
-#include "support/stand_in_program.h"
+#include "support/stand_in_browser.h"
 #include "text/fonts/font_choices.h"
 #include "toolkit/dialog/dialogs.h"
 #include "toolkit/menus/font_menu.h"
@@ -373,7 +373,7 @@ private:
     }
 
     // The browser and the mail program that help and Send Mail start.
-    StandInProgram browser_{"xdg-open"};
+    StandInBrowser browser_;
     StandInProgram mailer_{"xdg-email"};
     Overview arranged_;
     int questions_ = 0;

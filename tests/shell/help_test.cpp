@@ -22,7 +22,7 @@
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
-#include "support/stand_in_program.h"
+#include "support/stand_in_browser.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/help/context_help.h"
 #include "toolkit/help/help_map.h"
@@ -64,7 +64,7 @@ protected:
         play("wait 10");
     }
 
-    StandInProgram browser{"xdg-open"};
+    StandInBrowser browser;
 };
 
 /// Every question that the program can ask comes to a page of help.map whose file and place exist.
@@ -214,7 +214,7 @@ TEST_F(HelpPages, AFramesetBesideTheCourseServesWhenTheProgramHasNone) {
 }
 
 TEST_F(HelpPages, AnOpenerThatFindsNoBrowserIsToldAsAMissingBrowser) {
-    StandInProgram noBrowser{"xdg-open", /*exitStatus=*/3};
+    StandInBrowser noBrowser{/*exitStatus=*/3};
     AlertRecorder alerts;
     play("menu Help/Courseloom Help Pages...");
     (void)noBrowser.arguments();

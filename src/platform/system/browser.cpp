@@ -1,5 +1,6 @@
 #include "platform/system/browser.h"
 
+#include "platform/system/desktop_apps.h"
 #include "platform/system/paths.h"
 #include "platform/text/code_page.h"
 
@@ -8,10 +9,8 @@ namespace {
 
 constexpr std::string_view kSchemes[] = {"http://", "https://", "file:"};
 constexpr size_t kLongestScheme = 8;
-
-struct Browser {
-    std::string testProgram;
-} browserState;
+constexpr std::string_view kWebPageType = "text/html";
+constexpr std::string_view kBlanks = " \t";
 
 bool isWebUrl(std::string_view url) {
     const std::string lower = textToLower(url.substr(0, kLongestScheme));
@@ -28,16 +27,29 @@ std::string baseNameOf(std::string_view program) {
     return std::string(name.substr(0, name.rfind('.')));
 }
 
+/// The program that a command line starts, as host text.
+std::string_view programOfCommand(std::string_view command) {
+    const size_t start = command.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) return {};
+    command.remove_prefix(start);
+    if (command.front() == '"') return command.substr(1, command.find('"', 1) - 1);
+    return command.substr(0, command.find_first_of(kBlanks));
+}
+
 }  // namespace
+
+std::string kovBrowserCommand() {
+    const std::string program(programOfCommand(desktopOpenCommand(kWebPageType)));
+    if (program.empty()) return {};
+    return findPathSeparator(program) == std::string_view::npos ? nameFromHost(program)
+                                                                : pathFromHost(program);
+}
 
 bool kovBrowserFind(BrowserInfo& browser) {
     browser = {};
-    const std::string program =
-        browserState.testProgram.empty() ? std::string(kDesktopOpener) : browserState.testProgram;
-    const bool named = findPathSeparator(program) == std::string_view::npos;
-    if (!(named ? isProgramOnPath(program) : isProgramFile(program))) return false;
-    browser.program = program;
-    browser.service = baseNameOf(program);
+    browser.program = kovBrowserCommand();
+    if (browser.program.empty()) return false;
+    browser.service = baseNameOf(browser.program);
     return true;
 }
 
@@ -46,7 +58,5 @@ Result<ProcessId> kovBrowserOpenUrl(const BrowserInfo& browser, std::string_view
     if (browser.program.empty()) return Error::NoApplication;
     return startProgram(browser.program, {toUtf8(url)});
 }
-
-void setBrowserForTesting(std::string_view program) { browserState.testProgram = program; }
 
 }  // namespace loom

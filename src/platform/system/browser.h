@@ -11,19 +11,23 @@
 namespace loom {
 
 struct BrowserInfo {
-    std::string program;  ///< What starts the user's browser: the desktop's opener of web pages.
+    std::string program;  ///< The browser program that the desktop opens web pages with, or empty.
     std::string service;  ///< Its file name, without folder and extension.
 };
 
-/// False, with both texts empty, when there is no browser to start: the opener is not installed.
+/// The program of the desktop's open command for web pages (".htm" files): after leading blanks and tabs,
+/// what a double quote begins, up to the closing one or the end, else the run up to the next blank or tab.
+/// A full path, in the program's form, or a name to be found along PATH; empty when there is no command.
+std::string kovBrowserCommand();
+
+/// False, with both texts empty, when the desktop names no program for web pages.
 bool kovBrowserFind(BrowserInfo& browser);
+/// The same, for the help system.
+inline bool kovBrowserLocate(BrowserInfo& browser) { return kovBrowserFind(browser); }
 
-/// Starts the browser with the URL as its one argument, without a shell. Only http, https and file URLs,
-/// none that begins with "-". `Error::InvalidArgument` for another URL, `Error::NoApplication` for a record
-/// without a program, else why the start failed.
+/// Starts the browser program with the URL as its one argument, without a shell, so that the URL never
+/// chooses the program. Only http, https and file URLs, none that begins with "-". `Error::InvalidArgument`
+/// for another URL, `Error::NoApplication` for a record without a program, else why the start failed.
 Result<ProcessId> kovBrowserOpenUrl(const BrowserInfo& browser, std::string_view url);
-
-/// For tests: the program that stands for the browser; empty goes back to the desktop's.
-void setBrowserForTesting(std::string_view program);
 
 }  // namespace loom

@@ -148,7 +148,7 @@ void helpShowId(HelpId id, bool newWindow) {
     if (helpWriteContextFile(page) != ContextWrite::Written || !writeFramesetCopy()) return;
     const std::string frameset = cacheFolder() + std::string(kFramesetName);
     BrowserInfo browser;
-    const Result<ProcessId> opener = kovBrowserFind(browser)
+    const Result<ProcessId> opener = kovBrowserLocate(browser)
                                          ? kovBrowserOpenUrl(browser, urlFromPath(frameset))
                                          : Result<ProcessId>(Error::NoApplication);
     if (opener) {
