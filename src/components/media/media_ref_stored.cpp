@@ -6,6 +6,7 @@
 
 #include "components/media/media_ref.h"
 #include "components/services/viewer_service.h"
+#include "storage/container/record_type.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 #include "toolkit/controls/progress.h"
@@ -80,7 +81,12 @@ public:
         return MediaRef::deleteStored();
     }
 
-    bool hasData() const override { return record_.number() != 0 && rmRecordExists(record_); }
+    /// Only a record of imported media is theirs (of the sprites' type in files of earlier versions): a
+    /// number that names another kind of record, as a damaged or reused number may, binds nothing, so that
+    /// its bytes are neither shown nor deleted.
+    bool hasData() const override {
+        return record_.number() != 0 && isImportedMediaType(rmRecordType(record_));
+    }
 
     int32_t dataSize(bool loaded) const override {
         if (!hasData()) return 0;

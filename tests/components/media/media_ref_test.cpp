@@ -119,6 +119,28 @@ TEST_F(MediaRefs, StoredFormsOfTheWrongSizeAreRefused) {
     EXPECT_EQ(opened(MediaRefKind::Temporary, display)->write(out, false), Error::LibraryNotFound);
 }
 
+// A stored record number that names a record of another kind, as a damaged file or a number used again
+// may, binds nothing: its bytes are not taken for the media, and deleting the media leaves it alone. Files
+// of earlier versions kept imported media in records of the sprites' type.
+TEST_F(MediaRefs, ImportedDataBindOnlyARecordOfImportedMedia) {
+    auto imported = opened(MediaRefKind::ImportedData, display);
+    ASSERT_EQ(imported->load(pngBytes(), "PNG"), Error::None);
+    const Bytes form = stored(*imported);
+    for (const RecordType type : {kSoundMediaRecord, RecordType::SpriteMedia}) {
+        const Result<RecordId> other = rmNewRecord(display.file(), type, Bytes{1, 2, 3});
+        ASSERT_TRUE(other);
+        Bytes naming = form;
+        writeAt(naming, naming.size() - sizeof(uint32_t)).u32(other->number());
+        auto bound = opened(MediaRefKind::ImportedData, display);
+        ASSERT_EQ(bound->read(naming), Error::None);
+        const bool ours = type == RecordType::SpriteMedia;
+        EXPECT_EQ(bound->hasData(), ours) << int(type);
+        EXPECT_EQ(bound->media().valueOr({}), ours ? (Bytes{1, 2, 3}) : Bytes()) << int(type);
+        EXPECT_EQ(bound->deleteStored(), Error::None);
+        EXPECT_EQ(rmRecordExists(*other), !ours) << int(type);
+    }
+}
+
 TEST_F(MediaRefs, MediaReadThroughAPluginAreStoredWhole) {
     auto read = opened(MediaRefKind::PluginRead, display);
     ASSERT_EQ(read->load(Bytes{1, 2, 3}, "kKovCfFormat_BMP"), Error::None);
