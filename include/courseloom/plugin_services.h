@@ -92,7 +92,8 @@ struct KovHandleIndexVtbl {
 };
 
 /* The program's progress dialog, one at a time. Its caption and its second line take at most 63 bytes of a
- * text; the bar shows done of total. */
+ * text; the bar shows done of total. A text that cannot be read is refused with KOV_E_BAD_ARGUMENT, and the
+ * dialog keeps what it showed. */
 KOV_INTERFACE(KovProgress);
 struct KovProgressVtbl {
     KOV_UNKNOWN_SLOTS(KovProgress);

@@ -559,6 +559,12 @@ TEST_F(PluginProgress, TheDialogShowsTheTitleTextAndBarThatAPlugInGives) {
     EXPECT_EQ(windowText(dialog), title.substr(0, 63));
     EXPECT_EQ(dlgGetItemText(dialog, 102), text.substr(0, 63));
     EXPECT_EQ(progressBarPosition(dlgItem(dialog, 103)), 333);
+    // A text that leads nowhere readable is refused, and the dialog keeps what it showed.
+    const auto* unreadable = reinterpret_cast<const char*>(16);
+    EXPECT_EQ(progress->SetTitle(progress.get(), unreadable), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(progress->SetText(progress.get(), unreadable), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(windowText(dialog), title.substr(0, 63));
+    EXPECT_EQ(dlgGetItemText(dialog, 102), text.substr(0, 63));
     EXPECT_EQ(progress->Pump(progress.get()), 0);
     leaveShot("plugin_progress");
     EXPECT_EQ(progress->SetPosition(progress.get(), 5, 0), KOV_OK);

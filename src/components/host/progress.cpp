@@ -4,6 +4,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "core/text/strings.h"
+#include "platform/system/shared_library.h"
 #include "toolkit/controls/progress.h"
 
 namespace loom {
@@ -12,9 +13,25 @@ namespace {
 constexpr int kRange = 1000;
 constexpr size_t kLongestText = 63;
 
-std::string cut(const char* text) {
-    const std::string_view whole = text ? text : "";
-    return std::string(whole.substr(0, strFitBytes(whole, kLongestText)));
+/// The part of a plug-in's text that the dialog shows; none when the text leads nowhere readable. A null
+/// text shows nothing.
+std::optional<std::string> cut(const char* text) {
+    if (!text) return std::string();
+    // One byte past the longest shown, so that a double-byte character there is not split.
+    const std::optional<std::string> read = readModuleText(text, kLongestText + 1);
+    if (!read) return std::nullopt;
+    return read->substr(0, strFitBytes(*read, kLongestText));
+}
+
+/// Shows a plug-in's text with `show`; an unreadable one is refused and the dialog keeps what it showed.
+template <typename Show>
+KovResult showText(const char* text, Show show) {
+    return kovShield(KOV_OK, [&] {
+        const std::optional<std::string> shown = cut(text);
+        if (!shown) return KOV_E_BAD_ARGUMENT;
+        show(*shown);
+        return KOV_OK;
+    });
 }
 
 KovResult progressOpen(KovProgress*, int32_t showStop) {
@@ -24,11 +41,11 @@ KovResult progressOpen(KovProgress*, int32_t showStop) {
 }
 
 KovResult progressTitle(KovProgress*, const char* text) {
-    return kovShield(KOV_OK, [&] { return thermSetTitle(cut(text)), KOV_OK; });
+    return showText(text, [](const std::string& shown) { thermSetTitle(shown); });
 }
 
 KovResult progressText(KovProgress*, const char* text) {
-    return kovShield(KOV_OK, [&] { return thermSetText(cut(text)), KOV_OK; });
+    return showText(text, [](const std::string& shown) { thermSetText(shown); });
 }
 
 KovResult progressPosition(KovProgress*, uint32_t done, uint32_t total) {
