@@ -86,7 +86,7 @@ KovResult getLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept
         const std::optional<std::string> path = link.pathText();
         if (!path || path->empty()) return KOV_E_BAD_ARGUMENT;
         if (link.isUrl()) return setFileSpecText(fileSpec, *path, KOV_FILE_SPEC_URL);
-        FileRef file = fileRefFromPath(mediaLinkNormalizePath(*path));
+        FileRef file = fileRefFromPath(mlinkNormalizePath(*path));
         if (!fileIsUntitled(owner.icon().file())) fileRefResolveAgainstDefault(file);
         std::string full = fileRefGetAbsolutePath(file);
         if (full.size() >= KOV_FILE_SPEC_MAX_TEXT) return KOV_E_BAD_ARGUMENT;

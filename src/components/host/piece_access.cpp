@@ -212,7 +212,7 @@ KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t si
     if (!name || !buffer || size < 1 || std::strlen(name) > kMaxPathLength) return KOV_E_BAD_ARGUMENT;
     buffer[0] = 0;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        const std::optional<FileRef> found = fileLocate(fileRefFromPath(mediaLinkNormalizePath(name)));
+        const std::optional<FileRef> found = fileLocate(fileRefFromPath(mlinkNormalizePath(name)));
         if (!found) return KOV_E_NOT_FOUND;
         // In the host's form, which the plug-in can open; an address stays as it is.
         const std::string absolute = fileRefAbsolute(*found).path;

@@ -53,7 +53,7 @@ std::string withBackslashes(std::string text) {
 
 bool mediaLinkIsAddress(std::string_view text) { return urlHasScheme(text, kMediaLinkSchemes); }
 
-std::string mediaLinkNormalizePath(std::string_view text) {
+std::string mlinkNormalizePath(std::string_view text) {
     if (mediaLinkIsAddress(text)) return std::string(text);
     const bool colonsFollow = text.find(':', kDriveEnd + 1) != std::string_view::npos;
     if (text.size() > kDriveEnd && text[1] == ':' && (text[2] == '\\' || text[2] == '/'))
@@ -185,7 +185,7 @@ std::optional<std::string> MediaLink::pathText() const {
 std::optional<FileRef> MediaLink::file() const {
     const std::optional<std::string> path = pathText();
     if (!path || path->empty()) return std::nullopt;
-    return mediaLinkIsAddress(*path) ? fileRefFromUrl(*path) : fileRefFromPath(mediaLinkNormalizePath(*path));
+    return mediaLinkIsAddress(*path) ? fileRefFromUrl(*path) : fileRefFromPath(mlinkNormalizePath(*path));
 }
 
 bool MediaLink::isUrl() const {

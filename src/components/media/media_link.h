@@ -49,7 +49,7 @@ inline constexpr char kMediaLinkExpressionMark = '=';
 
 /// A linked path as other systems store it, in the drive form: ":Media:Pict" is ".\Media\Pict", "::Pict" is
 /// "..\Pict", and "C:\a:b" is "C:\a\b". Addresses and other paths stay as they are.
-std::string mediaLinkNormalizePath(std::string_view text);
+std::string mlinkNormalizePath(std::string_view text);
 
 class MediaLink {
 public:

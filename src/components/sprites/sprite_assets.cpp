@@ -240,7 +240,7 @@ std::optional<std::string> linkedMediaPath(IconId icon, int32_t caps) {
     if ((caps & KOV_SPRITE_CAP_NO_LINKED_MEDIA) || !iconHasMediaLink(icon)) return std::nullopt;
     const std::optional<std::string> path = MediaLink(icon, PropertyTag::MediaFile).pathText();
     if (!path || path->empty()) return std::nullopt;
-    return mediaLinkNormalizePath(*path);
+    return mlinkNormalizePath(*path);
 }
 
 /// The asset reads its media from an open stream, which is closed afterwards.

@@ -99,7 +99,7 @@ std::optional<bool> sfSpriteSetIconProperty(IconId icon, SymbolId name, const Va
     const KovResult result = node->setProp(name, value);
     if (result == KOV_E_NO_SUCH_PROPERTY && namesLinkedFile(icon, name)) {
         // The file that a linked asset reads is the icon's link, a path in the program's form.
-        const std::string file = mediaLinkNormalizePath(strCopyN(valueToText(value), kLongestLinkText + 1));
+        const std::string file = mlinkNormalizePath(strCopyN(valueToText(value), kLongestLinkText + 1));
         if (failed(MediaLink(icon, PropertyTag::MediaFile).storeText(exprQuoteString(file)))) return false;
         iconChanged(icon);
         (void)node->reloadMedia();

@@ -15,7 +15,7 @@ bool symbolIs(SymbolId symbol, std::string_view name) {
 Result<FileRef> sfFileArgument(std::string_view name) {
     if (name.size() > kMaxPathLength) return Error::InvalidArgument;
     // A path as other platforms store it, with colons for separators, names the same file here.
-    FileRef file = fileRefFromPath(mediaLinkNormalizePath(name));
+    FileRef file = fileRefFromPath(mlinkNormalizePath(name));
     if (fileRefGetFolder(file).empty()) fileRefSetFolder(file, fileRefGetFolder(currentCourse().ref));
     fileRefResolveAgainstDefault(file);
     return file;

@@ -281,7 +281,7 @@ TEST(MediaLinkPaths, ColonPathsBecomeDrivePaths) {
         {"file:///tmp/a", "file:///tmp/a"}, {"media\\dot.txt", "media\\dot.txt"},
         {"C://a:b", "C:\\\\a\\b"},
     };
-    for (const auto& [stored, path] : cases) EXPECT_EQ(mediaLinkNormalizePath(stored), path) << stored;
+    for (const auto& [stored, path] : cases) EXPECT_EQ(mlinkNormalizePath(stored), path) << stored;
 }
 
 }  // namespace
