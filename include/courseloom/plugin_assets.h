@@ -102,6 +102,8 @@ KOV_INTERFACE(KovAssetChanges2);
 struct KovAssetChanges2Vtbl {
     KOV_UNKNOWN_SLOTS(KovAssetChanges2);
     KOV_ASSET_CHANGES_SLOTS(KovAssetChanges2);
+    /* Has the asset read its media again from where they are kept; KOV_E_NOT_FOUND when they are linked to a
+     * file that, or whose folder, is not there. */
     KovResult (*ReloadMedia)(KovAssetChanges2* self);
     KovResult (*FlushMedia)(KovAssetChanges2* self);
 };

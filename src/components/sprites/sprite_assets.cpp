@@ -260,6 +260,12 @@ KovResult readMediaFromUrl(KovAsset* asset, const std::string& url) {
     return readMediaFromStream(asset, raw);
 }
 
+/// Why a linked file could not be read, as opening it for the asset answers: a file or folder that is not
+/// there is not found.
+KovResult linkedFileFailure(Error error) {
+    return error == Error::PathNotFound ? KOV_E_NOT_FOUND : kovErrorToResult(error);
+}
+
 /// A relative path starts at the course's folder; a file that is not there is looked for where media
 /// files are found. The asset reads whatever the file holds, nothing included, so that an emptied file does
 /// not leave it showing what it read before.
@@ -267,7 +273,7 @@ KovResult readMediaFromFile(KovAsset* asset, const std::string& path) {
     FileRef file = fileRefFromPath(path);
     fileRefResolveAgainstDefault(file);
     const Result<Bytes> bytes = fsReadFile(fileLocate(file).value_or(file));
-    if (!bytes) return kovErrorToResult(bytes.error());
+    if (!bytes) return linkedFileFailure(bytes.error());
     const KovPtr<KovStream> stream = kovReadingStream(*bytes);
     if (!stream) return KOV_E_OUT_OF_MEMORY;
     return readMediaFromStream(asset, stream.get());

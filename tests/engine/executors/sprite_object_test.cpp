@@ -542,8 +542,8 @@ TEST_F(SpriteObjects, LinkedMediaComeFromARelativeFileAFileUrlAndTheServer) {
         {"file://" + folder.hostPath("far.txt"), KOV_OK, "by file URL"},
         {server.url("/dot.txt"), KOV_OK, "served"},
         {server.url("/missing.txt"), KOV_E_STREAM_IO, ""},
-        // No web address: a scheme that no download reads is taken as a path, which names no file here.
-        {"ftp://127.0.0.1/dot.txt", KOV_E_WRONG_STATE, ""},
+        // No web address: a scheme that no download reads is taken as a path, whose folder is not here.
+        {"ftp://127.0.0.1/dot.txt", KOV_E_NOT_FOUND, ""},
         {"media\\gone.txt", kovErrorToResult(Error::FileNotFound), ""},
     };
     for (const Case& c : cases) {
