@@ -119,11 +119,8 @@ public:
                         PigSpritePass pass) override {
         const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
         if (element && mediaElemIsPluginMedia(*element)) {
-            const PluginSpriteUse use{.data = sprite.data,
-                                      .element = *element,
-                                      .rect = sprite.rect,
-                                      .style = style,
-                                      .running = pass == PigSpritePass::Running};
+            const PluginSpriteUse use{
+                .data = sprite.data, .element = *element, .rect = sprite.rect, .style = style};
             // The placeholder stands for a sprite that could not be made; the area of one that fails to
             // draw is left as it was.
             if (!pluginSpriteDraw(dc, use).has_value() && pass == PigSpritePass::Editing)

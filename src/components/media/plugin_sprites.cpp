@@ -239,7 +239,9 @@ std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
     if (!placed) return false;
     const KovRect source = kovRectOf(placed->source);
     const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
-    const KovSpriteEventMode mode = zorbSpriteMode(use.running);
+    // Told as a Sprite icon's sprite is: running only while the piece runs, not while it is paused.
+    const SpriteHostHooks& hooks = spriteHostHooks();
+    const KovSpriteEventMode mode = zorbSpriteMode(hooks.running && hooks.running());
     KovPtr<KovGraphics> context = kovNewDrawContext(dc);
     if (!context) return false;
     KovSpriteInstance* raw = sprite->sprite.get();

@@ -35,7 +35,6 @@ struct PluginSpriteUse {
     const MediaElement& element;
     Rect rect;
     GraphicStyle style;
-    bool running = false;
 };
 
 /// Draws through the plug-in: whether it drew; none, with nothing drawn, when no instance could be had. A

@@ -246,6 +246,27 @@ TEST_F(PictureSprites, InTheEditorASpriteThatCannotBeMadeIsPickedUpOnItsPlacehol
     play("endedit");
 }
 
+// The plug-in is told that the piece runs while it runs, and not while it is paused or its display edited.
+TEST_F(PictureSprites, TheSpriteIsToldWhetherThePieceRuns) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    play("restart\nwait 300");
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    const auto redrawnRunning = [&] {
+        dot().lastDrawMode = {-1, -1};
+        object->invalidate();
+        exUpdateScreen();
+        EXPECT_EQ(dot().lastDrawMode.one, 1);
+        return dot().lastDrawMode.running;
+    };
+    EXPECT_EQ(redrawnRunning(), 1);
+    play("menu Control/Pause");
+    EXPECT_EQ(redrawnRunning(), 0);
+    play("menu Control/Play\nwait 50");
+    EXPECT_EQ(redrawnRunning(), 1);
+}
+
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
     for (const auto& [mode, ink] :
          {std::pair{DrawMode::Opaque, KOV_INK_COPY}, std::pair{DrawMode::Matted, KOV_INK_MATTE},

@@ -557,7 +557,7 @@ static void paintDot(Dot* dot, KovGraphics* context, const KovRect* dest) {
 static KovResult spriteDraw(KovSpriteInstance* self, const KovSpriteDrawInfo* info, const KovSpriteEventMode* mode,
                             KovGraphics* context) {
     Sprite* sprite = (Sprite*)self;
-    (void)mode;
+    if (mode) spriteState.lastDrawMode = *mode;
     spriteState.draws++;
     spriteState.lastDraw = info->dest;
     if (info->source) spriteState.lastSource = *info->source;

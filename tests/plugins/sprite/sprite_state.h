@@ -74,6 +74,7 @@ typedef struct SpriteState {
     KovRect lastSource;        /* the part of its media that the last drawing was told to show */
     int32_t failSlot; /* set by a test: the asset's call in this slot of KovAsset answers failResult */
     KovResult failResult;
+    KovSpriteEventMode lastDrawMode; /* what the last drawing was told */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
