@@ -394,15 +394,19 @@ struct StreamCase {
     uint32_t fixed, blockSize, length, growBy, at, count;
     uint32_t written, endLength;
     KovResult result;
+    uint32_t endBlockSize;  // a growing write makes room for the data and one more step
+    uint32_t takenSize;     // a growable block is handed over as large as its data, at least 8 bytes
 };
 
 TEST_F(HostObjects, MemoryStreamWritesGrowOrStopAtTheirCapacity) {
     const StreamCase cases[] = {
-        {0, 512, 512, 1024, 512, 100, 100, 612, KOV_OK},
-        {10, 10, 0, 0, 8, 5, 2, 10, KOV_E_STREAM_NO_ROOM},
-        {10, 10, 0, 0, 12, 5, 0, 10, KOV_E_STREAM_NO_ROOM},
+        {0, 512, 512, 1024, 512, 100, 100, 612, KOV_OK, 1636, 612},
+        {0, 16, 0, 16, 0, 17, 17, 17, KOV_OK, 33, 17},
+        {0, 16, 0, 16, 0, 3, 3, 3, KOV_OK, 16, 8},
+        {10, 10, 0, 0, 8, 5, 2, 10, KOV_E_STREAM_NO_ROOM, 10, 10},
+        {10, 10, 0, 0, 12, 5, 0, 10, KOV_E_STREAM_NO_ROOM, 10, 10},
         // A block said to hold more than it does is as large as it is.
-        {10, 50, 100, 0, 40, 20, 10, 50, KOV_E_STREAM_NO_ROOM},
+        {10, 50, 100, 0, 40, 20, 10, 50, KOV_E_STREAM_NO_ROOM, 50, 50},
     };
     for (const StreamCase& test : cases) {
         KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
@@ -420,6 +424,13 @@ TEST_F(HostObjects, MemoryStreamWritesGrowOrStopAtTheirCapacity) {
         uint32_t length = 0;
         stream->Length(stream.get(), &length);
         EXPECT_EQ(length, test.endLength);
+        EXPECT_EQ(memSize(block), test.endBlockSize);
+        KovMemHandle taken = 0;
+        ASSERT_EQ(setup->TakeBlock(setup.get(), &taken, &length), KOV_OK);
+        EXPECT_EQ(taken, block.bits());
+        EXPECT_EQ(length, test.endLength);
+        EXPECT_EQ(memSize(block), test.takenSize);
+        memFree(block);
     }
 }
 
