@@ -236,7 +236,7 @@ std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
     PictureSprite* sprite = spriteFor(use);
     if (!sprite) return std::nullopt;
     const std::optional<MediaPlacement> placed = placementOf(*sprite, use);
-    if (!placed) return false;
+    if (!placed) return std::nullopt;
     const KovRect source = kovRectOf(placed->source);
     const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
     // Told as a Sprite icon's sprite is: running only while the piece runs, not while it is paused.
@@ -253,7 +253,7 @@ std::optional<bool> pluginSpriteHit(const PluginSpriteUse& use, Point point) {
     PictureSprite* sprite = spriteFor(use);
     if (!sprite) return std::nullopt;
     const std::optional<MediaPlacement> placed = placementOf(*sprite, use);
-    if (!placed) return false;
+    if (!placed) return std::nullopt;
     const KovRect source = kovRectOf(placed->source);
     const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
     int32_t hit = 0;

@@ -37,11 +37,12 @@ struct PluginSpriteUse {
     GraphicStyle style;
 };
 
-/// Draws through the plug-in: whether it drew; none, with nothing drawn, when no instance could be had. A
-/// drawing that the plug-in fails leaves what it may have drawn to it.
+/// Draws through the plug-in: whether it drew; none, with nothing drawn, when no instance could be had or
+/// its asset tells no bounds, so that where the media go is not known. A drawing that the plug-in fails
+/// leaves what it may have drawn to it.
 std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use);
 /// Whether the plug-in says that the point is on its sprite: never outside the rectangle, nor when the
-/// plug-in fails to tell; none when no instance could be had.
+/// plug-in fails to tell; none, as for drawing, when it cannot be asked.
 std::optional<bool> pluginSpriteHit(const PluginSpriteUse& use, Point point);
 /// The size of the asset's default rectangle; none when it cannot be had.
 std::optional<Size> pluginSpriteSize(const PluginSpriteUse& use);

@@ -267,6 +267,30 @@ TEST_F(PictureSprites, TheSpriteIsToldWhetherThePieceRuns) {
     EXPECT_EQ(redrawnRunning(), 1);
 }
 
+// A plug-in that fails one call of its asset leaves the image in its display to be picked up on its dot (or
+// anywhere on its placeholder) while the display is edited, shown or not in a run, and nothing behind.
+TEST_F(PictureSprites, AnAssetThatFailsACallLeavesTheImageToTheAuthorAndNothingBehind) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    pluginSpritesForget();
+    const int32_t assets = dot().assets;
+    const int32_t instances = dot().instances;
+    for (int32_t slot = 3; slot <= 25; ++slot) {
+        SCOPED_TRACE(slot);
+        dot().failResult = KovResult(0x80041234);
+        dot().failSlot = slot;
+        play("edit Dots\nwindow Presentation Window\nclick 100 100\nclick 200 174");
+        EXPECT_EQ(valueOf("objects"), "*picture 180 130 220 170");
+        play("endedit\nrestart\nwait 100");
+        EXPECT_TRUE(exFindObject(icon));
+        play("menu Control/Pause");
+        pluginSpritesForget();
+        dot().failSlot = 0;
+        EXPECT_EQ(dot().assets, assets);
+        EXPECT_EQ(dot().instances, instances);
+    }
+}
+
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
     for (const auto& [mode, ink] :
          {std::pair{DrawMode::Opaque, KOV_INK_COPY}, std::pair{DrawMode::Matted, KOV_INK_MATTE},
