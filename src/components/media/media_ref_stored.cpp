@@ -83,9 +83,12 @@ public:
 
     /// Only a record of imported media is theirs (of the sprites' type in files of earlier versions): a
     /// number that names another kind of record, as a damaged or reused number may, binds nothing, so that
-    /// its bytes are neither shown nor deleted.
+    /// its bytes are neither shown nor deleted. A record of a directory too old to tell types is taken at its
+    /// word.
     bool hasData() const override {
-        return record_.number() != 0 && isImportedMediaType(rmRecordType(record_));
+        if (record_.number() == 0) return false;
+        const RecordType type = rmRecordType(record_);
+        return isImportedMediaType(type) || (type == RecordType::Unknown && rmRecordExists(record_));
     }
 
     int32_t dataSize(bool loaded) const override {

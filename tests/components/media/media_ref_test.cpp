@@ -121,19 +121,20 @@ TEST_F(MediaRefs, StoredFormsOfTheWrongSizeAreRefused) {
 
 // A stored record number that names a record of another kind, as a damaged file or a number used again
 // may, binds nothing: its bytes are not taken for the media, and deleting the media leaves it alone. Files
-// of earlier versions kept imported media in records of the sprites' type.
+// of earlier versions kept imported media in records of the sprites' type, or in records of no type.
 TEST_F(MediaRefs, ImportedDataBindOnlyARecordOfImportedMedia) {
     auto imported = opened(MediaRefKind::ImportedData, display);
     ASSERT_EQ(imported->load(pngBytes(), "PNG"), Error::None);
     const Bytes form = stored(*imported);
-    for (const RecordType type : {kSoundMediaRecord, RecordType::SpriteMedia}) {
+    for (const RecordType type : {kSoundMediaRecord, RecordType::SpriteMedia, RecordType::Unknown}) {
         const Result<RecordId> other = rmNewRecord(display.file(), type, Bytes{1, 2, 3});
         ASSERT_TRUE(other);
+        ASSERT_EQ(rmRecordType(*other), type);
         Bytes naming = form;
         writeAt(naming, naming.size() - sizeof(uint32_t)).u32(other->number());
         auto bound = opened(MediaRefKind::ImportedData, display);
         ASSERT_EQ(bound->read(naming), Error::None);
-        const bool ours = type == RecordType::SpriteMedia;
+        const bool ours = type != kSoundMediaRecord;
         EXPECT_EQ(bound->hasData(), ours) << int(type);
         EXPECT_EQ(bound->media().valueOr({}), ours ? (Bytes{1, 2, 3}) : Bytes()) << int(type);
         EXPECT_EQ(bound->deleteStored(), Error::None);
