@@ -32,12 +32,15 @@ TEST_F(Browser, AUrlIsOneArgumentOfTheDesktopsProgramForWebPages) {
     }
 }
 
+// With a browser or without one.
 TEST_F(Browser, OnlyWebAndFileUrlsAreOpened) {
-    StandInBrowser browser;
-    for (const char* url : {"-new-window", "javascript:alert(1)", "mailto:a@b", "", "ftp://x"})
-        EXPECT_EQ(open(url), KOV_E_BAD_ARGUMENT) << url;
-    EXPECT_EQ(open(nullptr), KOV_E_BAD_ARGUMENT);
-    EXPECT_FALSE(browser.started());
+    for (const bool registered : {true, false}) {
+        StandInBrowser browser(0, registered);
+        for (const char* url : {"-new-window", "javascript:alert(1)", "mailto:a@b", "", "ftp://x"})
+            EXPECT_EQ(open(url), KOV_E_BAD_ARGUMENT) << url;
+        EXPECT_EQ(open(nullptr), KOV_E_BAD_ARGUMENT);
+        EXPECT_FALSE(browser.started());
+    }
 }
 
 // The program is what the entry's command starts: a path in double quotes, or the first word.

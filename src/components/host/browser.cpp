@@ -6,15 +6,15 @@
 namespace loom {
 namespace {
 
+// A URL that is never handed to a browser is the caller's fault, on every machine; a browser that is not
+// there or cannot start is not.
 KovResult browserOpen(KovBrowser*, const char* url) {
     if (!url) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_WRONG_STATE, [&] {
+        if (!kovBrowserTakesUrl(url)) return KOV_E_BAD_ARGUMENT;
         BrowserInfo browser;
         if (!kovBrowserFind(browser)) return KOV_E_WRONG_STATE;
-        const Result<ProcessId> started = kovBrowserOpenUrl(browser, url);
-        if (started) return KOV_OK;
-        // A URL that is never handed to a browser is the caller's fault; a browser that cannot start is not.
-        return started.error() == Error::InvalidArgument ? KOV_E_BAD_ARGUMENT : KOV_E_WRONG_STATE;
+        return kovBrowserOpenUrl(browser, url) ? KOV_OK : KOV_E_WRONG_STATE;
     });
 }
 

@@ -53,8 +53,10 @@ bool kovBrowserFind(BrowserInfo& browser) {
     return true;
 }
 
+bool kovBrowserTakesUrl(std::string_view url) { return !url.empty() && url.front() != '-' && isWebUrl(url); }
+
 Result<ProcessId> kovBrowserOpenUrl(const BrowserInfo& browser, std::string_view url) {
-    if (url.empty() || url.front() == '-' || !isWebUrl(url)) return Error::InvalidArgument;
+    if (!kovBrowserTakesUrl(url)) return Error::InvalidArgument;
     if (browser.program.empty()) return Error::NoApplication;
     return startProgram(browser.program, {toUtf8(url)});
 }

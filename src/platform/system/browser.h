@@ -25,9 +25,12 @@ bool kovBrowserFind(BrowserInfo& browser);
 /// The same, for the help system.
 inline bool kovBrowserLocate(BrowserInfo& browser) { return kovBrowserFind(browser); }
 
+/// Whether a URL may go to a browser: http, https and file URLs, none that begins with "-".
+bool kovBrowserTakesUrl(std::string_view url);
+
 /// Starts the browser program with the URL as its one argument, without a shell, so that the URL never
-/// chooses the program. Only http, https and file URLs, none that begins with "-". `Error::InvalidArgument`
-/// for another URL, `Error::NoApplication` for a record without a program, else why the start failed.
+/// chooses the program. `Error::InvalidArgument` for a URL that it does not take, `Error::NoApplication` for
+/// a record without a program, else why the start failed.
 Result<ProcessId> kovBrowserOpenUrl(const BrowserInfo& browser, std::string_view url);
 
 }  // namespace loom

@@ -897,6 +897,19 @@ static void verifyAppInfo(Verdict* verdict, KovCallback* callback) {
     let(info);
 }
 
+/* Only a URL that a browser takes goes to one, whether the machine has a browser or not: nothing here starts. */
+static void verifyBrowser(Verdict* verdict, KovCallback* callback) {
+    KovBrowser* browser = (KovBrowser*)query(callback, &IID_KovBrowser);
+    expect(verdict, browser != 0, "KovBrowser");
+    if (!browser) return;
+    expect(verdict,
+           browser->vtbl->Open(browser, 0) == KOV_E_BAD_ARGUMENT &&
+               browser->vtbl->Open(browser, "-new-window") == KOV_E_BAD_ARGUMENT &&
+               browser->vtbl->Open(browser, "javascript:alert(1)") == KOV_E_BAD_ARGUMENT,
+           "KovBrowser refusals");
+    let(browser);
+}
+
 int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* checks) {
     Verdict verdict = {0, 0, failed, size};
     KovUtilities* utilities = (KovUtilities*)query(callback, &IID_KovUtilities);
@@ -916,6 +929,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
     verifyStream(&verdict, callback);
     verifyStreamEnds(&verdict, callback);
     verifyAppInfo(&verdict, callback);
+    verifyBrowser(&verdict, callback);
     verifyDownload(&verdict, callback);
     verifyMediaServices(&verdict, callback);
     verifyAssetCallback(&verdict, callback);
