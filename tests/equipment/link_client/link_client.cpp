@@ -224,10 +224,13 @@ Bytes fromHex(const std::string& hex) {
 
 /// Serves the endpoint as the program that a copy registers with, answering every registration so.
 int playTarget(const sockaddr_un& address, uint32_t answer) {
+    // The endpoint appears under its name only once it listens, so that a caller who sees it can connect.
     const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-    unlink(address.sun_path);
-    if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listening, 1) != 0)
+    sockaddr_un binding = address;
+    std::snprintf(binding.sun_path, sizeof binding.sun_path, "%s.new", address.sun_path);
+    unlink(binding.sun_path);
+    if (bind(listening, reinterpret_cast<const sockaddr*>(&binding), sizeof binding) != 0 ||
+        listen(listening, 1) != 0 || rename(binding.sun_path, address.sun_path) != 0)
         return 2;
     servedEndpoint = address.sun_path;
     channel = accept(listening, nullptr, nullptr);
