@@ -1,9 +1,10 @@
 #include "core/memory.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
+#include <new>
+
+#include "platform/system/machine.h"
 
 namespace loom {
 namespace {
@@ -11,29 +12,68 @@ namespace {
 constexpr size_t kMinBlockSize = 8;
 constexpr size_t kMaxBlockSize = std::numeric_limits<int32_t>::max();
 constexpr size_t kWriteLimit = 0x10000;
+/// Room from which on a growing block is asked to sit in large pages.
+constexpr size_t kLargeRoom = 4 * 1024 * 1024;
 
-/// Uses the C heap because that reports a shortage instead of throwing, and can grow in place.
+/// Times that a block's bytes moved to new room.
+size_t memMoves = 0;
+
+/// The bytes of one block. A block that grows keeps room beyond its size, so that a run of small growths (a
+/// stream that is written to) moves its bytes a few times, not at every step; one that shrinks to less than
+/// half its room gives the room back. The bytes are a vector so that they can be handed over whole.
 class Block {
 public:
-    Block(void* data, size_t size) : data_(static_cast<uint8_t*>(data)), size_(size) {}
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    ~Block() { std::free(data_); }
+    /// Even a block of no bytes has an address, as the heap gave one.
+    explicit Block(Bytes data) : data_(std::move(data)) {
+        if (data_.capacity() == 0) data_.reserve(1);
+    }
 
-    ByteSpan bytes() const { return {data_, size_}; }
+    ByteSpan bytes() { return data_; }
+    Bytes release() { return std::exchange(data_, {}); }
+    void expect(size_t size) { expected_ = std::min(size, kMaxBlockSize); }
 
     bool resize(size_t size) {
-        void* moved = size <= kMaxBlockSize ? std::realloc(data_, std::max<size_t>(size, 1)) : nullptr;
-        if (!moved) return false;
-        data_ = static_cast<uint8_t*>(moved);
-        if (size > size_) std::memset(data_ + size_, 0, size - size_);
-        size_ = size;
+        if (size > kMaxBlockSize) return false;
+        try {
+            if (size > data_.capacity()) makeRoom(size);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (size < data_.size() && size < data_.capacity() / 2) giveRoomBack(size);
+        data_.resize(size);
         return true;
     }
 
 private:
-    uint8_t* data_;
-    size_t size_;
+    /// Half as much again as the block had, or what it was expected to reach, when that is more than is
+    /// asked for; only what is asked for when there is no memory for more.
+    void makeRoom(size_t size) {
+        const size_t room = std::max(
+            {size, std::exchange(expected_, 0), std::min(kMaxBlockSize, data_.size() + data_.size() / 2)});
+        try {
+            data_.reserve(room);
+        } catch (const std::bad_alloc&) {
+            if (room == size) throw;
+            data_.reserve(size);
+        }
+        ++memMoves;
+        if (data_.capacity() >= kLargeRoom) adviseLargePages(data_.data(), data_.capacity());
+    }
+
+    /// Keeps the room when there is no memory for the smaller copy.
+    void giveRoomBack(size_t size) {
+        try {
+            Bytes kept;
+            kept.reserve(std::max<size_t>(size, 1));
+            kept.assign(data_.begin(), data_.begin() + std::ptrdiff_t(size));
+            kept.swap(data_);
+            ++memMoves;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+    Bytes data_;
+    size_t expected_ = 0;  ///< Bytes that the next growth that moves the block makes room for.
 };
 
 using BlockTable = HandleTable<MemHandle, Block>;
@@ -45,15 +85,12 @@ BlockTable& blocks() {
 }
 
 MemHandle allocateExactly(size_t size) {
-    void* data = size <= kMaxBlockSize ? std::malloc(std::max<size_t>(size, 1)) : nullptr;
-    if (!data) return {};
-    const MemHandle handle = blocks().emplace(data, size);
-    if (handle) {
-        std::memset(data, 0, size);
-    } else {
-        std::free(data);
+    if (size > kMaxBlockSize) return {};
+    try {
+        return blocks().emplace(Bytes(size));
+    } catch (const std::bad_alloc&) {
+        return {};
     }
-    return handle;
 }
 
 bool resizeExactly(MemHandle handle, size_t size) {
@@ -83,11 +120,25 @@ MemHandle memDuplicate(MemHandle block) {
 void memFree(MemHandle block) { blocks().erase(block); }
 
 ByteSpan memData(MemHandle block) {
-    const Block* found = blocks().find(block);
+    Block* found = blocks().find(block);
     return found ? found->bytes() : ByteSpan();
 }
 
 size_t memSize(MemHandle block) { return memData(block).size(); }
+
+size_t memMoveCount() { return memMoves; }
+
+Bytes memRelease(MemHandle block) {
+    Block* found = blocks().find(block);
+    if (!found) return {};
+    Bytes bytes = found->release();
+    memFree(block);
+    return bytes;
+}
+
+void memExpect(MemHandle block, size_t size) {
+    if (Block* found = blocks().find(block)) found->expect(size);
+}
 
 int memCompare(MemHandle a, MemHandle b) {
     if (!a || !b) return bool(a) - bool(b);

@@ -29,9 +29,17 @@ MemHandle memNewFromData(ByteView data);
 MemHandle strNewHandle(std::string_view text);
 MemHandle memDuplicate(MemHandle block);
 void memFree(MemHandle block);
+/// Frees the block and hands its bytes over, without copying them; empty for a null or stale handle.
+Bytes memRelease(MemHandle block);
 
 ByteSpan memData(MemHandle block);
 size_t memSize(MemHandle block);
+/// How often, since the start, a block's bytes moved to new room because it grew or shrank. A block that
+/// grows keeps room beyond its size, so a run of growths moves it a few times only.
+size_t memMoveCount();
+/// Says that the block is likely to grow to about `size` bytes: the next growth that moves it makes room for
+/// that much at once, so that the growths after it move nothing. Its size and its bytes stay as they are.
+void memExpect(MemHandle block, size_t size);
 /// -1, 0 or 1 by unsigned bytes. A null handle comes before every block.
 int memCompare(MemHandle a, MemHandle b);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/checksum.h"
 #include "core/compression.h"
 
@@ -31,6 +33,36 @@ TEST(Memory, BytesThatComeBackAreZero) {
     ASSERT_TRUE(memResize(block.handle(), 3));
     ASSERT_TRUE(memResizeLarge(block.handle(), 10));
     EXPECT_EQ(asText(block.bytes()), std::string_view("01234567\0\0", 10));
+}
+
+TEST(Memory, AGrowingBlockMovesAFewTimesAndIsHandedOverWhole) {
+    // Growth as a stream's: to the end of each write and a step beyond.
+    const auto grow = [](MemHandle block, size_t upTo) {
+        for (size_t end = memSize(block); end < upTo; end += 4096)
+            if (!memResizeLarge(block, end + 4096 + 1024)) return false;
+        return true;
+    };
+    OwnedBlock block(memAlloc(512));
+    size_t before = memMoveCount();
+    ASSERT_TRUE(grow(block.handle(), 4'000'000));
+    EXPECT_LT(memMoveCount() - before, 40u) << "about a thousand growths";
+    EXPECT_TRUE(std::ranges::all_of(block.bytes(), [](uint8_t byte) { return byte == 0; }));
+
+    // A block that is told how far it will grow makes room for that at its next move.
+    OwnedBlock told(memAlloc(512));
+    memExpect(told.handle(), 1'010'000);
+    before = memMoveCount();
+    ASSERT_TRUE(grow(told.handle(), 1'000'000));
+    EXPECT_EQ(memMoveCount() - before, 1u);
+    const size_t size = told.size();
+    told.bytes()[size - 1] = 9;
+
+    const uint8_t* const data = told.bytes().data();
+    const Bytes bytes = memRelease(told.release());
+    EXPECT_EQ(bytes.data(), data) << "not copied";
+    EXPECT_EQ(bytes.size(), size);
+    EXPECT_EQ(bytes.back(), 9);
+    EXPECT_TRUE(memRelease(MemHandle()).empty());
 }
 
 TEST(Memory, AStaleHandleDoesNotReachTheNextBlock) {

@@ -21,16 +21,18 @@ struct NetworkFields {
     KovPtr<KovStream2> into;
     KovPtr<KovTransferStatus> status;
     bool endReported = false;
+    Bytes came;  ///< What the last take brought; its room goes back to the transfer at the next.
 };
 
 NetworkFields& fieldsOf(const void* self) { return hostFields<NetworkFields>(hostInstance(self)); }
 
 KovResult codeOf(Error error) { return failed(error) ? KOV_E_STREAM_IO : KOV_OK; }
 
-/// Hands what came to the stream and tells the status object.
-void passOn(NetworkFields& fields) {
-    if (!fields.download || fields.endReported) return;
-    const Bytes bytes = fields.download->take();
+/// Hands what came to the stream and tells the status object. True when bytes went and more may wait.
+bool passOn(NetworkFields& fields) {
+    if (!fields.download || fields.endReported) return false;
+    fields.download->takeInto(fields.came);
+    const Bytes& bytes = fields.came;
     DownloadProgress progress = fields.download->progress();
     KovResult code = codeOf(progress.error);
     uint32_t written = 0;
@@ -48,7 +50,7 @@ void passOn(NetworkFields& fields) {
         }
     }
     KovTransferStatus* status = fields.status.get();
-    if (!status) return;
+    if (!status) return false;
     if (!bytes.empty() || progress.total)
         (void)status->vtbl->Progress(status, code, 0, 0, uint32_t(progress.total.value_or(0)), 0, written);
     if (progress.finished) {
@@ -58,12 +60,13 @@ void passOn(NetworkFields& fields) {
         fields.status = {};
         fields.into = {};
     }
+    return !bytes.empty() && !progress.finished;
 }
 
 KovResult fetch(KovNetworking* self, const char* url, KovStream2* into, KovTransferStatus* status) noexcept {
     if (!url || !into || !status) return KOV_E_BAD_ARGUMENT;
     NetworkFields& fields = fieldsOf(self);
-    Result<Download> download = Download::start(url);
+    Result<Download> download = Download::start(url, DownloadMethod::Get, {}, DownloadBuffer::Taken);
     if (!download) return KOV_E_BAD_ARGUMENT;
     fields = {};
     fields.download.emplace(std::move(*download));
@@ -78,7 +81,7 @@ KovResult reserved(KovNetworking*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
 KovResult stop(KovNetworking* self, void*) noexcept {
     NetworkFields& fields = fieldsOf(self);
     if (fields.download) fields.download->abort();
-    passOn(fields);
+    (void)passOn(fields);
     fields = {};
     return KOV_OK;
 }
@@ -88,7 +91,9 @@ KovResult idleReserved(KovNetworkIdle*) noexcept { return KOV_E_NOT_IN_AUTHORING
 KovResult idle(KovNetworkIdle* self) noexcept {
     NetworkFields& fields = fieldsOf(self);
     if (fields.download) fields.download->wait(kIdleWaitMs);
-    passOn(fields);
+    // What waits is passed on a piece at a time.
+    while (passOn(fields)) {
+    }
     return KOV_OK;
 }
 

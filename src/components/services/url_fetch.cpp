@@ -81,6 +81,7 @@ public:
         reading.code = code;
         reading.silent = silent != 0;
         reading.finished = finished != 0;
+        expectTotal(reading.total);
         return true;
     }
 
@@ -88,15 +89,16 @@ public:
 
     void stop() override { (void)network_->Stop(network_.get(), nullptr); }
 
-    /// The block that the stream filled, cut to `received`; empty when the stream would not give it.
+    /// The block that the stream filled, cut to `received`; empty when the stream would not give it. The
+    /// block's bytes are handed over as they are, not copied.
     Bytes take(uint32_t received) {
         KovMemHandle block = 0;
         uint32_t length = 0;
         if (setup_->TakeBlock(setup_.get(), &block, &length) != KOV_OK || !block) return {};
-        const MemHandle taken(block);
-        const ByteSpan bytes = memData(taken);
-        Bytes data(bytes.begin(), bytes.begin() + std::min<size_t>({received, length, bytes.size()}));
-        memFree(taken);
+        Bytes data = memRelease(MemHandle(block));
+        data.resize(std::min<size_t>({received, length, data.size()}));
+        // Room that a length announced but never sent goes back.
+        if (data.capacity() - data.size() > data.size() / 4) data.shrink_to_fit();
         return data;
     }
 
@@ -131,17 +133,30 @@ private:
             memFree(block);
             return false;
         }
+        block_ = block;
         return stream_->Open(stream_.get(), kWriteMode, kSequential) == KOV_OK;
+    }
+
+    /// Once the transfer has announced its length, the stream's block makes room for all of it when it
+    /// next grows, so that it is not moved again at every write. The stream's own capacity still grows
+    /// write by write. An announced length is only a hint, and a liar's is not believed beyond a bound.
+    void expectTotal(uint32_t total) {
+        if (expected_ || total == 0) return;
+        expected_ = true;
+        memExpect(block_, size_t(std::min(total, kMostExpected)) + kGrowBy);
     }
 
     static constexpr uint32_t kFirstBlockSize = 512;
     static constexpr uint32_t kGrowBy = 1024;
+    static constexpr uint32_t kMostExpected = 256 * 1024 * 1024;
     static constexpr uint32_t kGrowable = 0;  ///< No fixed capacity.
     static constexpr int32_t kReadWrite = 1;
     static constexpr int32_t kWriteMode = 1;
     static constexpr int32_t kSequential = 0;
 
     bool owner_ = false;  ///< Of the program's slot.
+    MemHandle block_;     ///< The stream's, until it is taken.
+    bool expected_ = false;
     KovPtr<KovNetworking> network_;
     KovPtr<KovNetworkIdle> idle_;
     KovPtr<KovMemoryStreamSetup> setup_;

@@ -1,8 +1,5 @@
 #include "platform/system/download.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -14,6 +11,7 @@
 #include "platform/qt/application.h"
 #include "platform/qt/input_queue.h"
 #include "platform/system/clock.h"
+#include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/text/code_page.h"
 
@@ -29,6 +27,8 @@ constexpr int kInjectedLookMs = 10;
 constexpr uint64_t kInjectedAnswerUs = 20'000'000;
 /// What an announced length may make a transfer set aside at once.
 constexpr uint64_t kMostReservedBytes = 256 * 1024 * 1024;
+/// What a take of a taken transfer reads at most: little enough for the bytes to pass through the cache.
+constexpr qint64 kTakenPiece = 1024 * 1024;
 /// How much a streamed transfer lets wait for its taker before it holds the other side back.
 constexpr qint64 kStreamedReadBuffer = 16 * 1024 * 1024;
 /// HTTP statuses from this on mean that the address did not give what was asked.
@@ -68,15 +68,6 @@ std::optional<std::string> hostPathOfFileUrl(std::string_view url) {
     return "/" + toUtf8(path);
 }
 
-/// A large buffer is filled faster in large pages: most of the time of a download on a fast link goes into
-/// the first touch of each page.
-void adviseLargePages(uint8_t* start, size_t size) {
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (uintptr_t(start) + page - 1) / page * page;
-    const uintptr_t end = (uintptr_t(start) + size) / page * page;
-    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
 }  // namespace
 
 struct Download::Transfer {
@@ -101,6 +92,10 @@ struct Download::Transfer {
     /// its buffer holds: the rest waits in the reply, which then holds the other side back.
     void readAvailable() {
         if (!reply) return;
+        if (buffer == DownloadBuffer::Taken) {
+            if (reply->bytesAvailable() > 0) ++progress.reports;
+            return;
+        }
         qint64 available = reply->bytesAvailable();
         if (buffer == DownloadBuffer::Streamed)
             available = std::min<qint64>(available, kStreamedReadBuffer - qint64(pending.size()));
@@ -170,6 +165,24 @@ struct Download::Transfer {
         finish(*endOfReply);
     }
 
+    /// Bytes of a taken transfer that wait in the reply have come, though no new ones came since.
+    bool waitsToBeTaken() const {
+        return buffer == DownloadBuffer::Taken && reply && reply->bytesAvailable() > 0;
+    }
+
+    /// A taken transfer reads at most a piece of what waits in the reply at each take, into room that the
+    /// taker uses again, so that the bytes pass through memory that is already mapped.
+    void readPiece(Bytes& into) {
+        const qint64 available = reply ? std::min(reply->bytesAvailable(), kTakenPiece) : 0;
+        if (available > 0) {
+            into.resize(size_t(available));
+            const qint64 got = reply->read(reinterpret_cast<char*>(into.data()), available);
+            into.resize(size_t(std::max<qint64>(got, 0)));
+            progress.received += into.size();
+        }
+        finishOnceAllIsTaken();
+    }
+
     /// After a take, a streamed transfer goes on with what waits in the reply.
     void refill() {
         readFilePiece(kStreamedReadBuffer);
@@ -187,7 +200,7 @@ struct Download::Transfer {
         }
         answered = true;
         progress.total = uint64_t(file->size());
-        if (buffer == DownloadBuffer::Whole) readFilePiece(std::numeric_limits<qint64>::max());
+        if (buffer != DownloadBuffer::Streamed) readFilePiece(std::numeric_limits<qint64>::max());
     }
 
     void readFilePiece(qint64 most) {
@@ -252,7 +265,7 @@ void Download::wait(int milliseconds) {
     const uint64_t seen = transfer_->progress.reports;
     const auto happened = [&] {
         return transfer_->progress.reports != seen || transfer_->progress.finished ||
-               transfer_->file != nullptr;
+               transfer_->file != nullptr || transfer_->waitsToBeTaken();
     };
     pumpQt();
     if (happened()) return;
@@ -277,9 +290,17 @@ void Download::abort() {
 }
 
 Bytes Download::take() {
-    Bytes taken = std::exchange(transfer_->pending, {});
-    if (transfer_->buffer == DownloadBuffer::Streamed) transfer_->refill();
+    Bytes taken;
+    takeInto(taken);
     return taken;
+}
+
+void Download::takeInto(Bytes& into) {
+    into.clear();
+    Transfer& transfer = *transfer_;
+    if (transfer.buffer == DownloadBuffer::Taken && transfer.pending.empty()) return transfer.readPiece(into);
+    std::swap(into, transfer.pending);
+    if (transfer.buffer == DownloadBuffer::Streamed) transfer.refill();
 }
 
 }  // namespace loom

@@ -33,6 +33,8 @@ enum class DownloadBuffer : uint8_t {
     Whole,     ///< Set aside room for what the other side announces.
     Streamed,  ///< Its taker writes the bytes away as they come: the other side is held back once a few
                ///< megabytes wait, so that memory stays bounded whatever the size.
+    Taken,     ///< Its taker takes the bytes often and writes them away: they wait in the reply until a take
+               ///< reads a piece of them into the taker's room (`takeInto`), and nothing is set aside.
 };
 
 class Download {
@@ -59,6 +61,10 @@ public:
 
     /// The bytes that came since the last take. A streamed file URL reads its next piece here.
     Bytes take();
+    /// The same into `into`, whose old contents go and whose room is used again, so that a taker that writes
+    /// the bytes away at once does not have new memory mapped at every take. A taken transfer brings at most
+    /// a piece of what waits at each take; an empty take means that nothing waits.
+    void takeInto(Bytes& into);
 
 private:
     struct Transfer;

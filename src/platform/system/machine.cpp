@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -61,6 +62,13 @@ std::optional<uint64_t> kernelFigure(const char* report, std::string_view label)
 }
 
 }  // namespace
+
+void adviseLargePages(void* start, size_t size) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(start) + page - 1) / page * page;
+    const uintptr_t end = (uintptr_t(start) + size) / page * page;
+    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 MemoryStatus memoryStatus() {
     struct sysinfo facts = {};

@@ -2,6 +2,7 @@
 
 // What the program may know about the machine, the user and its own place.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct MemoryStatus {
 
 /// In bytes.
 MemoryStatus memoryStatus();
+
+/// Asks for large pages under a large buffer that is about to be filled: most of the time of filling one
+/// fast goes into the first touch of each page. Only the whole pages inside the buffer are advised.
+void adviseLargePages(void* start, size_t size);
 
 struct SystemVersion {
     std::string name;  ///< "Linux"

@@ -8,6 +8,7 @@
 #include "components/services/download_stream.h"
 #include "components/services/download_table.h"
 #include "core/files/net_profile.h"
+#include "core/memory.h"
 #include "core/text/url.h"
 #include "platform/system/paths.h"
 #include "storage/records/record_files.h"
@@ -173,6 +174,7 @@ struct ModuleNetwork {
     static inline int stops = 0;
     static inline void* stopArgument = reinterpret_cast<void*>(1);
     static inline std::vector<std::string> pieces;
+    static inline uint32_t total = 0;  ///< What the module announces.
 
     KovPtr<KovStream2> into;
     KovPtr<KovTransferStatus> status;
@@ -204,7 +206,7 @@ struct ModuleNetwork {
         const std::string& piece = pieces[network.next++];
         uint32_t written = 0;
         (void)network.into->Write(network.into.get(), piece.data(), uint32_t(piece.size()), &written);
-        return status->vtbl->Progress(status, KOV_OK, 0, 0, 0, 0, written);
+        return status->vtbl->Progress(status, KOV_OK, 0, 0, total, 0, written);
     }
 };
 
@@ -239,6 +241,17 @@ TEST(UrlFetchThroughTheNetworkingModule, TakesWhatTheModuleWroteAndLetsItGo) {
     EXPECT_EQ(ModuleNetwork::stops, 1);
     EXPECT_EQ(ModuleNetwork::stopArgument, nullptr);
     EXPECT_EQ(kovLiveInterfaces(), live) << "the fetch lets every object go";
+
+    // A module that announces its length and writes it in many pieces: the stream's block makes room for all
+    // of it at its first move after the announcement, and is handed over as it is.
+    ModuleNetwork::pieces.assign(200, std::string(5000, 'y'));
+    ModuleNetwork::total = 200 * 5000;
+    const size_t before = memMoveCount();
+    const Fetched large = inetFetch({.url = "http://nowhere.invalid/large"});
+    EXPECT_EQ(large.error, Error::None);
+    EXPECT_EQ(large.data, Bytes(200 * 5000, 'y'));
+    EXPECT_LE(memMoveCount() - before, 3u) << "not at every write";
+    ModuleNetwork::total = 0;
 
     // A module that brings nothing has not delivered, though it tells the end.
     ModuleNetwork::pieces = {};
