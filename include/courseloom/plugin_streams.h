@@ -11,7 +11,7 @@
 #include <courseloom/plugin_core.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_STREAMS_VERSION 1
+#define COURSELOOM_PLUGIN_STREAMS_VERSION 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -41,7 +41,12 @@ KOV_INTERFACE(KovStream);
     KovResult (*Flush)(Self* self); \
     KovResult (*Mode)(Self* self, int32_t* mode, int32_t* seekMode)
 
-/* Stream modes: 0 read, 1 read and write, 2 write. Seek modes: 0 sequential, 1 or 2 random access. */
+/* Stream modes, which are also what a memory stream's block may be opened for (its access). */
+enum KovStreamMode { KOV_STREAM_READ = 0, KOV_STREAM_READ_WRITE = 1, KOV_STREAM_WRITE = 2 };
+
+/* Seek modes: a sequential stream does not seek; 1, and also 2, give random access. */
+enum KovSeekMode { KOV_SEEK_SEQUENTIAL = 0, KOV_SEEK_RANDOM = 1 };
+
 struct KovStreamVtbl {
     KOV_UNKNOWN_SLOTS(KovStream);
     KOV_STREAM_SLOTS(KovStream);
@@ -69,7 +74,7 @@ typedef struct KovRecordRef {
     int32_t state;
 } KovRecordRef;
 
-/* Access: 0 read only, 1 read and write, 2 write only. A fixed capacity of 0 makes the block growable. */
+/* Access is a KovStreamMode: what the block may be opened for. A fixed capacity of 0 makes the block growable. */
 KOV_INTERFACE(KovMemoryStreamSetup);
 struct KovMemoryStreamSetupVtbl {
     KOV_UNKNOWN_SLOTS(KovMemoryStreamSetup);

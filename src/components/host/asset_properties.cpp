@@ -9,10 +9,6 @@ namespace {
 
 constexpr uint32_t kPropertiesGrowBy = 1024;
 constexpr uint32_t kMediaGrowBy = 4096;
-constexpr int32_t kReadWrite = 1;
-constexpr int32_t kRead = 0;
-constexpr int32_t kWrite = 2;
-constexpr int32_t kSequential = 0;
 
 struct Stream {
     KovPtr<KovStream> stream;
@@ -23,10 +19,10 @@ std::optional<Stream> newStream(MemHandle block, uint32_t length, int32_t mode, 
     Stream made{kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream), {}};
     if (!made.stream) return std::nullopt;
     made.setup = made.stream.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
-    if (!made.setup ||
-        made.setup->SetBlock(made.setup.get(), 0, kReadWrite, block.bits(), length, growBy) != KOV_OK)
+    if (!made.setup || made.setup->SetBlock(made.setup.get(), 0, KOV_STREAM_READ_WRITE, block.bits(), length,
+                                            growBy) != KOV_OK)
         return std::nullopt;
-    if (made.stream->Open(made.stream.get(), mode, kSequential) != KOV_OK) return std::nullopt;
+    if (made.stream->Open(made.stream.get(), mode, KOV_SEEK_SEQUENTIAL) != KOV_OK) return std::nullopt;
     return made;
 }
 
@@ -51,7 +47,7 @@ KovResult loadBlock(KovAsset* asset, ByteView bytes, const BlockCalls& calls) {
 /// What a writer writes into a host memory stream, or the result of the call that failed.
 Result<Bytes, KovResult> writeWithResult(const std::function<KovResult(KovStream*)>& write,
                                          uint32_t growBy = kPropertiesGrowBy) {
-    std::optional<Stream> stream = newStream(MemHandle(), 0, kWrite, growBy);
+    std::optional<Stream> stream = newStream(MemHandle(), 0, KOV_STREAM_WRITE, growBy);
     if (!stream) return KOV_E_OUT_OF_MEMORY;
     if (const KovResult written = kovCallPlugin([&] { return write(stream->stream.get()); });
         written != KOV_OK)
@@ -85,7 +81,7 @@ KovResult kovReadFromStream(ByteView bytes, const std::function<KovResult(KovStr
     if (bytes.empty()) return KOV_OK;
     const MemHandle block = memNewFromData(bytes);
     if (!block) return KOV_E_OUT_OF_MEMORY;
-    std::optional<Stream> stream = newStream(block, uint32_t(bytes.size()), kRead, growBy);
+    std::optional<Stream> stream = newStream(block, uint32_t(bytes.size()), KOV_STREAM_READ, growBy);
     if (!stream) {
         memFree(block);
         return KOV_E_OUT_OF_MEMORY;
@@ -98,7 +94,7 @@ KovResult kovReadFromStream(ByteView bytes, const std::function<KovResult(KovStr
 KovPtr<KovStream> kovReadingStream(ByteView bytes) {
     const MemHandle block = memNewFromData(bytes);
     if (!block && !bytes.empty()) return {};
-    std::optional<Stream> stream = newStream(block, uint32_t(bytes.size()), kRead, kMediaGrowBy);
+    std::optional<Stream> stream = newStream(block, uint32_t(bytes.size()), KOV_STREAM_READ, kMediaGrowBy);
     if (!stream) {
         memFree(block);
         return {};

@@ -13,12 +13,10 @@
 namespace loom {
 namespace {
 
-constexpr int32_t kRead = 0;
-
 struct ChunkStreamFields {
     std::optional<ChunkList> chunks;
     bool open = false;
-    int32_t mode = kRead;
+    int32_t mode = KOV_STREAM_READ;
     int32_t seekMode = 0;
     uint32_t position = 0;
     uint32_t length = 0;
@@ -54,7 +52,7 @@ KovResult open(KovStream* self, int32_t mode, int32_t seekMode) {
     if (stream.open) return KOV_E_STREAM_OPEN;
     stream.mode = mode;
     stream.seekMode = seekMode;
-    if (mode != kRead) return KOV_E_STREAM_NOT_ALLOWED;
+    if (mode != KOV_STREAM_READ) return KOV_E_STREAM_NOT_ALLOWED;
     if (!stream.chunks) return KOV_E_STREAM_IO;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         uint64_t length = 0;

@@ -12,9 +12,6 @@
 namespace loom {
 namespace {
 
-enum StreamAccess : int32_t { kReadOnly = 0, kReadWrite = 1, kWriteOnly = 2 };
-enum StreamMode : int32_t { kRead = 0, kBoth = 1, kWrite = 2 };
-constexpr int32_t kSequential = 0;
 constexpr int32_t kLastSeekMode = 2;
 constexpr uint32_t kSmallestTakenBlock = 8;
 
@@ -24,9 +21,9 @@ struct MemoryStreamFields {
     bool deleteRecord = false;
     bool open = false;
     bool growable = false;
-    int32_t access = kReadOnly;
-    int32_t mode = kRead;
-    int32_t seekMode = kSequential;
+    int32_t access = KOV_STREAM_READ;
+    int32_t mode = KOV_STREAM_READ;
+    int32_t seekMode = KOV_SEEK_SEQUENTIAL;
     uint32_t position = 0;
     uint32_t length = 0;
     uint32_t capacity = 0;
@@ -72,12 +69,13 @@ KovResult open(KovStream* self, int32_t mode, int32_t seekMode) {
     MemoryStreamFields& stream = fieldsOf(self);
     if (stream.open) return KOV_E_STREAM_OPEN;
     if (!stream.ready) return KOV_E_WRONG_STATE;
-    if ((mode == kRead && stream.access == kWriteOnly) || (mode == kBoth && stream.access != kReadWrite) ||
-        (mode == kWrite && stream.access == kReadOnly))
+    if ((mode == KOV_STREAM_READ && stream.access == KOV_STREAM_WRITE) ||
+        (mode == KOV_STREAM_READ_WRITE && stream.access != KOV_STREAM_READ_WRITE) ||
+        (mode == KOV_STREAM_WRITE && stream.access == KOV_STREAM_READ))
         return KOV_E_STREAM_NOT_ALLOWED;
-    if (mode < kRead || mode > kWrite) return KOV_E_STREAM_BAD_MODE;
+    if (mode < KOV_STREAM_READ || mode > KOV_STREAM_WRITE) return KOV_E_STREAM_BAD_MODE;
     stream.mode = mode;
-    if (seekMode < kSequential || seekMode > kLastSeekMode) return KOV_E_STREAM_BAD_MODE;
+    if (seekMode < KOV_SEEK_SEQUENTIAL || seekMode > kLastSeekMode) return KOV_E_STREAM_BAD_MODE;
     stream.seekMode = seekMode;
     stream.position = 0;
     stream.open = true;
@@ -95,7 +93,7 @@ KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
     MemoryStreamFields& stream = fieldsOf(self);
     if (done) *done = 0;
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (stream.mode == kWrite) return KOV_E_STREAM_NOT_ALLOWED;
+    if (stream.mode == KOV_STREAM_WRITE) return KOV_E_STREAM_NOT_ALLOWED;
     const uint32_t available = stream.position < stream.length ? stream.length - stream.position : 0;
     const uint32_t taken = std::min(count, available);
     if (taken && buffer) std::memcpy(buffer, dataOf(stream) + stream.position, taken);
@@ -115,7 +113,7 @@ KovResult write(KovStream* self, const void* buffer, uint32_t count, uint32_t* d
     MemoryStreamFields& stream = fieldsOf(self);
     if (done) *done = 0;
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (stream.mode == kRead) return KOV_E_STREAM_NOT_ALLOWED;
+    if (stream.mode == KOV_STREAM_READ) return KOV_E_STREAM_NOT_ALLOWED;
     uint64_t end = std::min<uint64_t>(uint64_t(stream.position) + count, UINT32_MAX);
     KovResult result = KOV_OK;
     if (end > stream.capacity) {
@@ -146,7 +144,7 @@ KovResult tell(KovStream* self, uint32_t* position) {
 KovResult seek(KovStream* self, uint32_t position) {
     MemoryStreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (stream.seekMode == kSequential) return KOV_E_STREAM_SEEK;
+    if (stream.seekMode == KOV_SEEK_SEQUENTIAL) return KOV_E_STREAM_SEEK;
     stream.position = position;
     return KOV_OK;
 }
@@ -206,7 +204,7 @@ KovResult setBlock(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t a
                    uint32_t dataLength, uint32_t growBy) {
     MemoryStreamFields& stream = fieldsOf(self);
     if (stream.ready) return KOV_E_STREAM_OPEN;
-    if (access < kReadOnly || access > kWriteOnly) return KOV_E_BAD_ARGUMENT;
+    if (access < KOV_STREAM_READ || access > KOV_STREAM_WRITE) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const bool growable = fixedCapacity == 0;
         uint32_t capacity = growable ? (dataLength ? dataLength : growBy) : fixedCapacity;
@@ -264,7 +262,7 @@ KovResult attachRecord(KovMemoryStreamSetup* self, const KovRecordRef* reference
         if (size > UINT32_MAX) return KOV_E_OUT_OF_MEMORY;
         stream = {};
         stream.ready = stream.fromRecord = true;
-        stream.access = kReadOnly;
+        stream.access = KOV_STREAM_READ;
         stream.length = stream.capacity = uint32_t(size);
         stream.record = std::move(*lock);
         return KOV_OK;

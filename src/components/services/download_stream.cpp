@@ -29,14 +29,10 @@ constexpr uint32_t kSilenceLimitMs = 10000;
 constexpr uint32_t kBufferSize = 3 * 1024 * 1024;
 constexpr uint32_t kBufferGrowBy = 1024;
 
-constexpr int32_t kReadMode = 0;
-constexpr int32_t kBufferAccess = 1;  ///< Read and write.
-constexpr int32_t kBufferMode = 1;
-constexpr int32_t kSequential = 0;
 constexpr int64_t kTotalUnknown = -1;
 
 struct StreamFields {
-    int32_t mode = kReadMode;
+    int32_t mode = KOV_STREAM_READ;
     int32_t secondMode = 2;
     bool open = false;
     uint32_t position = 0;
@@ -242,13 +238,13 @@ KovResult makeBuffer(StreamFields& stream) {
     if (!stream.buffer) return KOV_E_NO_INTERFACE;
     const MemHandle block = memAlloc(kBufferSize);
     if (!block) return KOV_E_OUT_OF_MEMORY;
-    result = stream.bufferSetup->SetBlock(stream.bufferSetup.get(), 0, kBufferAccess, block.bits(),
+    result = stream.bufferSetup->SetBlock(stream.bufferSetup.get(), 0, KOV_STREAM_READ_WRITE, block.bits(),
                                           kBufferSize, kBufferGrowBy);
     if (result != KOV_OK) {
         memFree(block);
         return result;
     }
-    return stream.buffer->Open(stream.buffer.get(), kBufferMode, kSequential);
+    return stream.buffer->Open(stream.buffer.get(), KOV_STREAM_READ_WRITE, KOV_SEEK_SEQUENTIAL);
 }
 
 KovResult start(void* self) {
@@ -423,7 +419,7 @@ KovResult open(KovStream* self, int32_t mode, int32_t secondMode) noexcept {
     StreamFields& stream = fieldsOf(self);
     if (stream.open) return KOV_E_STREAM_OPEN;
     if (!stream.url) return KOV_E_STREAM_IO;
-    if (mode != kReadMode) return KOV_E_STREAM_NOT_ALLOWED;
+    if (mode != KOV_STREAM_READ) return KOV_E_STREAM_NOT_ALLOWED;
     if (!stream.finished && !stream.network)
         if (const KovResult started = start(self); started != KOV_OK) return started;
     stream.open = true;
@@ -602,7 +598,7 @@ KovResult urlOpenStream(const char* url, KovStream** out) {
     if (!stream) return KOV_E_MISSING_INTERFACE;
     uint32_t total = 0;
     result = control->SetUrl(control.get(), url);
-    if (result == KOV_OK) result = stream->Open(stream.get(), kReadMode, 2);
+    if (result == KOV_OK) result = stream->Open(stream.get(), KOV_STREAM_READ, 2);
     if (result == KOV_OK) result = stream->Length(stream.get(), &total);
     if (result == KOV_OK) result = control->WaitFor(control.get(), int32_t(total));
     if (result == KOV_OK) result = stream->Close(stream.get());

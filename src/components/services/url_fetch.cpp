@@ -128,13 +128,13 @@ private:
         const MemHandle block = memAlloc(kFirstBlockSize);
         if (!block) return false;
         std::ranges::fill(memData(block), uint8_t(0));
-        if (setup_->SetBlock(setup_.get(), kGrowable, kReadWrite, block.bits(), kFirstBlockSize, kGrowBy) !=
-            KOV_OK) {
+        if (setup_->SetBlock(setup_.get(), kGrowable, KOV_STREAM_READ_WRITE, block.bits(), kFirstBlockSize,
+                             kGrowBy) != KOV_OK) {
             memFree(block);
             return false;
         }
         block_ = block;
-        return stream_->Open(stream_.get(), kWriteMode, kSequential) == KOV_OK;
+        return stream_->Open(stream_.get(), KOV_STREAM_READ_WRITE, KOV_SEEK_SEQUENTIAL) == KOV_OK;
     }
 
     /// Once the transfer has announced its length, the stream's block makes room for all of it when it
@@ -150,9 +150,6 @@ private:
     static constexpr uint32_t kGrowBy = 1024;
     static constexpr uint32_t kMostExpected = 256 * 1024 * 1024;
     static constexpr uint32_t kGrowable = 0;  ///< No fixed capacity.
-    static constexpr int32_t kReadWrite = 1;
-    static constexpr int32_t kWriteMode = 1;
-    static constexpr int32_t kSequential = 0;
 
     bool owner_ = false;  ///< Of the program's slot.
     MemHandle block_;     ///< The stream's, until it is taken.

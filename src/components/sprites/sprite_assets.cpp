@@ -256,7 +256,9 @@ KovResult readMediaFromUrl(KovAsset* asset, const std::string& url) {
         opened != KOV_OK)
         return opened;
     KovStream* raw = stream.get();
-    if (const KovResult reopened = raw->vtbl->Open(raw, 0, 0); reopened != KOV_OK) return reopened;
+    if (const KovResult reopened = raw->vtbl->Open(raw, KOV_STREAM_READ, KOV_SEEK_SEQUENTIAL);
+        reopened != KOV_OK)
+        return reopened;
     return readMediaFromStream(asset, raw);
 }
 
