@@ -227,7 +227,9 @@ int playTarget(const sockaddr_un& address, uint32_t answer) {
     // The endpoint appears under its name only once it listens, so that a caller who sees it can connect.
     const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un binding = address;
-    std::snprintf(binding.sun_path, sizeof binding.sun_path, "%s.new", address.sun_path);
+    const std::string bound = std::string(address.sun_path) + ".new";
+    if (bound.size() >= sizeof binding.sun_path) return 2;
+    std::memcpy(binding.sun_path, bound.c_str(), bound.size() + 1);
     unlink(binding.sun_path);
     if (bind(listening, reinterpret_cast<const sockaddr*>(&binding), sizeof binding) != 0 ||
         listen(listening, 1) != 0 || rename(binding.sun_path, address.sun_path) != 0)
