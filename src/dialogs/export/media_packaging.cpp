@@ -38,11 +38,15 @@ private:
         if (embedded.kind != PigOpcode::Sprite) return PigCopier::onEmbedded(embedded);
         Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
         if (!element || !element->isLinked()) return PigCopier::onEmbedded(embedded);
-        // A file of the program's own pictures that no longer holds one would come in as bytes that draw
-        // nothing; what a plug-in reads is its plug-in's to judge.
-        if (const std::optional<FileRef> file = element->ref()->file(); file && impIsPictureExtension(*file))
-            if (const Result<Size> checked = impCheckPictureFile(*file); !checked)
+        // A file of the program's own pictures that no longer holds one, or an address that sends none,
+        // would come in as bytes that draw nothing; what a plug-in reads is its plug-in's to judge.
+        if (const std::optional<FileRef> file = element->ref()->file();
+            file && impIsPictureExtension(*file)) {
+            const Result<Bytes> bytes = mediaFileBytes(*file);
+            if (!bytes) return fail(bytes.error());
+            if (const Result<Size> checked = impCheckPictureBytes(*bytes); !checked)
                 return fail(checked.error());
+        }
         Result<std::unique_ptr<MediaRef>> imported = mediaRefFromFile(*element->ref(), icon_);
         if (!imported) return fail(imported.error());
         element->setRef(std::move(*imported));

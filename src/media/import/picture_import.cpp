@@ -140,8 +140,12 @@ Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell
 Result<Size> impCheckPictureFile(const FileRef& file) {
     const Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return bytes.error();
-    const std::optional<ImageProbe> image = checkViewerImage(*bytes);
-    if (!image) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
+    return impCheckPictureBytes(*bytes);
+}
+
+Result<Size> impCheckPictureBytes(ByteView bytes) {
+    const std::optional<ImageProbe> image = checkViewerImage(bytes);
+    if (!image) return imageTooLarge(bytes) ? Error::PictureTooLarge : Error::BadData;
     return image->size;
 }
 

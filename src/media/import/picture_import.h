@@ -37,6 +37,8 @@ std::string impPictureFilter();
 /// it is kept rather than drawn as nothing. The errors are those of `impReadPictureFile`, and
 /// `PictureTooLarge` for one of more pixels than a picture may have.
 Result<Size> impCheckPictureFile(const FileRef& file);
+/// The same for a picture file's bytes, as an address sends them.
+Result<Size> impCheckPictureBytes(ByteView bytes);
 
 /// The file's image as it was decoded; the errors are those of `impReadPictureFile`.
 Result<Bitmap> impReadPictureBitmap(const FileRef& file);

@@ -5,6 +5,7 @@
 
 #include "../../plugins/sprite/sprite_state.h"
 #include "components/media/media_link.h"
+#include "components/services/download_table.h"
 #include "core/files/fs_file.h"
 #include "core/settings/folders.h"
 #include "displayedit/session/display_storing.h"
@@ -31,6 +32,7 @@
 #include "storage/records/record_files.h"
 #include "storage/slots/slot_files.h"
 #include "support/file_faults.h"
+#include "support/loopback_server.h"
 #include "support/patience.h"
 #include "support/sound_writer.h"
 #include "toolkit/commands/edit_op.h"
@@ -265,6 +267,46 @@ TEST_F(Packaging, APackagedPieceCarriesTheFilesThatItsPicturesShowWhenAsked) {
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_TRUE(std::ranges::equal(lookOf(inside.front()).pixels(), showing.pixels()));
     (void)fileSlotClose(kLooked);
+}
+
+// A picture that shows what a web address sends goes inside as what the address sends now, so that the
+// package shows it with the server gone; an address that sends no picture stops the package and says why.
+TEST_F(Packaging, APictureLinkedToAnAddressGoesInsideWhenAsked) {
+    auto server = std::make_unique<test::LoopbackServer>();
+    const std::string local = folder.hostPath("red.png");
+    play("picture " + local + " 40 30 FF0000");
+    const Result<Bytes> png = fsReadFile(fileRefFromHost(local));
+    ASSERT_TRUE(png);
+    server->serve("/red.png", {.body = std::string(png->begin(), png->end())});
+    server->serve("/page.png", {.body = "<html>not a picture</html>"});
+    const auto linkTo = [&](const std::string& path) {
+        play("edit red.png\nmenu Edit/Select All\nmenu Modify/Image Properties...\nset #32 = " +
+             server->url(path) + "\npress OK\nendedit");
+    };
+    play("choosecheck 208\nchoose " + local + "\nmenu File/Import...");
+    ASSERT_TRUE(fs::remove(local));
+    const std::string output = folder.hostPath("out.c6r");
+    for (const std::string_view path : {"/gone.png", "/page.png"}) {
+        SCOPED_TRACE(path);
+        linkTo(std::string(path));
+        const std::string played = play("eval PackageFile(\"" + output + "\", 0, 0, 0, 1, 1)");
+        EXPECT_NE(played.find("alert The file \"out.c6r\" while at icon \"red.png\" could not be packaged"),
+                  std::string::npos)
+            << played;
+        EXPECT_EQ(played.find("filename format"), std::string::npos) << played;
+        EXPECT_FALSE(fs::exists(output));
+    }
+    linkTo("/red.png");
+    save();
+    const Bitmap showing = lookOf(icon("red.png"));
+    ASSERT_NE(std::ranges::count(showing.pixels(), showing.pixels().front()),
+              ptrdiff_t(showing.pixels().size()));
+    packageWithMedia(output, true);
+    // Nothing that this run fetched is kept: the package shows what it carries.
+    server.reset();
+    inetDownloadsClear();
+    play("open " + output);
+    EXPECT_TRUE(std::ranges::equal(lookOf(icon("red.png")).pixels(), showing.pixels()));
 }
 
 TEST_F(Packaging, APackagedPiecePlaysTheSoundOfItsLinkedFileWithTheFileMovedAwayWhenAsked) {
