@@ -168,6 +168,7 @@ public:
     }
 
     Result<Bytes> media() const override { return data_; }
+    std::optional<ByteView> heldMedia() const override { return ByteView(data_); }
     std::string displayName() const override { return fmtPrintf("%ld [%s]", serial_, format_); }
 
     Error load(ByteView media, std::string_view format) override {

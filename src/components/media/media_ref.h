@@ -113,6 +113,9 @@ public:
     virtual int32_t dataSize(bool loaded) const;
     /// Of imported data: copies them to a new record of the file and binds that.
     virtual Error copyDataInto(FileIndex file);
+    /// The media that the course or memory holds, where they lie, for reading at once (until a record is next
+    /// loaded, stored or dropped); none for media in a file.
+    virtual std::optional<ByteView> heldMedia() const { return std::nullopt; }
     /// `LibraryNotFound` when stored data are damaged.
     virtual Error check() const { return Error::None; }
 

@@ -106,6 +106,11 @@ public:
         return Error::None;
     }
 
+    std::optional<ByteView> heldMedia() const override {
+        if (!hasData()) return std::nullopt;
+        return rmPeekRecord(record_);
+    }
+
     Error check() const override { return !hasData() || rmRecordIsIntact(record_) ? Error::None : kUnusable; }
 
     RecordId record() const { return record_; }

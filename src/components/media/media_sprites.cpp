@@ -1,5 +1,6 @@
 #include "components/media/media_sprites.h"
 
+#include <functional>
 #include <list>
 
 #include "components/media/plugin_sprites.h"
@@ -32,11 +33,12 @@ constexpr size_t kKeptRenderings = 4;
 /// How many times a picture was decoded.
 uint64_t decodes = 0;
 
-/// What a decoded picture was made from: a file as it stood, or a record.
+/// What a decoded picture was made from: a file as it stood, or the bytes that the course or memory holds.
 struct PictureSource {
-    std::string key;
+    std::string path;  ///< Empty for held bytes.
     int64_t size = 0;
     int64_t modified = 0;
+    uint64_t fingerprint = 0;  ///< Of held bytes.
 
     friend bool operator==(const PictureSource&, const PictureSource&) = default;
 };
@@ -101,8 +103,11 @@ bool compilesForAuthor(IconId icon, std::string_view source) {
 }
 
 std::optional<PictureSource> sourceOf(const MediaRef& ref) {
-    if (ref.kind() == MediaRefKind::ImportedData || ref.kind() == MediaRefKind::PluginRead) {
-        return PictureSource{ref.displayName() + "@" + std::to_string(ref.icon().bits()), ref.dataSize(true)};
+    // Held media are told apart by their bytes: a record's number, its icon and its size stand for other
+    // bytes once a picture was replaced, or in the next course opened.
+    if (const std::optional<ByteView> held = ref.heldMedia()) {
+        return PictureSource{.size = int64_t(held->size()),
+                             .fingerprint = std::hash<std::string_view>{}(asText(*held))};
     }
     const std::optional<FileRef> file = ref.file();
     if (!file || fileRefIsUrl(*file)) return std::nullopt;
@@ -110,7 +115,7 @@ std::optional<PictureSource> sourceOf(const MediaRef& ref) {
     const std::string path = fileRefGetAbsolutePath(fileLocate(*file).value_or(*file));
     const Result<FileStatus> status = fileStatus(path);
     if (!status || status->isFolder) return std::nullopt;
-    return PictureSource{path, status->size, status->modified};
+    return PictureSource{.path = path, .size = status->size, .modified = status->modified};
 }
 
 class ElementSprites : public PictureSpriteHost {

@@ -220,6 +220,43 @@ TEST(PictureImport, ADisplayOfManyPicturesDecodesEachOnceHoweverOftenItIsDrawn) 
     pigShutDown();
 }
 
+/// A picture imported in place of one of the same size, whose record number it takes again, shows its own
+/// pixels, where the decoded copy of the one before stood for it. So did a picture of the next course
+/// opened, whose icon and record have the same numbers.
+TEST(PictureImport, APictureThatTakesTheRecordOfAnotherShowsItsOwnPixels) {
+    constexpr Color kRed = Color::hex(0xFF0000);
+    constexpr Color kGreen = Color::hex(0x00FF00);
+    const TestCourse course;
+    pigStartUp();
+    mediaSpritesStart();
+    const IconId display = TestCourse::add(IconType::Display, "Swatch");
+    const auto imported = [&](Color color) {
+        Bitmap bitmap(Size{6, 4});
+        bitmap.fill(color);
+        const Bytes bmp = encodeImage(bitmap, ImageFormat::Bmp);
+        const FileRef file = course.folder().write("swatch.bmp", asText(bmp));
+        const Result<Bytes> picture = impImportedPictureOf(file, display, {100, 50});
+        EXPECT_TRUE(picture);
+        Result<MediaElement> element = mediaElemOfSprite(spriteDataOf(picture.valueOr({})), display, {});
+        EXPECT_TRUE(element);
+        return std::move(*element);
+    };
+    const auto shown = [](const MediaElement& element) {
+        const Dib* image = mediaElemPicture(element);
+        return image ? dibToBitmap(*image).colorAt({0, 0}) : Color{};
+    };
+    MediaElement red = imported(kRed);
+    EXPECT_EQ(shown(red), kRed);
+    // The record's number and format name it, so the two have one name.
+    const std::string name = red.ref()->displayName();
+    ASSERT_EQ(red.ref()->deleteStored(), Error::None);
+    const MediaElement green = imported(kGreen);
+    EXPECT_EQ(green.ref()->displayName(), name);
+    EXPECT_EQ(shown(green), kGreen);
+    mediaSpritesEnd();
+    pigShutDown();
+}
+
 TEST(PictureImport, MediaFitTheFrameInBothDirections) {
     const Rect frame{10, 20, 110, 30};  // 100 x 10
     const struct {
