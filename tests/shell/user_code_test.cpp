@@ -275,6 +275,14 @@ TEST_F(UserCode, AFileThatIsNoLibraryOfThisProgramIsRefusedBeforeLoading) {
     EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
 }
 
+TEST_F(UserCode, ALibraryWhoseTableOfFunctionsCannotBeReadIsRefusedAsOneThatDoesNotLoad) {
+    choices.push_back(library("damaged_table.u32"));
+    play("loadfunctions");
+    EXPECT_EQ(alerts.lastText(), "The DLL could not be loaded. Please select another.");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserFunctionError});
+    EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
+}
+
 TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileCloses) {
     const std::string copy = folder.hostPath("mine.u32");
     std::filesystem::copy_file(library("every_letter.u32"), copy);

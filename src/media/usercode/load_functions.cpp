@@ -120,7 +120,11 @@ bool ucdLoadFunctions(IconId holder, std::optional<std::string_view> name) {
             alertShow(Alert::UserFunctionError, LibraryNotLoaded);
             continue;
         }
-        const std::optional<std::vector<UserFunction>> described = ucdDescribedFunctions(*library, *path);
+        const Result<std::vector<UserFunction>> described = ucdDescribedFunctions(*library, *path);
+        if (described.error() == Error::BadExecutable) {
+            alertShow(Alert::UserFunctionError, LibraryNotLoaded);
+            continue;
+        }
         if (!described) {
             // A library that does not describe its functions is described by hand; then the author may
             // choose another.

@@ -10,6 +10,7 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "lang/functions/function_ids.h"
 #include "storage/document/file_kinds.h"
 
 namespace loom {
@@ -26,7 +27,8 @@ struct {
     std::map<std::string, SharedLibrary> loaded;
 } state;
 
-std::string text(const char* text) { return text ? std::string(text) : std::string(); }
+/// A text of a library's table is cut here: no name, letters or description is as long.
+constexpr size_t kLongestDescribedText = 64 * 1024;
 
 Result<SharedLibrary> loadOnce(const std::string& located) {
     if (const auto found = state.loaded.find(located); found != state.loaded.end()) return found->second;
@@ -86,17 +88,32 @@ void ucdUnloadLibrary(std::string_view path) {
 
 void ucdUnloadAll() { state.loaded.clear(); }
 
-std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibrary& library,
-                                                               std::string_view path) {
-    const auto* described = static_cast<const CourseloomUserCode*>(library.find(COURSELOOM_USER_CODE_SYMBOL));
-    if (!described || described->version != COURSELOOM_USER_CODE_VERSION) return std::nullopt;
+Result<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibrary& library, std::string_view path) {
+    const void* symbol = library.find(COURSELOOM_USER_CODE_SYMBOL);
+    if (!symbol) return Error::FileNotFound;
+    // The table and its texts are read without trusting their addresses: a damaged library may point
+    // anywhere, or count more functions than it holds.
+    CourseloomUserCode described{};
+    if (!readModuleBytes(symbol, &described, sizeof described)) return Error::BadExecutable;
+    if (described.version != COURSELOOM_USER_CODE_VERSION) return Error::FileNotFound;
+    if (described.count > kMaxUserFunction || (described.count && !described.functions))
+        return Error::BadExecutable;
     std::vector<UserFunction> functions;
-    for (uint32_t i = 0; i < described->count && described->functions; ++i) {
-        const CourseloomUserFunction& entry = described->functions[i];
+    for (uint32_t i = 0; i < described.count; ++i) {
+        CourseloomUserFunction entry{};
+        if (!readModuleBytes(described.functions + i, &entry, sizeof entry)) return Error::BadExecutable;
+        const std::array<const char*, 6> from = {entry.name,      entry.entry,       entry.result,
+                                                 entry.arguments, entry.description, entry.library};
+        std::array<std::string, 6> texts;
+        for (size_t at = 0; at < texts.size(); ++at) {
+            if (!from[at]) continue;
+            std::optional<std::string> read = readModuleText(from[at], kLongestDescribedText);
+            if (!read) return Error::BadExecutable;
+            texts[at] = std::move(*read);
+        }
         // A result of more than one letter stays as it is written, so that loading refuses it.
-        UserFunction function{text(entry.name),      text(entry.entry),       text(entry.result),
-                              text(entry.arguments), text(entry.description), std::string(path)};
-        if (!text(entry.library).empty()) function.library = text(entry.library);
+        UserFunction function{texts[0], texts[1], texts[2], texts[3], texts[4], std::string(path)};
+        if (!texts[5].empty()) function.library = texts[5];
         functions.push_back(std::move(function));
     }
     return functions;
@@ -127,10 +144,13 @@ std::optional<uint32_t> ucdEntryOrdinal(std::string_view entry) {
 void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry) {
     const std::optional<uint32_t> ordinal = ucdEntryOrdinal(entry);
     if (!ordinal) return library.find(entry);
-    const auto* described = static_cast<const CourseloomUserCode*>(library.find(COURSELOOM_USER_CODE_SYMBOL));
-    if (*ordinal == 0 || !described || !described->ordinals || *ordinal > described->ordinalCount)
+    const void* symbol = library.find(COURSELOOM_USER_CODE_SYMBOL);
+    CourseloomUserCode described{};
+    if (*ordinal == 0 || !symbol || !readModuleBytes(symbol, &described, sizeof described) ||
+        !described.ordinals || *ordinal > described.ordinalCount)
         return nullptr;
-    return described->ordinals[*ordinal - 1];
+    void* address = nullptr;
+    return readModuleBytes(described.ordinals + (*ordinal - 1), &address, sizeof address) ? address : nullptr;
 }
 
 }  // namespace loom

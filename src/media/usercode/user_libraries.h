@@ -27,9 +27,10 @@ void ucdUnloadLibrary(std::string_view path);
 /// Frees every library, as when a file closes.
 void ucdUnloadAll();
 
-/// The functions that a library describes; nothing when it has no description.
-std::optional<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibrary& library,
-                                                               std::string_view path);
+/// The functions that a library describes: `Error::FileNotFound` when it has no description, and
+/// `Error::BadExecutable` when its description cannot be read, since the table or one of its texts lies
+/// outside the library's memory or it counts more functions than a file can hold.
+Result<std::vector<UserFunction>> ucdDescribedFunctions(const SharedLibrary& library, std::string_view path);
 
 /// The description of a loaded function: the one that the file keeps, else the one that its library gives.
 std::string ucdGetDescription(const UserFunction& function);
