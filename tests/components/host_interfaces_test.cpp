@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "components/assets/sprite_calls.h"
 #include "components/core/core_state.h"
 #include "components/core/kov_core.h"
 #include "components/events/plugin_events.h"
@@ -855,7 +856,8 @@ TEST_F(HostObjects, AContextOverTheHostsDcNamesItsWindowAndKeepsItsSurface) {
         intptr_t named;
     } cases[] = {{window, KOV_SURFACE_WINDOW, intptr_t(window.bits())}, {{}, KOV_SURFACE_DC, 0}};
     for (const auto& test : cases) {
-        KovPtr<KovGraphics> context = kovNewDrawContext(dc.get(), test.window);
+        KovPtr<KovGraphics> context;
+        ASSERT_EQ(kovNewDrawContext(dc.get(), test.window, context), KOV_OK);
         ASSERT_TRUE(context);
         KovGraphicsSurface surface{};
         ASSERT_EQ(context->ReadSurface(context.get(), &surface), KOV_OK);
@@ -865,6 +867,30 @@ TEST_F(HostObjects, AContextOverTheHostsDcNamesItsWindowAndKeepsItsSurface) {
         EXPECT_EQ(context->SetSurface(context.get(), &other), -1) << "locked";
     }
     EXPECT_TRUE(dcExists(dc.get())) << "not owned";
+    // Without the component core there is none, and the answer says why.
+    kovHostShutdown();
+    KovPtr<KovGraphics> none;
+    EXPECT_NE(kovNewDrawContext(dc.get(), window, none), KOV_OK);
+    EXPECT_FALSE(none);
+}
+
+// A sprite is told to draw only with a context to draw on; when none can be made it is not told, and the
+// answer says why.
+TEST_F(HostObjects, ASpriteIsToldToDrawOnlyWithAContext) {
+    static std::vector<intptr_t> contexts;
+    contexts.clear();
+    KovSpriteInstanceVtbl methods{};
+    methods.Event = [](KovSpriteInstance*, const KovSpriteEventRecord* event, const KovSpriteEventMode*,
+                       int32_t*) -> KovResult {
+        contexts.push_back(event->context);
+        return KOV_OK;
+    };
+    KovSpriteInstance sprite{&methods};
+    EXPECT_EQ(zorbSpriteEvent(&sprite, KOV_SPRITE_EVENT_DRAW, {}), KOV_OK);
+    kovHostShutdown();
+    EXPECT_NE(zorbSpriteEvent(&sprite, KOV_SPRITE_EVENT_DRAW, {}), KOV_OK);
+    ASSERT_EQ(contexts.size(), 1u);
+    EXPECT_NE(contexts[0], 0);
 }
 
 TEST_F(HostObjects, AnOwnedSurfaceGoesWhenReplacedOrWithItsContext) {

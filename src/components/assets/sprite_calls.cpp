@@ -88,8 +88,10 @@ KovResult zorbSpriteEvent(KovSpriteInstance* sprite, int32_t kind, const SpriteE
     KovPtr<KovGraphics> context;
     OwnedDc dc;
     if (kind == KOV_SPRITE_EVENT_DRAW) {
+        // A sprite is never told to draw without a context to draw on.
         dc = screenGetDC();
-        context = kovNewDrawContext(dc.get(), screenWindow());
+        if (const KovResult made = kovNewDrawContext(dc.get(), screenWindow(), context); made != KOV_OK)
+            return made;
         event.context = intptr_t(context.get());
     }
     int32_t answer = 0;

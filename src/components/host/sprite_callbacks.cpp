@@ -176,14 +176,18 @@ KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost
     return KOV_OK;
 }
 
-KovPtr<KovGraphics> kovNewDrawContext(Dc dc, Window window) {
-    KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics);
+KovResult kovNewDrawContext(Dc dc, Window window, KovPtr<KovGraphics>& out) {
+    out = {};
+    KovResult made = KOV_OK;
+    KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics, &made);
+    if (!context) return made;
     KovPtr<KovGraphicsSetup> setup = context.query<KovGraphicsSetup>(IID_KovGraphicsSetup);
-    if (!setup) return {};
+    if (!setup) return KOV_E_MISSING_INTERFACE;
     const int32_t kind = window ? KOV_SURFACE_WINDOW : KOV_SURFACE_DC;
     const KovGraphicsSurface surface{kind, intptr_t(dc.bits()), intptr_t(window.bits()), 0, 0};
-    if (setup->SetSurface(setup.get(), &surface, 0, 1) != KOV_OK) return {};
-    return context;
+    if (const KovResult set = setup->SetSurface(setup.get(), &surface, 0, 1); set != KOV_OK) return set;
+    out = std::move(context);
+    return KOV_OK;
 }
 
 KovResult kovNewDisplayObject(int32_t object, KovInvalidate** out) {

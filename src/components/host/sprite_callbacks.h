@@ -27,9 +27,9 @@ SpriteHostHooks& spriteHostHooks();
 KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost** out);
 
 /// A new drawing context over a device context, not owned and locked: a window's (`KOV_SURFACE_WINDOW`,
-/// naming the window) when a window is given, else a bitmap's (`KOV_SURFACE_DC`). Empty when none could be
-/// made.
-KovPtr<KovGraphics> kovNewDrawContext(Dc dc, Window window = {});
+/// naming the window) when a window is given, else a bitmap's (`KOV_SURFACE_DC`). When it cannot be made,
+/// or does not take its setup, the result says why and `out` is empty.
+KovResult kovNewDrawContext(Dc dc, Window window, KovPtr<KovGraphics>& out);
 
 /// A new display object (its `KovInvalidate`) for a runtime display object.
 KovResult kovNewDisplayObject(int32_t object, KovInvalidate** out);

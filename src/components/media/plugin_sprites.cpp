@@ -242,8 +242,8 @@ std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
     // Told as a Sprite icon's sprite is: running only while the piece runs, not while it is paused.
     const SpriteHostHooks& hooks = spriteHostHooks();
     const KovSpriteEventMode mode = zorbSpriteMode(hooks.running && hooks.running());
-    KovPtr<KovGraphics> context = kovNewDrawContext(dc);
-    if (!context) return false;
+    KovPtr<KovGraphics> context;
+    if (kovNewDrawContext(dc, {}, context) != KOV_OK) return false;
     KovSpriteInstance* raw = sprite->sprite.get();
     return kovCallPlugin([&] { return raw->vtbl->Draw(raw, &info, &mode, context.get()); }) == KOV_OK;
 }

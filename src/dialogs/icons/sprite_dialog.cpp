@@ -153,8 +153,8 @@ protected:
     void drawPicture(Dc dc, const Rect& inside) override {
         SpriteAssetNode* node = spriteTableFind(icon());
         if (!node || !(caps_ & kDrawsThumbnail)) return;
-        KovPtr<KovGraphics> context = kovNewDrawContext(dc);
-        if (context) (void)node->thumbnail(context.get(), inside);
+        KovPtr<KovGraphics> context;
+        if (kovNewDrawContext(dc, {}, context) == KOV_OK) (void)node->thumbnail(context.get(), inside);
     }
 
     void onCancel() override {

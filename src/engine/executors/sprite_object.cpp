@@ -190,8 +190,8 @@ public:
         if (!sprite_ || !pass.clipTo(bounds())) return;
         const KovSpriteDrawInfo info = drawInfo();
         const KovSpriteEventMode mode = zorbSpriteMode(running());
-        KovPtr<KovGraphics> context = kovNewDrawContext(pass.dc);
-        if (!context) return;
+        KovPtr<KovGraphics> context;
+        if (kovNewDrawContext(pass.dc, {}, context) != KOV_OK) return;
         KovSpriteInstance* raw = sprite_.get();
         kovCallPlugin([&] { return raw->vtbl->Draw(raw, &info, &mode, context.get()); });
     }

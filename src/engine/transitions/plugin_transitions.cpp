@@ -39,9 +39,11 @@ KovTransitionParams paramsOf(const TransitionParams& params) {
 
 bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const TransitionParams& given) {
     // Made in this order, they are let go of in the other.
-    KovPtr<KovGraphics> source = kovNewDrawContext(src);
-    KovPtr<KovGraphics> destination = kovNewDrawContext(dst, simGetWindow());
-    if (!destination || !source) return false;
+    KovPtr<KovGraphics> source;
+    KovPtr<KovGraphics> destination;
+    if (kovNewDrawContext(src, {}, source) != KOV_OK ||
+        kovNewDrawContext(dst, simGetWindow(), destination) != KOV_OK)
+        return false;
     const KovRect area = kovRectOf(rect);
     KovTransitionParams params = paramsOf(given);
     const uint64_t start = tickCount64();
