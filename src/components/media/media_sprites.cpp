@@ -37,7 +37,10 @@ uint64_t decodes = 0;
 struct PictureSource {
     std::string path;  ///< Empty for held bytes.
     int64_t size = 0;
+    /// A file written again within a second, or replaced by another, is another picture.
     int64_t modified = 0;
+    int32_t modifiedNanoseconds = 0;
+    FileIdentity identity;
     uint64_t fingerprint = 0;  ///< Of held bytes.
 
     friend bool operator==(const PictureSource&, const PictureSource&) = default;
@@ -115,7 +118,11 @@ std::optional<PictureSource> sourceOf(const MediaRef& ref) {
     const std::string path = fileRefGetAbsolutePath(fileLocate(*file).value_or(*file));
     const Result<FileStatus> status = fileStatus(path);
     if (!status || status->isFolder) return std::nullopt;
-    return PictureSource{.path = path, .size = status->size, .modified = status->modified};
+    return PictureSource{.path = path,
+                         .size = status->size,
+                         .modified = status->modified,
+                         .modifiedNanoseconds = status->modifiedNanoseconds,
+                         .identity = status->identity};
 }
 
 class ElementSprites : public PictureSpriteHost {

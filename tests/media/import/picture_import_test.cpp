@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,46 @@ TEST(PictureImport, APictureThatTakesTheRecordOfAnotherShowsItsOwnPixels) {
     const MediaElement green = imported(kGreen);
     EXPECT_EQ(green.ref()->displayName(), name);
     EXPECT_EQ(shown(green), kGreen);
+    mediaSpritesEnd();
+    pigShutDown();
+}
+
+/// A linked file written again within the second, or replaced by another file of the same time, shows
+/// its new pixels, where the decoded copy of the old ones stood for them while the size was the same.
+TEST(PictureImport, ALinkedPictureWrittenAgainShowsItsNewPixels) {
+    const TestCourse course;
+    pigStartUp();
+    mediaSpritesStart();
+    const IconId display = TestCourse::add(IconType::Display, "Chart");
+    const auto bmpOf = [](uint32_t rgb) {
+        Bitmap bitmap(Size{6, 4});
+        bitmap.fill(Color::hex(rgb));
+        return encodeImage(bitmap, ImageFormat::Bmp);
+    };
+    const auto shown = [](const MediaElement& element) {
+        const Dib* image = mediaElemPicture(element);
+        return image ? dibToBitmap(*image).colorAt({0, 0}) : Color{};
+    };
+    const FileRef file = course.folder().write("chart.bmp", asText(bmpOf(0xFF0000)));
+    const Result<Bytes> picture = impLinkedPictureOf(file, display, {100, 50});
+    ASSERT_TRUE(picture);
+    const Result<MediaElement> element = mediaElemOfSprite(spriteDataOf(*picture), display, {});
+    ASSERT_TRUE(element);
+    EXPECT_EQ(shown(*element), Color::hex(0xFF0000));
+
+    // Written again a nanosecond later.
+    const std::filesystem::path host = course.folder().hostPath("chart.bmp");
+    const std::filesystem::file_time_type first = std::filesystem::last_write_time(host);
+    course.folder().write("chart.bmp", asText(bmpOf(0x00FF00)));
+    std::filesystem::last_write_time(host, first + std::chrono::nanoseconds(1));
+    EXPECT_EQ(shown(*element), Color::hex(0x00FF00));
+
+    // Written beside it, given the same time and moved over it.
+    const std::filesystem::path beside = course.folder().hostPath("next.bmp");
+    course.folder().write("next.bmp", asText(bmpOf(0x0000FF)));
+    std::filesystem::last_write_time(beside, std::filesystem::last_write_time(host));
+    std::filesystem::rename(beside, host);
+    EXPECT_EQ(shown(*element), Color::hex(0x0000FF));
     mediaSpritesEnd();
     pigShutDown();
 }
