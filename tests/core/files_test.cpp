@@ -9,6 +9,7 @@
 #include "core/files/fs_file.h"
 #include "core/files/host.h"
 #include "core/settings/folders.h"
+#include "platform/base/enums.h"
 #include "platform/base/scope.h"
 #include "support/file_faults.h"
 #include "support/temp_folder.h"
@@ -150,16 +151,32 @@ TEST_F(Files, OnlySharedObjectsReachTheLoader) {
     EXPECT_EQ(dllLoadChecked(folder.write("other.dll", "MZ and more")).error(), DllError::NotALibrary);
     EXPECT_EQ(dllLoad(folder.ref("missing.dll")).error(), Error::FileNotFound);
     EXPECT_EQ(dllLoad(folder.ref("other.dll")).error(), Error::BadExecutable);
-    // One that begins like a shared object but is none goes to the loader, which refuses it.
-    std::string cut(32, '\0');
-    cut.replace(0, 5, "\177ELF\2");
-    cut[16] = 3;
-    const FileRef broken = folder.write("broken.so", cut);
-    EXPECT_TRUE(dllIsSharedObject(broken));
-    EXPECT_EQ(dllLoadChecked(broken).error(), DllError::LoadFailed);
-    EXPECT_FALSE(dllLoad(broken));
+    const FileRef math = fileRefWithName(systemFolderRef(), "libm.so.6");
+    const Result<Bytes> read = fsReadFile(math);
+    ASSERT_TRUE(read);
+    const Bytes& whole = *read;
+    const auto textOf = [](ByteView bytes) { return std::string(bytes.begin(), bytes.end()); };
+    // One of another machine is none of this program's; one that begins like a shared object of its own,
+    // but is cut off or needs a library that is not there, goes to the loader, which refuses it.
+    std::string otherMachine = textOf(whole);
+    constexpr size_t kMachineOffset = 18;
+    otherMachine[kMachineOffset] = char(otherMachine[kMachineOffset] ^ 0x40);
+    std::string needsMissing = textOf(whole);
+    const std::string needed("libc.so.6\0", 10);
+    for (size_t at = needsMissing.find(needed); at != std::string::npos; at = needsMissing.find(needed, at))
+        needsMissing[at + 3] = 'q';
+    const std::vector<std::pair<std::string, DllError>> cases = {
+        {otherMachine, DllError::NotALibrary},
+        {textOf(whole).substr(0, 64), DllError::LoadFailed},
+        {needsMissing, DllError(raw(Error::ModuleNotFound))},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        const FileRef broken = folder.write("broken.so", bytes);
+        EXPECT_EQ(dllIsSharedObject(broken), expected != DllError::NotALibrary);
+        EXPECT_EQ(dllLoadChecked(broken).error(), expected);
+    }
 
-    const auto library = dllLoadChecked(fileRefWithName(systemFolderRef(), "libm.so.6"));
+    const auto library = dllLoadChecked(math);
     ASSERT_TRUE(library);
     EXPECT_EQ(dllProcBind(*library, "noSuchEntry").error(), DllError::EntryMissing);
     const auto squareRoot = dllProcBind(*library, "sqrt");

@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/alerts/alert_presenter.h"
 #include "engine/objects/saved_objects.h"
@@ -301,23 +303,47 @@ TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileClo
     valueOf("eval Answer()");
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
 
-    // A file in the library's place that is no library of this program says so.
-    folder.write("mine.u32", "MZ and some text");
-    play("close\nopen " + course);
-    valueOf("eval Answer()");
-    EXPECT_EQ(alerts.lastText(),
-              "This file is not loadable as a native 64 bit dll on this platform (" + copy + ").");
-    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
-    // One that is, but does not load, says what the loader said.
-    folder.write("mine.u32", std::string("\x7F"
-                                         "ELF\x02\x01\x01",
-                                         7) +
-                                 " and no more");
-    play("close\nopen " + course);
-    valueOf("eval Answer()");
-    EXPECT_EQ(alerts.lastText(), "Unable to load a component needed by this file (" + copy +
-                                     "). [LoadLibrary reports error 193.]");
-    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+    // A file in the library's place that is no library of this program says so; one that is, but does not
+    // load, says what the loader said: cut off, needing a library that is not there, or a function that no
+    // library has.
+    std::ifstream in(library("every_letter.u32"), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    const auto changed = [&](std::string_view from, std::string_view to) {
+        std::string bytes = whole;
+        for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
+            bytes.replace(at, from.size(), to);
+        return bytes;
+    };
+    constexpr size_t kMachineOffset = 18;
+    std::string otherMachine = whole;
+    otherMachine[kMachineOffset] = char(otherMachine[kMachineOffset] ^ 0x40);
+    const std::string notNative =
+        "This file is not loadable as a native 64 bit dll on this platform (" + copy + ").";
+    const auto notLoaded = [&](int error) {
+        return "Unable to load a component needed by this file (" + copy + "). [LoadLibrary reports error " +
+               std::to_string(error) + ".]";
+    };
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {"MZ and some text", notNative},
+        {std::string("\x7F"
+                     "ELF\x02\x01\x01",
+                     7) +
+             " and no more",
+         notNative},
+        {otherMachine, notNative},
+        {whole.substr(0, 64), notLoaded(int(Error::BadExecutable))},
+        {changed(std::string("libc.so.6\0", 10), std::string("libq.so.6\0", 10)),
+         notLoaded(int(Error::ModuleNotFound))},
+        {changed("courseloom_memory_unlock", "courseloom_memory_unlocq"),
+         notLoaded(int(Error::ProcedureNotFound))},
+    };
+    for (const auto& [bytes, said] : refusals) {
+        folder.write("mine.u32", bytes);
+        play("close\nopen " + course);
+        valueOf("eval Answer()");
+        EXPECT_EQ(alerts.lastText(), said);
+        EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+    }
 
     // A call with fewer values than the function declares, written while the library was there, names the
     // calling icon once the library is gone.

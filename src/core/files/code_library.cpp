@@ -4,22 +4,14 @@
 
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
+#include "platform/base/enums.h"
 
 namespace loom {
-namespace {
-
-constexpr std::string_view kElfSignature = "\177ELF";
-constexpr size_t kElfTypeOffset = 16;
-constexpr uint16_t kElfSharedObject = 3;
-
-}  // namespace
 
 bool dllIsSharedObject(const FileRef& ref) {
     Result<FsFile> file = fsOpen(ref);
-    std::array<uint8_t, kElfTypeOffset + sizeof(uint16_t)> header;
-    if (!file || failed(fsReadExact(*file, header, 0))) return false;
-    return asText(header).starts_with(kElfSignature) &&
-           readAt(header, kElfTypeOffset).u16() == kElfSharedObject;
+    std::array<uint8_t, kSharedObjectHeadSize> head;
+    return file && !failed(fsReadExact(*file, head, 0)) && isOwnSharedObject(head);
 }
 
 Result<SharedLibrary> dllLoad(const FileRef& ref) {
@@ -33,8 +25,10 @@ Result<SharedLibrary, DllError> dllLoadChecked(const FileRef& ref) {
     if (library) return *library;
     switch (library.error()) {
     case Error::FileNotFound: return DllError::FileMissing;
+    case Error::PathNotFound: return DllError::FileMissing;
     case Error::BadExecutable: return dllIsSharedObject(ref) ? DllError::LoadFailed : DllError::NotALibrary;
-    default: return DllError::LoadFailed;
+    // What the system's loader answered.
+    default: return DllError(raw(library.error()));
     }
 }
 

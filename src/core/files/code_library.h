@@ -9,16 +9,16 @@
 
 namespace loom {
 
-/// Scripts and alerts show these numbers.
+/// Scripts and alerts show these numbers; any other is what the system's loader answered (an `Error`).
 enum class DllError : int32_t {
     None = 0,
     FileMissing = 1,
     EntryMissing = 2,
-    NotALibrary = 3,  ///< No shared object; a library made for Windows is none.
+    NotALibrary = 3,  ///< No shared object of this program's kind; a library made for Windows is none.
     LoadFailed = 193,
 };
 
-/// Whether the file begins like a shared object.
+/// Whether the file begins like a shared object of the program's width and machine.
 bool dllIsSharedObject(const FileRef& ref);
 
 /// Loads a library once it is known to exist and to be a shared object. It is unloaded when the last
@@ -26,8 +26,8 @@ bool dllIsSharedObject(const FileRef& ref);
 Result<SharedLibrary, DllError> dllLoadChecked(const FileRef& ref);
 
 /// The same for callers that tell the loader's reasons apart: `Error::FileNotFound` for no file,
-/// `Error::BadExecutable` for one that is no shared object, which never reaches the system's loader, else
-/// what the loader answers.
+/// `Error::BadExecutable` for one that is no shared object of the program's kind, which never reaches the
+/// system's loader, else what the loader answers.
 Result<SharedLibrary> dllLoad(const FileRef& ref);
 
 /// An entry point, which keeps its library loaded.

@@ -1,13 +1,11 @@
 #include "media/usercode/user_libraries.h"
 
-#include <array>
 #include <charconv>
 #include <map>
 
 #include <courseloom/user_code.h>
 #include "core/files/code_library.h"
 #include "core/files/file_ref.h"
-#include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
 #include "lang/functions/function_ids.h"
@@ -20,8 +18,6 @@ constexpr std::string_view kOldExtension = "ucd";
 constexpr std::string_view kLibraryExtension = "u32";
 /// An entry written "@N" names the Nth of the library's ordinals.
 constexpr char kOrdinalMark = '@';
-/// The start of a shared object of this program's width: the signature, then its class.
-constexpr std::array<uint8_t, 5> kOwnObjectStart = {0x7F, 'E', 'L', 'F', sizeof(void*) == 8 ? 2 : 1};
 
 struct {
     std::map<std::string, SharedLibrary> loaded;
@@ -67,11 +63,7 @@ Result<SharedLibrary> ucdLoadLibrary(std::string_view path) {
     return replacement ? replacement : library;
 }
 
-bool ucdHasOwnWidth(const std::string& path) {
-    Result<FsFile> file = fsOpen(fileRefFromPath(path));
-    std::array<uint8_t, kOwnObjectStart.size()> start{};
-    return file && !failed(fsReadExact(*file, start, 0)) && start == kOwnObjectStart;
-}
+bool ucdHasOwnWidth(const std::string& path) { return dllIsSharedObject(fileRefFromPath(path)); }
 
 bool ucdIsLoaded(std::string_view path) {
     const std::optional<std::string> located = ucdLocateLibrary(path);

@@ -18,7 +18,8 @@ Result<SharedLibrary> ucdLoadLibrary(std::string_view path);
 std::optional<std::string> ucdLocateLibrary(std::string_view path);
 /// The width in bits of the libraries that this program loads.
 inline constexpr int32_t kUserCodeWidth = sizeof(void*) * 8;
-/// Whether the file is a shared object of `kUserCodeWidth`, which this program can load at all.
+/// Whether the file is a shared object of `kUserCodeWidth` and of this machine, which this program can load
+/// at all.
 bool ucdHasOwnWidth(const std::string& path);
 /// Whether the library is held loaded between calls.
 bool ucdIsLoaded(std::string_view path);

@@ -32,6 +32,8 @@ enum class [[nodiscard]] Error : int32_t{
     DriveLocked = 108,
     DiskFull = 112,
     InvalidName = 123,
+    ModuleNotFound = 126,     ///< A library that a loaded one needs is not there.
+    ProcedureNotFound = 127,  ///< A function that a loaded library needs is in none of the libraries.
     FolderNotEmpty = 145,
     InvalidArgument = 160,
     AlreadyExists = 183,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,16 @@ bool othersMayChange(const std::filesystem::path& file) {
     return false;
 }
 
+/// What the system's loader says of a file that it refuses, as an error of the program. It names a library
+/// that it could not open by that library's own name, which is not the file's.
+Error loaderRefusal(std::string_view said, std::string_view hostPath) {
+    if (said.find("undefined symbol") != std::string_view::npos) return Error::ProcedureNotFound;
+    const bool namesItself = said.starts_with(hostPath) && said.substr(hostPath.size()).starts_with(':');
+    if (said.find("cannot open shared object file") != std::string_view::npos && !namesItself)
+        return Error::ModuleNotFound;
+    return Error::BadExecutable;
+}
+
 void tellUnsafe(const std::string& hostFolder) {
     if (!unsafeModules.listener || !unsafeModules.told.insert(hostFolder).second) return;
     unsafeModules.listener(hostFolder);
@@ -122,7 +133,10 @@ Result<SharedLibrary> SharedLibrary::load(std::string_view path) {
     }
     if (!mapsOnlyWhatItHolds(*hostPath)) return Error::BadExecutable;
     void* handle = dlopen(hostPath->c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return Error::BadExecutable;
+    if (!handle) {
+        const char* said = dlerror();
+        return loaderRefusal(said ? said : "", *hostPath);
+    }
     return SharedLibrary(std::shared_ptr<void>(handle, dlclose));
 }
 
@@ -177,6 +191,21 @@ bool readModuleBytes(const void* from, void* to, size_t size) {
         return true;
     }
     return got == ssize_t(size);
+}
+
+bool isOwnSharedObject(std::span<const uint8_t> head) {
+    Dl_info own{};
+    if (head.size() < kSharedObjectHeadSize || !dladdr(reinterpret_cast<void*>(&programModule), &own) ||
+        !own.dli_fbase)
+        return false;
+    // The program's own header, as it is mapped, gives the class, byte order and machine to match.
+    const auto* ownHead = static_cast<const uint8_t*>(own.dli_fbase);
+    uint16_t type = 0;
+    std::memcpy(&type, head.data() + offsetof(Elf64_Ehdr, e_type), sizeof type);
+    return std::memcmp(head.data(), ELFMAG, SELFMAG) == 0 && head[EI_CLASS] == ownHead[EI_CLASS] &&
+           head[EI_DATA] == ownHead[EI_DATA] && type == ET_DYN &&
+           std::memcmp(head.data() + offsetof(Elf64_Ehdr, e_machine),
+                       ownHead + offsetof(Elf64_Ehdr, e_machine), sizeof(Elf64_Half)) == 0;
 }
 
 void* programModule() { return reinterpret_cast<void*>(&programModule); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,9 @@ namespace loom {
 /// A loaded shared object. Copies share it, and the last one unloads it.
 class SharedLibrary {
 public:
-    /// `Error::BadExecutable` when the system's loader refuses the file. `Error::AccessDenied`, without
+    /// `Error::BadExecutable` when the system's loader refuses the file, `Error::ModuleNotFound` when a
+    /// library that it needs is not there and `Error::ProcedureNotFound` when a function that it needs is
+    /// in none of them. `Error::AccessDenied`, without
     /// loading it, when someone other than root or its owner may change the file or its folder, or may move
     /// another in their place through a folder above them that is open to all without the sticky bit.
     static Result<SharedLibrary> load(std::string_view path);
@@ -29,6 +32,12 @@ private:
 
     std::shared_ptr<void> handle_;
 };
+
+/// How many bytes of a file's start `isOwnSharedObject` reads.
+inline constexpr size_t kSharedObjectHeadSize = 20;
+/// Whether a file that starts with these bytes is a shared object of the kind that this program loads: of
+/// its width, byte order and machine.
+bool isOwnSharedObject(std::span<const uint8_t> head);
 
 /// The program's own module, named as modules name theirs: by an address inside it. Modules are given it
 /// where they ask for the host's module.
