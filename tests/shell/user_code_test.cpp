@@ -12,6 +12,7 @@
 #include "media/usercode/user_functions.h"
 #include "media/usercode/user_libraries.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/system/file_system.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/windows/focus.h"
@@ -368,7 +369,11 @@ TEST_F(UserCode, ALibraryMovedBesideTheCourseIsFoundThere) {
     play("save " + course + "\nclose");
     std::filesystem::rename(away, folder.hostPath("mine.u32"));
     play("open " + course);
+    // It loads with the course's folder current, and the folder that was current is current again.
+    ASSERT_EQ(setCurrentFolder(pathFromHost(folder.hostPath("elsewhere"))), Error::None);
     EXPECT_EQ(valueOf("eval Answer()"), "42");
+    EXPECT_EQ(valueOf("eval LoadedIn()"), std::filesystem::canonical(folder.hostPath("")).string());
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder.hostPath("elsewhere")));
     EXPECT_TRUE(alerts.take().empty());
     // The function keeps the place where it was found.
     const std::optional<UserFunction> answer =

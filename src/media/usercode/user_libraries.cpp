@@ -7,8 +7,11 @@
 #include "core/files/code_library.h"
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
+#include "core/files/host.h"
 #include "core/text/strings.h"
 #include "lang/functions/function_ids.h"
+#include "platform/system/file_system.h"
+#include "platform/system/paths.h"
 #include "storage/document/file_kinds.h"
 
 namespace loom {
@@ -26,9 +29,20 @@ struct {
 /// A text of a library's table is cut here: no name, letters or description is as long.
 constexpr size_t kLongestDescribedText = 64 * 1024;
 
+/// Loads the library with the course's folder current, so that it finds what lies beside the course, and
+/// makes the folder before current again.
+Result<SharedLibrary> loadBesideCourse(const std::string& located) {
+    const std::string before = currentFolder();
+    const std::optional<FileRef> course = currentCourseFileRef();
+    const bool moved = course && setCurrentFolder(fileRefGetFolder(*course)) == Error::None;
+    Result<SharedLibrary> library = dllLoad(fileRefFromPath(located));
+    if (moved) (void)setCurrentFolder(before);
+    return library;
+}
+
 Result<SharedLibrary> loadOnce(const std::string& located) {
     if (const auto found = state.loaded.find(located); found != state.loaded.end()) return found->second;
-    Result<SharedLibrary> library = dllLoad(fileRefFromPath(located));
+    Result<SharedLibrary> library = loadBesideCourse(located);
     if (library) state.loaded.emplace(located, *library);
     return library;
 }

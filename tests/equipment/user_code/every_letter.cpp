@@ -1,8 +1,11 @@
 // A user-code library with a function for every letter, an ordinal entry, pointer and text results, and
-// three entries whose letters are not valid.
+// three entries whose letters are not valid; and one that tells the folder that was current when it was
+// loaded.
 
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 #include <courseloom/user_code.h>
 
@@ -18,6 +21,12 @@ uint32_t newText(const char* text, uint32_t size, bool terminated) {
 }
 
 int32_t counter = 1234;
+
+/// The folder that was current when the library was loaded.
+char loadedIn[4096] = "";
+__attribute__((constructor)) void rememberFolder() {
+    if (!getcwd(loadedIn, sizeof loadedIn)) loadedIn[0] = '\0';
+}
 
 }  // namespace
 
@@ -45,6 +54,12 @@ uint32_t unterminated(int32_t size) { return newText("y", uint32_t(size), false)
 void* make_pointer() { return &counter; }
 int32_t read_pointer(const int32_t* pointer) { return *pointer; }
 int32_t fifth() { return 5; }
+uint32_t loaded_in() {
+    const auto size = uint32_t(std::strlen(loadedIn) + 1);
+    const uint32_t handle = courseloom_memory_new(size);
+    std::memcpy(courseloom_memory_lock(handle), loadedIn, size);
+    return handle;
+}
 int32_t twice(int32_t a) { return 2 * a; }
 uint32_t defaults(const char* text, int32_t number) {
     char buffer[64];
@@ -74,6 +89,7 @@ static const CourseloomUserFunction kFunctions[] = {
     {"Tripled", "plain", "undescribed.u32", "L", "L", nullptr},
     {"Defaults", "defaults", nullptr, "S", "SL", nullptr},
     {"twice", nullptr, nullptr, "L", "L", nullptr},
+    {"LoadedIn", "loaded_in", nullptr, "S", "V", nullptr},
     {"BadResult", "answer", nullptr, "Q", "V", nullptr},
     {"TwoResults", "answer", nullptr, "LL", "V", nullptr},
     {"BadArguments", "add_l", nullptr, "L", "LAV", nullptr},
