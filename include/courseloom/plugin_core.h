@@ -326,6 +326,7 @@ struct KovPluginFileVtbl {
  * may be a host path or use either separator; the paths it gives are in the program's own form. */
 struct KovRegistryVtbl {
     KOV_UNKNOWN_SLOTS(KovRegistry);
+    /* A file without a name, such as the host's own entry, is told with a null path and zero time and kind. */
     KovResult (*ForEachFile)(KovRegistry* self, KovFileFn fn, void* user);
     KovResult (*ForEachClass)(KovRegistry* self, KovClassFn fn, void* user);
     KovResult (*ForEachRegistration)(KovRegistry* self, KovRegistrationFn fn, void* user);

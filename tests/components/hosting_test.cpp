@@ -619,6 +619,20 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     ASSERT_EQ(slots.AddFile(registry, extra.c_str(), 6, 0, 9, &file), KOV_OK);
     EXPECT_EQ(slots.ForEachFile(registry, tellExtra, nullptr), KOV_OK);
     EXPECT_EQ(seen, "6 0 9");
+    // A file without a name, as the host's entry and one added without a path, is told without a path, time
+    // or kind.
+    KovDictionary* nameless = nullptr;
+    ASSERT_EQ(slots.AddFile(registry, nullptr, 5, 0, 7, &nameless), KOV_OK);
+    static std::string unnamed;
+    unnamed.clear();
+    const KovFileFn tellUnnamed = [](KovDictionary*, const char* path, uint32_t low, uint32_t high,
+                                     int32_t kind, void*) {
+        if (!path)
+            unnamed += std::to_string(low) + " " + std::to_string(high) + " " + std::to_string(kind) + ";";
+        return KOV_OK;
+    };
+    EXPECT_EQ(slots.ForEachFile(registry, tellUnnamed, nullptr), KOV_OK);
+    EXPECT_EQ(unnamed, "0 0 0;0 0 0;");
     // A file that the walk found has its last-write time as a file time: 100 ns steps since 1601.
     static uint64_t plainTime;
     plainTime = 0;

@@ -41,10 +41,12 @@ KovResult regForEachFile(KovRegistry* registry, KovFileFn fn, void* user) {
     const Registry::WalkScope walking(r);
     for (const auto& folder : r.folders())
         for (const auto& file : folder->files) {
+            // A file without a name, such as the host's own entry, is told without a path, time or kind.
+            const bool named = !file->name.empty();
             const std::string path = r.fullPath(*file);
-            const int64_t time = dictGetTime(file->dict.get(), regkey::kDate).value_or(0);
-            const int32_t kind = kovRegInt(file->dict.get(), regkey::kOsType).value_or(0);
-            const KovResult result = fn(file->dict.get(), file->name.empty() ? nullptr : path.c_str(),
+            const int64_t time = named ? dictGetTime(file->dict.get(), regkey::kDate).value_or(0) : 0;
+            const int32_t kind = named ? kovRegInt(file->dict.get(), regkey::kOsType).value_or(0) : 0;
+            const KovResult result = fn(file->dict.get(), named ? path.c_str() : nullptr,
                                         uint32_t(uint64_t(time)), uint32_t(uint64_t(time) >> 32), kind, user);
             if (result != KOV_OK) return result;
         }
