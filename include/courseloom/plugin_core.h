@@ -338,6 +338,8 @@ struct KovRegistryVtbl {
      * registry's. */
     KovResult (*GetInstance)(KovRegistry* self, KovDictionary* regDict, const KovGuid* iid, void** out);
     KovResult (*CreateInstance)(KovRegistry* self, KovDictionary* regDict, const KovGuid* iid, void** out);
+    /* Rebuilds the file index and walks the folder; a walk that goes to its end frees the index again, so
+     * that AddFile and RemoveFile answer KOV_E_WRONG_STATE until the next RebuildIndex. */
     KovResult (*ScanFolder)(KovRegistry* self, const char* path, int32_t depth, KovScanFn fn, void* user);
     KovResult (*EntryFileName)(KovRegistry* self, KovDictionary* fileDict, char* buffer, int32_t size);
     /* Replaces the tree with a cache file's, or leaves it empty and answers why: KOV_E_STREAM_END for a file

@@ -651,12 +651,14 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     const std::string plain = folder.path("plain.z32");
     const std::pair<KovDictionary*, KovDictionary*> plainEntries = onlyFileAndClass(registry, plain);
     ASSERT_NE(plainEntries.second, nullptr);
+    ASSERT_EQ(slots.RebuildIndex(registry), KOV_OK) << "the walk freed it";
     KovDictionary* plainAgain = nullptr;
     ASSERT_EQ(slots.AddFile(registry, plain.c_str(), uint32_t(plainTime), uint32_t(plainTime >> 32), 0,
                             &plainAgain),
               KOV_OK);
     EXPECT_EQ(plainAgain, plainEntries.first);
     EXPECT_EQ(onlyFileAndClass(registry, plain), plainEntries);
+    ASSERT_EQ(slots.RebuildIndex(registry), KOV_OK);
     KovDictionary* added = nullptr;
     EXPECT_EQ(slots.AddClass(registry, file, reinterpret_cast<KovPluginFile*>(&osType), &added),
               KOV_E_BAD_ARGUMENT);
@@ -673,6 +675,17 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     EXPECT_EQ(slots.ForEachFile(registry, removeDuringWalk, nullptr), KOV_E_WRONG_STATE);
     EXPECT_EQ(slots.RemoveFile(registry, extra.c_str()), KOV_OK);
     EXPECT_EQ(slots.RemoveFile(registry, extra.c_str()), KOV_E_NOT_FOUND);
+    // A walk of the folder rebuilds the index; one that goes to its end frees it, one that a call stops
+    // leaves it.
+    const KovScanFn goOn = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t, KovDictionary*,
+                              KovDictionary*, const KovGuid*, const KovGuid*, void*) { return KOV_OK; };
+    const KovScanFn stopAtOnce = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t, KovDictionary*,
+                                    KovDictionary*, const KovGuid*, const KovGuid*,
+                                    void*) { return KOV_E_BAD_ARGUMENT; };
+    ASSERT_EQ(slots.ScanFolder(registry, folder.path().c_str(), 5, goOn, nullptr), KOV_OK);
+    EXPECT_EQ(slots.RemoveFile(registry, extra.c_str()), KOV_E_WRONG_STATE) << "the walk freed the index";
+    EXPECT_EQ(slots.ScanFolder(registry, folder.path().c_str(), 5, stopAtOnce, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.RemoveFile(registry, extra.c_str()), KOV_E_NOT_FOUND) << "a stopped walk keeps it";
 
     const std::string copy = folder.path("copy.mch");
     EXPECT_EQ(slots.Write(registry, copy.c_str(), nullptr), KOV_OK);

@@ -251,29 +251,35 @@ void Registry::applyLoadOptions() {
 }
 
 KovResult Registry::scanFolder(std::string_view path, int depth, KovScanFn fn, void* user) {
+    rebuildIndex();
+    // The walk's own copy, since a call may walk again, and that walk's end frees the index.
+    const std::unordered_map<std::string, RegFile*> byPath = index_;
     const WalkScope walking(*this);
-    std::unordered_map<std::string, RegFile*> byPath;
-    for (auto& folder : folders_)
-        for (auto& file : folder->files)
-            if (!file->name.empty()) byPath[indexKey(fullPath(*file))] = file.get();
-    return walkPluginFolder(path, depth, [&](const std::string& filePath, const FileStatus& status) -> int {
-        const auto known = byPath.find(indexKey(filePath));
-        // A file added since start-up is not in the registry: it waits for the next start.
-        if (known == byPath.end()) return 0;
-        RegFile& file = *known->second;
-        const uint64_t time = uint64_t(kovFileTime(status));
-        for (auto& regClass : file.classes)
-            for (size_t index = 0; index < regClass->registrations.size(); ++index) {
-                KovDictionary* reg = regClass->registrations[index].get();
-                const KovGuid classId = dictGetGuid(reg, regkey::kClassId).value_or(KovGuid{});
-                const KovGuid iid = dictGetGuid(reg, regkey::kInterfaceId).value_or(KovGuid{});
-                const KovResult result =
-                    fn(file.dict.get(), filePath.c_str(), uint32_t(time), uint32_t(time >> 32), 0,
-                       regClass->dict.get(), reg, &classId, &iid, user);
-                if (result != KOV_OK) return result;
-            }
-        return 0;
-    });
+    const int walked =
+        walkPluginFolder(path, depth, [&](const std::string& filePath, const FileStatus& status) -> int {
+            const auto known = byPath.find(indexKey(filePath));
+            // A file added since start-up is not in the registry: it waits for the next start.
+            if (known == byPath.end()) return 0;
+            RegFile& file = *known->second;
+            const uint64_t time = uint64_t(kovFileTime(status));
+            for (auto& regClass : file.classes)
+                for (size_t index = 0; index < regClass->registrations.size(); ++index) {
+                    KovDictionary* reg = regClass->registrations[index].get();
+                    const KovGuid classId = dictGetGuid(reg, regkey::kClassId).value_or(KovGuid{});
+                    const KovGuid iid = dictGetGuid(reg, regkey::kInterfaceId).value_or(KovGuid{});
+                    const KovResult result =
+                        fn(file.dict.get(), filePath.c_str(), uint32_t(time), uint32_t(time >> 32), 0,
+                           regClass->dict.get(), reg, &classId, &iid, user);
+                    if (result != KOV_OK) return result;
+                }
+            return 0;
+        });
+    // A walk that went to its end leaves no index; one that a call stopped leaves it for that caller.
+    if (walked == KOV_OK) {
+        index_.clear();
+        indexed_ = false;
+    }
+    return walked;
 }
 
 KovResult Registry::createInstance(KovDictionary* reg, const KovGuid* iid, void** out) {

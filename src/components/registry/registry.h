@@ -115,8 +115,8 @@ public:
     RegFile* fileOf(KovDictionary* fileDict) const;
     RegClass* classOf(KovDictionary* classDict) const;
 
-    /// Enters every file under its full path. The index lives until `registerFiles`; `addFile` and
-    /// `removeFile` need it.
+    /// Enters every file under its full path. The index lives until `registerFiles` or a `scanFolder` that
+    /// goes to its end; `addFile` and `removeFile` need it.
     void rebuildIndex();
     bool isIndexed() const { return indexed_; }
     /// While a walk of the tree runs, what would change its lists is refused.
