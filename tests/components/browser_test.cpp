@@ -32,6 +32,29 @@ TEST_F(Browser, AUrlIsOneArgumentOfTheDesktopsProgramForWebPages) {
     }
 }
 
+// A desktop's command may start the browser through another program and give it words of its own: the URL
+// goes where its code stands, or after them.
+TEST_F(Browser, TheUrlTakesItsPlaceAmongTheWordsOfTheDesktopsCommand) {
+    const std::string url = "https://example.org/a%20b";
+    const std::string name = StandInBrowser::kName;
+    const struct {
+        std::string command;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {name + " run --branch=stable org.example.Browser @@u %u @@",
+         {"run", "--branch=stable", "org.example.Browser", "@@u", url, "@@"}},
+        {name + " \"a quoted  word\" %U %i --flag", {"a quoted  word", url, "--flag"}},
+        {name + " --url=%u 100%% %c", {"--url=" + url, "100%"}},
+        {name + " --new-window", {"--new-window", url}},
+        {name + " %f %u", {url}},
+    };
+    for (const auto& entry : cases) {
+        StandInBrowser browser(0, true, entry.command);
+        EXPECT_EQ(open(url.c_str()), KOV_OK) << entry.command;
+        EXPECT_EQ(browser.arguments(), entry.arguments) << entry.command;
+    }
+}
+
 // With a browser or without one.
 TEST_F(Browser, OnlyWebAndFileUrlsAreOpened) {
     for (const bool registered : {true, false}) {

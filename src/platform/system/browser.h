@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "platform/system/process.h"
@@ -13,6 +14,8 @@ namespace loom {
 struct BrowserInfo {
     std::string program;  ///< The browser program that the desktop opens web pages with, or empty.
     std::string service;  ///< Its file name, without folder and extension.
+    /// The words that follow the program in the desktop's command, with the codes in which the URL goes.
+    std::vector<std::string> arguments;
 };
 
 /// The program of the desktop's open command for web pages (".htm" files): after leading blanks and tabs,
@@ -28,8 +31,9 @@ inline bool kovBrowserLocate(BrowserInfo& browser) { return kovBrowserFind(brows
 /// Whether a URL may go to a browser: http, https and file URLs, none that begins with "-".
 bool kovBrowserTakesUrl(std::string_view url);
 
-/// Starts the browser program with the URL as its one argument, without a shell, so that the URL never
-/// chooses the program. `Error::InvalidArgument` for a URL that it does not take, `Error::NoApplication` for
+/// Starts the browser program with the words of the desktop's command and the URL as one argument of them,
+/// where its code for a file or URL stands, or after them; without a shell, so that the URL never chooses
+/// the program. `Error::InvalidArgument` for a URL that it does not take, `Error::NoApplication` for
 /// a record without a program, else why the start failed.
 Result<ProcessId> kovBrowserOpenUrl(const BrowserInfo& browser, std::string_view url);
 
