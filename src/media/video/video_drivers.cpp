@@ -329,7 +329,11 @@ void listModels(VdoEntryFn entry, const std::string& driver, VideoModels& models
         VdoModelName name{.model = number, .kind = int16_t(VDO_KIND_OVERLAY)};
         VdoKeyCaps caps{.model = number};
         if (entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK) continue;
-        if (entry(nullptr, VDO_OVERLAY_KEY_CAPS, reinterpret_cast<intptr_t>(&caps)) == VDO_OK && caps.hidden)
+        // Only the driver information, the model names and the player's capabilities are asked without an
+        // instance block; the overlay is asked with one, as when it is opened.
+        VdoInstance instance{.model = number};
+        if (entry(&instance, VDO_OVERLAY_KEY_CAPS, reinterpret_cast<intptr_t>(&caps)) == VDO_OK &&
+            caps.hidden)
             continue;
         models.overlays.push_back({modelName(name), driver});
     }

@@ -135,6 +135,7 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
     case VDO_OVERLAY_CLOSE: note("overlay close"); return VDO_OK;
     case VDO_OVERLAY_KEY_CAPS: {
         VdoKeyCaps* caps = (VdoKeyCaps*)parameter;
+        if (!instance) note("key caps without an instance");
         caps->canSetKey = caps->model != KEYLESS_MODEL;
         return VDO_OK;
     }

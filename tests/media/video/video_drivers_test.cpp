@@ -206,6 +206,20 @@ TEST_F(VideoDrivers, WithoutAnyVideoDriverTheSetupSaysSoAndSwitchesVideoOff) {
     EXPECT_EQ(vdoEnsureDrivers(), VideoResult::Ready);
 }
 
+TEST_F(VideoDrivers, TheModelsAreListedHighestFirstAndAnOverlayIsAskedWithAnInstanceBlock) {
+    const VideoModels models = vdoListDriverModels();
+    EXPECT_TRUE(models.driversFound);
+    const auto names = [](const std::vector<VideoModel>& listed) {
+        std::string joined;
+        for (const VideoModel& model : listed) joined += model.name + "/" + model.driver + ";";
+        return joined;
+    };
+    EXPECT_EQ(names(models.players), "None/;Simulated Player/simulated.vdr;");
+    EXPECT_EQ(names(models.overlays), "None/;Keyless Overlay/simulated.vdr;Simulated Overlay/simulated.vdr;");
+    // A driver may take its instance block for granted in every message but the three of the listing.
+    EXPECT_EQ(disc.messages().find("without an instance"), std::string::npos) << disc.messages();
+}
+
 TEST_F(VideoDrivers, OnlyPortsThatExistAndOpenAreOfferedAndABusyOneOnlyWhenConfigured) {
     const std::filesystem::path folder = setTestSerialPorts(3);
     EXPECT_EQ(vdoPortNames("Com1"), (std::vector<std::string>{"Com1", "Com2", "Com3"}));
