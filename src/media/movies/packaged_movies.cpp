@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "components/media/media_link.h"
+#include "components/media/media_ref.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "media/movies/movie_drivers.h"
@@ -107,9 +109,11 @@ std::optional<ChunkList> movieRecords(IconId holder) {
 }  // namespace
 
 Error xmoStoreMovieInside(IconId icon) {
-    const std::optional<FileRef> file = xmoGetMovieFileRef(icon);
+    // A movie linked to a web address goes inside as the address sends it.
+    const MediaLink link(libResolveIcon(icon), PropertyTag::MediaFile);
+    const std::optional<FileRef> file = link.isUrl() ? link.file() : xmoGetMovieFileRef(icon);
     if (!file) return Error::FileNotFound;
-    const Result<Bytes> bytes = fsReadFile(*file);
+    const Result<Bytes> bytes = link.isUrl() ? mediaFileBytes(*file) : fsReadFile(*file);
     if (!bytes) return bytes.error();
     Result<ChunkList> list =
         chunkListFromData(icon.file(), RecordType::RawData, *bytes, kMoviePieceSize, kFirstDataChunk);

@@ -13,6 +13,7 @@
 #include "engine/objects/runtime_object.h"
 #include "engine/sound/sound_playback.h"
 #include "graphics/picture/pig_writer.h"
+#include "lang/code/source_text.h"
 #include "mapwin/clip_test.h"
 #include "mapwin/library/library_files.h"
 #include "platform/controls/file_chooser.h"
@@ -457,6 +458,38 @@ TEST_F(Packaging, APackagedPiecePlaysTheMovieOfItsLinkedFileWithTheFileMovedAway
     const std::string refused = play("eval PackageFile(\"" + output + "\", 0, 0, 0, 1, 0)");
     EXPECT_NE(refused.find("at icon \"eight.webm\""), std::string::npos) << refused;
     EXPECT_FALSE(fs::exists(output));
+}
+
+// A driver movie linked to a web address goes inside as the address sends it, and plays with the server
+// gone.
+TEST_F(Packaging, APackagedPiecePlaysTheMovieOfAnAddressWithTheServerGoneWhenAsked) {
+    auto server = std::make_unique<test::LoopbackServer>();
+    const std::string movie = folder.hostPath("eight.webm");
+    play("new");
+    save();
+    play("movie " + movie + " 8\nchoose " + movie + "\nmenu File/Import...\ninsert wait Stay");
+    const Result<Bytes> webm = fsReadFile(fileRefFromHost(movie));
+    ASSERT_TRUE(webm);
+    server->serve("/eight.webm", {.body = std::string(webm->begin(), webm->end())});
+    // Linked as the Movie dialog's File field links it.
+    ASSERT_EQ(MediaLink(icon("eight.webm"), PropertyTag::MediaFile)
+                  .storeText(exprQuoteString(server->url("/eight.webm"))),
+              Error::None);
+    ASSERT_TRUE(fs::remove(movie));
+    save();
+
+    const std::string output = folder.hostPath("course.c6r");
+    packageWithMedia(output, true);
+    EXPECT_EQ(server->requests("/eight.webm"), 1);
+    server.reset();
+    inetDownloadsClear();
+    play("open " + output);
+    EXPECT_FALSE(iconHasMediaLink(icon("eight.webm")));
+    play(
+        "restart\nwait 100\neval MediaPause(IconID@\"eight.webm\", 1)\neval MediaSeek(IconID@\"eight.webm\", "
+        "5)\n"
+        "wait 300");
+    EXPECT_EQ(readAtTheMiddleOf("eight.webm", "movieframe"), "4");
 }
 
 TEST_F(Packaging, ALibraryInFrontIsPackagedByItselfWithItsOwnOptions) {
