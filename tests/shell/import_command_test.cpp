@@ -604,24 +604,6 @@ TEST_F(ImportCommand, AddAllTakesTheFilesOfTheChosenType) {
     EXPECT_EQ(valueOf("answer Continue\nmenu File/Import...\noutline"), "a.png, b.bmp, c.jpg, c.jpg");
 }
 
-// "All files" lists every file of the folder, and Add All takes them all; those that nothing reads are
-// refused as they come in.
-TEST_F(ImportCommand, AddAllWithAllFilesTakesEveryFile) {
-    const std::string filter = impDialogFilter(kImportAllKinds);
-    ASSERT_TRUE(filter.ends_with("All files|*.*|")) << filter;
-    const int lastType = int(std::ranges::count(filter, '|')) / 2 - 1;
-    steps = [this, lastType](FileChooser& chooser) {
-        chooser.click(kOpenListButton);
-        chooser.setFileType(lastType);
-        chooser.setName(folder.hostPath("a.png"));
-        chooser.click(kAddAllButton);
-        chooser.accept();
-    };
-    const std::string played = play("answer Continue\nanswer Continue\nmenu File/Import...");
-    EXPECT_NE(played.find("alert Unable to import"), played.rfind("alert Unable to import")) << played;
-    EXPECT_EQ(valueOf("outline"), "a.png, b.bmp, c.jpg");
-}
-
 // The active window decides where the files go, and the state of display editing what is offered: a map
 // takes them only at its paste hand, and while a display is edited only what a display takes comes in.
 TEST(ImportRoute, FollowsTheActiveWindowAndOffersWhatTheTargetTakes) {

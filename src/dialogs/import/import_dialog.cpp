@@ -72,7 +72,6 @@ constexpr int kTextFilesFilter = 8184;
 constexpr size_t kFilterSize = 2000;
 constexpr size_t kMovieImporterFilterSize = 400;
 /// The pattern field of that entry, as `patternsOf` gives it.
-constexpr std::string_view kEveryFilePattern = "*.*|";
 
 /// The list of files to import, and what edits it.
 constexpr int kPaneItems[] = {kFileListLabel, kFileListItem, kAddItem, kAddAllItem, kRemoveItem};
@@ -254,15 +253,13 @@ private:
     /// stands for its target, and one that leads nowhere for nothing.
     void addAll(FileChooser& chooser) {
         const std::string patterns = patternsOf(filter_, chooser.fileType());
-        // "All files" takes what it shows: every file, also one that its import will refuse.
-        const bool everyFile = patterns == kEveryFilePattern;
         const Result<std::vector<FsMatch>> found = fsFind(fileRefFromHost(chooser.folder() + "/"), "*");
         if (!found) return;
         std::vector<FileRef> files;
         for (const FsMatch& match : *found) {
             FileRef file = match.ref;
             if (match.isFolder || (fileRefIsShortcut(file) && failed(fileRefResolveShortcut(file)))) continue;
-            if (fsFileType(file) != FileType::Folder && (everyFile || impExtensionMatches(file, patterns)))
+            if (fsFileType(file) != FileType::Folder && impExtensionMatches(file, patterns))
                 files.push_back(file);
         }
         std::ranges::sort(files, [](const FileRef& a, const FileRef& b) {
@@ -393,7 +390,7 @@ std::string impDialogFilter(ImportKinds accepted) {
     const FilterPattern all = impFilterToPattern(collected, strLoadText(kAllAvailable), kFilterSize);
     if (!all.complete) return all.text;
     std::string filter = all.text + collected;
-    return filter.size() <= kFilterSize ? filter + impAllFilesFilter() : collected;
+    return filter.size() <= kFilterSize ? filter : collected;
 }
 
 void impDialogStartUp() { memory = {}; }

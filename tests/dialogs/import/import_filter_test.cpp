@@ -36,7 +36,8 @@ TEST(ImportFilter, TheDialogListsOnlyTheKindsThatItsCallerTakes) {
         const std::string filter = impDialogFilter(test.accepted);
         for (const std::string_view pattern : test.listed) EXPECT_TRUE(lists(filter, pattern)) << filter;
         for (const std::string_view pattern : test.unlisted) EXPECT_FALSE(lists(filter, pattern)) << filter;
-        EXPECT_TRUE(filter.ends_with("All files|*.*|")) << filter;
+        // The types that it reads, and no other.
+        EXPECT_FALSE(lists(filter, "*.*")) << filter;
     }
 }
 
