@@ -15,6 +15,7 @@
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
 #include "mapwin/map/selection.h"
+#include "media/import/importer_modules.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/windows/cursor.h"
@@ -271,6 +272,21 @@ TEST_F(ImportCommand, AnImageOrRichTextDroppedOnAFlowlineBecomesADisplayIconTher
     EXPECT_EQ(valueOf("outline"), "Untitled, Untitled");
     for (IconId icon = iconFirstChild(topIcon(kCourseFile)); icon; icon = iconNextSibling(icon))
         EXPECT_TRUE(iconContentRecord(icon));
+}
+
+// The files of one drop are told apart and brought in with one loading of the importer modules, not one for
+// each file and each look at it.
+TEST_F(ImportCommand, OneDropLoadsTheImporterModulesOnceForAllItsFiles) {
+    std::string paths;
+    for (const char* name : {"m1.webm", "m2.webm", "m3.webm", "m4.webm", "m5.webm"}) {
+        play(std::string("movie ") + folder.hostPath(name) + " 2");
+        paths += std::string(" ") + folder.hostPath(name);
+    }
+    const size_t before = impFolderLoadsForTesting();
+    play("window [Untitled]\ndropfiles 100 100" + paths + "\nwait 50");
+    EXPECT_EQ(valueOf("outline"), "m1.webm, m2.webm, m3.webm, m4.webm, m5.webm");
+    // Still and movie modules, once as the drop is looked at and once as it comes in.
+    EXPECT_EQ(impFolderLoadsForTesting() - before, 4u);
 }
 
 // While a text is being typed the import brings in documents only; while another object of the display is

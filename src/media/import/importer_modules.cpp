@@ -24,9 +24,15 @@ constexpr int kAllFilesFilter = 6766;
 /// A filter entry keeps at most this many extensions of one description.
 constexpr size_t kMaxExtensionsPerDescription = 24;
 
+/// The lists that the current operation loaded, by purpose and version.
+using HeldImporters = std::map<std::pair<ImporterPurpose, uint32_t>, std::optional<ImporterList>>;
+
 struct ImporterState {
     ImportTextSink* textSink = nullptr;
     std::optional<int32_t> toldFailure;  ///< Of the import alert, until a caller asks.
+    int uses = 0;                        ///< `ImporterUse`s alive.
+    HeldImporters held;                  ///< While `uses` is not 0.
+    size_t folderLoads = 0;
 };
 
 ImporterState state;
@@ -69,13 +75,9 @@ std::optional<ImporterModule> loadModule(const FileRef& file, uint32_t version) 
     return module;
 }
 
-}  // namespace
-
-ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version) {
-    return impTryLoadImporters(purpose, version).value_or(ImporterList());
-}
-
-std::optional<ImporterList> impTryLoadImporters(ImporterPurpose purpose, uint32_t version) {
+/// Searches the folder and loads its modules of the purpose.
+std::optional<ImporterList> loadFolder(ImporterPurpose purpose, uint32_t version) {
+    ++state.folderLoads;
     const std::string folder = moduleFolder(ModuleFolder::Modules);
     const Result<std::vector<FolderEntry>> entries = listFolder(folder, purposePattern(purpose));
     if (!entries) return std::nullopt;
@@ -92,6 +94,27 @@ std::optional<ImporterList> impTryLoadImporters(ImporterPurpose purpose, uint32_
     }
     return list;
 }
+
+}  // namespace
+
+ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version) {
+    return impTryLoadImporters(purpose, version).value_or(ImporterList());
+}
+
+std::optional<ImporterList> impTryLoadImporters(ImporterPurpose purpose, uint32_t version) {
+    if (state.uses == 0) return loadFolder(purpose, version);
+    const auto [held, added] = state.held.try_emplace({purpose, version});
+    if (added) held->second = loadFolder(purpose, version);
+    return held->second;
+}
+
+ImporterUse::ImporterUse() { ++state.uses; }
+
+ImporterUse::~ImporterUse() {
+    if (--state.uses == 0) state.held.clear();
+}
+
+size_t impFolderLoadsForTesting() { return state.folderLoads; }
 
 bool impModuleFilesExist(ImporterPurpose purpose) {
     const Result<std::vector<FolderEntry>> entries =

@@ -2,7 +2,8 @@
 
 // Importer modules: the shared objects of the module folder that bring in what the program does not read
 // itself, still media through "*.imp" modules and frame movies through "*.imm" ones. A list of them is
-// loaded for one use and dropped after it, so that no module stays loaded between two imports.
+// loaded for one use and dropped after it, so that no module stays loaded between two operations; the files
+// of one drop or one list are one use (`ImporterUse`).
 
 #include <courseloom/importer.h>
 
@@ -69,6 +70,21 @@ ImporterList impLoadImporters(ImporterPurpose purpose, uint32_t version = IMPORT
 /// searched, from one that found no module: none for the first.
 std::optional<ImporterList> impTryLoadImporters(ImporterPurpose purpose,
                                                 uint32_t version = IMPORTER_INTERFACE_VERSION);
+/// One operation over many files, such as a drop or the import of a list: while one lives, the modules of
+/// each purpose are searched and loaded at the first call for them, and that list serves every later call
+/// until the last use ends and frees it. Between two operations nothing stays loaded, so a module installed
+/// in the meantime is found by the next. Uses may nest.
+class ImporterUse {
+public:
+    ImporterUse();
+    ~ImporterUse();
+    ImporterUse(const ImporterUse&) = delete;
+    ImporterUse& operator=(const ImporterUse&) = delete;
+};
+
+/// How many times the module folder was searched and its modules loaded, for tests.
+size_t impFolderLoadsForTesting();
+
 /// Whether the module folder holds a file that the purpose's pattern names, whether it loads or not.
 bool impModuleFilesExist(ImporterPurpose purpose);
 

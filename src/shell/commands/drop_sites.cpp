@@ -78,6 +78,7 @@ std::vector<FileRef> dropFileRefs(const std::vector<std::string>& hostPaths) {
 
 DraggedKinds dropClassify(const std::vector<FileRef>& files) {
     DraggedKinds dragged{.several = files.size() > 1};
+    const ImporterUse use;
     for (const FileRef& file : files) {
         const ImportKind kind = impClassifyFile(kImportAllKinds, file);
         if (kind == ImportKind::None)
@@ -111,6 +112,7 @@ bool dropSiteTakesData(const DropSite& site, ImportKind kind) {
 IconId dropTargetIcon(const DropSite& site, Point point, const std::vector<FileRef>& files) {
     const IconId icon = iconUnder(site, point);
     if (!icon) return {};
+    const ImporterUse use;
     const bool takesAll = std::ranges::all_of(files, [icon](const FileRef& file) {
         return iconHolds(icon, impClassifyFile(kImportAllKinds, file));
     });

@@ -7,6 +7,7 @@
 #include "components/services/media_drops.h"
 #include "core/files/fs_file.h"
 #include "mapwin/map/selection.h"
+#include "media/import/importer_modules.h"
 #include "platform/drawing/art.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/image_codec.h"
@@ -102,6 +103,7 @@ std::string_view artOf(const DraggedKinds& dragged) {
 
 /// The size of the first picture among the files; nothing for what has no size before it is imported.
 Size outlineOf(const std::vector<FileRef>& files) {
+    const ImporterUse use;
     for (const FileRef& file : files) {
         if (impClassifyFile(kImportAllKinds, file) != ImportKind::Image) continue;
         const Result<Bytes> bytes = fsReadFile(file);

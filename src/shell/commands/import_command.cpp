@@ -447,6 +447,7 @@ bool importFiles(const ImportBatch& batch, ImportKinds accepted, ImportTarget ta
     mapImport = {};
     Error error = Error::None;
     {
+        const ImporterUse use;  // the same modules for every file of the batch
         const WaitCursor busy;
         const TbUndoOneStep oneUndo;  // of the display being edited
         const ObjectRefs before = target == ImportTarget::EditedDisplay ? tbEditedObjects() : ObjectRefs();

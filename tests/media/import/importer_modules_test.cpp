@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 /// A module folder that holds copies of the chosen probes, in the order given.
 class ImporterFolder {
 public:
-    explicit ImporterFolder(std::initializer_list<std::string_view> probes) {
-        const fs::path fixtures =
-            fs::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value()).parent_path().parent_path() /
-            "fixtures";
+    explicit ImporterFolder(std::initializer_list<std::string_view> probes)
+        : fixtures(
+              fs::path(pathToHost(moduleFolder(ModuleFolder::Modules)).value()).parent_path().parent_path() /
+              "fixtures") {
         for (std::string_view probe : probes)
             fs::copy_file(fixtures / (std::string(probe) + ".imp"),
                           modules.hostPath(std::string(probe) + ".imp"));
@@ -31,6 +31,7 @@ public:
     ~ImporterFolder() { setModuleFolderForTesting(ModuleFolder::Modules, {}); }
 
     TempFolder modules;
+    fs::path fixtures;
 };
 
 TEST(ImporterModules, LoadOnlyModulesOfTheirVersionAndChooseByExtension) {
@@ -48,6 +49,27 @@ TEST(ImporterModules, LoadOnlyModulesOfTheirVersionAndChooseByExtension) {
     EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\a\\README")), nullptr);
     EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\a\\movie.flc")), nullptr);
     EXPECT_TRUE(impLoadImporters(ImporterPurpose::Movie).empty());
+}
+
+// One operation searches the folder once for each purpose however many files it asks about; a module put
+// into the folder meanwhile is found by the next operation, since nothing stays loaded between two.
+TEST(ImporterModules, AnOperationLoadsThemOnceAndTheNextFindsAModuleAddedMeanwhile) {
+    const ImporterFolder folder({"older_version"});
+    const size_t before = impFolderLoadsForTesting();
+    {
+        const ImporterUse use;
+        EXPECT_TRUE(impLoadImporters(ImporterPurpose::Still).empty());
+        fs::copy_file(folder.fixtures / "probe.imp", folder.modules.hostPath("probe.imp"));
+        for (int file = 0; file < 3; ++file) {
+            const ImporterUse inner;
+            EXPECT_EQ(impClassifyFile(ImportKind::Text, fileRefFromPath("C:\\a\\LETTER.RTF")),
+                      ImportKind::None);
+        }
+        EXPECT_TRUE(impLoadImporters(ImporterPurpose::Movie).empty());
+    }
+    EXPECT_EQ(impFolderLoadsForTesting() - before, 2u);
+    EXPECT_EQ(impClassifyFile(ImportKind::Text, fileRefFromPath("C:\\a\\LETTER.RTF")), ImportKind::Text);
+    EXPECT_EQ(impFolderLoadsForTesting() - before, 3u);
 }
 
 TEST(ImporterModules, AModuleWithoutTypesEmptiesTheWholeList) {
