@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <grp.h>
+#include <link.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -150,7 +151,17 @@ Result<SharedLibrary> SharedLibrary::containing(const void* address) {
 }
 
 void* SharedLibrary::find(std::string_view name) const {
-    return dlsym(handle_.get(), std::string(name).c_str());
+    void* address = dlsym(handle_.get(), std::string(name).c_str());
+    if (!address) return nullptr;
+    // The system's lookup goes on into the libraries that this one needs; what it finds there is not this
+    // library's own.
+    link_map* own = nullptr;
+    link_map* holder = nullptr;
+    Dl_info info{};
+    if (dlinfo(handle_.get(), RTLD_DI_LINKMAP, &own) != 0 ||
+        !dladdr1(address, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) || holder != own)
+        return nullptr;
+    return address;
 }
 
 std::optional<std::string> readModuleText(const char* text, size_t most) {

@@ -24,7 +24,8 @@ public:
     /// `Error::FileNotFound` when no shared object that the program loaded holds it.
     static Result<SharedLibrary> containing(const void* address);
 
-    /// The address of an exported name; null when there is none.
+    /// The address of a name that the library itself exports; null when there is none, also when only a
+    /// library that it needs has it.
     void* find(std::string_view name) const;
 
 private:

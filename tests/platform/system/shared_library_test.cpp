@@ -38,6 +38,15 @@ TEST(SharedLibrary, ACutOffLibraryIsRefused) {
     EXPECT_TRUE(SharedLibrary::load(copy));
 }
 
+// A name is found only among what the library itself exports, not in the libraries that it needs.
+TEST(SharedLibrary, ANameIsFoundOnlyInTheLibraryItself) {
+    const Result<SharedLibrary> math = SharedLibrary::load(systemLibraryFolder() + "libm.so.6");
+    ASSERT_TRUE(math);
+    EXPECT_NE(math->find("sqrt"), nullptr);
+    EXPECT_EQ(math->find("malloc"), nullptr);
+    EXPECT_EQ(math->find("noSuchName"), nullptr);
+}
+
 namespace fs = std::filesystem;
 
 // Code that another user could change or plant is not loaded: not from a file or folder that they may
