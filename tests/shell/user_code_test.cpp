@@ -177,14 +177,16 @@ TEST_F(UserCode, ALibraryThatTheAuthorLoadsNothingFromIsLetGo) {
 
 TEST_F(UserCode, AnOldLibraryThatDoesNotLoadGivesWayToItsNewBuildBesideIt) {
     std::filesystem::copy_file(library("every_letter.u32"), folder.hostPath("mine.u32"));
-    const std::string old = folder.hostPath("mine.ucd");
-    std::FILE* written = std::fopen(old.c_str(), "w");
-    ASSERT_TRUE(written);
-    std::fputs("built for another system", written);
-    std::fclose(written);
-    ASSERT_TRUE(ucdAddFunction(kCourseFile, {"Answer", "answer", "L", "V", "", pathFromHost(old)}));
-    EXPECT_EQ(valueOf("eval Answer()"), "42");
-    EXPECT_TRUE(alerts.take().empty());
+    // Of whatever name: the old extension, or that of a library built for another system.
+    for (const std::string name : {"mine.ucd", "mine.dll"}) {
+        SCOPED_TRACE(name);
+        folder.write(name, "built for another system");
+        const std::string function = "Answer" + std::to_string(ucdFunctions(kCourseFile).size());
+        ASSERT_TRUE(ucdAddFunction(kCourseFile,
+                                   {function, "answer", "L", "V", "", pathFromHost(folder.hostPath(name))}));
+        EXPECT_EQ(valueOf("eval " + function + "()"), "42");
+        EXPECT_TRUE(alerts.take().empty());
+    }
 }
 
 TEST_F(UserCode, NumbersEndAtTheLastAndARemovedOneIsGivenAgainFirst) {

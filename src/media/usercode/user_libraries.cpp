@@ -47,10 +47,17 @@ Result<SharedLibrary> loadOnce(const std::string& located) {
     return library;
 }
 
+/// Which libraries may have a new build beside them: one with the old extension also when it is not there,
+/// any other only when it does not load.
+enum class OldBuild : uint8_t { Missing, Unloadable };
+
 /// The new build that may lie beside an old library, found as the library itself would be.
-std::optional<std::string> newBuildBeside(const std::string& located) {
+std::optional<std::string> newBuildBeside(const std::string& located, OldBuild old) {
     FileRef ref = fileRefFromPath(located);
-    if (!strEqualNoCase(fileRefGetExtension(ref), kOldExtension)) return std::nullopt;
+    const auto extension = fileRefGetExtension(ref);
+    if (strEqualNoCase(extension, kLibraryExtension) ||
+        (old == OldBuild::Missing && !strEqualNoCase(extension, kOldExtension)))
+        return std::nullopt;
     fileRefSetExtension(ref, kLibraryExtension);
     const std::optional<FileRef> found = fileLocate(ref);
     return found ? std::optional(fileRefGetPath(*found)) : std::nullopt;
@@ -62,7 +69,7 @@ std::optional<std::string> ucdLocateLibrary(std::string_view path) {
     FileRef ref = fileRefFromPath(path);
     // Where it was, else by its name along the search path, beside the course and in the standard places.
     if (const std::optional<FileRef> found = fileLocate(ref)) return fileRefGetPath(*found);
-    return newBuildBeside(std::string(path));
+    return newBuildBeside(std::string(path), OldBuild::Missing);
 }
 
 Result<SharedLibrary> ucdLoadLibrary(std::string_view path) {
@@ -70,8 +77,8 @@ Result<SharedLibrary> ucdLoadLibrary(std::string_view path) {
     if (!located) return Error::FileNotFound;
     Result<SharedLibrary> library = loadOnce(*located);
     if (library) return library;
-    // An old library that does not load may have its new build beside it.
-    const std::optional<std::string> newBuild = newBuildBeside(*located);
+    // A library that does not load, such as one built for another system, may have its new build beside it.
+    const std::optional<std::string> newBuild = newBuildBeside(*located, OldBuild::Unloadable);
     if (!newBuild) return library;
     Result<SharedLibrary> replacement = loadOnce(*newBuild);
     return replacement ? replacement : library;
@@ -89,7 +96,8 @@ void ucdUnloadLibrary(std::string_view path) {
     const std::optional<std::string> located = ucdLocateLibrary(path);
     if (!located) return;
     state.loaded.erase(*located);
-    if (const std::optional<std::string> newBuild = newBuildBeside(*located)) state.loaded.erase(*newBuild);
+    if (const std::optional<std::string> newBuild = newBuildBeside(*located, OldBuild::Unloadable))
+        state.loaded.erase(*newBuild);
 }
 
 void ucdUnloadAll() { state.loaded.clear(); }
