@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/system/elf_tables.h"
 #include "platform/system/paths.h"
 
 namespace loom {
@@ -132,7 +133,7 @@ Result<SharedLibrary> SharedLibrary::load(std::string_view path) {
         tellUnsafe(file.parent_path().string());
         return Error::AccessDenied;
     }
-    if (!mapsOnlyWhatItHolds(*hostPath)) return Error::BadExecutable;
+    if (!mapsOnlyWhatItHolds(*hostPath) || !elfTablesInPlace(*hostPath)) return Error::BadExecutable;
     void* handle = dlopen(hostPath->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* said = dlerror();

@@ -14,7 +14,8 @@ namespace loom {
 /// A loaded shared object. Copies share it, and the last one unloads it.
 class SharedLibrary {
 public:
-    /// `Error::BadExecutable` when the system's loader refuses the file, `Error::ModuleNotFound` when a
+    /// `Error::BadExecutable` when the system's loader refuses the file, or before it sees the file when the
+    /// file is cut off or the tables that the loader follows lie outside it; `Error::ModuleNotFound` when a
     /// library that it needs is not there and `Error::ProcedureNotFound` when a function that it needs is
     /// in none of them. `Error::AccessDenied`, without
     /// loading it, when someone other than root or its owner may change the file or its folder, or may move

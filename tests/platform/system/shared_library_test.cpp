@@ -1,5 +1,6 @@
 #include "platform/system/shared_library.h"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -16,26 +18,39 @@
 namespace loom {
 namespace {
 
+/// The bytes of a small library of the build.
+std::string libraryBytes() {
+    const std::string whole = pathToHost(moduleFolder(ModuleFolder::Modules)).value() + "/undescribed.u32";
+    std::ifstream in(whole, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// Loads the bytes as a library in the folder.
+Result<SharedLibrary> loadBytes(const TempFolder& folder, std::string_view bytes) {
+    const std::string path = folder.hostPath("library.u32");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
+    return SharedLibrary::load(path);
+}
+
+void expectRefused(const TempFolder& folder, std::string_view bytes) {
+    const Result<SharedLibrary> loaded = loadBytes(folder, bytes);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), Error::BadExecutable);
+}
+
 // A library cut off in its copy, as a broken download or a full disk leaves it, is refused when it is
 // loaded, in place of a bus error when the program first touches what is missing.
 TEST(SharedLibrary, ACutOffLibraryIsRefused) {
-    const std::string whole = pathToHost(moduleFolder(ModuleFolder::Modules)).value() + "/undescribed.u32";
-    std::ifstream in(whole, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = libraryBytes();
     ASSERT_GT(bytes.size(), 2000u);
     TempFolder folder;
     // Its loaded segments end before 1900 bytes, its section table after them.
     for (const size_t length : {size_t(1850), size_t(1200), size_t(40), size_t(0)}) {
         SCOPED_TRACE(length);
-        const std::string cut = folder.hostPath("cut.u32");
-        std::ofstream(cut, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(length));
-        const Result<SharedLibrary> loaded = SharedLibrary::load(cut);
-        ASSERT_FALSE(loaded);
-        EXPECT_EQ(loaded.error(), Error::BadExecutable);
+        expectRefused(folder, std::string_view(bytes).substr(0, length));
     }
-    const std::string copy = folder.hostPath("copy.u32");
-    std::ofstream(copy, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    EXPECT_TRUE(SharedLibrary::load(copy));
+    EXPECT_TRUE(loadBytes(folder, bytes));
 }
 
 // A name is found only among what the library itself exports, not in the libraries that it needs.
@@ -48,6 +63,84 @@ TEST(SharedLibrary, ANameIsFoundOnlyInTheLibraryItself) {
 }
 
 namespace fs = std::filesystem;
+
+/// The object's segments.
+std::vector<Elf64_Phdr> segmentsOf(const std::string& object) {
+    Elf64_Ehdr header;
+    std::memcpy(&header, object.data(), sizeof header);
+    std::vector<Elf64_Phdr> segments(header.e_phnum);
+    std::memcpy(segments.data(), object.data() + header.e_phoff, segments.size() * sizeof(Elf64_Phdr));
+    return segments;
+}
+
+/// The file offset at which a loaded address of the object lies.
+uint64_t fileOffsetOf(const std::string& object, uint64_t address) {
+    for (const Elf64_Phdr& segment : segmentsOf(object)) {
+        if (segment.p_type == PT_LOAD && address >= segment.p_vaddr &&
+            address < segment.p_vaddr + segment.p_filesz)
+            return segment.p_offset + (address - segment.p_vaddr);
+    }
+    ADD_FAILURE() << "no segment holds " << address;
+    return 0;
+}
+
+/// The file offset of the dynamic entry of the tag.
+uint64_t dynamicEntryOf(const std::string& object, int64_t tag) {
+    for (const Elf64_Phdr& segment : segmentsOf(object)) {
+        if (segment.p_type != PT_DYNAMIC) continue;
+        for (uint64_t at = segment.p_offset; at < segment.p_offset + segment.p_filesz;
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, object.data() + at, sizeof entry);
+            if (entry.d_tag == tag) return at;
+        }
+    }
+    ADD_FAILURE() << "no dynamic entry " << tag;
+    return 0;
+}
+
+uint64_t wordAt(const std::string& object, uint64_t at) {
+    uint64_t word;
+    std::memcpy(&word, object.data() + at, sizeof word);
+    return word;
+}
+
+void setWord(std::string& object, uint64_t at, uint64_t word) {
+    std::memcpy(object.data() + at, &word, sizeof word);
+}
+
+// The system's loader follows the tables of an object as they are written. A library damaged in them, as
+// a flipped bit leaves it, is refused, where the loader read or wrote outside the object, or called into
+// nowhere, and the program died.
+TEST(SharedLibrary, ALibraryWhoseLoaderTablesPointOutsideItIsRefused) {
+    const std::string bytes = libraryBytes();
+    constexpr uint64_t kFar = 0x7fff0000;
+    const uint64_t relocations = fileOffsetOf(bytes, wordAt(bytes, dynamicEntryOf(bytes, DT_RELA) + 8));
+    const auto initCall = [&] {
+        const uint64_t list = wordAt(bytes, dynamicEntryOf(bytes, DT_INIT_ARRAY) + 8);
+        for (uint64_t at = relocations;; at += sizeof(Elf64_Rela)) {
+            if (wordAt(bytes, at) == list) return at + offsetof(Elf64_Rela, r_addend);
+        }
+    };
+    const struct {
+        const char* damage;
+        uint64_t at;
+        uint64_t word;
+    } cases[] = {
+        {"strings far away", dynamicEntryOf(bytes, DT_STRTAB) + 8, kFar},
+        {"a relocation writing far away", relocations + offsetof(Elf64_Rela, r_offset), kFar},
+        {"no size of a relocation", dynamicEntryOf(bytes, DT_RELAENT), DT_DEBUG},
+        {"a start function far away", initCall(), kFar},
+    };
+    TempFolder folder;
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.damage);
+        std::string damaged = bytes;
+        setWord(damaged, step.at, step.word);
+        expectRefused(folder, damaged);
+    }
+    EXPECT_TRUE(loadBytes(folder, bytes));
+}
 
 // Code that another user could change or plant is not loaded: not from a file or folder that they may
 // write, nor below a folder open to all unless its sticky bit keeps what its owners put there. The folder
