@@ -696,6 +696,45 @@ TEST_F(HostingTest, ThePluginsSeeTheRegistrysBookkeeping) {
     EXPECT_TRUE(hasTool("Fixture plain"));
 }
 
+// A plug-in that scans the folder from within a scan, as an interrogate call may, leaves the outer scan
+// whole: the inner scan's end frees the index, not the outer scan's files.
+TEST_F(HostingTest, AScanWithinAScanLeavesTheOuterOneWhole) {
+    folder.add("plain");
+    folder.add("always");
+    ASSERT_TRUE(kovHostStartup());
+    struct Scan {
+        KovRegistry* registry;
+        std::string folder;
+        int seen = 0;
+        bool nested = false;
+    };
+    const KovScanFn count = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t, KovDictionary*,
+                               KovDictionary*, const KovGuid*, const KovGuid*, void* user) {
+        ++static_cast<Scan*>(user)->seen;
+        return KOV_OK;
+    };
+    Scan alone{kovHostRegistry(), folder.path()};
+    ASSERT_EQ(alone.registry->vtbl->ScanFolder(alone.registry, alone.folder.c_str(), 5, count, &alone),
+              KOV_OK);
+    const KovScanFn countAndScanOnce = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t,
+                                          KovDictionary*, KovDictionary*, const KovGuid*, const KovGuid*,
+                                          void* user) {
+        auto& scan = *static_cast<Scan*>(user);
+        const KovScanFn goOn = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t, KovDictionary*,
+                                  KovDictionary*, const KovGuid*, const KovGuid*, void*) { return KOV_OK; };
+        if (!std::exchange(scan.nested, true))
+            (void)scan.registry->vtbl->ScanFolder(scan.registry, scan.folder.c_str(), 5, goOn, nullptr);
+        ++scan.seen;
+        return KOV_OK;
+    };
+    Scan outer{alone.registry, alone.folder};
+    ASSERT_EQ(
+        outer.registry->vtbl->ScanFolder(outer.registry, outer.folder.c_str(), 5, countAndScanOnce, &outer),
+        KOV_OK);
+    EXPECT_GE(alone.seen, 2);
+    EXPECT_EQ(outer.seen, alone.seen);
+}
+
 // A dictionary or a list of the registry that a plug-in still calls after it was destroyed answers as a dead
 // object, until its place is taken again.
 TEST_F(HostingTest, ADestroyedDictionaryOrListAnswersAsADeadObject) {
