@@ -1176,3 +1176,47 @@ TEST_F(HostObjects, AMessageOfAPluginIsShownAsItsText) {
 
 }  // namespace
 }  // namespace loom
+
+namespace loom {
+namespace {
+
+// A plug-in's 4-bit DIB whose header says that it uses more colours than 4 bits can name is drawn and masked
+// with its sixteen: the host reads no colour beyond them.
+TEST_F(HostObjects, ADibThatClaimsMoreColoursThanItsPixelsNameIsReadForThoseItNames) {
+    struct {
+        KovBitmapInfo header;
+        uint8_t moreColors[15][4];
+    } dib{};
+    dib.header = colorHeader(2, 1);
+    dib.header.bitCount = 4;
+    dib.header.colorsUsed = 0xFFFFFFFF;
+    std::memset(dib.header.colors[0], 0xFF, 3);  // 0 is white, 1 to 15 black
+    const uint32_t row = 0x01;                   // white, then black
+    const KovGraphicsSurface picture{KOV_SURFACE_DIB, 0, intptr_t(&dib.header), intptr_t(&row), 0};
+    KovPtr<KovGraphics> source;
+    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    Dc dc;
+    KovPtr<KovGraphics> destination = bitmapContext({2, 1}, dc);
+    ASSERT_TRUE(destination);
+    const KovRect rect{0, 0, 1, 2};
+    const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
+    EXPECT_EQ(
+        destination->CopyPixels(destination.get(), &rect, source.get(), &rect, KOV_INK_COPY, nullptr, 0),
+        KOV_OK);
+    EXPECT_EQ(dcBitmap(dc).colorAt({0, 0}), white);
+    EXPECT_EQ(dcBitmap(dc).colorAt({1, 0}), black);
+
+    KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
+    KovPtr<KovGraphics> mask;
+    ASSERT_EQ(convert->PlainMaskOfDib(convert.get(), &dib.header, &row,
+                                      reinterpret_cast<KovGraphics**>(mask.out()), 0),
+              KOV_OK);
+    KovGraphicsSurface surface{};
+    mask->ReadSurface(mask.get(), &surface);
+    const Bitmap bitmap = dcBitmap(Dc(uint32_t(surface.context)));
+    EXPECT_EQ(bitmap.colorAt({0, 0}), white);
+    EXPECT_EQ(bitmap.colorAt({1, 0}), black);
+}
+
+}  // namespace
+}  // namespace loom

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "components/core/kov_core.h"
+#include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -13,18 +14,16 @@ namespace loom {
 namespace {
 
 constexpr size_t kHeaderBytes = 40;
-constexpr int kMostIndexedBits = 8;
 constexpr size_t kColorBytes = 4;  // Blue, green, red, 0.
 
 enum class MaskKind : uint8_t { Plain, Matte };
 
 /// The plug-in's header, colours and rows as one packed DIB.
 std::optional<Dib> dibOf(const KovBitmapInfo* header, const void* bits) {
-    if (!header || !bits || header->size < kHeaderBytes || header->width <= 0 || header->height == 0)
+    if (!header || !bits || header->size < kHeaderBytes || header->width <= 0 || header->height == 0 ||
+        header->height == INT32_MIN)
         return {};
-    const size_t colors = header->bitCount <= kMostIndexedBits
-                              ? (header->colorsUsed ? header->colorsUsed : size_t(1) << header->bitCount)
-                              : 0;
+    const size_t colors = kovDibColorCount(*header);
     const int height = header->height < 0 ? -header->height : header->height;
     const size_t rows = dibRowSize(header->width, header->bitCount) * size_t(height);
     Bytes packed(kHeaderBytes + colors * kColorBytes + rows);

@@ -4,6 +4,7 @@
 // them.
 
 #include <courseloom/plugin.h>
+#include "graphics/dib/dib.h"
 #include "platform/base/color.h"
 #include "platform/base/geometry.h"
 #include "platform/drawing/dc.h"
@@ -14,6 +15,12 @@ namespace loom {
 inline Dc kovSurfaceDc(const KovGraphicsSurface& surface) {
     const bool hasDc = surface.kind == KOV_SURFACE_WINDOW || surface.kind == KOV_SURFACE_DC;
     return hasDc ? Dc(uint32_t(surface.context)) : Dc();
+}
+
+/// The colours of a plug-in's DIB that its pixels can name: those of its depth, or fewer when its header says
+/// that it uses fewer. A header that claims more than its pixels can name is not read beyond them.
+inline size_t kovDibColorCount(const KovBitmapInfo& header) {
+    return dibColorCount(DibHeader{.bitCount = header.bitCount, .colorsUsed = header.colorsUsed});
 }
 
 /// Rectangles of these interfaces are top, left, bottom, right.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "components/core/kov_core.h"
+#include "components/host/draw_surfaces.h"
 #include "components/host/host_services.h"
 #include "platform/drawing/dc.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr KovResult kCopyFailed = KOV_E_WRONG_STATE;
 constexpr int32_t kFullLevel = 256;
 constexpr int32_t kBlendSteps = 255;
-constexpr int kMostIndexedDepth = 8;
 constexpr int32_t kContextDepth = 32;
 
 /// Host inks and what the layer does for them.
@@ -47,16 +47,15 @@ ImlColor colorOf(const KovBitmapInfo& header, size_t index) {
 /// The pixels of a DIB that a plug-in keeps in its own memory.
 std::optional<DibPixels> dibOf(intptr_t headerAddress, intptr_t bits, std::vector<Color>& colors) {
     const auto* header = reinterpret_cast<const KovBitmapInfo*>(headerAddress);
-    if (!header || !bits || header->width <= 0 || header->height == 0 || !isDibDepth(header->bitCount))
+    if (!header || !bits || header->width <= 0 || header->height == 0 || header->height == INT32_MIN ||
+        !isDibDepth(header->bitCount))
         return std::nullopt;
     const int height = header->height < 0 ? -header->height : header->height;
     colors.clear();
-    if (header->bitCount <= kMostIndexedDepth) {
-        const size_t count = header->colorsUsed ? header->colorsUsed : size_t(1) << header->bitCount;
-        for (size_t index = 0; index < count; ++index) {
-            const ImlColor color = colorOf(*header, index);
-            colors.push_back(Color::rgb(color.red, color.green, color.blue));
-        }
+    const size_t count = kovDibColorCount(*header);
+    for (size_t index = 0; index < count; ++index) {
+        const ImlColor color = colorOf(*header, index);
+        colors.push_back(Color::rgb(color.red, color.green, color.blue));
     }
     return DibPixels{.size = {header->width, height},
                      .bitCount = header->bitCount,
