@@ -65,6 +65,7 @@ const TempFolder& photoFolder() {
         Bitmap screen(kScreen);
         screen.fill(Color::hex(0x996633));
         write("screen.png", screen, ImageFormat::Png);
+        write("screen.bmp", photographLike(kScreen), ImageFormat::Bmp);
         return true;
     }();
     static_cast<void>(written);
@@ -140,6 +141,21 @@ void drawFullScreenPictureInTheRun(benchmark::State& state) {
     cacheTerm();
 }
 
+/// A screenful of an imported bitmap of a photograph as the display being edited draws it again and again:
+/// it is held in the course as its file's 6 MB, which tell it apart from another picture.
+void drawFullScreenImportedBitmap(benchmark::State& state) {
+    const PictureCourse pictures;
+    const Result<Bytes> picture = impImportedPictureOf(photoFolder().ref("screen.bmp"), pictures.display,
+                                                       {kScreen.width / 2, kScreen.height / 2});
+    if (!picture) {
+        state.SkipWithError("the bitmap was not imported");
+        return;
+    }
+    const OwnedDc screen = memDCCreate(kScreen);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pigDrawToDC(*picture, kCourseFile, screen, {}, pictures.display));
+}
+
 /// A display of 200 imported pictures of 40 x 30, each of its own file, drawn whole as each repaint of
 /// the display draws it.
 void drawDisplayOfManyPictures(benchmark::State& state) {
@@ -170,6 +186,7 @@ BENCHMARK(decodeAlone)->ArgName(kPhotoArgument)->DenseRange(0, 1)->Unit(benchmar
 BENCHMARK(importPicture)->ArgName(kPhotoArgument)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenPictureInTheRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawFullScreenImportedBitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawDisplayOfManyPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -116,6 +116,8 @@ public:
     /// The media that the course or memory holds, where they lie, for reading at once (until a record is next
     /// loaded, stored or dropped); none for media in a file.
     virtual std::optional<ByteView> heldMedia() const { return std::nullopt; }
+    /// The record of the course that holds the media; the null id for media held in memory or in a file.
+    virtual RecordId heldRecord() const { return {}; }
     /// `LibraryNotFound` when stored data are damaged.
     virtual Error check() const { return Error::None; }
 

@@ -111,6 +111,8 @@ public:
         return rmPeekRecord(record_);
     }
 
+    RecordId heldRecord() const override { return hasData() ? record_ : RecordId(); }
+
     Error check() const override { return !hasData() || rmRecordIsIntact(record_) ? Error::None : kUnusable; }
 
     RecordId record() const { return record_; }

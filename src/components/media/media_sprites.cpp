@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <list>
+#include <unordered_map>
 
 #include "components/media/plugin_sprites.h"
 #include "core/files/file_ref_disk.h"
@@ -17,6 +18,7 @@
 #include "platform/system/file_system.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/records/content_edits.h"
 #include "toolkit/dialog/interactive_compile.h"
 
 namespace loom {
@@ -105,12 +107,44 @@ bool compilesForAuthor(IconId icon, std::string_view source) {
         compileExpressionInteractive(MediaLink(icon, {}).icon(), source, {.separators = kPlainSeparators}));
 }
 
+/// The fingerprints of records' bytes, true for as long as nothing that the open files hold changes: a
+/// display drawn again and again while it is edited reads each picture once.
+class RecordFingerprints {
+public:
+    uint64_t of(RecordId record, ByteView bytes) {
+        if (edits_ != storageEditCount() || fingerprints_.size() >= kMostKept) {
+            fingerprints_.clear();
+            edits_ = storageEditCount();
+        }
+        Kept& kept = fingerprints_[record.bits()];
+        // A record that could not be read before is read again.
+        if (!kept.fingerprint || kept.size != bytes.size())
+            kept = {.size = bytes.size(), .fingerprint = fingerprintOf(bytes)};
+        return *kept.fingerprint;
+    }
+
+    static uint64_t fingerprintOf(ByteView bytes) { return std::hash<std::string_view>{}(asText(bytes)); }
+
+private:
+    static constexpr size_t kMostKept = 4096;
+
+    struct Kept {
+        size_t size = 0;
+        std::optional<uint64_t> fingerprint;
+    };
+
+    uint64_t edits_ = 0;
+    std::unordered_map<uint32_t, Kept> fingerprints_;  ///< By the record's id.
+} recordFingerprints;
+
 std::optional<PictureSource> sourceOf(const MediaRef& ref) {
     // Held media are told apart by their bytes: a record's number, its icon and its size stand for other
     // bytes once a picture was replaced, or in the next course opened.
     if (const std::optional<ByteView> held = ref.heldMedia()) {
+        const RecordId record = ref.heldRecord();
         return PictureSource{.size = int64_t(held->size()),
-                             .fingerprint = std::hash<std::string_view>{}(asText(*held))};
+                             .fingerprint = record ? recordFingerprints.of(record, *held)
+                                                   : RecordFingerprints::fingerprintOf(*held)};
     }
     const std::optional<FileRef> file = ref.file();
     if (!file || fileRefIsUrl(*file)) return std::nullopt;
@@ -123,6 +157,10 @@ std::optional<PictureSource> sourceOf(const MediaRef& ref) {
                          .modified = status->modified,
                          .modifiedNanoseconds = status->modifiedNanoseconds,
                          .identity = status->identity};
+}
+
+std::optional<PictureSource> sourceOf(const MediaElement& element) {
+    return element.ref() ? sourceOf(*element.ref()) : std::nullopt;
 }
 
 class ElementSprites : public PictureSpriteHost {
@@ -139,14 +177,15 @@ public:
                 drawPlaceholder(dc, sprite.rect, style);
             return PigError::None;
         }
-        const Dib* image = element ? picture(*element) : nullptr;
+        const std::optional<PictureSource> source = element ? sourceOf(*element) : std::nullopt;
+        const Dib* image = element ? picture(*element, source) : nullptr;
         if (!image) {
             // Media that are gone show nothing in a run, and where they belong while editing.
             if (pass == PigSpritePass::Editing) drawPlaceholder(dc, sprite.rect, style);
             return PigError::None;
         }
         const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
-        if (const BitmapRendering* rendering = rendered(*element->ref(), *image, placed, style)) {
+        if (const BitmapRendering* rendering = rendered(source, *image, placed, style)) {
             pigBitmapBlitCached(dc, *rendering);
             return PigError::None;
         }
@@ -173,10 +212,11 @@ public:
             return pluginSpriteHit(use, point);
         }
         if (pass == PigSpritePass::Editing || style.mode >= DrawMode::Opaque) return std::nullopt;
-        const Dib* image = picture(*element);
+        const std::optional<PictureSource> source = sourceOf(*element);
+        const Dib* image = picture(*element, source);
         if (!image) return std::nullopt;
         const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
-        const std::optional<Dib>& mask = hitMask(*element->ref(), *image, style.mode);
+        const std::optional<Dib>& mask = hitMask(source, *image, style.mode);
         return pigHitsBitmapPixels({.image = *image,
                                     .mask = mask ? std::optional<DibView>(*mask) : std::nullopt,
                                     .source = placed.source,
@@ -238,9 +278,9 @@ public:
         return std::move(*own);
     }
 
-    const Dib* picture(const MediaElement& element) {
+    /// The element's picture decoded, from a kept copy of its source when there is one.
+    const Dib* picture(const MediaElement& element, const std::optional<PictureSource>& source) {
         if (!element.ref()) return nullptr;
-        const std::optional<PictureSource> source = sourceOf(*element.ref());
         if (!source) return decodeAlone(*element.ref());
         if (bringForward(kept_, [&](const KeptPicture& kept) { return kept.source == *source; }))
             return &kept_.front().image;
@@ -261,9 +301,8 @@ public:
 
 private:
     /// The picture scaled for its place and style; null for media whose source cannot be told apart.
-    const BitmapRendering* rendered(const MediaRef& ref, const Dib& image, const MediaPlacement& placed,
-                                    const GraphicStyle& style) {
-        const std::optional<PictureSource> source = sourceOf(ref);
+    const BitmapRendering* rendered(const std::optional<PictureSource>& source, const Dib& image,
+                                    const MediaPlacement& placed, const GraphicStyle& style) {
         if (!source) return nullptr;
         const RenderingKey key{*source, placed, style.mode, style.fillColor, style.fillBackground};
         if (bringForward(renderings_, [&](const KeptRendering& kept) { return kept.key == key; }))
@@ -280,8 +319,8 @@ private:
     }
 
     /// The pointer over a picture asks again and again, so the mask of the last one asked is kept.
-    const std::optional<Dib>& hitMask(const MediaRef& ref, const Dib& image, DrawMode mode) {
-        const std::optional<PictureSource> source = sourceOf(ref);
+    const std::optional<Dib>& hitMask(const std::optional<PictureSource>& source, const Dib& image,
+                                      DrawMode mode) {
         if (!source || hitMask_.source != source || hitMask_.mode != mode)
             hitMask_ = {source, mode, maskFor(image, mode)};
         return hitMask_.mask;
@@ -340,7 +379,9 @@ void mediaSpritesEnd() {
     pluginSpritesForget();
 }
 
-const Dib* mediaElemPicture(const MediaElement& element) { return sprites.picture(element); }
+const Dib* mediaElemPicture(const MediaElement& element) {
+    return sprites.picture(element, sourceOf(element));
+}
 
 uint64_t mediaPictureDecodes() { return decodes; }
 
