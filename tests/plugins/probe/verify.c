@@ -360,6 +360,28 @@ static void verifyDrawing(Verdict* verdict, KovCallback* callback, KovUtilities*
                 dib.pixels[5] == 0 && dib.pixels[0] == 0xFFFFFF,
             "CopyPixels refuses ink 5 and a colour flag of 2");
     }
+    {
+        /* Four bits name sixteen colours, whatever the header says it uses. */
+        struct {
+            KovBitmapInfo header;
+            uint8_t more[15][4];
+        } few;
+        const uint8_t row[4] = {0x01, 0, 0, 0};
+        memset(&few, 0, sizeof few);
+        few.header = dib.header;
+        few.header.width = 2;
+        few.header.height = 1;
+        few.header.bitCount = 4;
+        few.header.colorsUsed = 0xFFFFFFFF;
+        memset(few.header.colors[0], 0xFF, 3);
+        expect(verdict,
+               convert && convert->vtbl->PlainMaskOfDib(convert, &few.header, row, &mask, 0) == KOV_OK && mask &&
+                   mask->vtbl->Bounds(mask, &bounds) == KOV_OK && bounds.bottom == 1 && bounds.right == 2 &&
+                   mask->vtbl->CopyPixels(mask, &bounds, mask, &bounds, 0, 0, 0) == KOV_OK,
+               "a DIB that claims more colours than its depth names");
+        let(mask);
+        mask = 0;
+    }
     let(context);
 
     surface.kind = 5;
