@@ -90,6 +90,8 @@ bool hostInit() {
 void hostTerm() {
     if (host.started) setFolderState(FolderState::Stopping);
     host.started = false;
+    // A client that a terminate call added goes while its module is still there.
+    kovNotifyReleaseClients();
     kovTermCore(host.core);
 }
 
