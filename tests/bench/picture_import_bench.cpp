@@ -1,10 +1,13 @@
 // Importing a 4000 x 3000 photograph-like JPEG into a Display icon is to take at most 1.3 times as long as
 // decoding it alone, and an imported picture that fills a 1920 x 1080 screen is to draw in under 4 ms. A
-// display of 200 small imported pictures is drawn again from their decoded copies.
+// display of 200 small imported pictures is drawn again from their decoded copies. The files of one drop
+// are told apart with one loading of the importer modules.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "components/media/media_sprites.h"
@@ -14,6 +17,8 @@
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_records.h"
+#include "media/import/import_kinds.h"
+#include "media/import/importer_modules.h"
 #include "media/import/picture_import.h"
 #include "platform/drawing/image_codec.h"
 #include "storage/records/records.h"
@@ -182,12 +187,27 @@ void drawDisplayOfManyPictures(benchmark::State& state) {
     }
 }
 
+/// 100 movie files told apart as a drop of them tells them (argument 1), or each on its own (0), which loads
+/// the importer modules of the build's module folder for each.
+void identifyDroppedMovies(benchmark::State& state) {
+    const PictureCourse pictures;
+    std::vector<FileRef> files;
+    for (int index = 0; index < 100; ++index)
+        files.push_back(fileRefFromPath("C:\\media\\movie" + std::to_string(index) + ".webm"));
+    for (auto _ : state) {
+        std::optional<ImporterUse> drop;
+        if (state.range() == 1) drop.emplace();
+        for (const FileRef& file : files) benchmark::DoNotOptimize(impClassifyFile(kImportAllKinds, file));
+    }
+}
+
 BENCHMARK(decodeAlone)->ArgName(kPhotoArgument)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(importPicture)->ArgName(kPhotoArgument)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenPictureInTheRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFullScreenImportedBitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawDisplayOfManyPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(identifyDroppedMovies)->ArgName("asOneDrop")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loom
