@@ -1220,3 +1220,34 @@ TEST_F(HostObjects, ADibThatClaimsMoreColoursThanItsPixelsNameIsReadForThoseItNa
 
 }  // namespace
 }  // namespace loom
+
+namespace loom {
+namespace {
+
+// A plug-in that hands one block to two streams: the first to go frees it, and the other then finds no
+// bytes to read or to write into, where it went on into the freed memory.
+TEST_F(HostObjects, AStreamWhoseBlockWasFreedUnderItReadsAndWritesNothing) {
+    const MemHandle block = memAlloc(16);
+    KovPtr<KovStream> second = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
+    KovPtr<KovMemoryStreamSetup> setup = second.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
+    {
+        KovPtr<KovMemoryStreamSetup> first =
+            kovMake<KovMemoryStreamSetup>(CLSID_KovMemoryStream, IID_KovMemoryStreamSetup);
+        ASSERT_EQ(first->SetBlock(first.get(), 16, 1, block.bits(), 16, 0), KOV_OK);
+        ASSERT_EQ(setup->SetBlock(setup.get(), 16, 1, block.bits(), 16, 0), KOV_OK);
+    }
+    ASSERT_FALSE(memData(block).data());
+    ASSERT_EQ(second->Open(second.get(), 1, 1), KOV_OK);
+    uint8_t bytes[8] = {};
+    uint32_t done = 9;
+    EXPECT_EQ(second->Read(second.get(), bytes, 8, &done), KOV_E_STREAM_END);
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(second->Write(second.get(), bytes, 8, &done), KOV_E_STREAM_NO_ROOM);
+    EXPECT_EQ(done, 0u);
+    void* data = this;
+    EXPECT_EQ(setup->Lock(setup.get(), &data), KOV_OK);
+    EXPECT_FALSE(data);
+}
+
+}  // namespace
+}  // namespace loom

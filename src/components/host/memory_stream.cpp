@@ -61,8 +61,10 @@ struct MemoryStreamFields {
 
 MemoryStreamFields& fieldsOf(const void* self) { return hostFields<MemoryStreamFields>(self); }
 
-uint8_t* dataOf(const MemoryStreamFields& fields) {
-    return fields.fromRecord ? fields.record.bytes().data() : memData(fields.block).data();
+/// The bytes that the block holds. They are fewer than the stream counts on only when the block went from
+/// under it: a block handed to two streams is freed by the first to go.
+ByteSpan bytesOf(const MemoryStreamFields& fields) {
+    return fields.fromRecord ? ByteSpan(fields.record.bytes()) : memData(fields.block);
 }
 
 KovResult open(KovStream* self, int32_t mode, int32_t seekMode) {
@@ -94,9 +96,11 @@ KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
     if (done) *done = 0;
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     if (stream.mode == KOV_STREAM_WRITE) return KOV_E_STREAM_NOT_ALLOWED;
-    const uint32_t available = stream.position < stream.length ? stream.length - stream.position : 0;
+    const ByteSpan data = bytesOf(stream);
+    const uint32_t held = uint32_t(std::min<size_t>(stream.length, data.size()));
+    const uint32_t available = stream.position < held ? held - stream.position : 0;
     const uint32_t taken = std::min(count, available);
-    if (taken && buffer) std::memcpy(buffer, dataOf(stream) + stream.position, taken);
+    if (taken && buffer) std::memcpy(buffer, data.data() + stream.position, taken);
     if (done) *done = taken;
     return taken < count ? KOV_E_STREAM_END : KOV_OK;
 }
@@ -126,8 +130,13 @@ KovResult write(KovStream* self, const void* buffer, uint32_t count, uint32_t* d
             stream.capacity = uint32_t(grown);
         if (result != KOV_OK) end = stream.capacity;
     }
+    const ByteSpan data = bytesOf(stream);
+    if (end > data.size()) {
+        end = data.size();
+        if (result == KOV_OK) result = KOV_E_STREAM_NO_ROOM;
+    }
     const uint32_t written = end > stream.position ? uint32_t(end - stream.position) : 0;
-    if (written && buffer) std::memcpy(dataOf(stream) + stream.position, buffer, written);
+    if (written && buffer) std::memcpy(data.data() + stream.position, buffer, written);
     stream.position += written;
     stream.length = std::max(stream.length, uint32_t(end));
     if (done) *done = written;
@@ -270,7 +279,7 @@ KovResult attachRecord(KovMemoryStreamSetup* self, const KovRecordRef* reference
 }
 
 KovResult lock(KovMemoryStreamSetup* self, void** data) {
-    if (data) *data = fieldsOf(self).ready ? dataOf(fieldsOf(self)) : nullptr;
+    if (data) *data = fieldsOf(self).ready ? bytesOf(fieldsOf(self)).data() : nullptr;
     return KOV_OK;
 }
 
