@@ -1052,6 +1052,8 @@ TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
     utilities->Trace3(utilities.get(), "%s is %v of %d", intptr_t("x"), intptr_t(&value), 7);
     utilities->Trace1(utilities.get(), "[%s]", intptr_t(unreadable));
     utilities->Trace2(utilities.get(), "%v or %v", intptr_t(nullptr), intptr_t(unreadable));
+    utilities->Trace1(utilities.get(), unreadable, 1);
+    utilities->Trace1(utilities.get(), nullptr, 1);
     // The formatter's own rules say which words are texts: numbered arguments, "%S" and "%P", and "%p",
     // which takes two words. A number is 32 bits wide.
     utilities->Trace2(utilities.get(), "%2$s after %1$S", intptr_t("a"), intptr_t("b"));
@@ -1061,10 +1063,10 @@ TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
     utilities->Trace1(utilities.get(), "%s", intptr_t(longText.c_str()));
     utilities->Trace(utilities.get(), longText.c_str());
     kovSetTraceSink(nullptr);
-    EXPECT_EQ(traced,
-              (std::vector<std::string>{"<null>", "<invalid>", "x is 42 of 7", "[<invalid>]",
-                                        "<null> or <invalid>", "b after a", "00000002:00000001 4294967295",
-                                        "c FFFFFFFF 5%", std::string(4095, 'y'), longText}));
+    EXPECT_EQ(traced, (std::vector<std::string>{"<null>", "<invalid>", "x is 42 of 7", "[<invalid>]",
+                                                "<null> or <invalid>", "<invalid>", "<null>", "b after a",
+                                                "00000002:00000001 4294967295", "c FFFFFFFF 5%",
+                                                std::string(4095, 'y'), longText}));
 }
 
 }  // namespace

@@ -66,10 +66,12 @@ struct TraceSlots {
     }
     template <typename... Words>
     static KovResult traceFormat(I*, const char* format, Words... words) {
-        if (!format) return traceLine("<null>");
         const intptr_t list[] = {words...};
         return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-            const std::string line = formatWords(format, list);
+            // A format that is null or leads nowhere readable is shown as a text would be.
+            const std::optional<std::string> readable = format ? readModuleText(format) : std::nullopt;
+            if (!readable) return traceLine(shownText(format));
+            const std::string line = formatWords(*readable, list);
             return traceLine(std::string_view(line).substr(0, strFitBytes(line, kLongestFormattedLine)));
         });
     }
