@@ -261,7 +261,9 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
     EXPECT_EQ(symbol, again);
     ASSERT_EQ(values->SymbolName(values.get(), symbol, name, sizeof name), KOV_OK);
     EXPECT_STREQ(name, "Probe");
-    for (const char* none : {"", " beta", "9lives"}) {
+    // An address on the first page of memory, which is never mapped, names no text.
+    const auto* unreadable = reinterpret_cast<const char*>(16);
+    for (const char* none : {"", " beta", "9lives", unreadable}) {
         EXPECT_EQ(values->SymbolFromName(values.get(), none, &symbol), KOV_E_BAD_ARGUMENT) << none;
         EXPECT_EQ(symbol, 0);
     }
@@ -287,6 +289,9 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
     EXPECT_EQ(values->ValueToFloat(values.get(), &blockless, &real), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(std::pair(number, real), std::pair(0, 0.0));
 
+    value = {KOV_VALUE_INTEGER, 1};
+    EXPECT_EQ(values->ValueFromString(values.get(), unreadable, &value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(value.type, 0);
     values->ValueFromString(values.get(), "abcdef", &value);
     EXPECT_EQ(values->ValueToInt(values.get(), &value, &number), KOV_E_NOT_A_NUMBER);
     char small[4];
@@ -1091,11 +1096,12 @@ TEST_F(HostObjects, ADialogThatCannotBeShownAnswersFailed) {
     } cases[] = {{nullptr, "ProbeFaultyLayout"},
                  {inside, "NoSuchLayout"},
                  {inside, nullptr},
+                 {inside, reinterpret_cast<const char*>(16)},  // the first page, never mapped
                  {inside, "ProbeFaultyLayout"}};
     for (const auto& test : cases)
         EXPECT_EQ(dialogs->DialogBox(dialogs.get(), const_cast<void*>(test.module), test.name, neverCalled),
                   KOV_DLG_FAILED)
-            << (test.name ? test.name : "no name");
+            << static_cast<const void*>(test.name);
     // The program names its own module as plug-ins name theirs; it holds no layouts of theirs.
     void* program = nullptr;
     KovWindow owner = 1;

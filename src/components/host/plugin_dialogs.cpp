@@ -86,7 +86,9 @@ intptr_t kovRunPluginDialog(const void* module, const char* templateName, KovDia
     if (!module || !templateName || !proc) return KOV_DLG_FAILED;
     const Result<SharedLibrary> library = SharedLibrary::containing(module);
     if (!library) return KOV_DLG_FAILED;
-    const auto* text = static_cast<const char*>(library->find(templateName));
+    const std::optional<std::string> name = readModuleText(templateName);
+    if (!name) return KOV_DLG_FAILED;
+    const auto* text = static_cast<const char*>(library->find(*name));
     if (!text) return KOV_DLG_FAILED;
     const ParsedLayout layout = parseDialogLayout(text);
     if (!layout) return KOV_DLG_FAILED;

@@ -3,6 +3,7 @@
 
 #include "components/host/host_services.h"
 #include "lang/values/conversion.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 
@@ -11,7 +12,9 @@ KovResult kovSymbolFromName(const char* text, KovSymbol* out) {
     *out = 0;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         // A name that does not begin with an identifier names no symbol; running short of memory throws.
-        const SymbolId symbol = symInternIdentifier(text);
+        const std::optional<std::string> name = readModuleText(text);
+        if (!name) return KOV_E_BAD_ARGUMENT;
+        const SymbolId symbol = symInternIdentifier(*name);
         if (symbol == SymbolId()) return KOV_E_BAD_ARGUMENT;
         *out = KovSymbol(raw(symbol));
         return KOV_OK;

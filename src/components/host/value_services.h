@@ -13,8 +13,12 @@
 #include "core/text/strings.h"
 #include "lang/values/lists.h"
 #include "platform/base/arithmetic.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
+
+/// The longest text that a string value holds, a block's size less its terminator.
+inline constexpr size_t kLongestPluginString = size_t(INT32_MAX) - 1;
 
 /// Turns a plug-in's handle of the instance's table into a string value; the block must hold a text.
 KovResult kovValueFromPluginHandle(KovInstance* instance, int32_t handle, KovValue* out);
@@ -118,10 +122,15 @@ struct ValueSlots {
     }
     static KovResult fromString(I*, const char* text, KovValue* out) {
         if (!out || !text) return KOV_E_BAD_ARGUMENT;
-        const std::optional<KovValue> made =
-            kovShield<std::optional<KovValue>>(std::nullopt, [&] { return kovValueFromString(text); });
-        *out = made.value_or(KovValue{});
-        return made ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+        *out = KovValue{};
+        return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+            // A text that leads nowhere readable is refused; one of any length that a string holds is read.
+            const std::optional<std::string> read = readModuleText(text, kLongestPluginString);
+            if (!read) return KOV_E_BAD_ARGUMENT;
+            const std::optional<KovValue> made = kovValueFromString(*read);
+            *out = made.value_or(KovValue{});
+            return made ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+        });
     }
     static KovResult fromHandle(I* self, int32_t handle, KovValue* out) {
         return kovValueFromPluginHandle(hostInstance(self), handle, out);
