@@ -35,27 +35,14 @@ constexpr size_t kKeptRenderings = 4;
 /// How many times a picture was decoded.
 uint64_t decodes = 0;
 
-/// What a decoded picture was made from: a file as it stood, or the bytes that the course or memory holds.
-struct PictureSource {
-    std::string path;  ///< Empty for held bytes.
-    int64_t size = 0;
-    /// A file written again within a second, or replaced by another, is another picture.
-    int64_t modified = 0;
-    int32_t modifiedNanoseconds = 0;
-    FileIdentity identity;
-    uint64_t fingerprint = 0;  ///< Of held bytes.
-
-    friend bool operator==(const PictureSource&, const PictureSource&) = default;
-};
-
 struct KeptPicture {
-    PictureSource source;
+    MediaSource source;
     Dib image;
 };
 
 /// A picture rendered for one place and style, so that drawing it again is one copy.
 struct RenderingKey {
-    PictureSource source;
+    MediaSource source;
     MediaPlacement placed;
     DrawMode mode = DrawMode::Opaque;
     Color fillColor;
@@ -71,7 +58,7 @@ struct KeptRendering {
 
 /// The mask that the last hit test of a picture used; none for media whose source cannot be told apart.
 struct KeptHitMask {
-    std::optional<PictureSource> source;
+    std::optional<MediaSource> source;
     DrawMode mode = DrawMode::Opaque;
     std::optional<Dib> mask;
 };
@@ -137,14 +124,16 @@ private:
     std::unordered_map<uint32_t, Kept> fingerprints_;  ///< By the record's id.
 } recordFingerprints;
 
-std::optional<PictureSource> sourceOf(const MediaRef& ref) {
+}  // namespace
+
+std::optional<MediaSource> mediaSourceOf(const MediaRef& ref) {
     // Held media are told apart by their bytes: a record's number, its icon and its size stand for other
     // bytes once a picture was replaced, or in the next course opened.
     if (const std::optional<ByteView> held = ref.heldMedia()) {
         const RecordId record = ref.heldRecord();
-        return PictureSource{.size = int64_t(held->size()),
-                             .fingerprint = record ? recordFingerprints.of(record, *held)
-                                                   : RecordFingerprints::fingerprintOf(*held)};
+        return MediaSource{.size = int64_t(held->size()),
+                           .fingerprint = record ? recordFingerprints.of(record, *held)
+                                                 : RecordFingerprints::fingerprintOf(*held)};
     }
     const std::optional<FileRef> file = ref.file();
     if (!file || fileRefIsUrl(*file)) return std::nullopt;
@@ -152,15 +141,17 @@ std::optional<PictureSource> sourceOf(const MediaRef& ref) {
     const std::string path = fileRefGetAbsolutePath(fileLocate(*file).value_or(*file));
     const Result<FileStatus> status = fileStatus(path);
     if (!status || status->isFolder) return std::nullopt;
-    return PictureSource{.path = path,
-                         .size = status->size,
-                         .modified = status->modified,
-                         .modifiedNanoseconds = status->modifiedNanoseconds,
-                         .identity = status->identity};
+    return MediaSource{.path = path,
+                       .size = status->size,
+                       .modified = status->modified,
+                       .modifiedNanoseconds = status->modifiedNanoseconds,
+                       .identity = status->identity};
 }
 
-std::optional<PictureSource> sourceOf(const MediaElement& element) {
-    return element.ref() ? sourceOf(*element.ref()) : std::nullopt;
+namespace {
+
+std::optional<MediaSource> sourceOf(const MediaElement& element) {
+    return element.ref() ? mediaSourceOf(*element.ref()) : std::nullopt;
 }
 
 class ElementSprites : public PictureSpriteHost {
@@ -177,7 +168,7 @@ public:
                 drawPlaceholder(dc, sprite.rect, style);
             return PigError::None;
         }
-        const std::optional<PictureSource> source = element ? sourceOf(*element) : std::nullopt;
+        const std::optional<MediaSource> source = element ? sourceOf(*element) : std::nullopt;
         const Dib* image = element ? picture(*element, source) : nullptr;
         if (!image) {
             // Media that are gone show nothing in a run, and where they belong while editing.
@@ -212,7 +203,7 @@ public:
             return pluginSpriteHit(use, point);
         }
         if (pass == PigSpritePass::Editing || style.mode >= DrawMode::Opaque) return std::nullopt;
-        const std::optional<PictureSource> source = sourceOf(*element);
+        const std::optional<MediaSource> source = sourceOf(*element);
         const Dib* image = picture(*element, source);
         if (!image) return std::nullopt;
         const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
@@ -279,7 +270,7 @@ public:
     }
 
     /// The element's picture decoded, from a kept copy of its source when there is one.
-    const Dib* picture(const MediaElement& element, const std::optional<PictureSource>& source) {
+    const Dib* picture(const MediaElement& element, const std::optional<MediaSource>& source) {
         if (!element.ref()) return nullptr;
         if (!source) return decodeAlone(*element.ref());
         if (bringForward(kept_, [&](const KeptPicture& kept) { return kept.source == *source; }))
@@ -301,7 +292,7 @@ public:
 
 private:
     /// The picture scaled for its place and style; null for media whose source cannot be told apart.
-    const BitmapRendering* rendered(const std::optional<PictureSource>& source, const Dib& image,
+    const BitmapRendering* rendered(const std::optional<MediaSource>& source, const Dib& image,
                                     const MediaPlacement& placed, const GraphicStyle& style) {
         if (!source) return nullptr;
         const RenderingKey key{*source, placed, style.mode, style.fillColor, style.fillBackground};
@@ -319,7 +310,7 @@ private:
     }
 
     /// The pointer over a picture asks again and again, so the mask of the last one asked is kept.
-    const std::optional<Dib>& hitMask(const std::optional<PictureSource>& source, const Dib& image,
+    const std::optional<Dib>& hitMask(const std::optional<MediaSource>& source, const Dib& image,
                                       DrawMode mode) {
         if (!source || hitMask_.source != source || hitMask_.mode != mode)
             hitMask_ = {source, mode, maskFor(image, mode)};

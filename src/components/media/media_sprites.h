@@ -9,6 +9,7 @@
 
 #include "components/media/media_element.h"
 #include "graphics/dib/dib.h"
+#include "platform/system/file_system.h"
 
 namespace loom {
 
@@ -21,6 +22,22 @@ void mediaSpritesEnd();
 const Dib* mediaElemPicture(const MediaElement& element);
 /// How many times pictures were decoded: once for each while its copy is kept.
 uint64_t mediaPictureDecodes();
+
+/// What media were read from, to tell whether what was made of them still stands for them: a file as it
+/// stands, or the bytes that the course or memory holds.
+struct MediaSource {
+    std::string path;  ///< Empty for held bytes.
+    int64_t size = 0;
+    /// A file written again within a second, or replaced by another, is another file.
+    int64_t modified = 0;
+    int32_t modifiedNanoseconds = 0;
+    FileIdentity identity;
+    uint64_t fingerprint = 0;  ///< Of held bytes.
+
+    friend bool operator==(const MediaSource&, const MediaSource&) = default;
+};
+/// None for media that cannot be told apart from others, at a URL or in no file that is there.
+std::optional<MediaSource> mediaSourceOf(const MediaRef& ref);
 
 /// The media's own size, for the element stored as `stored`: a picture's, or the default rectangle's of a
 /// plug-in's media; empty while it cannot be had.

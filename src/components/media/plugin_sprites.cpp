@@ -8,6 +8,7 @@
 #include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
 #include "components/host/sprite_callbacks.h"
+#include "components/media/media_sprites.h"
 #include "core/files/file_ref_disk.h"
 
 namespace loom {
@@ -35,6 +36,9 @@ struct PictureSprite {
     IconId icon;
     Bytes data;
     std::string linkedFile;  ///< The file it was made from, as its link named it then; empty when embedded.
+    /// The file or record that its media were read from, as it stood then; none for media that the stored
+    /// element holds itself, or at a URL.
+    std::optional<MediaSource> source;
     std::unique_ptr<ElementAsset> asset;
     KovPtr<KovSpriteInstance> sprite;
     KovSpriteCaps caps{};
@@ -170,11 +174,20 @@ std::string linkedFileOf(const MediaElement& element) {
     return fileRefIsUrl(*file) ? fileRefGetPath(*file) : fileRefGetAbsolutePath(*file);
 }
 
+/// Where the element's media lie beyond its stored form: a linked file written again, or a record that holds
+/// other media under the same number, needs a sprite of its new media.
+std::optional<MediaSource> sourceBeyond(const MediaElement& element) {
+    const MediaRef* ref = element.ref();
+    if (!ref || ref->kind() == MediaRefKind::PluginRead) return std::nullopt;
+    return mediaSourceOf(*ref);
+}
+
 PictureSprite* spriteFor(const PluginSpriteUse& use) {
     const IconId icon = use.element.icon;
     std::string linkedFile = linkedFileOf(use.element);
+    std::optional<MediaSource> source = sourceBeyond(use.element);
     if (PictureSprite* kept = table.find(icon, use.data)) {
-        if (kept->linkedFile == linkedFile) return kept;
+        if (kept->linkedFile == linkedFile && kept->source == source) return kept;
         table.drop(kept);
     }
     if (!mediaElemIsPluginMedia(use.element)) return nullptr;
@@ -182,7 +195,10 @@ PictureSprite* spriteFor(const PluginSpriteUse& use) {
     if (!given) return nullptr;
     Result<Bytes> media = use.element.ref()->media();
     if (!media) return nullptr;
-    PictureSprite sprite{.icon = icon, .data = copyOf(use.data), .linkedFile = std::move(linkedFile)};
+    PictureSprite sprite{.icon = icon,
+                         .data = copyOf(use.data),
+                         .linkedFile = std::move(linkedFile),
+                         .source = std::move(source)};
     if (attach(sprite, std::move(given->asset), std::move(*media), use.element) != KOV_OK) return nullptr;
     return &table.newest();
 }

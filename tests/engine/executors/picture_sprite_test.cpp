@@ -59,6 +59,16 @@ protected:
         return icon;
     }
 
+    /// A Display icon linked to a file whose media the sprite shows as its colour, shown red.
+    IconId showLinkedRed() {
+        dot().showsMedia = 1;
+        const IconId icon = addPluginDisplay({100, 100}, "#FF0000", true);
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        EXPECT_EQ(colorAt({100, 100}), kRed);
+        return icon;
+    }
+
     static PigEmbedded onlySprite(ByteView picture, Bytes& data) {
         PigEmbedded found{};
         EXPECT_EQ(pigForEachEmbedded(picture,
@@ -337,11 +347,7 @@ TEST_F(PictureSprites, ALinkedFileIsShownThroughThePluginToo) {
 // through an instance of the new file's media; the old instance goes.
 TEST_F(PictureSprites, ALinkedFileNamedAnewIsRelinked) {
     ASSERT_TRUE(dot_);
-    dot().showsMedia = 1;
-    const IconId icon = addPluginDisplay({100, 100}, "#FF0000", true);
-    exDisplayIcon(icon);
-    exUpdateScreen();
-    EXPECT_EQ(colorAt({100, 100}), kRed);
+    const IconId icon = showLinkedRed();
     Bytes data;
     const Result<MediaElement> element = onlyElement(icon, data);
     ASSERT_TRUE(element && element->isLinked());
@@ -350,6 +356,21 @@ TEST_F(PictureSprites, ALinkedFileNamedAnewIsRelinked) {
     MediaLink link = element->ref()->link();
     ASSERT_EQ(link.storeFile(other), Error::None);
     const int32_t assets = dot().assets;
+    exFindObject(icon)->invalidate();
+    exUpdateScreen();
+    EXPECT_EQ(colorAt({100, 100}), Color::hex(0x00FF00));
+    EXPECT_EQ(dot().assets, assets);
+    EXPECT_EQ(pluginSpritesLive(), 1u);
+    dot().showsMedia = 0;
+}
+
+// A linked file written again, of the same size and within the same second, is shown through an instance of
+// its new media while the display stays on the screen, as a linked picture is.
+TEST_F(PictureSprites, ALinkedFileWrittenAgainShowsItsNewMedia) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = showLinkedRed();
+    const int32_t assets = dot().assets;
+    mediaFile("#00FF00");
     exFindObject(icon)->invalidate();
     exUpdateScreen();
     EXPECT_EQ(colorAt({100, 100}), Color::hex(0x00FF00));
