@@ -130,7 +130,9 @@ LinkStatus toolModalState(ToolWindow window, bool enter) {
         if (session.modalWindow)
             return *session.modalWindow == window ? LinkStatus::Success : LinkStatus::OtherCommand;
         if (!pruneDeadWindows()) return LinkStatus::NotACommand;
-        if (toolBusyState() != uint32_t(EditorState::Ready) || !takeCalculationWindows())
+        // A wizard that is started or served owns the input until it ends.
+        if (wizardLink().waiting || toolBusyState() != uint32_t(EditorState::Ready) ||
+            !takeCalculationWindows())
             return LinkStatus::ModalDialog;
         toolRestoreMainWindow(window);
         session.running = true;
