@@ -95,6 +95,28 @@ TEST_F(CommandsMenu, AShortcutBackToAFolderThatHoldsItIsLeftOut) {
     EXPECT_EQ(listing(menuBarPopup(MainMenu::Commands)), (std::vector<std::string>{"Kit", "  Inner 6000"}));
 }
 
+// A command is found by its name among those of its own folder before those of the folders inside it, though
+// the menu lists those folders first and numbers their commands first.
+TEST_F(CommandsMenu, ANameFindsTheCommandOfTheOuterFolderFirst) {
+    TempFolder folder;
+    for (const char* file :
+         {"Aids/Deep/Tool.c6p", "Aids/Tool.c6p", "Deep/Tool.c6p", "Tool.c6p", "Zeta/Only.c6p"})
+        folder.write(file);
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path()));
+    ASSERT_EQ(menuRebuildCommands(), 9);
+    const std::pair<std::string, std::string> cases[] = {
+        {"Tool", "Tool.c6p"}, {"Only", "Zeta/Only.c6p"}, {"Gone", ""}};
+    for (const auto& [name, path] : cases) {
+        const int command = cmdBankFindByName(name);
+        if (path.empty()) {
+            EXPECT_EQ(command, 0) << name;
+        } else {
+            ASSERT_NE(cmdBankFindByMenuId(command), nullptr) << name;
+            EXPECT_EQ(cmdBankFindByMenuId(command)->path, folder.path(path)) << name;
+        }
+    }
+}
+
 TEST_F(CommandsMenu, AScanTellsAFolderThatIsNotThereFromAFileInItsPlace) {
     TempFolder folder;
     folder.write("Tools");

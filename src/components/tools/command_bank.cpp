@@ -101,10 +101,13 @@ const CommandBankEntry* findId(const CommandBankEntry& entry, int commandId) {
     return nullptr;
 }
 
-const CommandBankEntry* findName(const CommandBankEntry& entry, std::string_view name) {
-    if (!entry.folder && entry.name == name) return &entry;
-    for (const CommandBankEntry& child : entry.children)
-        if (const CommandBankEntry* found = findName(child, name)) return found;
+/// The bank lists a folder's own entries before those of its subfolders, so a command of that name in a
+/// folder comes before one deeper down.
+const CommandBankEntry* findName(const CommandBankEntry& folder, std::string_view name) {
+    for (const CommandBankEntry& child : folder.children)
+        if (!child.folder && child.name == name) return &child;
+    for (const CommandBankEntry& child : folder.children)
+        if (const CommandBankEntry* found = child.folder ? findName(child, name) : nullptr) return found;
     return nullptr;
 }
 

@@ -31,8 +31,9 @@ const CommandBankEntry& cmdBankRoot();
 /// The command of a menu identifier; null when none.
 const CommandBankEntry* cmdBankFindByMenuId(int commandId);
 
-/// The menu identifier of the first command with that display name, in the order of a depth-first walk, so
-/// that a tool started by name is known as the same command as the menu's; 0 when none.
+/// The menu identifier of the first command with that display name, so that a tool started by name is known
+/// as the same command as the menu's; 0 when none. A folder's own commands come before those of its
+/// subfolders, and the subfolders follow in their order.
 int cmdBankFindByName(std::string_view name);
 
 /// Starts the program, course or packaged course of a command. Filled by the tool launcher.
