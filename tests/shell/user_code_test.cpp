@@ -187,6 +187,20 @@ TEST_F(UserCode, AnOldLibraryThatDoesNotLoadGivesWayToItsNewBuildBesideIt) {
         EXPECT_EQ(valueOf("eval " + function + "()"), "42");
         EXPECT_TRUE(alerts.take().empty());
     }
+    // When the new build does not load either, the alert tells why the new build did not.
+    std::ifstream in(library("every_letter.u32"), std::ios::binary);
+    std::string needsMissing{std::istreambuf_iterator<char>(in), {}};
+    const std::string needed("libc.so.6\0", 10);
+    for (size_t at = needsMissing.find(needed); at != std::string::npos; at = needsMissing.find(needed, at))
+        needsMissing.replace(at, needed.size(), std::string("libq.so.6\0", 10));
+    play("save " + folder.hostPath("course.c6p") + "\nclose");
+    folder.write("mine.u32", needsMissing);
+    play("open " + folder.hostPath("course.c6p"));
+    valueOf("eval Answer1()");
+    EXPECT_EQ(alerts.lastText(), "Unable to load a component needed by this file (" +
+                                     folder.hostPath("mine.u32") + "). [LoadLibrary reports error " +
+                                     std::to_string(int(Error::ModuleNotFound)) + ".]");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
 }
 
 TEST_F(UserCode, NumbersEndAtTheLastAndARemovedOneIsGivenAgainFirst) {

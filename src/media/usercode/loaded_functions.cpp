@@ -42,6 +42,18 @@ std::optional<ValueType> typeOfLetter(char letter) {
     return ValueType::Integer;
 }
 
+/// Why the library that was tried last did not load: it is gone, it is no library of this program, or
+/// what the system's loader answered.
+void ucdReportLoadFailure(const std::string& tried, Error error) {
+    if (error == Error::FileNotFound || error == Error::PathNotFound) {
+        ucdAlert(UserCodeErrorMessage::NotFound, pathForPeople(tried));
+    } else if (!ucdHasOwnWidth(tried)) {
+        ucdAlert(UserCodeErrorMessage::NotNative, kUserCodeWidth, pathForPeople(tried));
+    } else {
+        ucdAlert(UserCodeErrorMessage::NotLoaded, pathForPeople(tried), int32_t(error));
+    }
+}
+
 class UserCodeFunctions : public LoadedFunctions {
 public:
     FunctionId ucdFindFunction(FileIndex file, std::string_view name) override {
@@ -95,13 +107,10 @@ Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Val
         ucdAlert(UserCodeErrorMessage::NotFound, pathForPeople(entry->library));
         return {};
     }
-    const Result<SharedLibrary> library = ucdLoadLibrary(*located);
-    if (!library && !ucdHasOwnWidth(*located)) {
-        ucdAlert(UserCodeErrorMessage::NotNative, kUserCodeWidth, pathForPeople(*located));
-        return {};
-    }
+    std::string tried;
+    const Result<SharedLibrary> library = ucdLoadLibrary(*located, &tried);
     if (!library) {
-        ucdAlert(UserCodeErrorMessage::NotLoaded, pathForPeople(*located), int32_t(library.error()));
+        ucdReportLoadFailure(tried, library.error());
         return {};
     }
     if (!fsExists(fileRefFromPath(entry->library))) {

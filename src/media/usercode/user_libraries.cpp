@@ -72,16 +72,17 @@ std::optional<std::string> ucdLocateLibrary(std::string_view path) {
     return newBuildBeside(std::string(path), OldBuild::Missing);
 }
 
-Result<SharedLibrary> ucdLoadLibrary(std::string_view path) {
+Result<SharedLibrary> ucdLoadLibrary(std::string_view path, std::string* triedLast) {
     const std::optional<std::string> located = ucdLocateLibrary(path);
+    if (triedLast) *triedLast = located.value_or(std::string(path));
     if (!located) return Error::FileNotFound;
     Result<SharedLibrary> library = loadOnce(*located);
     if (library) return library;
     // A library that does not load, such as one built for another system, may have its new build beside it.
     const std::optional<std::string> newBuild = newBuildBeside(*located, OldBuild::Unloadable);
     if (!newBuild) return library;
-    Result<SharedLibrary> replacement = loadOnce(*newBuild);
-    return replacement ? replacement : library;
+    if (triedLast) *triedLast = *newBuild;
+    return loadOnce(*newBuild);
 }
 
 bool ucdHasOwnWidth(const std::string& path) { return dllIsSharedObject(fileRefFromPath(path)); }

@@ -11,9 +11,10 @@
 
 namespace loom {
 
-/// A library by its path, loaded when first asked for. A name with the extension "ucd" that does not
-/// load is tried as "u32".
-Result<SharedLibrary> ucdLoadLibrary(std::string_view path);
+/// A library by its path, loaded when first asked for. A library that does not load gives way to its new
+/// build, of the extension "u32", beside it; the error is then the new build's, and `triedLast` says which
+/// file the error speaks of.
+Result<SharedLibrary> ucdLoadLibrary(std::string_view path, std::string* triedLast = nullptr);
 /// The path under which `ucdLoadLibrary` finds the library, or nothing when no file is there.
 std::optional<std::string> ucdLocateLibrary(std::string_view path);
 /// The width in bits of the libraries that this program loads.
