@@ -1,5 +1,6 @@
 #include "engine/sound/sound_playback.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "buttons/host.h"
@@ -54,7 +55,12 @@ SoundState*& soundState() {
     return state;
 }
 
-int32_t percentToRate(double percent) { return std::max(int32_t(percent * kRatePerPercent), 1); }
+/// At least the slowest rate there is, and at most the fastest a rate can hold, whatever the author wrote.
+int32_t percentToRate(double percent) {
+    const double rate = percent * kRatePerPercent;
+    if (!(rate >= 1)) return 1;
+    return rate >= double(INT32_MAX) ? INT32_MAX : int32_t(rate);
+}
 
 Concurrency concurrencyOf(IconId icon) { return iconGetInfo(icon, sel::kSoundConcurrency); }
 

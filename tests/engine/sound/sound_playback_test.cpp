@@ -195,8 +195,10 @@ build
     play("restart\neval speed := 100\neval go := 1\nwait 100");
     ASSERT_EQ(exSoundPlayingIcon(), iconTitled("Beep"));
     EXPECT_EQ(exSoundPercent(iconTitled("Beep")), 100);
-    // A rate of 0 is the slowest there is, 1 in 65536 of the normal speed.
-    for (const auto& [percent, shown] : {std::pair{"50", 50}, std::pair{"0.1", 0}, std::pair{"0", 0}}) {
+    // A rate of 0 is the slowest there is, 1 in 65536 of the normal speed; one too large is the fastest.
+    for (const auto& [percent, shown] :
+         {std::pair{"50", 50}, std::pair{"0.1", 0}, std::pair{"0", 0}, std::pair{"-5", 0},
+          std::pair{"1000000000000", 3276799}, std::pair{"50", 50}}) {
         play(std::string("eval speed := ") + percent + "\nwait 100");
         EXPECT_EQ(exSoundPercent(iconTitled("Beep")), shown) << percent;
     }
