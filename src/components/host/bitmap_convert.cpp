@@ -1,4 +1,5 @@
 // KovBitmapConvert: masks of where a picture is white, as drawing contexts over bitmaps of their own.
+#include <cstddef>
 #include <cstring>
 
 #include "components/core/kov_core.h"
@@ -28,6 +29,9 @@ std::optional<Dib> dibOf(const KovBitmapInfo* header, const void* bits) {
     const size_t rows = dibRowSize(header->width, header->bitCount) * size_t(height);
     Bytes packed(kHeaderBytes + colors * kColorBytes + rows);
     std::memcpy(packed.data(), header, kHeaderBytes);
+    // Above 8 bits no colours are taken over, and the packed header counts none.
+    if (colors == 0)
+        std::memset(packed.data() + offsetof(KovBitmapInfo, colorsUsed), 0, sizeof header->colorsUsed);
     std::memcpy(packed.data() + kHeaderBytes, header->colors, colors * kColorBytes);
     std::memcpy(packed.data() + kHeaderBytes + colors * kColorBytes, bits, rows);
     const std::optional<DibView> view = dibUnpack(packed);

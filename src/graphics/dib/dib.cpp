@@ -91,6 +91,12 @@ std::optional<DibView> dibUnpack(ByteView packed) {
     if (header.size > in.position()) in.seek(header.size);
     header.size = kDibHeaderSize;
     dib.colors = readDibColors(in, dibColorCount(header));
+    // Above 8 bits the colours used, when counted, are a table that no pixel names; it lies before the
+    // pixels all the same, and the view holds none, as its header then says.
+    if (header.bitCount > 8 && !header.hasChannelMasks()) {
+        static_cast<void>(readDibColors(in, header.colorsUsed));
+        header.colorsUsed = 0;
+    }
     if (!in.ok()) return std::nullopt;
 
     const size_t wanted = std::max(dibImageSize(header), header.isRunLengthCoded() ? 0 : dibRowsSize(header));

@@ -24,6 +24,34 @@ TEST(Dib, SurvivesPackingAndCodingAtEveryDepth) {
     }
 }
 
+// A DIB deeper than 8 bits may carry a table of the colours it uses before its pixels: the pixels are read
+// after it, and the file made of the DIB has them at its bits offset.
+TEST(Dib, ADeepImageWithAColourTableIsReadAfterTheTable) {
+    DibHeader header;
+    header.width = 2;
+    header.height = 1;
+    header.bitCount = 24;
+    header.colorsUsed = 2;
+    const Bytes pixels{0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0, 0};  // red, blue, row padding
+    ByteWriter out;
+    writeDibHeader(out, header);
+    out.u32(0x123456).u32(0x654321).bytes(pixels);
+    const Bytes packed = out.take();
+
+    const std::optional<DibView> dib = dibUnpack(packed);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(copyOf(dib->bits), pixels);
+    EXPECT_EQ(dib->header.colorsUsed, 0u);
+    EXPECT_EQ(dibToBitmap(*dib).colorAt({0, 0}), Color::rgb(255, 0, 0));
+    const Bytes file = dibFileBytes(*dib);
+    ByteReader in(file);
+    in.seek(10);
+    const uint32_t bitsOffset = in.u32();
+    EXPECT_EQ(Bytes(file.begin() + bitsOffset, file.end()), pixels);
+    // A table that the image is too short to hold is refused, as a colour table of a shallow one is.
+    EXPECT_FALSE(dibUnpack(ByteView(packed).first(kDibHeaderSize + 7)));
+}
+
 TEST(Dib, DrawsWhatItHasOfTheSourceAndRefusesMissingRows) {
     Dib dib = *dibFromBitmap(bitmapOfArt(kBadge));
     const Bitmap target({6, 2});
