@@ -1135,6 +1135,15 @@ TEST_F(HostingTest, TheNotifierTellsEachMistakeAndPassesDataAndValueOn) {
     EXPECT_EQ(notifier->AddClient(notifier.get(), nullptr, &KOV_NOTIFY_TIMER, nullptr, 0),
               KOV_E_MISSING_INTERFACE);
     EXPECT_EQ(notifier->Notify(notifier.get(), nullptr, nullptr), KOV_E_BAD_ARGUMENT);
+    // A kind or an interval that leads nowhere readable is refused as none is, and changes nothing.
+    const auto* unreadable = reinterpret_cast<const KovGuid*>(16);
+    EXPECT_EQ(notifier->AddClient(notifier.get(), &client.face, unreadable, nullptr, 0), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(notifier->AddClient(notifier.get(), &client.face, &KOV_NOTIFY_IDLE,
+                                  reinterpret_cast<const int32_t*>(16), 0),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_FALSE(kovNotifyHasClients(NotifyKind::Idle));
+    EXPECT_EQ(notifier->Notify(notifier.get(), unreadable, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(notifier->RemoveClient(notifier.get(), &client.face, unreadable, nullptr), KOV_OK);
     // A kind of the plug-ins' own reaches the clients added for it, and no others.
     CountingClient own;
     ASSERT_EQ(notifier->AddClient(notifier.get(), &own.face, &other, nullptr, 9), KOV_OK);
