@@ -788,40 +788,48 @@ TEST_F(ToolLink, ACommandToolThatDiesHoldingTheInputGivesItBackThoughAnotherIsRe
     }
 }
 
-TEST_F(ToolLink, ACommandToolCannotEnterItsBracketWhileAWizardOwnsTheInput) {
-    // A command tool registered beside the course asks for the input while a wizard has it: it is told that
-    // a wizard is being served, and its going leaves the input with the wizard.
-    const std::string go = folder.hostPath("go"), done = folder.hostPath("done");
-    const std::string commandPrinted = folder.hostPath("command.txt");
-    const std::string command = clientTool("command.exe", commandPrinted,
-                                           "register 5 modal 5 0 await " + go + " modal 5 1 unregister 5");
-    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(command)));
-    serveUntilPrinted(commandPrinted, "modal ");
-    while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
-    ASSERT_FALSE(toolInputBlocked());
+TEST_F(ToolLink, ACommandToolBesideAWizardLeavesTheInputToTheWizard) {
+    // A command tool registered beside the course asks for its bracket while a wizard owns the input: it is
+    // told that a wizard is being served. Its going, by unregistering or by dying and being found gone by
+    // the watch, leaves the input with the wizard.
+    for (const bool dies : {false, true}) {
+        const std::string round = dies ? "dies" : "leaves";
+        const std::string go = folder.hostPath(round + "-go"), done = folder.hostPath(round + "-done");
+        const std::string commandPrinted = folder.hostPath(round + "-command.txt");
+        const std::string command = clientTool(
+            round + "-command.exe", commandPrinted,
+            "register 5 modal 5 0 await " + go + (dies ? " die" : " modal 5 1 unregister 5"), true);
+        ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(command)));
+        serveUntilPrinted(commandPrinted, "modal ");
+        while (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+        ASSERT_FALSE(toolInputBlocked());
 
-    const std::string wizardPrinted = folder.hostPath("wizard.txt");
-    const std::string wizard =
-        clientTool("wizard.exe", wizardPrinted, "register 7 await " + done + " unregister 7");
-    std::optional<bool> blockedAfterCommand;
-    constexpr TaskId kServeBoth{-81};
-    taskSchedule(
-        kServeBoth,
-        [&](TimerTask&) {
-            if (!wizardLink().waiting || blockedAfterCommand) return TaskResult::Keep;
-            serveUntilPrinted(wizardPrinted, "register ");
-            std::ofstream(go) << "now\n";
-            serveUntilPrinted(commandPrinted, "unregister ");
-            blockedAfterCommand = toolInputBlocked();
-            std::ofstream(done) << "now\n";
-            return TaskResult::Keep;
-        },
-        1, kRuntimeTaskMask);
-    EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), pathFromHost(wizard), 0)));
-    taskRemove(kServeBoth);
-    EXPECT_EQ(readFile(commandPrinted), "register 1\nmodal 0\nmodal 49\nunregister 1\n");
-    EXPECT_EQ(blockedAfterCommand, true);
-    EXPECT_FALSE(toolInputBlocked());
+        const std::string wizardPrinted = folder.hostPath(round + "-wizard.txt");
+        const std::string wizard =
+            clientTool(round + "-wizard.exe", wizardPrinted, "register 7 await " + done + " unregister 7");
+        std::optional<bool> blockedAfterCommand;
+        constexpr TaskId kServeBoth{-81};
+        taskSchedule(
+            kServeBoth,
+            [&](TimerTask&) {
+                if (!wizardLink().waiting || blockedAfterCommand) return TaskResult::Keep;
+                serveUntilPrinted(wizardPrinted, "register ");
+                std::ofstream(go) << "now\n";
+                serveUntilPrinted(commandPrinted, "ended");
+                play("wait 3500");
+                blockedAfterCommand = toolInputBlocked();
+                std::ofstream(done) << "now\n";
+                return TaskResult::Keep;
+            },
+            1, kRuntimeTaskMask);
+        EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), pathFromHost(wizard), 0)));
+        taskRemove(kServeBoth);
+        if (!dies) {
+            EXPECT_EQ(readFile(commandPrinted), "register 1\nmodal 0\nmodal 49\nunregister 1\nended\n");
+        }
+        EXPECT_EQ(blockedAfterCommand, true) << round;
+        EXPECT_FALSE(toolInputBlocked()) << round;
+    }
 }
 
 TEST_F(ToolLink, ACalculationBeingEditedGoesInBeforeACommandToolStartsOrKeepsItFromStarting) {

@@ -49,7 +49,8 @@ bool pruneDeadWindows() {
 void watchTools() {
     if (pruneDeadWindows()) return;
     noteNoneHolds();
-    toolUnblockInput();
+    // The input that a wizard owns is the wizard's wait's to give back.
+    if (!wizardLink().waiting) toolUnblockInput();
     killWindowTimer(wndMainWindow(), kToolWatchTimer);
 }
 
