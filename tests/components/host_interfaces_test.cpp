@@ -695,6 +695,16 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
         EXPECT_EQ(mask->Depth(mask.get(), &depth), KOV_OK);
         EXPECT_EQ(depth, 1);
     }
+    // A count of colours used in a DIB of more than 8 bits takes nothing of its rows.
+    header.colorsUsed = 2;
+    KovPtr<KovGraphics> counted;
+    ASSERT_EQ(convert->PlainMaskOfDib(convert.get(), &header, pixels,
+                                      reinterpret_cast<KovGraphics**>(counted.out()), 0),
+              KOV_OK);
+    KovGraphicsSurface countedSurface{};
+    counted->ReadSurface(counted.get(), &countedSurface);
+    EXPECT_EQ(dcBitmap(Dc(uint32_t(countedSurface.context))).colorAt({0, 0}), Color::rgb(255, 255, 255));
+    header.colorsUsed = 0;
     // The matte takes only the white that reaches the border: inside a closed outline it takes none.
     constexpr uint32_t W = 0x00FFFFFF, K = 0;
     const uint32_t ring[3][3] = {{K, K, K}, {K, W, K}, {K, K, K}};
