@@ -674,6 +674,8 @@ KovBitmapInfo colorHeader(int32_t width, int32_t height) {
     return header;
 }
 
+constexpr uint32_t kRedMask = 0x000000FF;
+
 TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
     KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
     ASSERT_TRUE(convert);
@@ -705,6 +707,23 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
     counted->ReadSurface(counted.get(), &countedSurface);
     EXPECT_EQ(dcBitmap(Dc(uint32_t(countedSurface.context))).colorAt({0, 0}), Color::rgb(255, 255, 255));
     header.colorsUsed = 0;
+    // The channel masks of bit-field compression follow the header, not the rows; these swap red and blue.
+    struct {
+        KovBitmapInfo header;
+        uint32_t masks[2];
+    } fields{colorHeader(2, 1), {0x0000FF00, 0x00FF0000}};
+    fields.header.compression = 3;
+    std::memcpy(fields.header.colors, &kRedMask, sizeof kRedMask);
+    const uint32_t swapped[2] = {0x00FFFFFF, 0x000000FF};  // white, then red with red and blue swapped
+    KovPtr<KovGraphics> masked;
+    ASSERT_EQ(convert->PlainMaskOfDib(convert.get(), &fields.header, swapped,
+                                      reinterpret_cast<KovGraphics**>(masked.out()), 0),
+              KOV_OK);
+    KovGraphicsSurface maskedSurface{};
+    masked->ReadSurface(masked.get(), &maskedSurface);
+    const Bitmap maskedBitmap = dcBitmap(Dc(uint32_t(maskedSurface.context)));
+    EXPECT_EQ(maskedBitmap.colorAt({0, 0}), Color::rgb(255, 255, 255));
+    EXPECT_EQ(maskedBitmap.colorAt({1, 0}), Color::rgb(0, 0, 0));
     // The matte takes only the white that reaches the border: inside a closed outline it takes none.
     constexpr uint32_t W = 0x00FFFFFF, K = 0;
     const uint32_t ring[3][3] = {{K, K, K}, {K, W, K}, {K, K, K}};

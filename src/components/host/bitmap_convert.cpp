@@ -15,7 +15,6 @@ namespace loom {
 namespace {
 
 constexpr size_t kHeaderBytes = 40;
-constexpr size_t kColorBytes = 4;  // Blue, green, red, 0.
 
 enum class MaskKind : uint8_t { Plain, Matte };
 
@@ -24,16 +23,20 @@ std::optional<Dib> dibOf(const KovBitmapInfo* header, const void* bits) {
     if (!header || !bits || header->size < kHeaderBytes || header->width <= 0 || header->height == 0 ||
         header->height == INT32_MIN)
         return {};
-    const size_t colors = kovDibColorCount(*header);
+    // The colours of up to 8 bits, or the three channel masks of bit-field compression, follow the header.
+    const DibHeader layout{.bitCount = header->bitCount,
+                           .compression = DibCompression(header->compression),
+                           .colorsUsed = header->colorsUsed};
+    const size_t table = dibPaletteSize(layout);
     const int height = header->height < 0 ? -header->height : header->height;
     const size_t rows = dibRowSize(header->width, header->bitCount) * size_t(height);
-    Bytes packed(kHeaderBytes + colors * kColorBytes + rows);
+    Bytes packed(kHeaderBytes + table + rows);
     std::memcpy(packed.data(), header, kHeaderBytes);
     // Above 8 bits no colours are taken over, and the packed header counts none.
-    if (colors == 0)
+    if (kovDibColorCount(*header) == 0)
         std::memset(packed.data() + offsetof(KovBitmapInfo, colorsUsed), 0, sizeof header->colorsUsed);
-    std::memcpy(packed.data() + kHeaderBytes, header->colors, colors * kColorBytes);
-    std::memcpy(packed.data() + kHeaderBytes + colors * kColorBytes, bits, rows);
+    std::memcpy(packed.data() + kHeaderBytes, header->colors, table);
+    std::memcpy(packed.data() + kHeaderBytes + table, bits, rows);
     const std::optional<DibView> view = dibUnpack(packed);
     if (!view) return {};
     return dibCopy(*view);
