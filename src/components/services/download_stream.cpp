@@ -18,6 +18,7 @@
 #include "core/time/wait_cursor.h"
 #include "platform/system/clock.h"
 #include "platform/system/download.h"
+#include "platform/system/shared_library.h"
 #include "toolkit/cursors/cursors.h"
 
 namespace loom {
@@ -211,7 +212,9 @@ KovResult collect(StreamFields& stream) {
         if (result == KOV_OK) {
             memFree(stream.data);
             stream.data = MemHandle(block);
-            // The buffer was made large in advance; only what came is kept.
+            // The buffer was made large in advance; only what came is kept. What was reported beyond the
+            // block never came.
+            stream.received = uint32_t(std::min<size_t>({stream.received, length, memSize(stream.data)}));
             (void)memResizeLarge(stream.data, std::max<size_t>(stream.received, 1));
         }
     }
@@ -334,14 +337,17 @@ KovResult waitFor(StreamFields& stream, uint32_t bytes) {
     return code;
 }
 
-/// Where the bytes that came lie now: in the memory stream while the transfer lasts, else in the stream.
-uint8_t* lockBytes(StreamFields& stream) {
+/// Where the bytes that came lie now, and how many lie there: in the memory stream while the transfer
+/// lasts, else in the stream. Reports of the transfer may claim more than that; they are not read.
+ByteSpan lockBytes(StreamFields& stream) {
     if (stream.bufferSetup) {
         void* address = nullptr;
-        if (stream.bufferSetup->Lock(stream.bufferSetup.get(), &address) != KOV_OK) return nullptr;
-        return static_cast<uint8_t*>(address);
+        uint32_t held = 0;
+        if (stream.bufferSetup->Lock(stream.bufferSetup.get(), &address) != KOV_OK || !address) return {};
+        if (stream.buffer->Length(stream.buffer.get(), &held) != KOV_OK) held = 0;
+        return {static_cast<uint8_t*>(address), held};
     }
-    return stream.data ? memData(stream.data).data() : nullptr;
+    return stream.data ? memData(stream.data) : ByteSpan();
 }
 
 void unlockBytes(StreamFields& stream) {
@@ -364,7 +370,14 @@ KovResult getUrl(KovDownloadControl* self, KovMemHandle* out) noexcept {
 }
 
 KovResult setUrl(KovDownloadControl* self, const char* url) noexcept {
-    fieldsOf(self).url = url ? std::optional<std::string>(url) : std::nullopt;
+    if (!url) {
+        fieldsOf(self).url.reset();
+        return KOV_OK;
+    }
+    // A module's text that leads nowhere readable is refused, and the URL stays as it was.
+    std::optional<std::string> text = readModuleText(url);
+    if (!text) return KOV_E_BAD_ARGUMENT;
+    fieldsOf(self).url = std::move(text);
     return KOV_OK;
 }
 
@@ -391,7 +404,7 @@ KovResult waitForBytes(KovDownloadControl* self, int32_t bytes) noexcept {
 
 KovResult lockData(KovDownloadControl* self, void** address) noexcept {
     if (!address) return KOV_E_STREAM_BAD_MODE;
-    *address = lockBytes(fieldsOf(self));
+    *address = lockBytes(fieldsOf(self)).data();
     return *address ? KOV_OK : KOV_E_STREAM_BAD_MODE;
 }
 
@@ -451,12 +464,14 @@ KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) no
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     uint32_t total = 0;
     if (const KovResult known = knownTotal(stream, total); known != KOV_OK) return known;
-    const uint32_t taken = std::min(count, total > stream.position ? total - stream.position : 0);
+    uint32_t taken = std::min(count, total > stream.position ? total - stream.position : 0);
     if (const KovResult waited = waitFor(stream, stream.position + taken); waited != KOV_OK) return waited;
-    if (taken && buffer) {
-        const uint8_t* bytes = lockBytes(stream);
-        if (!bytes) return KOV_E_STREAM_BAD_MODE;
-        std::memcpy(buffer, bytes + stream.position, taken);
+    if (taken) {
+        const ByteSpan bytes = lockBytes(stream);
+        if (!bytes.data()) return KOV_E_STREAM_BAD_MODE;
+        const size_t held = bytes.size() > stream.position ? bytes.size() - stream.position : 0;
+        taken = uint32_t(std::min<size_t>(taken, held));
+        if (buffer) std::memcpy(buffer, bytes.data() + stream.position, taken);
         unlockBytes(stream);
     }
     if (done) *done = taken;

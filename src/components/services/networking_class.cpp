@@ -8,6 +8,7 @@
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
 #include "platform/system/download.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -65,8 +66,11 @@ bool passOn(NetworkFields& fields) {
 
 KovResult fetch(KovNetworking* self, const char* url, KovStream2* into, KovTransferStatus* status) noexcept {
     if (!url || !into || !status) return KOV_E_BAD_ARGUMENT;
+    // A module's URL that leads nowhere readable is refused as a missing one is.
+    const std::optional<std::string> address = readModuleText(url);
+    if (!address) return KOV_E_BAD_ARGUMENT;
     NetworkFields& fields = fieldsOf(self);
-    Result<Download> download = Download::start(url, DownloadMethod::Get, {}, DownloadBuffer::Taken);
+    Result<Download> download = Download::start(*address, DownloadMethod::Get, {}, DownloadBuffer::Taken);
     if (!download) return KOV_E_BAD_ARGUMENT;
     fields = {};
     fields.download.emplace(std::move(*download));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
 #include "components/hosting.h"
@@ -170,6 +173,64 @@ TEST_F(DownloadStream, TheNetworkingServiceReportsAndAsksThroughTheStream) {
     ASSERT_EQ(sink->SetCode(sink.get(), KOV_E_STREAM_IO, 0), KOV_OK);
     EXPECT_EQ(asks->Request(asks.get(), 1000), 1) << "a failed transfer needs no more";
     EXPECT_EQ(control->Status(control.get(), &received), KOV_E_STREAM_IO);
+}
+
+TEST_F(DownloadStream, ReportsOfMoreThanCameReadOnlyWhatCame) {
+    // Anyone may report to a stream: a module that claims bytes the transfer never brought.
+    KovPtr<KovDownloadControl> control = newDownload(server.url("/stalls"));
+    KovPtr<KovStream> stream = control.query<KovStream>(IID_KovStream);
+    KovPtr<KovTransferStatus> sink = control.query<KovTransferStatus>(IID_KovTransferStatus);
+    ASSERT_TRUE(control && stream && sink);
+    ASSERT_EQ(stream->Open(stream.get(), 0, 2), KOV_OK);
+    std::vector<char> buffer(4 << 20, '-');
+    uint32_t done = 0;
+    ASSERT_EQ(stream->Read(stream.get(), buffer.data(), 50, &done), KOV_OK);
+    ASSERT_EQ(sink->Progress(sink.get(), KOV_OK, 0, 0, 0xFFFFFFF0u, 0, 0xFFFFFF00u), KOV_OK);
+    // While the transfer runs, no more is read than its buffer holds.
+    EXPECT_EQ(stream->Read(stream.get(), buffer.data(), uint32_t(buffer.size()), &done), KOV_OK);
+    EXPECT_LT(done, buffer.size());
+    EXPECT_EQ(std::string(buffer.data(), 50), std::string(50, 'x'));
+    // Once it is over, the stream keeps only what came, and reads no more than that.
+    EXPECT_EQ(control->Cancel(control.get()), KOV_OK);
+    int32_t received = 0;
+    (void)control->Status(control.get(), &received);
+    EXPECT_LE(uint32_t(received), 3u << 20) << "not what was reported";
+    ASSERT_EQ(stream->Seek(stream.get(), 0), KOV_OK);
+    EXPECT_EQ(stream->Read(stream.get(), buffer.data(), uint32_t(buffer.size()), &done), KOV_OK);
+    EXPECT_LE(done, uint32_t(received));
+    EXPECT_EQ(std::string(buffer.data(), 100), std::string(100, 'x'));
+
+    // The same after a transfer that ended whole.
+    control = newDownload(server.url("/lesson.txt"));
+    stream = control.query<KovStream>(IID_KovStream);
+    sink = control.query<KovTransferStatus>(IID_KovTransferStatus);
+    ASSERT_TRUE(control && stream && sink);
+    ASSERT_EQ(stream->Open(stream.get(), 0, 2), KOV_OK);
+    ASSERT_EQ(control->WaitFor(control.get(), 13), KOV_OK);
+    ASSERT_EQ(sink->Progress(sink.get(), KOV_OK, 0, 0, 0xFFFFFFF0u, 0, 0x7FFFFFFFu), KOV_OK);
+    EXPECT_EQ(stream->Read(stream.get(), buffer.data(), uint32_t(buffer.size()), &done), KOV_OK);
+    EXPECT_EQ(std::string(buffer.data(), done), "one two three");
+    EXPECT_EQ(stream->Read(stream.get(), buffer.data(), 10, &done), KOV_E_STREAM_END);
+}
+
+TEST_F(DownloadStream, AUrlThatLeadsNowhereReadableIsRefused) {
+    const auto* unreadable = reinterpret_cast<const char*>(16);
+    KovPtr<KovDownloadControl> control = newDownload(server.url("/lesson.txt"));
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->SetUrl(control.get(), unreadable), KOV_E_BAD_ARGUMENT);
+    KovMemHandle kept = 0;
+    ASSERT_EQ(control->GetUrl(control.get(), &kept), KOV_OK);
+    OwnedBlock url{MemHandle(kept)};
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(url.bytes().data())), server.url("/lesson.txt"));
+
+    KovPtr<KovNetworking> network = kovMake<KovNetworking>(CLSID_KovNetworking, IID_KovNetworking);
+    KovPtr<KovMemoryStreamSetup> setup =
+        kovMake<KovMemoryStreamSetup>(CLSID_KovMemoryStream, IID_KovMemoryStreamSetup);
+    ASSERT_TRUE(network && setup);
+    KovPtr<KovStream2> into = setup.query<KovStream2>(IID_KovStream2);
+    KovPtr<KovTransferStatus> sink = control.query<KovTransferStatus>(IID_KovTransferStatus);
+    ASSERT_TRUE(into && sink);
+    EXPECT_EQ(network->Fetch(network.get(), unreadable, into.get(), sink.get()), KOV_E_BAD_ARGUMENT);
 }
 
 TEST_F(DownloadStream, ASchemeNoTransferCarriesGivesNoStream) {

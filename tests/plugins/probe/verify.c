@@ -1,6 +1,7 @@
 /* "Probe Verify": the probe calls the host's services as any plug-in would, each with the answers that the
  * public header and the host's classes promise, and names every call that answered otherwise. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "kit/plugin_kit.h"
@@ -544,6 +545,50 @@ static void verifyDownload(Verdict* verdict, KovCallback* callback) {
     let(info);
 }
 
+/* The host's download stream reads a file URL for the probe, and reads no more than came when the probe
+ * reports more to it than the transfer brought. */
+static void verifyDownloadStream(Verdict* verdict, KovCallback* callback) {
+    KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
+    KovDownloadControl* control =
+        (KovDownloadControl*)make(callback, &CLSID_DownloadStream, &IID_KovDownloadControl);
+    KovStream* stream = (KovStream*)query(control, &IID_KovStream);
+    KovTransferStatus* sink = (KovTransferStatus*)query(control, &IID_KovTransferStatus);
+    char url[1200] = "file://";
+    uint32_t total = 0, done = 0;
+    unsigned char* bytes = 0;
+    const uint32_t beyond = 4u << 20;
+    expect(verdict,
+           info && control && stream && sink &&
+               info->vtbl->GetInfo(info, KOV_APP_PROGRAM_PATH, url + 7, (int32_t)sizeof url - 7) == KOV_OK,
+           "KovDownloadControl, its KovStream and its KovTransferStatus");
+    if (info && control && stream && sink && url[7]) {
+        expect(verdict,
+               control->vtbl->SetUrl(control, url) == KOV_OK && stream->vtbl->Open(stream, 0, 2) == KOV_OK &&
+                   stream->vtbl->Length(stream, &total) == KOV_OK && total > 16 &&
+                   control->vtbl->WaitFor(control, (int32_t)total) == KOV_OK &&
+                   control->vtbl->IsComplete(control) == 1,
+               "a download stream of the program's file");
+        bytes = total ? (unsigned char*)malloc((size_t)total + beyond) : 0;
+        sink->vtbl->Progress(sink, KOV_OK, 0, 0, 0xFFFFFFF0u, 0, 0x7FFFFFFFu);
+        expect(verdict,
+               bytes && stream->vtbl->Read(stream, bytes, total + beyond, &done) == KOV_OK && done == total &&
+                   memcmp(bytes, "\x7f" "ELF", 4) == 0,
+               "a download stream reads only what came");
+        free(bytes);
+        stream->vtbl->Close(stream);
+        strcat(url, ".missing");
+        expect(verdict,
+               control->vtbl->SetUrl(control, url) == KOV_OK && control->vtbl->Start(control) == KOV_OK &&
+                   stream->vtbl->Open(stream, 0, 2) == KOV_OK && stream->vtbl->Length(stream, &total) != KOV_OK,
+               "a download stream of a missing file has no length");
+        stream->vtbl->Close(stream);
+    }
+    let(sink);
+    let(stream);
+    let(control);
+    let(info);
+}
+
 /* The player's window services, which the authoring program does not offer, at their own interface and at
  * the window slots of KovUtilities; and the dialog services beside them. */
 #define PROBE_STUBS_ANSWER(stubs)                                                                                \
@@ -953,6 +998,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
     verifyAppInfo(&verdict, callback);
     verifyBrowser(&verdict, callback);
     verifyDownload(&verdict, callback);
+    verifyDownloadStream(&verdict, callback);
     verifyMediaServices(&verdict, callback);
     verifyAssetCallback(&verdict, callback);
     verifyPiece(&verdict, callback);
