@@ -356,6 +356,21 @@ bool segmentsInOrder(const std::vector<Elf64_Phdr>& loads) {
     return !loads.empty();
 }
 
+/// Whether the loader reads the segment where it is mapped: the dynamic section, the thread-local data, the
+/// part made read-only after relocation, the program header table, which it hands to whoever walks the
+/// loaded objects, and the notes of properties, also those of a note segment aligned as properties are.
+bool readByTheLoader(const Elf64_Phdr& segment) {
+    switch (segment.p_type) {
+    case PT_DYNAMIC:
+    case PT_TLS:
+    case PT_GNU_RELRO:
+    case PT_PHDR:
+    case PT_GNU_PROPERTY: return true;
+    case PT_NOTE: return segment.p_align == sizeof(uint64_t);
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool elfTablesInPlace(const std::string& hostPath) {
@@ -384,8 +399,7 @@ bool elfTablesInPlace(const std::string& hostPath) {
         std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
         if (segment.p_type == PT_LOAD) loads.push_back(segment);
         if (segment.p_type == PT_DYNAMIC) dynamic = segment;
-        if (segment.p_type == PT_DYNAMIC || segment.p_type == PT_TLS || segment.p_type == PT_GNU_RELRO)
-            placed.push_back(segment);
+        if (readByTheLoader(segment)) placed.push_back(segment);
     }
     if (!segmentsInOrder(loads)) return false;
     const MappedObject object(std::move(bytes), std::move(loads));

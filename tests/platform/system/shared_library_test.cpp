@@ -142,6 +142,49 @@ TEST(SharedLibrary, ALibraryWhoseLoaderTablesPointOutsideItIsRefused) {
     EXPECT_TRUE(loadBytes(folder, bytes));
 }
 
+/// The file offset of a field of the object's program header of the type.
+uint64_t segmentFieldOf(const std::string& object, uint32_t type, size_t field) {
+    const std::vector<Elf64_Phdr> segments = segmentsOf(object);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i].p_type == type) return sizeof(Elf64_Ehdr) + i * sizeof(Elf64_Phdr) + field;
+    }
+    ADD_FAILURE() << "no segment of type " << type;
+    return 0;
+}
+
+// The loader also reads the program header table and the property notes where the object says they are
+// mapped, and the program died when they lay far away.
+TEST(SharedLibrary, ALibraryWhoseHeaderTableOrNotesLieOutsideItIsRefused) {
+    const std::string bytes = libraryBytes();
+    constexpr uint64_t kFar = 0x7fff0000;
+    const uint64_t noteType = segmentFieldOf(bytes, PT_NOTE, offsetof(Elf64_Phdr, p_type));
+    const uint64_t noteAddress = segmentFieldOf(bytes, PT_NOTE, offsetof(Elf64_Phdr, p_vaddr));
+    const uint64_t noteAlign = segmentFieldOf(bytes, PT_NOTE, offsetof(Elf64_Phdr, p_align));
+    const struct {
+        const char* damage;
+        std::vector<std::pair<uint64_t, uint64_t>> words;
+    } cases[] = {
+        {"the header table far away",
+         {{segmentFieldOf(bytes, PT_PHDR, offsetof(Elf64_Phdr, p_vaddr)), kFar}}},
+        {"notes of properties far away", {{noteAlign, 8}, {noteAddress, kFar}}},
+        {"properties far away",
+         {{noteAlign, 8},
+          {noteAddress, kFar},
+          {noteType, (wordAt(bytes, noteType) >> 32 << 32) | PT_GNU_PROPERTY}}},
+    };
+    TempFolder folder;
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.damage);
+        std::string damaged = bytes;
+        for (const auto& [at, word] : step.words) setWord(damaged, at, word);
+        expectRefused(folder, damaged);
+    }
+    // Notes that the loader does not read may lie anywhere.
+    std::string farNotes = bytes;
+    setWord(farNotes, noteAddress, kFar);
+    EXPECT_TRUE(loadBytes(folder, farNotes));
+}
+
 // Code that another user could change or plant is not loaded: not from a file or folder that they may
 // write, nor below a folder open to all unless its sticky bit keeps what its owners put there. The folder
 // that holds it is told once.
