@@ -4,6 +4,7 @@
 #include "components/host/asset_properties.h"
 #include "components/media/media_link.h"
 #include "components/sprites/sprite_assets.h"
+#include "components/values/kov_values.h"
 #include "core/text/strings.h"
 #include "engine/executors/display_icon.h"
 #include "lang/code/source_text.h"
@@ -59,6 +60,18 @@ TEST_F(SpriteFunctions, TheFunctionsReachTheSpriteAndItsAsset) {
     };
     for (const auto& step : steps)
         EXPECT_EQ(valueOf(std::string("eval ") + step.call), step.result) << step.call;
+}
+
+// A sprite that answers with an argument itself, the program's own value and not a copy of it, gives that
+// argument back, which the program frees once.
+TEST_F(SpriteFunctions, AMethodThatAnswersItsArgumentItselfGivesItBack) {
+    const size_t tokens = kovLiveValueTokens();
+    for (const char* argument : {"2.5", "\"word\"", "[1, 2]", "#sym", "7"}) {
+        EXPECT_EQ(valueOf(std::string("eval CallSprite(@\"Dot\", #echo, ") + argument + ")"),
+                  valueOf(std::string("eval ") + argument))
+            << argument;
+    }
+    EXPECT_EQ(kovLiveValueTokens(), tokens);
 }
 
 // The diagnostic report lists each sprite type with its display name, its plug-in's file and its scope.

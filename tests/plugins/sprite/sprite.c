@@ -589,7 +589,8 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     return KOV_OK;
 }
 
-/* A sprite's properties are its dot's; its one method "pulse" answers the number of arguments it was given. */
+/* A sprite's properties are its dot's; its method "pulse" answers the number of arguments it was given, and
+ * "echo", as a careless plug-in might, its first argument itself, the host's value, not a duplicate of it. */
 static KovResult spriteGet(KovSpriteInstance* self, KovSymbol name, KovValue* out) {
     Sprite* sprite = (Sprite*)self;
     return assetGet(&sprite->dot->asset, name, out);
@@ -604,11 +605,17 @@ static KovResult spriteCall(KovSpriteInstance* self, KovSymbol method, int32_t c
     KovValues* values = valuesOf(sprite->dot);
     char text[32] = {0};
     KovResult result = KOV_E_NO_SUCH_KEY;
-    (void)args;
     if (!values) return KOV_E_WRONG_STATE;
-    if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK && strcmp(text, "pulse") == 0) {
+    if (values->vtbl->SymbolName(values, method, text, sizeof text) != KOV_OK) {
+        values->vtbl->Release(values);
+        return result;
+    }
+    if (strcmp(text, "pulse") == 0) {
         out->type = KOV_VALUE_INTEGER;
         out->payload = count;
+        result = KOV_OK;
+    } else if (strcmp(text, "echo") == 0 && count >= 2) {
+        *out = args[1];
         result = KOV_OK;
     }
     values->vtbl->Release(values);
