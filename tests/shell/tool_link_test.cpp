@@ -35,6 +35,7 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_types.h"
 #include "storage/records/file_indexes.h"
@@ -1093,5 +1094,23 @@ TEST_F(ToolLink, LaunchCommandKnowsAToolThatTheCommandsMenuStartedByItsName) {
     EXPECT_EQ(readFile(starts()), "started\n");
 }
 
+TEST_F(ToolLink, ACommandToolOpensAnotherCourseAtOnceThoughItsStartPausedThePiece) {
+    play("save " + folder.hostPath("other.c6p") + "\ninsert wait Wait\nsave " + folder.hostPath("own.c6p") +
+         "\nrestart\nwait 100");
+    const std::string printed = folder.hostPath("command.txt");
+    const std::string tool = folder.hostPath("tool.exe");
+    const std::filesystem::path client =
+        std::filesystem::path(pathToHost(programPath()).value()).parent_path() / "link_client";
+    std::ofstream(tool) << "#!/bin/sh\nexec " << client.string() << " " << endpoint() << " " << printed
+                        << " patient register 7 call 7 " << uint32_t(SysFn::OpenFile)
+                        << " t:" << folder.hostPath("other.c6p") << " unregister 7\n";
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    ASSERT_TRUE(toolRunProgram(kNoCommand, pathFromHost(tool)));
+    serveUntilPrinted(printed, "unregister");
+    // The open is done when the tool is answered, which is told that it is, not that it ended a calculation.
+    EXPECT_NE(readFile(printed).find("reply 0 i:0 t: i:0\n"), std::string::npos) << readFile(printed);
+    EXPECT_EQ(courseTitle(), "other");
+    EXPECT_FALSE(simGetWindow());
+}
 }  // namespace
 }  // namespace loom

@@ -52,7 +52,8 @@ Evaluation exprEvaluateScript(IconId icon, const CompiledCode& code, const Scrip
                               std::optional<Value>& result);
 
 /// Calls a system function as a run of its own, for a caller outside the language (another program, for
-/// one): the evaluation holds its result and the status that it set.
+/// one): the evaluation holds its result and the status that it set. A call that ends the calculation has
+/// ended nothing else, and gives its result.
 Evaluation exprCallFunction(IconId icon, SysFn function, std::span<Value> arguments, Assignments assignments);
 
 // For the bodies of functions and variables.

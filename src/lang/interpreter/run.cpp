@@ -151,7 +151,9 @@ Evaluation exprCallFunction(IconId icon, SysFn function, std::span<Value> argume
     static const Program kNoCode;
     Run run(icon, kNoCode, assignments);
     Value result = sysfnCall(icon, function, arguments);
-    if (failed(run.status())) return {{}, run.status(), run.subject()};
+    // A function that ends the calculation, as one that opens another course does, stops nothing more here.
+    if (failed(run.status()) && run.status() != ExprError::StoppedEarly)
+        return {{}, run.status(), run.subject()};
     return {std::move(result)};
 }
 

@@ -9,6 +9,7 @@
 #include "lang/interpreter/interpreter.h"
 #include "mapwin/library/library_files.h"
 #include "mapwin/map/title_editor.h"
+#include "media/toolink/tool_link.h"
 #include "storage/document/course.h"
 #include "storage/document/file_commands.h"
 #include "storage/document/file_save.h"
@@ -47,10 +48,13 @@ Error replaceCourse(const FileRef& file) {
 
 Error startNewCourse() { return fileNewCommand(false) ? Error::None : Error::SaveCancelled; }
 
-/// The calculation belongs to the course that goes, so it ends here. A presentation first finishes its step.
+/// The calculation belongs to the course that goes, so it ends here. A piece's own calculation first lets
+/// its step finish. A tool calls between the steps of a piece that its start paused, where none follows
+/// until the author goes on, so the course goes at once.
 Error leaveCourse(const std::function<Error()>& leave) {
-    if (simGetWindow()) exSetPendingAction([leave] { (void)leave(); });
-    const Error error = simGetWindow() ? Error::None : leave();
+    const bool afterStep = simGetWindow() && wizRequestingPeer() == LinkPeer::None;
+    if (afterStep) exSetPendingAction([leave] { (void)leave(); });
+    const Error error = afterStep ? Error::None : leave();
     exprSetStatus(ExprError::StoppedEarly);
     return error;
 }
