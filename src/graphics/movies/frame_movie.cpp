@@ -79,6 +79,10 @@ std::optional<FrameMovieHeader> FrameMovieHeader::decode(ByteView stored) {
     }
     in.seek(bitmapHeader);
     header.frameHeader = readDibHeader(in);
+    // Its coding and size are what the last frame's coding left there: each frame's entry tells its own,
+    // and the frames are held as plain rows.
+    header.frameHeader.compression = DibCompression::None;
+    header.frameHeader.imageSize = 0;
     in.seek(paletteTable);
     for (uint16_t i = 0; i < paletteCount; ++i)
         header.palettes.push_back(readDibColors(in, kFramePaletteEntries));

@@ -41,7 +41,7 @@ struct FrameEntry {
 /// The movie's header, chunk 1 of its list.
 struct FrameMovieHeader {
     std::vector<FrameEntry> frames;
-    DibHeader frameHeader;  ///< Shared by all frames; 8 bits.
+    DibHeader frameHeader;  ///< Shared by all frames, of 8 bits; as read, it describes plain rows.
     std::vector<std::vector<Color>> palettes;
     /// For each palette, the nearest entry of the palette that the tables were made for.
     std::vector<std::vector<uint16_t>> indexTables;

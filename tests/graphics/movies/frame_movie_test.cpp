@@ -214,6 +214,39 @@ TEST_F(FrameMovies, AFrameThatCannotBeReadLeavesTheFrameShownBefore) {
     EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(3));
 }
 
+// The frames' shared header keeps whatever coding its last frame had; each frame's own entry tells how it
+// is stored.
+TEST_F(FrameMovies, AFramesHeaderLeftAsALastCodingLeftItShowsEveryFrameAsItsEntrySays) {
+    SpecFrames source(FrameMovieSpec{.frames = 3});
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    const RecordId headerRecord = chunkRecordId(imported.list, kFrameMovieHeaderChunk);
+    for (const DibCompression left :
+         {DibCompression::Rle8, DibCompression::Rle4, DibCompression::ChannelMasks}) {
+        SCOPED_TRACE(raw(left));
+        Result<Bytes> stored = rmCopyRecord(headerRecord);
+        ASSERT_TRUE(stored);
+        std::optional<FrameMovieHeader> header = FrameMovieHeader::decode(*stored);
+        ASSERT_TRUE(header);
+        header->frameHeader.compression = left;
+        header->frameHeader.imageSize = 77;
+        header->frameHeader.colorsUsed = 2;
+        ASSERT_FALSE(failed(rmPutRecord(headerRecord, RecordType::MovieHeader, header->encode())));
+
+        std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+        ASSERT_TRUE(player);
+        for (const int frame : {0, 1, 2}) {
+            ASSERT_TRUE(player->decode(frame));
+            EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(frame));
+        }
+        const Bitmap canvas({60, 50});
+        canvas.fill(kBackdrop);
+        player->draw(OwnedDc(canvas), Point{10, 10}, {.mode = MovieMode::Transparent});
+        EXPECT_EQ(canvas.colorAt({30, 25}).toHex(), test::movieFrameColor(2));
+        EXPECT_EQ(canvas.colorAt({12, 12}), kBackdrop);
+    }
+}
+
 TEST_F(FrameMovies, FailedImportsLeaveNoRecordBehind) {
     const size_t before = rmRecordCount(kCourseFile);
     const struct {
