@@ -7,6 +7,7 @@
 #include "components/media/kept_files.h"
 #include "components/media/media_element.h"
 #include "core/files/fs_file.h"
+#include "core/memory.h"
 #include "core/settings/folders.h"
 #include "displayedit/session/display_storing.h"
 
@@ -316,6 +317,18 @@ TEST_F(PresentationFunctions, PreloadAndUnloadMoveAnIconsPicture) {
     EXPECT_FALSE(rmRecordIsCached(picture));
     play("eval Preload(@\"Sky\")");
     EXPECT_TRUE(rmRecordIsCached(picture));
+}
+
+// Where memory runs out on the way, the count of the icons loaded until then comes back negative.
+TEST_F(PresentationFunctions, PreloadThatRunsOutOfMemoryTellsHowFarItCame) {
+    play(
+        "build\n map Three\n  display A box=0,0,40,40 color=FF0000\n  display B box=0,0,40,40\n"
+        "  display C box=0,0,40,40\n.");
+    EXPECT_EQ(valueOf("eval Unload(-1) ^ Preload(@\"Three\")"), "04");
+    const int64_t budget = memBudget();
+    const ScopeExit back([&] { memAdjustBudget(budget - memBudget()); });
+    memAdjustBudget(-budget);
+    EXPECT_EQ(valueOf("eval Unload(-1) ^ Preload(@\"Three\")"), "0-1");
 }
 
 TEST_F(PresentationFunctions, PreloadKeepsTheFilesThatTheSpritesOfADisplayLinkUnlessTheOptionIsZero) {
