@@ -94,8 +94,9 @@ MovieImported framesIntoIcon(IconId icon, const ImportSource& source, const Movi
     if (result == IMPORTER_CANCELLED) return {MovieImportResult::Cancelled};
     if (result != IMPORTER_OK) return {MovieImportResult::Failed};
 
-    // The importer's rate is kept; the former movie goes only once the new one is stored.
-    imported.property.framesPerSecond = int16_t(std::trunc(imported.framesPerSecond));
+    // The importer's rate is kept in whole frames a second; a movie slower than one a second keeps 1, where 0
+    // would play it at the default rate. The former movie goes only once the new one is stored.
+    imported.property.framesPerSecond = int16_t(std::max(1.0, std::trunc(imported.framesPerSecond)));
     imported.property.records = int16_t(chunkListCount(imported.list));
     const Bytes formerHeader = iconPropGet(icon, PropertyTag::InternalMovie);
     if (failed(iconPropSet(icon, PropertyTag::InternalMovie, imported.property.encode()))) {

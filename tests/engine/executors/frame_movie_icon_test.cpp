@@ -712,6 +712,19 @@ TEST_F(FrameMovieIcon, AnFlcWithAPaletteChangeKeepsItsFramesItsRateAndAKeyFrameW
     }
 }
 
+TEST_F(FrameMovieIcon, AnFlcOfLessThanAFrameASecondKeepsTheSlowestWholeRate) {
+    const Bytes flic = test::flicFile({.frames = 3, .millisecondsPerFrame = 2000});
+    const FileRef file = folder.write("slides.flc", std::string(flic.begin(), flic.end()));
+    const IconId icon = TestCourse::add(IconType::Movie, "Slides");
+    const MovieImported imported = movImportIntoIcon(icon, {.file = file});
+    ASSERT_EQ(imported.result, MovieImportResult::Done);
+    EXPECT_DOUBLE_EQ(imported.framesPerSecond, 0.5);
+    const std::optional<FrameMovieProperty> property =
+        FrameMovieProperty::decode(iconPropView(icon, PropertyTag::InternalMovie));
+    ASSERT_TRUE(property);
+    EXPECT_EQ(property->framesPerSecond, 1);
+}
+
 TEST_F(FrameMovieIcon, AStoredMovieWhoseFramesAreNotEightBitIsToldAsDamagedAndNotShown) {
     const IconId movie = addMovie();
     const std::optional<ChunkList> list = iconRecordListGet(movie);
