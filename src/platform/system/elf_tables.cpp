@@ -24,10 +24,10 @@ public:
     uint64_t size() const { return bytes_.size(); }
 
     /// Where in the file the bytes from `address` lie, when all `size` of them are in one segment's file
-    /// part.
+    /// part that the program may read.
     std::optional<uint64_t> fileAt(uint64_t address, uint64_t size) const {
         for (const Elf64_Phdr& load : loads_) {
-            if (address >= load.p_vaddr && address - load.p_vaddr <= load.p_filesz &&
+            if (readable(load) && address >= load.p_vaddr && address - load.p_vaddr <= load.p_filesz &&
                 size <= load.p_filesz - (address - load.p_vaddr))
                 return load.p_offset + (address - load.p_vaddr);
         }
@@ -54,16 +54,29 @@ public:
         return record;
     }
 
-    /// The segment's file part that holds `address`, from there to its end, in bytes.
+    /// Whether the byte at `address` is code that the file holds: what a segment maps beyond its file part
+    /// is zeros.
+    bool inCode(uint64_t address) const {
+        for (const Elf64_Phdr& load : loads_) {
+            if ((load.p_flags & PF_X) && address >= load.p_vaddr && address - load.p_vaddr < load.p_filesz)
+                return true;
+        }
+        return false;
+    }
+
+    /// The readable segment's file part that holds `address`, from there to its end, in bytes.
     uint64_t fileLeftAt(uint64_t address) const {
         for (const Elf64_Phdr& load : loads_) {
-            if (address >= load.p_vaddr && address - load.p_vaddr <= load.p_filesz)
+            if (readable(load) && address >= load.p_vaddr && address - load.p_vaddr <= load.p_filesz)
                 return load.p_filesz - (address - load.p_vaddr);
         }
         return 0;
     }
 
 private:
+    /// A segment mapped with neither right cannot be read: the loader that reads its tables there dies.
+    static bool readable(const Elf64_Phdr& load) { return (load.p_flags & (PF_R | PF_X)) != 0; }
+
     std::string bytes_;
     std::vector<Elf64_Phdr> loads_;
 };
@@ -80,13 +93,22 @@ struct DynamicTags {
     }
 };
 
+/// Tables of the dynamic section with the tag of their size.
+constexpr std::array<std::pair<int64_t, int64_t>, 7> kSizedTables = {{{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
+                                                                      {DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
+                                                                      {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ},
+                                                                      {DT_RELA, DT_RELASZ},
+                                                                      {DT_REL, DT_RELSZ},
+                                                                      {DT_JMPREL, DT_PLTRELSZ},
+                                                                      {DT_RELR, DT_RELRSZ}}};
+
 class TableCheck {
 public:
     TableCheck(const MappedObject& object, const DynamicTags& tags) : object_(object), tags_(tags) {}
 
     bool holds() const {
         return entrySizesHold() && stringsHold() && versionsHold() && symbolsHold() && hashHolds() &&
-               gnuHashHolds() && relocationsHold() && startAndEndHold();
+               gnuHashHolds() && relocationsHold() && startAndEndHold() && symbolVersionsStay();
     }
 
 private:
@@ -95,6 +117,10 @@ private:
         const auto sizeIs = [&](int64_t table, int64_t entry, uint64_t size) {
             return !tags_.has(table) || (tags_.has(entry) && tags_[entry] == size);
         };
+        // A list or table without its size is read through a size that is not there.
+        for (const auto& [table, size] : kSizedTables) {
+            if (tags_.has(table) && !tags_.has(size)) return false;
+        }
         return (!tags_.has(DT_PLTREL) || tags_[DT_PLTREL] == DT_RELA) &&
                sizeIs(DT_RELA, DT_RELAENT, sizeof(Elf64_Rela)) &&
                sizeIs(DT_REL, DT_RELENT, sizeof(Elf64_Rel)) &&
@@ -102,7 +128,7 @@ private:
     }
 
     bool stringsHold() const {
-        if (!object_.fileAt(tags_[DT_STRTAB], tags_[DT_STRSZ])) return false;
+        if (!tags_.has(DT_STRTAB) || !object_.fileAt(tags_[DT_STRTAB], tags_[DT_STRSZ])) return false;
         for (const uint64_t name : tags_.names) {
             if (!isName(name)) return false;
         }
@@ -116,10 +142,11 @@ private:
 
     bool symbolHolds(uint64_t index) const {
         if (index >= symbolRoom()) return false;
+        symbolsRead_ = std::max(symbolsRead_, index + 1);
         const std::optional<Elf64_Sym> symbol =
             object_.read<Elf64_Sym>(tags_[DT_SYMTAB] + index * sizeof(Elf64_Sym));
         if (!symbol || !isName(symbol->st_name)) return false;
-        if (!tags_.has(DT_VERSYM)) return true;
+        if (!tags_.has(DT_VERSYM) || symbolsRead_ == 0) return true;
         // The loader looks a symbol's version up in a list as long as the highest version that the object
         // names, and in none when it names none.
         const std::optional<Elf64_Half> version = object_.read<Elf64_Half>(tags_[DT_VERSYM] + index * 2);
@@ -271,7 +298,7 @@ private:
     /// What runs as the object loads and unloads lies in its code, and the lists of it in its memory.
     bool startAndEndHold() const {
         for (const int64_t tag : {DT_INIT, DT_FINI}) {
-            if (tags_.has(tag) && !object_.inMemory(tags_[tag], 1, PF_X)) return false;
+            if (tags_.has(tag) && !object_.inCode(tags_[tag])) return false;
         }
         constexpr std::array<std::pair<int64_t, int64_t>, 3> kLists = {
             {{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
@@ -287,10 +314,21 @@ private:
                 // A word that a symbol fills is the symbol's; one that nothing relocates is called where it
                 // points without the object's base, which is nowhere in the object.
                 const std::optional<uint64_t> called = found != relocated.end() ? found->second : UINT64_MAX;
-                if (called && !object_.inMemory(*called, 1, PF_X)) return false;
+                if (called && !object_.inCode(*called)) return false;
             }
         }
         return true;
+    }
+
+    /// The loader reads a symbol's version as it relocates, after the relocations before have written: the
+    /// versions of the symbols read above are those of the file only where no relocation writes.
+    bool symbolVersionsStay() const {
+        if (!tags_.has(DT_VERSYM) || symbolsRead_ == 0) return true;
+        const uint64_t start = tags_[DT_VERSYM];
+        const uint64_t end = start + symbolsRead_ * sizeof(Elf64_Half);
+        const std::map<uint64_t, std::optional<uint64_t>> written = relocatedWords();
+        const auto after = written.lower_bound(start > sizeof(uint64_t) ? start - sizeof(uint64_t) + 1 : 0);
+        return after == written.end() || after->first >= end;
     }
 
     /// The words that relocations fill, with the address in the object that a relative one gives; none for
@@ -323,6 +361,8 @@ private:
     const DynamicTags& tags_;
     /// Found as the version tables are read, before the symbols are.
     mutable uint32_t highestVersion_ = 0;
+    /// One more than the highest index of a symbol that the checks read.
+    mutable uint64_t symbolsRead_ = 0;
 };
 
 /// The loader reads the dynamic section where the object maps it, up to its end mark.
@@ -405,7 +445,8 @@ bool elfTablesInPlace(const std::string& hostPath) {
     const MappedObject object(std::move(bytes), std::move(loads));
     for (const Elf64_Phdr& segment : placed) {
         const uint64_t size = segment.p_type == PT_TLS ? segment.p_filesz : segment.p_memsz;
-        if (!object.inMemory(segment.p_vaddr, size, 0)) return false;
+        // The part made read-only need not be readable before; what else the loader reads must be.
+        if (!object.inMemory(segment.p_vaddr, size, segment.p_type == PT_GNU_RELRO ? 0 : PF_R)) return false;
     }
     if (!dynamic) return true;  // nothing for the loader to follow
     const std::optional<DynamicTags> tags = dynamicTags(object, *dynamic);

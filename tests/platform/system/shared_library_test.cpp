@@ -153,24 +153,44 @@ uint64_t segmentFieldOf(const std::string& object, uint32_t type, size_t field) 
 }
 
 // The loader also reads the program header table and the property notes where the object says they are
-// mapped, and the program died when they lay far away.
-TEST(SharedLibrary, ALibraryWhoseHeaderTableOrNotesLieOutsideItIsRefused) {
+// mapped, reads every table through the size that the dynamic section gives for it, reads the tables from
+// memory that may be read, runs what the file holds as code, and reads the version of a symbol after the
+// relocations before have written. A library damaged in any of these killed the program as it loaded or
+// unloaded it.
+TEST(SharedLibrary, ALibraryThatTheLoaderWouldReadWronglyIsRefused) {
     const std::string bytes = libraryBytes();
     constexpr uint64_t kFar = 0x7fff0000;
-    const uint64_t noteType = segmentFieldOf(bytes, PT_NOTE, offsetof(Elf64_Phdr, p_type));
-    const uint64_t noteAddress = segmentFieldOf(bytes, PT_NOTE, offsetof(Elf64_Phdr, p_vaddr));
-    const uint64_t noteAlign = segmentFieldOf(bytes, PT_NOTE, offsetof(Elf64_Phdr, p_align));
+    const auto field = [&](uint32_t type, size_t offset) { return segmentFieldOf(bytes, type, offset); };
+    const auto loadField = [&](uint32_t flags, size_t offset) {
+        const std::vector<Elf64_Phdr> segments = segmentsOf(bytes);
+        for (size_t i = 0; i < segments.size(); ++i) {
+            if (segments[i].p_type == PT_LOAD && segments[i].p_flags == flags)
+                return sizeof(Elf64_Ehdr) + i * sizeof(Elf64_Phdr) + offset;
+        }
+        ADD_FAILURE() << "no segment with flags " << flags;
+        return size_t(0);
+    };
+    const uint64_t noteType = field(PT_NOTE, offsetof(Elf64_Phdr, p_type));
+    const uint64_t noteAddress = field(PT_NOTE, offsetof(Elf64_Phdr, p_vaddr));
+    const uint64_t noteAlign = field(PT_NOTE, offsetof(Elf64_Phdr, p_align));
+    const uint64_t flagsWord = loadField(PF_R, offsetof(Elf64_Phdr, p_type));
+    const auto tagOf = [&](int64_t tag) { return dynamicEntryOf(bytes, tag); };
     const struct {
         const char* damage;
         std::vector<std::pair<uint64_t, uint64_t>> words;
     } cases[] = {
-        {"the header table far away",
-         {{segmentFieldOf(bytes, PT_PHDR, offsetof(Elf64_Phdr, p_vaddr)), kFar}}},
+        {"the header table far away", {{field(PT_PHDR, offsetof(Elf64_Phdr, p_vaddr)), kFar}}},
         {"notes of properties far away", {{noteAlign, 8}, {noteAddress, kFar}}},
         {"properties far away",
          {{noteAlign, 8},
           {noteAddress, kFar},
           {noteType, (wordAt(bytes, noteType) >> 32 << 32) | PT_GNU_PROPERTY}}},
+        {"a start list without its size", {{tagOf(DT_INIT_ARRAYSZ), DT_SYMBOLIC}}},
+        {"an end list without its size", {{tagOf(DT_FINI_ARRAYSZ), DT_SYMBOLIC}}},
+        {"no strings", {{tagOf(DT_STRTAB), DT_SYMBOLIC}}},
+        {"the tables where nothing may be read", {{flagsWord, wordAt(bytes, flagsWord) & UINT32_MAX}}},
+        {"code that the file does not hold", {{loadField(PF_R | PF_X, offsetof(Elf64_Phdr, p_filesz)), 0}}},
+        {"versions where relocations write", {{tagOf(DT_INIT_ARRAY), DT_VERSYM}}},
     };
     TempFolder folder;
     for (const auto& step : cases) {
