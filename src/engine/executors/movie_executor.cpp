@@ -146,6 +146,7 @@ void MovieExecutor::showAgain(IconId icon, ShownMovie& movie, bool fromFlow) {
 }
 
 bool MovieExecutor::place(IconId icon, const MadeMovie& movie, bool fromFlow, int sequence) {
+    if (ShownMovie* replaced = shownMovie(icon)) replaced->handOverWaits();
     if (exObjectExists(icon)) exObjectErase(icon);
     const int layer = exLayerOverride(icon).value_or(exIconLayer(icon));
     const Point at = iconPropGetPoint(icon, PropertyTag::DisplayPosition).value_or(Point{});

@@ -1,6 +1,7 @@
 #include "engine/objects/movie_object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/rectangles.h"
 #include "engine/objects/runtime_object.h"
@@ -52,6 +53,8 @@ void ShownMovie::beginChange(const GeometryRecorder& record) {
     followMoveAgain();
 }
 
+void ShownMovie::handOverWaits() { moviePlaying().finished = {}; }
+
 void ShownMovie::followMoveAgain() {
     MoviePlaying& playing = moviePlaying();
     if (!playing.followsMoves()) return;
@@ -61,6 +64,10 @@ void ShownMovie::followMoveAgain() {
 
 void ShownMovie::onErase() {
     DisplayObject::onErase();
+    // Gone before its end, as when a perpetual response erases it, it ends what waits for it: the flow that
+    // waited would otherwise wait for ever with nothing on the screen.
+    MoviePlaying& playing = moviePlaying();
+    if (!isFinished() && playing.finished) std::exchange(playing.finished, {})();
     if (const EngineTrailer* trailer = exTrailer(*this)) {
         // A script that waits for the movie to end waits no longer for one that has gone.
         exSyncPointReached(SyncMode::Completion, IconType::Movie, trailer->icon);

@@ -138,6 +138,9 @@ public:
     void changeEnded() override;
     /// A movie that follows the moves of its object starts to play as a move starts.
     void beginChange(const GeometryRecorder& record) override;
+    /// Another movie of its icon takes its place on the screen: what waits for this one to end waits for that
+    /// one, not for this one to go.
+    void handOverWaits();
     /// A movie that follows the move of its object that is under way plays for it again as the move's start
     /// asks, with the count and range that it has now.
     void followMoveAgain();

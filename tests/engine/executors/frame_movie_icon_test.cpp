@@ -213,6 +213,26 @@ TEST_F(FrameMovieIcon, ItPlaysAFixedNumberOfTimesWhileTheFlowWaitsAndSurvivesReo
     EXPECT_EQ(colorAt({110, 110}), kRed);
 }
 
+// A movie that the flow waits for and that a perpetual response erases before its end lets the flow go on,
+// where it waited for it with nothing on the screen; a movie that has played out is erased as before.
+TEST_F(FrameMovieIcon, AWaitedForMovieErasedBeforeItsEndLetsTheFlowGoOn) {
+    play("build\n  interaction Menu\n    erase Gone on=button perpetual flow=return scope=listed\n.");
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::WaitUntilDone);
+    ASSERT_EQ(iconPropSetObjects(iconFindByTitle(kCourseFile, "Gone"), PropertyTag::EraseList,
+                                 {IconObjectRef{movie, int16_t(ObjectNumber::Content)}}),
+              Error::None);
+    addDisplay("After", {colorBox(Rect{100, 100, 120, 120}, kRed)});
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(valueOf("position"), "Walk");
+    play("window Presentation Window\npush Gone\nwait 100");
+    EXPECT_FALSE(shownMovie(movie));
+    EXPECT_EQ(valueOf("position"), "the end");
+    EXPECT_EQ(colorAt({110, 110}), kRed);
+}
+
 // A display's transition comes to its end before the movie after it is shown, which then plays from its start
 // frame, not from where its time would have taken it meanwhile.
 TEST_F(FrameMovieIcon, AMovieAfterADisplaysTransitionPlaysFromItsStartFrameOnceTheTransitionIsOver) {
