@@ -1255,6 +1255,65 @@ TEST_F(HostObjects, ADibThatClaimsMoreColoursThanItsPixelsNameIsReadForThoseItNa
     EXPECT_EQ(bitmap.colorAt({1, 0}), black);
 }
 
+// A plug-in's DIB is copied as its header says, also through the image layer: the channel masks of
+// bit-field compression follow the header, run-length coded rows are decoded as far as its image size,
+// and such rows without a size are refused, since nothing tells how far they go.
+TEST_F(HostObjects, ACopyReadsAPlugInsDibAsItsHeaderSays) {
+    const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0), red = Color::rgb(255, 0, 0);
+    struct {
+        KovBitmapInfo header;
+        uint32_t masks[2];
+    } fields{colorHeader(2, 1), {0x0000FF00, 0x00FF0000}};
+    fields.header.compression = 3;
+    std::memcpy(fields.header.colors, &kRedMask, sizeof kRedMask);
+    const uint32_t swapped[2] = {0x00FFFFFF, 0x000000FF};  // white, then red with red and blue swapped
+    struct {
+        KovBitmapInfo header;
+        uint8_t black[4];
+    } coded{colorHeader(2, 1), {0, 0, 0, 0}};
+    coded.header.bitCount = 8;
+    coded.header.compression = 1;
+    coded.header.colorsUsed = 2;
+    coded.header.sizeImage = 6;
+    std::memset(coded.header.colors[0], 0xFF, 3);
+    const uint8_t runs[6] = {1, 0, 1, 1, 0, 1};  // one pixel of white, one of black, the end
+    const struct {
+        const KovBitmapInfo* header;
+        const void* bits;
+        std::vector<Color> drawn;
+    } cases[] = {{&fields.header, swapped, {white, red}}, {&coded.header, runs, {white, black}}};
+    const KovRect rect{0, 0, 1, 2};
+    const Rect whole{0, 0, 2, 1};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.header->compression);
+        const KovGraphicsSurface picture{KOV_SURFACE_DIB, 0, intptr_t(test.header), intptr_t(test.bits), 0};
+        KovPtr<KovGraphics> source;
+        ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+        Dc dc;
+        KovPtr<KovGraphics> destination = bitmapContext({2, 1}, dc);
+        ASSERT_EQ(
+            destination->CopyPixels(destination.get(), &rect, source.get(), &rect, KOV_INK_COPY, nullptr, 0),
+            KOV_OK);
+        EXPECT_EQ(std::vector({dcBitmap(dc).colorAt({0, 0}), dcBitmap(dc).colorAt({1, 0})}), test.drawn);
+
+        const KovImageDescription ofDib{
+            .kind = KOV_IMAGE_DIB, .isDib = 1, .bits = intptr_t(test.bits), .header = intptr_t(test.header)};
+        const KovGraphicsSurface described{
+            .kind = KOV_SURFACE_IMAGE, .flags = KOV_SURFACE_DESCRIBED, .described = &ofDib};
+        OwnedDc onto = memDCCreate({2, 1});
+        const KovGraphicsSurface window{KOV_SURFACE_WINDOW, intptr_t(onto.get().bits()), 0, 0, 0};
+        EXPECT_EQ(imlCopyImage(described, window, whole, whole, KOV_INK_COPY, nullptr, std::nullopt), KOV_OK);
+        EXPECT_EQ(std::vector({dcBitmap(onto.get()).colorAt({0, 0}), dcBitmap(onto.get()).colorAt({1, 0})}),
+                  test.drawn);
+    }
+    coded.header.sizeImage = 0;
+    const KovGraphicsSurface unsized{KOV_SURFACE_DIB, 0, intptr_t(&coded.header), intptr_t(runs), 0};
+    OwnedDc onto = memDCCreate({2, 1});
+    const KovGraphicsSurface window{KOV_SURFACE_WINDOW, intptr_t(onto.get().bits()), 0, 0, 0};
+    EXPECT_EQ(imlCopyImage(unsized, window, whole, whole, KOV_INK_COPY, nullptr, std::nullopt),
+              KOV_E_WRONG_STATE);
+}
+
 }  // namespace
 }  // namespace loom
 

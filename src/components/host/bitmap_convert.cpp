@@ -1,7 +1,4 @@
 // KovBitmapConvert: masks of where a picture is white, as drawing contexts over bitmaps of their own.
-#include <cstddef>
-#include <cstring>
-
 #include "components/core/kov_core.h"
 #include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
@@ -14,33 +11,7 @@
 namespace loom {
 namespace {
 
-constexpr size_t kHeaderBytes = 40;
-
 enum class MaskKind : uint8_t { Plain, Matte };
-
-/// The plug-in's header, colours and rows as one packed DIB.
-std::optional<Dib> dibOf(const KovBitmapInfo* header, const void* bits) {
-    if (!header || !bits || header->size < kHeaderBytes || header->width <= 0 || header->height == 0 ||
-        header->height == INT32_MIN)
-        return {};
-    // The colours of up to 8 bits, or the three channel masks of bit-field compression, follow the header.
-    const DibHeader layout{.bitCount = header->bitCount,
-                           .compression = DibCompression(header->compression),
-                           .colorsUsed = header->colorsUsed};
-    const size_t table = dibPaletteSize(layout);
-    const int height = header->height < 0 ? -header->height : header->height;
-    const size_t rows = dibRowSize(header->width, header->bitCount) * size_t(height);
-    Bytes packed(kHeaderBytes + table + rows);
-    std::memcpy(packed.data(), header, kHeaderBytes);
-    // Above 8 bits no colours are taken over, and the packed header counts none.
-    if (kovDibColorCount(*header) == 0)
-        std::memset(packed.data() + offsetof(KovBitmapInfo, colorsUsed), 0, sizeof header->colorsUsed);
-    std::memcpy(packed.data() + kHeaderBytes, header->colors, table);
-    std::memcpy(packed.data() + kHeaderBytes + table, bits, rows);
-    const std::optional<DibView> view = dibUnpack(packed);
-    if (!view) return {};
-    return dibCopy(*view);
-}
 
 KovResult maskContext(const DibView& picture, MaskKind kind, bool invert, KovGraphics** out) {
     const Result<Dib> mask =
@@ -57,7 +28,7 @@ KovResult ofDib(const KovBitmapInfo* header, const void* bits, KovGraphics** out
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        const std::optional<Dib> picture = dibOf(header, bits);
+        const std::optional<Dib> picture = kovDibOf(header, bits);
         return picture ? maskContext(*picture, kind, invert != 0, out) : KOV_E_OUT_OF_MEMORY;
     });
 }

@@ -69,9 +69,9 @@ const KovBitmapInfo* dibOf(const KovGraphicsSurface& surface) {
 
 // The pixels of a DIB that a plug-in keeps in its own memory.
 Bitmap dibBitmap(const KovGraphicsSurface& surface) {
-    std::vector<Color> colors;
+    Dib kept;
     const std::optional<ImlSurface> dib =
-        surface.kind == KOV_SURFACE_DIB ? imlSurfaceOf(surface, colors) : std::nullopt;
+        surface.kind == KOV_SURFACE_DIB ? imlSurfaceOf(surface, kept) : std::nullopt;
     return dib && dib->kind == ImlSurfaceKind::Dib
                ? bitmapFromDibPixels(dib->dib, Rect::at({}, dib->dib.size))
                : Bitmap();

@@ -4,6 +4,8 @@
 // them.
 
 #include <courseloom/plugin.h>
+#include <optional>
+
 #include "graphics/dib/dib.h"
 #include "platform/base/color.h"
 #include "platform/base/geometry.h"
@@ -22,6 +24,11 @@ inline Dc kovSurfaceDc(const KovGraphicsSurface& surface) {
 inline size_t kovDibColorCount(const KovBitmapInfo& header) {
     return dibColorCount(DibHeader{.bitCount = header.bitCount, .colorsUsed = header.colorsUsed});
 }
+
+/// A copy of a plug-in's DIB: its header, the colours of up to 8 bits or the three channel masks of bit-field
+/// compression, and its rows, or as many bytes of coded rows as its image size says. None for a header that
+/// is not one of a DIB, or coded rows without an image size.
+std::optional<Dib> kovDibOf(const KovBitmapInfo* header, const void* bits);
 
 /// Rectangles of these interfaces are top, left, bottom, right.
 inline Rect kovRectToRect(const KovRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }

@@ -6,6 +6,8 @@
 #include "components/core/kov_core.h"
 #include "components/host/draw_surfaces.h"
 #include "components/host/host_services.h"
+#include "graphics/dib/dib_bitmaps.h"
+#include "graphics/dib/run_length.h"
 #include "platform/drawing/dc.h"
 
 namespace loom {
@@ -39,43 +41,21 @@ constexpr std::array<std::pair<int32_t, ImlInk>, 17> kInks = {{
 
 bool isTint(ImlInk ink) { return ink == ImlInk::Tint || ink == ImlInk::TintTransparent; }
 
-ImlColor colorOf(const KovBitmapInfo& header, size_t index) {
-    const uint8_t* quad = &header.colors[0][0] + index * sizeof(header.colors[0]);
-    return {quad[2], quad[1], quad[0], 1};
-}
-
-/// The pixels of a DIB that a plug-in keeps in its own memory.
-std::optional<DibPixels> dibOf(intptr_t headerAddress, intptr_t bits, std::vector<Color>& colors) {
-    const auto* header = reinterpret_cast<const KovBitmapInfo*>(headerAddress);
-    if (!header || !bits || header->width <= 0 || header->height == 0 || header->height == INT32_MIN ||
-        !isDibDepth(header->bitCount))
-        return std::nullopt;
-    const int height = header->height < 0 ? -header->height : header->height;
-    colors.clear();
-    const size_t count = kovDibColorCount(*header);
-    for (size_t index = 0; index < count; ++index) {
-        const ImlColor color = colorOf(*header, index);
-        colors.push_back(Color::rgb(color.red, color.green, color.blue));
-    }
-    return DibPixels{.size = {header->width, height},
-                     .bitCount = header->bitCount,
-                     .topDown = header->height < 0,
-                     .colors = colors,
-                     .rows = ByteView(reinterpret_cast<const uint8_t*>(bits),
-                                      dibRowSize(header->width, header->bitCount) * size_t(height))};
-}
-
-std::optional<ImlSurface> dibSurface(intptr_t header, intptr_t bits, std::vector<Color>& colors) {
-    std::optional<DibPixels> dib = dibOf(header, bits, colors);
+/// A plug-in's DIB, kept while the copy reads it; coded rows are decoded first.
+std::optional<ImlSurface> dibSurface(intptr_t header, intptr_t bits, Dib& kept) {
+    std::optional<Dib> dib =
+        kovDibOf(reinterpret_cast<const KovBitmapInfo*>(header), reinterpret_cast<const void*>(bits));
+    if (dib && dib->header.isRunLengthCoded()) dib = dibDecompress(*dib);
     if (!dib) return std::nullopt;
-    return ImlSurface{.kind = ImlSurfaceKind::Dib, .dib = *dib};
+    kept = std::move(*dib);
+    return ImlSurface{.kind = ImlSurfaceKind::Dib, .dib = dibPixelsOf(kept, kept.bits)};
 }
 
 /// What a surface that brings the layer's own description of itself stands for.
-std::optional<ImlSurface> describedSurface(const KovImageDescription& described, std::vector<Color>& colors) {
+std::optional<ImlSurface> describedSurface(const KovImageDescription& described, Dib& kept) {
     switch (described.kind) {
     case KOV_IMAGE_DC: return imlSurfaceOfDc(Dc(uint32_t(described.context)), ImlSurfaceKind::Dc);
-    case KOV_IMAGE_DIB: return dibSurface(described.header, described.bits, colors);
+    case KOV_IMAGE_DIB: return dibSurface(described.header, described.bits, kept);
     case KOV_IMAGE_DC_BITMAP:
         return imlSurfaceOfDc(Dc(uint32_t(described.context)), ImlSurfaceKind::DcBitmap);
     case KOV_IMAGE_GC: return imlSurfaceOfGc(ImlGc(uint32_t(described.gc)));
@@ -122,8 +102,8 @@ KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& dest
     composite.image = imlImageNew(kContextDepth, 0, area.height(), area.width(), kImlImageKind);
     if (!composite.image) return KOV_E_OUT_OF_MEMORY;
     imlGcSetImage(composite.gc, composite.image);
-    std::vector<Color> colors;
-    const std::optional<ImlSurface> temporary = imlSurfaceOf(described, colors);
+    Dib unused;
+    const std::optional<ImlSurface> temporary = imlSurfaceOf(described, unused);
     if (!temporary) return KOV_E_OUT_OF_MEMORY;
 
     const ImlSurface page = imlSurfaceOfDc(dc, ImlSurfaceKind::DcBitmap);
@@ -146,14 +126,14 @@ ImlInk imlMapInk(int32_t hostInk) {
     return ImlInk::Copy;
 }
 
-std::optional<ImlSurface> imlSurfaceOf(const KovGraphicsSurface& surface, std::vector<Color>& colors) {
+std::optional<ImlSurface> imlSurfaceOf(const KovGraphicsSurface& surface, Dib& kept) {
     if ((surface.flags & KOV_SURFACE_DESCRIBED) && surface.described)
-        return describedSurface(*surface.described, colors);
+        return describedSurface(*surface.described, kept);
     switch (surface.kind) {
     case KOV_SURFACE_WINDOW: return imlSurfaceOfDc(Dc(uint32_t(surface.context)), ImlSurfaceKind::Dc);
     case KOV_SURFACE_DC: return imlSurfaceOfDc(Dc(uint32_t(surface.context)), ImlSurfaceKind::DcBitmap);
     case KOV_SURFACE_IMAGE: return imlSurfaceOfGc(ImlGc(uint32_t(surface.context)));
-    case KOV_SURFACE_DIB: return dibSurface(surface.object, surface.bits, colors);
+    case KOV_SURFACE_DIB: return dibSurface(surface.object, surface.bits, kept);
     default: return std::nullopt;
     }
 }
@@ -183,12 +163,12 @@ KovResult imlBlit(const ImlSurface* source, const ImlSurface* destination, const
 KovResult imlCopyImage(const KovGraphicsSurface& source, const KovGraphicsSurface& destination,
                        const Rect& from, const Rect& to, int32_t ink, const InkParams* params,
                        const std::optional<Region>& clip) {
-    std::vector<Color> sourceColors;
-    std::vector<Color> destinationColors;
-    const std::optional<ImlSurface> read = imlSurfaceOf(source, sourceColors);
+    Dib sourceDib;
+    Dib destinationDib;
+    const std::optional<ImlSurface> read = imlSurfaceOf(source, sourceDib);
     if (!read) return kCopyFailed;
     if (destination.kind != KOV_SURFACE_DC || (ink == 0 && !params)) {
-        const std::optional<ImlSurface> drawn = imlSurfaceOf(destination, destinationColors);
+        const std::optional<ImlSurface> drawn = imlSurfaceOf(destination, destinationDib);
         if (!drawn) return kCopyFailed;
         const int32_t used = destination.kind == KOV_SURFACE_IMAGE ? ink : 0;
         return imlBlit(&*read, &*drawn, &from, &to, used, params, clip);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <courseloom/plugin.h>
+#include "graphics/dib/dib.h"
 #include "platform/drawing/image_library.h"
 
 namespace loom {
@@ -24,9 +25,9 @@ struct InkParams {
 /// The layer's ink for a host ink; every ink it has no counterpart for copies.
 ImlInk imlMapInk(int32_t hostInk);
 
-/// What the layer reads or draws for a host surface; `colors` keeps a DIB's colours while it is used.
-/// None for a kind the layer does not know.
-std::optional<ImlSurface> imlSurfaceOf(const KovGraphicsSurface& surface, std::vector<Color>& colors);
+/// What the layer reads or draws for a host surface; `kept` holds a plug-in's DIB, read as its header says,
+/// while it is used. None for a kind the layer does not know or a DIB that cannot be read.
+std::optional<ImlSurface> imlSurfaceOf(const KovGraphicsSurface& surface, Dib& kept);
 
 /// Copies `from` of the source to `to` of the destination by a host ink. `KOV_E_OUT_OF_MEMORY` when no
 /// context or image could be made, `KOV_E_WRONG_STATE` when the copy failed.

@@ -75,9 +75,14 @@ Bitmap dibToBitmap(const DibView& dib, const Rect& area) {
         const std::optional<Dib> plain = dibDecompress(dib);
         return plain ? dibToBitmap(*plain, area) : Bitmap();
     }
-    DibPixels pixels{header.pixelSize(), header.bitCount, header.height < 0, dib.colors, {}, dib.bits};
-    if (header.hasChannelMasks()) pixels.channelMasks = dib.channelMasks;
-    return bitmapFromDibPixels(pixels, area.intersected(header.bounds()));
+    return bitmapFromDibPixels(dibPixelsOf(dib, dib.bits), area.intersected(header.bounds()));
+}
+
+DibPixels dibPixelsOf(const DibFormat& format, ByteView bits) {
+    const DibHeader& header = format.header;
+    DibPixels pixels{header.pixelSize(), header.bitCount, header.height < 0, format.colors, {}, bits};
+    if (header.hasChannelMasks()) pixels.channelMasks = format.channelMasks;
+    return pixels;
 }
 
 Bitmap dibToBitmap(const DibView& dib) { return dibToBitmap(dib, dib.header.bounds()); }

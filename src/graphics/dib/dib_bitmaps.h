@@ -18,6 +18,8 @@ bool dibStretchDraw(Dc dc, const DibView& dib, const Rect& source, const Rect& d
 /// A colour bitmap; none when the DIB is unusable or has nothing of the area.
 Bitmap dibToBitmap(const DibView& dib);
 Bitmap dibToBitmap(const DibView& dib, const Rect& area);
+/// The pixels of uncompressed bits of a format, for as long as both live.
+DibPixels dibPixelsOf(const DibFormat& format, ByteView bits);
 
 /// A monochrome bitmap in which white pixels are 1 and all others 0, or the other way round.
 Bitmap dibToMonoBitmap(const DibView& dib, bool invert = false);

@@ -1,0 +1,55 @@
+// A plug-in's DIB, read from the plug-in's memory as far as its header says.
+#include <cstring>
+
+#include "components/host/draw_surfaces.h"
+
+namespace loom {
+namespace {
+
+// Of the headers that lay out a DIB, the longest.
+constexpr uint32_t kLongestHeader = 124;
+
+}  // namespace
+
+std::optional<Dib> kovDibOf(const KovBitmapInfo* header, const void* bits) {
+    if (!header || !bits || header->size < kDibHeaderSize || header->size > kLongestHeader ||
+        !isDibDepth(header->bitCount) || header->width <= 0 || header->height == 0 ||
+        header->height == INT32_MIN)
+        return std::nullopt;
+    // The colours of up to 8 bits, or the three channel masks of bit-field compression, follow the header.
+    DibHeader layout{.size = header->size,
+                     .width = header->width,
+                     .height = header->height,
+                     .bitCount = header->bitCount,
+                     .compression = DibCompression(header->compression),
+                     .imageSize = header->sizeImage,
+                     .colorsUsed = header->colorsUsed};
+    // Coded rows are as long as the header's image size says; without one nothing tells how far they go.
+    if (layout.isRunLengthCoded() && layout.imageSize == 0) return std::nullopt;
+    const size_t rows = layout.isRunLengthCoded() ? layout.imageSize : dibRowsSize(layout);
+    // Above 8 bits no colours are taken over, and the copy counts none.
+    if (kovDibColorCount(*header) == 0) layout.colorsUsed = 0;
+    const size_t table = dibPaletteSize(layout);
+    Bytes packed(kDibHeaderSize + table + rows);
+    ByteWriter head;
+    writeDibHeader(head, {.size = kDibHeaderSize,
+                          .width = layout.width,
+                          .height = layout.height,
+                          .planes = header->planes,
+                          .bitCount = layout.bitCount,
+                          .compression = layout.compression,
+                          .imageSize = layout.imageSize,
+                          .colorsUsed = layout.colorsUsed,
+                          .colorsImportant = header->colorsImportant});
+    std::memcpy(packed.data(), head.view().data(), kDibHeaderSize);
+    // The masks lie right after the first 40 bytes of any header; the colours after the whole header.
+    const auto* from = reinterpret_cast<const uint8_t*>(header);
+    std::memcpy(packed.data() + kDibHeaderSize,
+                from + (layout.hasChannelMasks() ? kDibHeaderSize : header->size), table);
+    std::memcpy(packed.data() + kDibHeaderSize + table, bits, rows);
+    const std::optional<DibView> view = dibUnpack(packed);
+    if (!view) return std::nullopt;
+    return dibCopy(*view);
+}
+
+}  // namespace loom
