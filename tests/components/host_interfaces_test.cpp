@@ -1048,6 +1048,60 @@ std::vector<std::string> traced;
 
 // The palette services of both utility interfaces answer from the program's palette, and that there is
 // none while it has none.
+// A bitmap of 1 bit drawn on from an image with an ink goes through an image of its own depth and colours:
+// each pixel becomes the nearer of black and white.
+TEST_F(HostObjects, AnInkedCopyOntoAMonochromeBitmapTakesTheNearerOfItsColours) {
+    constexpr uint32_t kLight = 0x00C8C8C8, kDark = 0x00404040, kPink = 0x00FFB0B0;
+    const uint32_t rows[1][3] = {{kLight, kDark, kPink}};
+    const DibPixels grays{.size = {3, 1},
+                          .bitCount = 32,
+                          .topDown = true,
+                          .rows = ByteView(reinterpret_cast<const uint8_t*>(rows), sizeof(rows))};
+    ImlGc gc = imlGcNew();
+    ImlImage image = imlImageNew(32, 0, 1, 3, kImlImageKind);
+    ASSERT_TRUE(imlGcSetImage(gc, image));
+    const Rect whole{0, 0, 3, 1};
+    ASSERT_TRUE(imlWinCopyBits({.kind = ImlSurfaceKind::Dib, .dib = grays}, imlSurfaceOfGc(gc), nullptr,
+                               whole, whole, nullptr, {}, {}, std::nullopt));
+    const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
+    KovPtr<KovGraphics> source;
+    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+
+    const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
+    const KovInkParams plain{.foreFlag = 1, .backFlag = 1};
+    const KovInkParams half{.foreFlag = 1, .backFlag = 1, .blendLevel = 128, .blend = 1};
+    const struct {
+        int32_t ink;
+        const KovInkParams* params;
+        Bitmap destination;
+        std::vector<Color> drawn;
+    } cases[] = {
+        {KOV_INK_COPY, &plain, Bitmap({3, 1}, BitmapKind::Mono), {white, black, white}},
+        {KOV_INK_INVERSE, nullptr, Bitmap({3, 1}, BitmapKind::Mono), {black, white, black}},
+        // Half of light grey over black is nearer black, half of dark grey over white nearer white.
+        {KOV_INK_COPY, &half, Bitmap({3, 1}, BitmapKind::Mono), {black, black, black}},
+    };
+    const KovRect rect{0, 0, 1, 3};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.ink);
+        OwnedDc target(test.destination);
+        const Dc dc = target.get();
+        KovPtr<KovGraphics> destination;
+        ASSERT_EQ(kovNewOwnedContext(std::move(target), KOV_SURFACE_DC, {},
+                                     reinterpret_cast<KovGraphics**>(destination.out())),
+                  KOV_OK);
+        EXPECT_EQ(
+            destination->CopyPixels(destination.get(), &rect, source.get(), &rect, test.ink, test.params, 0),
+            KOV_OK);
+        ASSERT_TRUE(dcBitmap(dc).isMono());
+        EXPECT_EQ(std::vector({dcBitmap(dc).colorAt({0, 0}), dcBitmap(dc).colorAt({1, 0}),
+                               dcBitmap(dc).colorAt({2, 0})}),
+                  test.drawn);
+    }
+    imlImageDispose(image);
+    imlGcDispose(gc);
+}
+
 TEST_F(HostObjects, PaletteServicesAnswerFromTheProgramsPalette) {
     KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
     KovPtr<KovUtilitiesOld> old = utilities.query<KovUtilitiesOld>(IID_KovUtilitiesOld);

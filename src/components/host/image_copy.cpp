@@ -1,6 +1,7 @@
 #include "components/host/image_copy.h"
 
 #include <array>
+#include <span>
 #include <utility>
 
 #include "components/core/kov_core.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr KovResult kCopyFailed = KOV_E_WRONG_STATE;
 constexpr int32_t kFullLevel = 256;
 constexpr int32_t kBlendSteps = 255;
-constexpr int32_t kContextDepth = 32;
+constexpr int32_t kMostIndexedBits = 8;
+constexpr int kComponentScale = 257;  // a byte repeated is its 16-bit value
 
 /// Host inks and what the layer does for them.
 constexpr std::array<std::pair<int32_t, ImlInk>, 17> kInks = {{
@@ -63,8 +65,7 @@ std::optional<ImlSurface> describedSurface(const KovImageDescription& described,
     }
 }
 
-/// The layer's image that a composite goes through. The contexts' bitmaps have 32 bits, so it needs no
-/// colour table.
+/// The layer's image that a composite goes through.
 struct Composite {
     ImlGc gc;
     ImlImage image;
@@ -76,14 +77,37 @@ struct Composite {
     }
 };
 
-/// A bitmap in a drawing context drawn on with an ink: its pixels go into an image of the layer, the
-/// source is copied onto them, and the result back.
+/// Gives an image of up to 8 bits the colours of the DIB, 16 bits a component, and what drawing on it
+/// takes the nearest of them from. Without a table the image takes any colour.
+void setColorTable(ImlGc gc, const Dib& dib) {
+    ImlCTable table = imlCTableNew(int32_t(dib.colors.size()));
+    if (!table) return;
+    const std::span<uint8_t> block = imlMemHandleLock(table);
+    for (size_t index = 0; index < dib.colors.size(); ++index) {
+        const Color color = dib.colors[index];
+        ByteWriter entry(
+            block.subspan(kImlCTableHeadSize + index * kImlCTableEntrySize, kImlCTableEntrySize));
+        for (const uint8_t component : {color.red(), color.green(), color.blue()})
+            entry.u16(uint16_t(component * kComponentScale));
+    }
+    imlGcSetCTable(gc, table);
+    if (ImlITable inverse = imlITableNew(table, 0)) {
+        imlGcSetITable(gc, inverse);
+        imlITableDispose(inverse);
+    }
+    imlMemHandleUnlock(table);
+    imlCTableDispose(table);
+}
+
+/// A bitmap in a drawing context drawn on with an ink: its pixels go into an image of the layer of its own
+/// depth and colours, the source is copied onto them, and the result back.
 KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& destination, const Rect& from,
                         const Rect& to, int32_t ink, const InkParams* params,
                         const std::optional<Region>& clip) {
     const Dc dc(uint32_t(destination.context));
-    const Bitmap pixels = dcBitmap(dc);
+    const std::optional<Dib> pixels = dcExists(dc) ? dibFromDCBitmap(dc) : std::nullopt;
     if (!pixels) return KOV_E_OUT_OF_MEMORY;
+    const ImlSurface page{.kind = ImlSurfaceKind::Dib, .dc = dc, .dib = dibPixelsOf(*pixels, pixels->bits)};
     Composite composite;
     composite.gc = imlGcNew();
     if (!composite.gc) return KOV_E_OUT_OF_MEMORY;
@@ -99,21 +123,23 @@ KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& dest
     described.described = nullptr;
 
     const Rect area = to.normalized();
-    composite.image = imlImageNew(kContextDepth, 0, area.height(), area.width(), kImlImageKind);
+    const int32_t depth = pixels->header.bitCount;
+    composite.image = imlImageNew(depth, 0, area.height(), area.width(), kImlImageKind);
     if (!composite.image) return KOV_E_OUT_OF_MEMORY;
     imlGcSetImage(composite.gc, composite.image);
+    if (depth <= kMostIndexedBits) setColorTable(composite.gc, *pixels);
     Dib unused;
     const std::optional<ImlSurface> temporary = imlSurfaceOf(described, unused);
     if (!temporary) return KOV_E_OUT_OF_MEMORY;
 
-    const ImlSurface page = imlSurfaceOfDc(dc, ImlSurfaceKind::DcBitmap);
+    const ImlSurface back = imlSurfaceOfDc(dc, ImlSurfaceKind::DcBitmap);
     const Rect whole = Rect::at({}, area.size());
     KovResult result = imlBlit(&page, &*temporary, &area, &whole, 0, nullptr, std::nullopt);
     // The clip is the destination's, and the image begins at the destination rectangle.
     std::optional<Region> clipInImage = clip;
     if (clipInImage) clipInImage->offset(-area.topLeft());
     if (result == KOV_OK) result = imlBlit(&source, &*temporary, &from, &whole, ink, params, clipInImage);
-    if (result == KOV_OK) result = imlBlit(&*temporary, &page, &whole, &area, 0, nullptr, std::nullopt);
+    if (result == KOV_OK) result = imlBlit(&*temporary, &back, &whole, &area, 0, nullptr, std::nullopt);
     return result;
 }
 

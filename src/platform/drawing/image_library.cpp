@@ -82,15 +82,17 @@ bool imlGcClipAreaIntersect(ImlGc gc, const Rect& rect) {
 
 bool imlGcSetCTable(ImlGc gc, ImlCTable table) {
     Gc* context = library().gcs.find(gc);
-    if (!context || (table && !library().tables.find(table))) return false;
-    context->state.colors = table;
+    auto* colors = library().tables.find(table);
+    if (!context || (table && !colors)) return false;
+    context->state.colors = colors ? *colors : nullptr;
     return true;
 }
 
 bool imlGcSetITable(ImlGc gc, ImlITable table) {
     Gc* context = library().gcs.find(gc);
-    if (!context || (table && !library().inverses.find(table))) return false;
-    context->state.inverse = table;
+    auto* inverse = library().inverses.find(table);
+    if (!context || (table && !inverse)) return false;
+    context->state.inverse = inverse ? *inverse : nullptr;
     return true;
 }
 
@@ -98,7 +100,7 @@ std::optional<ImlImageInfo> imlGcGetImageInfo(ImlGc gc) {
     const Gc* context = library().gcs.find(gc);
     const Image* image = context ? library().images.find(context->state.image) : nullptr;
     if (!image) return std::nullopt;
-    const ColorTable* table = library().tables.find(context->state.colors);
+    const ColorTable* table = context->state.colors.get();
     return ImlImageInfo{image->pixels.width(),
                         image->pixels.height(),
                         int32_t(dibRowSize(image->pixels.width(), image->depth)),
@@ -128,7 +130,7 @@ ImlCTable imlCTableNew(int32_t count) {
     ColorTable table{std::vector<uint8_t>(kImlCTableHeadSize + size_t(count) * kImlCTableEntrySize), count};
     table.block[0] = uint8_t(count);
     table.block[1] = uint8_t(count >> 8);
-    return library().tables.emplace(std::move(table));
+    return library().tables.emplace(std::make_shared<ColorTable>(std::move(table)));
 }
 
 void imlCTableDispose(ImlCTable& table) {
@@ -137,8 +139,8 @@ void imlCTableDispose(ImlCTable& table) {
 }
 
 std::span<uint8_t> imlMemHandleLock(ImlCTable table) {
-    ColorTable* colors = library().tables.find(table);
-    return colors ? std::span<uint8_t>(colors->block) : std::span<uint8_t>();
+    std::shared_ptr<ColorTable>* colors = library().tables.find(table);
+    return colors ? std::span<uint8_t>((*colors)->block) : std::span<uint8_t>();
 }
 
 void imlMemHandleUnlock(ImlCTable) {
@@ -146,10 +148,11 @@ void imlMemHandleUnlock(ImlCTable) {
 }
 
 ImlITable imlITableNew(ImlCTable table, int32_t) {
-    const ColorTable* colors = library().tables.find(table);
+    const std::shared_ptr<ColorTable>* colors = library().tables.find(table);
     if (!colors) return {};
-    InverseTable inverse;
-    for (int32_t index = 0; index < colors->count; ++index) inverse.colors.push_back(colors->colorAt(index));
+    auto inverse = std::make_shared<InverseTable>();
+    for (int32_t index = 0; index < (*colors)->count; ++index)
+        inverse->colors.push_back((*colors)->colorAt(index));
     return library().inverses.emplace(std::move(inverse));
 }
 

@@ -51,6 +51,7 @@ bool imlGcSetImage(ImlGc gc, ImlImage image);
 ImlImage imlGcGetImage(ImlGc gc);
 /// Narrows the clip, in the image's coordinates; there is none until it is narrowed.
 bool imlGcClipAreaIntersect(ImlGc gc, const Rect& rect);
+/// The context keeps the table until another takes its place, also when its handle is disposed of.
 bool imlGcSetCTable(ImlGc gc, ImlCTable table);
 bool imlGcSetITable(ImlGc gc, ImlITable table);
 

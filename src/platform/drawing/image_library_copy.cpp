@@ -64,8 +64,8 @@ std::optional<Target> targetOf(const ImlSurface& surface) {
     if (!image) return std::nullopt;
     target.owned = OwnedDc(image->pixels);
     target.dc = target.owned.get();
-    target.table = library().tables.find(gc->state.colors);
-    target.inverse = library().inverses.find(gc->state.inverse);
+    target.table = gc->state.colors.get();
+    target.inverse = gc->state.inverse.get();
     target.depth = image->depth;
     if (gc->state.clip) intersectClipRect(target.dc, *gc->state.clip);
     return target;

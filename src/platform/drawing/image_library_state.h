@@ -3,6 +3,7 @@
 // Inside this folder only: what the image layer holds. Its start, contexts, images and tables are in
 // image_library.cpp, the copy by an ink in image_library_copy.cpp.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,11 @@ struct InverseTable {
     std::vector<Color> colors;
 };
 
+/// A context keeps the tables that it was given also once their handles are disposed of.
 struct GcState {
     ImlImage image;
-    ImlCTable colors;
-    ImlITable inverse;
+    std::shared_ptr<const ColorTable> colors;
+    std::shared_ptr<const InverseTable> inverse;
     std::optional<Rect> clip;
 };
 
@@ -54,8 +56,8 @@ struct Library {
     intptr_t context = 0;
     HandleTable<ImlGc, Gc> gcs;
     HandleTable<ImlImage, Image> images;
-    HandleTable<ImlCTable, ColorTable> tables;
-    HandleTable<ImlITable, InverseTable> inverses;
+    HandleTable<ImlCTable, std::shared_ptr<ColorTable>> tables;
+    HandleTable<ImlITable, std::shared_ptr<InverseTable>> inverses;
 };
 
 /// The layer's state, made when it is first asked for.
