@@ -236,5 +236,17 @@ TEST(Url, TellsAddressesFromPaths) {
     EXPECT_EQ(urlScheme("a/b:c"), "");
 }
 
+TEST(Url, HasOneOfTheSchemesAskedFor) {
+    constexpr unsigned kStreamed = kUrlHttp | kUrlFile | kUrlRtsp;
+    for (const char* url : {"http://host/a", "FILE:///a", "rtsp://host/a", "Rtsp://host"}) {
+        EXPECT_TRUE(urlHasScheme(url, kStreamed)) << url;
+    }
+    for (const char* other : {"https://host/a", "javascript:go()", "ftp://host/a", "http:host", "C:\\a"}) {
+        EXPECT_FALSE(urlHasScheme(other, kStreamed)) << other;
+    }
+    EXPECT_TRUE(urlHasScheme("HTTPS://host", kUrlHttps));
+    EXPECT_TRUE(urlHasScheme("javascript:go()", kUrlJavaScript));
+}
+
 }  // namespace
 }  // namespace loom

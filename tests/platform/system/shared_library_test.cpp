@@ -175,6 +175,20 @@ TEST(SharedLibrary, ALibraryThatTheLoaderWouldReadWronglyIsRefused) {
     const uint64_t noteAlign = field(PT_NOTE, offsetof(Elf64_Phdr, p_align));
     const uint64_t flagsWord = loadField(PF_R, offsetof(Elf64_Phdr, p_type));
     const auto tagOf = [&](int64_t tag) { return dynamicEntryOf(bytes, tag); };
+    // The versions moved onto the first place that a relocation writes.
+    const uint64_t relocations = fileOffsetOf(bytes, wordAt(bytes, tagOf(DT_RELA) + 8));
+    const uint64_t written = wordAt(bytes, relocations + offsetof(Elf64_Rela, r_offset));
+    const bool versioned = [&] {
+        for (const Elf64_Phdr& segment : segmentsOf(bytes)) {
+            if (segment.p_type != PT_DYNAMIC) continue;
+            for (uint64_t at = segment.p_offset; at < segment.p_offset + segment.p_filesz;
+                 at += sizeof(Elf64_Dyn)) {
+                if (int64_t(wordAt(bytes, at)) == DT_VERSYM) return true;
+            }
+        }
+        return false;
+    }();
+    const uint64_t versions = versioned ? tagOf(DT_VERSYM) : tagOf(DT_INIT_ARRAY);
     const struct {
         const char* damage;
         std::vector<std::pair<uint64_t, uint64_t>> words;
@@ -190,7 +204,7 @@ TEST(SharedLibrary, ALibraryThatTheLoaderWouldReadWronglyIsRefused) {
         {"no strings", {{tagOf(DT_STRTAB), DT_SYMBOLIC}}},
         {"the tables where nothing may be read", {{flagsWord, wordAt(bytes, flagsWord) & UINT32_MAX}}},
         {"code that the file does not hold", {{loadField(PF_R | PF_X, offsetof(Elf64_Phdr, p_filesz)), 0}}},
-        {"versions where relocations write", {{tagOf(DT_INIT_ARRAY), DT_VERSYM}}},
+        {"versions where relocations write", {{versions, DT_VERSYM}, {versions + 8, written}}},
     };
     TempFolder folder;
     for (const auto& step : cases) {
