@@ -113,7 +113,7 @@ public:
     /// than 0 is the movie's place in the sequence of what is shown, else it takes the next.
     static bool showStored(IconId icon, bool fromFlow, int sequence = 0);
     /// Sets the movie that is still on the screen up again from its icon: it plays on from its frame, or from
-    /// its start frame when it stands on its end frame.
+    /// its start frame when it stands on its end frame, also when a script had paused it.
     static void showAgain(IconId icon, ShownMovie& movie, bool fromFlow);
     /// Puts the movie on the screen where the author placed it, and lets it play.
     static bool place(IconId icon, const MadeMovie& movie, bool fromFlow, int sequence);
@@ -135,6 +135,7 @@ bool MovieExecutor::showStored(IconId icon, bool fromFlow, int sequence) {
 void MovieExecutor::showAgain(IconId icon, ShownMovie& movie, bool fromFlow) {
     exDropLayerOverride();
     const MoviePlaying playing = exMoviePlayingNow(icon, movie);
+    movie.pause(false);
     if (movie.currentFrame() == playing.endFrame) movie.restart();
     movie.retime(playing, MoviePlays::CountedAnew);
     movie.followMoveAgain();

@@ -322,6 +322,16 @@ TEST_F(FrameMovieIcon, ShownAgainWhileItPlaysItPlaysOnFromItsFrameAndMediaPlayPl
     EXPECT_GE(shownFrame(), 2);
     play("eval MediaPlay(IconID@\"Walk\")\nwait 1");
     EXPECT_EQ(shownFrame(), 0);
+    // A movie that a script paused plays on once it is shown again, by the flow or by a script.
+    for (const char* again : {"goto Walk", "eval DisplayIcon(IconID@\"Walk\")"}) {
+        SCOPED_TRACE(again);
+        play("wait 150\neval MediaPause(IconID@\"Walk\", 1)\nwait 300");
+        const int32_t paused = shownFrame();
+        play(std::string(again) + "\nwait 150");
+        EXPECT_EQ(shownMovie(movie), first);
+        EXPECT_FALSE(first->isPaused());
+        EXPECT_NE(shownFrame(), paused);
+    }
 }
 
 TEST_F(FrameMovieIcon, WhatReadsWhereAMovieIsShownIsLookedAtAgainAsItAppears) {
