@@ -117,6 +117,18 @@ TEST_F(CommandsMenu, ANameFindsTheCommandOfTheOuterFolderFirst) {
     }
 }
 
+// A file's name is shown as it is, where an "&" in it marked the next letter as the item's key and was not
+// shown, and a program named "-" became a line between the items.
+TEST_F(CommandsMenu, ItsItemsShowTheNamesOfTheirFilesAsTheyAre) {
+    TempFolder folder;
+    for (const char* file : {"Q&A/Quiz && test.c6p", "-.c6p", "R&D.c6r"}) folder.write(file);
+    ASSERT_TRUE(writeSetting("Commands", "Directory", folder.path()));
+    ASSERT_EQ(menuRebuildCommands(), 4);
+    EXPECT_EQ(listing(menuBarPopup(MainMenu::Commands)),
+              (std::vector<std::string>{"Q&&A", "  Quiz &&&& test 6000", "-  6001", "R&&D 6002"}));
+    EXPECT_EQ(valueOf("menustate Commands/Q&&A/Quiz &&&& test"), "enabled");
+}
+
 TEST_F(CommandsMenu, AScanTellsAFolderThatIsNotThereFromAFileInItsPlace) {
     TempFolder folder;
     folder.write("Tools");

@@ -44,12 +44,12 @@ int addBankEntries(Menu list, const CommandBankEntry& folder) {
     int added = 0;
     for (const CommandBankEntry& entry : folder.children) {
         if (entry.folder) {
-            const Menu popup = menuAppendPopup(list, entry.name);
+            const Menu popup = menuAppendPopup(list, menuNameText(entry.name));
             if (!popup) continue;
             ++added;
             added += addBankEntries(popup, entry);
         } else {
-            menuAppendItem(list, Command(entry.commandId), entry.name);
+            menuAppendItem(list, Command(entry.commandId), menuNameText(entry.name));
             ++added;
         }
     }

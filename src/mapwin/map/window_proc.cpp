@@ -25,6 +25,7 @@
 #include "storage/icons/icon_tree.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/menus/map_popups.h"
+#include "toolkit/menus/menu_objects.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
 #include "toolkit/windows/registry.h"
@@ -106,12 +107,7 @@ void chooseShortcut(Window window, int shortcut) {
     }
 }
 
-std::string menuTitle(IconId map) {
-    std::string text;
-    for (char character : strCopyN(titleGet(map), kLongestMenuTitle + 1))
-        text.append(character == '&' ? 2 : 1, character);
-    return text;
-}
+std::string menuTitle(IconId map) { return menuNameText(strCopyN(titleGet(map), kLongestMenuTitle + 1)); }
 
 /// Ctrl+click on the caption lists the Maps and Frameworks that lead down to this one.
 void parentMapsMenu(const MapWindowState& state, Point onScreen) {

@@ -6,6 +6,7 @@
 #include "shell/menus/submenus.h"
 #include "storage/libraries/open_files.h"
 #include "text/fonts/font_choices.h"
+#include "toolkit/menus/menu_objects.h"
 #include "toolkit/windows/registry.h"
 
 namespace loom {
@@ -17,9 +18,7 @@ constexpr size_t kLongestLibraryName = 60;
 
 /// A name as the text of an item, where "&" would mark a mnemonic and "-" make a separator.
 std::string itemText(std::string_view name) {
-    std::string text;
-    for (const char c : strReplaceChar(strCopyN(name, kTitleSize), '\t', ' '))
-        text.append(c == '&' ? 2 : 1, c);
+    const std::string text = menuNameText(strReplaceChar(strCopyN(name, kTitleSize), '\t', ' '));
     return text.size() <= 1 ? text + ' ' : text;
 }
 

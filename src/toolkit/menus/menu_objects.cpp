@@ -97,6 +97,12 @@ void menuAppendItem(Menu list, Command command, std::string_view text, bool enab
 
 void menuAppendSeparator(Menu list) { appendMenuEntry(list, {.text = "-", .enabled = false}); }
 
+std::string menuNameText(std::string_view name) {
+    std::string text;
+    for (const char c : name) text.append(c == '&' ? 2 : 1, c);
+    return text.empty() || text == "-" ? text + ' ' : text;
+}
+
 Menu menuAppendPopup(Menu list, std::string_view title) {
     const int id = menuIdNew();
     if (id == 0) return {};

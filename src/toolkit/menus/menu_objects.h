@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/controls/menu.h"
@@ -30,6 +31,9 @@ void menuSetText(Menu list, Command command, std::string_view text);
 void menuAppendItem(Menu list, Command command, std::string_view text, bool enabled = true,
                     const Bitmap& checkMark = {});
 void menuAppendSeparator(Menu list);
+/// A name that the author or the disk gave, such as a title or a file's, as the text of an item: each "&"
+/// shows as itself rather than marking a mnemonic, and a name that would make a separator shows too.
+std::string menuNameText(std::string_view name);
 /// Adds an empty submenu under a number from `menuIdNew`. None when there is no number left.
 Menu menuAppendPopup(Menu list, std::string_view title);
 void menuDeleteItem(Menu list, Command command);
