@@ -7,6 +7,7 @@
 #include "buttons/button_copying.h"
 #include "buttons/button_links.h"
 #include "buttons/button_store.h"
+#include "components/media/media_link.h"
 #include "engine/presentation/host.h"
 #include "engine/tracking/stored_expression.h"
 #include "graphics/dib/dib_bitmaps.h"
@@ -24,6 +25,7 @@
 #include "platform/drawing/metafile.h"
 #include "platform/windows/clipboard.h"
 #include "storage/groups/file_group.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
 #include "storage/models/model_list.h"
 #include "storage/slots/header_record.h"
@@ -85,6 +87,39 @@ TEST_F(Clipboard, PastingIntoAnotherCourseBringsWhatTheIconsUse) {
     EXPECT_EQ(buttonGet(buttonIdOfIcon(iconFirstChild(icon("Ask"))))->record.size, (Size{123, 45}));
     EXPECT_EQ(varFindByName(kCourseFile, "unused"), VariableId::None);
     expectSoundReferences();
+}
+
+/// The paths that the media links of the course's icons name, in flowline order.
+std::vector<std::string> linkedPaths() {
+    std::vector<std::string> paths;
+    for (const IconId each : iconDescendants(topIcon(kCourseFile))) {
+        for (const PropertyTag tag : iconMediaLinkTags(each))
+            paths.push_back(MediaLink(each, tag).pathText().value_or("none"));
+    }
+    return paths;
+}
+
+TEST_F(Clipboard, LinkedMediaNameTheirFilesAlsoInACourseOfAnotherFolder) {
+    std::filesystem::create_directories(folder.hostPath("media"));
+    std::filesystem::create_directories(folder.hostPath("other"));
+    const std::string sound = folder.hostPath("media/tone.wav");
+    play("sound " + sound + " 8000 1 800\nsave " + folder.hostPath("media/first.c6p") +
+         "\nchoosecheck 208\nchoose " + sound + "\nmenu File/Import...");
+    ASSERT_EQ(linkedPaths(), std::vector<std::string>{".\\tone.wav"});
+
+    // Copies in the course itself, and a cut icon taken back, keep the path from the course's folder.
+    play(
+        "selecticon tone.wav\nmenu Edit/Copy\nhand end\nmenu Edit/Paste\nselecticon tone.wav\nmenu "
+        "Edit/Cut\nmenu Edit/Undo");
+    EXPECT_EQ(linkedPaths(), (std::vector<std::string>{".\\tone.wav", ".\\tone.wav"}));
+
+    // A course elsewhere names the file by its whole path; one whose folder holds it, from there.
+    play("menu Edit/Select All\nmenu Edit/Copy\nnew\nsave " + folder.hostPath("other/second.c6p") +
+         "\nmenu Edit/Paste");
+    const std::string whole = fileRefFromHost(sound).path;
+    EXPECT_EQ(linkedPaths(), (std::vector<std::string>{whole, whole}));
+    play("new\nsave " + folder.hostPath("third.c6p") + "\nmenu Edit/Paste");
+    EXPECT_EQ(linkedPaths(), (std::vector<std::string>{".\\media\\tone.wav", ".\\media\\tone.wav"}));
 }
 
 TEST_F(Clipboard, ATextStyleOfATakenNameIsNotAskedAboutWhileAToolHoldsTheInput) {

@@ -1,13 +1,19 @@
 #include "mapwin/clipboard/tree_copier.h"
 
+#include "components/media/media_link.h"
+#include "core/files/file_ref_disk.h"
 #include "core/time/wait_cursor.h"
 #include "mapwin/map/selection.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/icons/selectors.h"
 #include "storage/libraries/library_links.h"
+#include "storage/libraries/link_resolve.h"
 #include "storage/references/back_references.h"
 #include "storage/references/reference_walk.h"
+#include "storage/slots/file_slot.h"
 #include "text/search/word_index.h"
 
 namespace loom {
@@ -24,6 +30,32 @@ bool applyReferencesOf(std::span<const IconId> icons, bool held) {
     }
     for (ReferenceEntry& entry : all) entry.count = held ? entry.count : 0;
     return bkrefApplyBatch(all) && complete;
+}
+
+/// A linked file that a path names from the course's folder is named in a clip by its whole path, and where
+/// the clip is pasted from that course's folder again when it lies in its tree. So the copies name the files
+/// of the originals also in a course of another folder, and the copies of a course's own icons keep their
+/// short paths.
+void rebaseMediaLinks(IconId original, IconId copy) {
+    const bool intoClip = copy.file() == kClipFile;
+    if (!intoClip && original.file() != kClipFile) return;
+    // A library's icon keeps its own links; a copy that stands for one has none of its own.
+    if (libResolveIcon(copy) != copy) return;
+    for (const PropertyTag tag : iconMediaLinkTags(copy)) {
+        MediaLink link(copy, tag);
+        if (!link.isFixedName() || link.isUrl()) continue;
+        const std::optional<FileRef> file = link.file();
+        if (!file) continue;
+        FileRef named = *file;
+        if (intoClip) {
+            if (fileRefIsAbsolute(named) || fileIsUntitled(kCourseFile)) continue;
+            named = fileRefFromPath(fileRefGetAbsolutePath(named));
+        } else {
+            if (!fileRefIsAbsolute(named)) continue;
+            named = courseRelativeRef(named, copy.file());
+        }
+        if (fileRefGetPath(named) != fileRefGetPath(*file)) (void)link.storeFile(named);
+    }
 }
 
 }  // namespace
@@ -59,6 +91,7 @@ Result<IconId> TreeCopier::copyOne(IconId original, const MapPlace& place, IconI
     sibling ? iconLinkAfter(copy, sibling) : iconLinkAt(copy, place.map, place.list, place.position);
     copies_.push_back({original, copy});
     if (const Error error = iconCopyTo(original, copy, what_); failed(error)) return error;
+    rebaseMediaLinks(original, copy);
     // Another file may ignore other words than those that the copied word list left out.
     if (copy.file() != original.file()) wordIndexRebuildIcon(copy);
     return copy;
