@@ -58,17 +58,19 @@ void keepChosenFile(IconId icon, const FileRef& file) {
 
 /// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has
 /// been told why it cannot be, as when its driver cannot read it or say what it holds. A file that is not
-/// where the icon says is asked for. The user is told at once, while the movie is missing from the screen.
+/// where the icon says is asked for, and becomes the icon's once it plays. The user is told at once, while
+/// the movie is missing from the screen.
 std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file, uint16_t options) {
     if (std::unique_ptr<DriverMovie> kept = xmoTakeIconMovie(icon)) return kept;
     if (!file) {
         alertShow(Alert::BadMovieFile, iconGetTitle(icon));
         return nullptr;
     }
+    bool moved = false;
     if (xmoIsDriverMovie(*file)) {
         const std::string named = file->path;
         if (xmoLocateMovie(*file) == MovieLocation::Cancelled) return nullptr;
-        if (file->path != named) keepChosenFile(icon, *file);
+        moved = file->path != named;
     }
     std::unique_ptr<DriverMovie> movie =
         DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
@@ -81,6 +83,7 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file,
         alertShow(Alert::BadMovieFile, fileRefGetName(*file));
         return nullptr;
     }
+    if (moved) keepChosenFile(icon, *file);
     return movie;
 }
 

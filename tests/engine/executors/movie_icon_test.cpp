@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "core/files/fs_file.h"
 #include "core/text/quoting.h"
 #include "core/text/strings.h"
 #include "dialogs/import/movie_import.h"
@@ -1086,6 +1087,18 @@ TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsAskedForAndTheFlowGoesOnWithoutIt) {
     // The author does not say where it is.
     play("choose\nrestart\nwait 600");
     EXPECT_FALSE(shownMovie(movie));
+
+    // A file chosen in its place that does not play is told of, and the icon still names its own.
+    ASSERT_EQ(
+        fsWriteFile(fileRefFromHost(folder.hostPath("other.webm")), asBytes(std::string_view("no movie"))),
+        Error::None);
+    {
+        AlertRecorder alerts;
+        play("choose " + folder.hostPath("other.webm") + "\nrestart\nwait 600");
+        EXPECT_FALSE(shownMovie(movie));
+        EXPECT_NE(alerts.lastText().find("other.webm"), std::string::npos) << alerts.lastText();
+        EXPECT_EQ(xmoGetMovieFileRef(movie).value_or(FileRef()).path, folder.path("gone.webm"));
+    }
 
     // Now the author points to where it went.
     const test::MovieSpec spec{.framesPerSecond = 20, .frames = 8, .withSound = false};
