@@ -22,6 +22,7 @@ namespace {
 // The flags of the movie record, beyond those of the public header.
 constexpr uint16_t kRecordLoopFrame = 0x4000;
 constexpr uint16_t kRecordKeptFlags = IMPORTER_MOVIE_DELTAS | IMPORTER_MOVIE_LOOP_FRAME;
+constexpr uint16_t kRecordFlaggedAtClose = 0x1000;
 
 constexpr int32_t kWrongFrame = IMPORTER_WRONG_CONTENTS;
 constexpr int32_t kWriteFailed = IMPORTER_DISK_FULL;
@@ -285,6 +286,7 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
 
     const size_t read = writer.header().frames.size();
     if (read == 0) return kWrongFrame;
+    const bool flaggedAtClose = (record.flags & kRecordFlaggedAtClose) != 0;
     const bool loop = (record.flags & IMPORTER_MOVIE_LOOP_FRAME) != 0 && read > 1;
     if (loop) {
         record.flags = kRecordLoopFrame;
@@ -303,6 +305,7 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
     const double rate = record.framesPerSecond;
     result.framesPerSecond = rate > 0 && rate <= std::numeric_limits<int16_t>::max() ? rate : kDefaultRate;
     result.mode = options.mode;
+    result.flaggedAtClose = flaggedAtClose;
     return IMPORTER_OK;
 }
 

@@ -36,6 +36,8 @@ struct FrameImport {
     ChunkList list;
     double framesPerSecond = FrameMovieProperty::kDefaultRate;  ///< As the source gave it.
     MovieMode mode = MovieMode::Opaque;
+    /// Bit 12 (0x1000) of the flags that the source left at its close, which the import only hands on.
+    bool flaggedAtClose = false;
 };
 
 /// Import results beyond the importer's own codes.

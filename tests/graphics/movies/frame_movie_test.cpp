@@ -71,6 +71,7 @@ public:
         hostStates_.insert(record.hostData);
         ++closes_;
         if (keepLoop_) record.flags |= IMPORTER_MOVIE_LOOP_FRAME;
+        record.flags |= closeFlags_;
     }
 
     uint16_t openError_ = 0;
@@ -80,6 +81,7 @@ public:
     bool sameFrames_ = false;
     int failAt_ = -1;
     uint32_t extraBytes_ = 0;
+    uint16_t closeFlags_ = 0;
     double rate_ = 12.5;
     /// What the record's host state was at each call.
     std::set<void*> hostStates_;
@@ -113,6 +115,7 @@ TEST_F(FrameMovies, EveryFrameComesBackInOrderAndTheLoopFrameLeadsToTheFirst) {
     EXPECT_TRUE(imported.property.loopFrame);
     EXPECT_EQ(imported.property.width, 40);
     EXPECT_DOUBLE_EQ(imported.framesPerSecond, 12.5);
+    EXPECT_FALSE(imported.flaggedAtClose);
     // The host's state of the import stays the same from the open to the close.
     EXPECT_EQ(source.hostStates_.size(), 1u);
     EXPECT_FALSE(source.hostStates_.contains(nullptr));
@@ -161,8 +164,10 @@ TEST_F(FrameMovies, APaletteChangeStartsAKeyFrameWithItsOwnPalette) {
     const FrameMovieSpec spec{.frames = 5, .paletteChangeAt = 3};
     SpecFrames source(spec);
     source.keepLoop_ = false;
+    source.closeFlags_ = 0x1000;  // only handed on to the caller
     FrameImport imported;
     ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    EXPECT_TRUE(imported.flaggedAtClose);
     std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
     ASSERT_TRUE(player);
     const FrameMovieHeader& header = player->header();
