@@ -11,6 +11,7 @@
 #include "components/events/plugin_events.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_table.h"
+#include "components/host/image_copy.h"
 #include "components/notify/notifications.h"
 #include "components/registry/folder_walk.h"
 #include "components/registry/registrations.h"
@@ -28,7 +29,6 @@
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
 #include "core/text/string_table.h"
-#include "platform/drawing/image_library.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 
@@ -126,9 +126,9 @@ bool startHosting() {
     (void)assetCallbackRegister();
     kovNotifyInit();
     // The image layer runs without plug-ins too; it learns the core once there is one.
-    (void)imlStartUp();
+    imlLoad();
     if (!hostInit()) return false;
-    if (imlStarted()) imlSetKovContext(intptr_t(host.core));
+    imlSetContext(intptr_t(host.core));
     zorbAssetRegStartup();
     zorbToolStartup();
     spriteTableStartUp();
@@ -158,7 +158,7 @@ void kovHostShutdown() {
     kovNotifyReleaseClients();
     if (host.core) hostTerm();
     kovNotifyTerm();
-    imlShutDown();
+    imlUnload();
 }
 
 }  // namespace loom

@@ -145,6 +145,19 @@ KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& dest
 
 }  // namespace
 
+bool imlLoad() {
+    static_cast<void>(imlStartUp());
+    return true;
+}
+
+void imlSetContext(intptr_t context) {
+    if (imlStarted()) imlSetKovContext(context);
+}
+
+void imlUnload() {
+    if (imlStarted()) imlShutDown();
+}
+
 ImlInk imlMapInk(int32_t hostInk) {
     for (const auto& [host, library] : kInks) {
         if (host == hostInk) return library;

@@ -13,6 +13,13 @@
 
 namespace loom {
 
+/// Starts the image layer at start-up; always true, so that start-up goes on also without it.
+bool imlLoad();
+/// Hands the layer the component context once the component system has started, when the layer started.
+void imlSetContext(intptr_t context);
+/// Ends the layer at shut-down, and everything it still holds.
+void imlUnload();
+
 /// The colours, blend level (0 to 255) and blend switch that go with a host ink. Without them: black on
 /// white, no blend.
 struct InkParams {
