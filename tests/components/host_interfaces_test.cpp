@@ -1102,6 +1102,46 @@ TEST_F(HostObjects, AnInkedCopyOntoAMonochromeBitmapTakesTheNearerOfItsColours) 
     imlGcDispose(gc);
 }
 
+// A plug-in's rectangle whose width or height cannot be counted is refused before anything is copied, from
+// an image of the layer and from a bitmap alike, with an ink and without; a vast one that can be counted
+// is copied as far as it reaches.
+TEST_F(HostObjects, CopyPixelsRefusesARectangleTooWideToCount) {
+    ImlGc gc = imlGcNew();
+    ImlImage image = imlImageNew(32, 0, 4, 4, kImlImageKind);
+    ASSERT_TRUE(imlGcSetImage(gc, image));
+    const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
+    KovPtr<KovGraphics> layerImage;
+    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(layerImage.out())), KOV_OK);
+    Dc bitmapDc;
+    KovPtr<KovGraphics> bitmap = bitmapContext({4, 4}, bitmapDc);
+    const KovInkParams plain{.foreFlag = 1, .backFlag = 1};
+    constexpr KovRect kWhole{0, 0, 4, 4};
+    constexpr KovRect kUncountable[] = {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+                                        {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
+                                        {0, INT32_MIN, 4, 1}};
+    constexpr KovRect kVast{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    for (KovGraphics* source : {layerImage.get(), bitmap.get()}) {
+        for (const int32_t ink : {KOV_INK_COPY, KOV_INK_INVERSE}) {
+            Dc dc;
+            KovPtr<KovGraphics> destination = bitmapContext({4, 4}, dc);
+            const Bitmap before = dcBitmap(dc).clone();
+            for (const KovRect& wide : kUncountable) {
+                EXPECT_EQ(destination->CopyPixels(destination.get(), &wide, source, &kWhole, ink, &plain, 0),
+                          KOV_E_BAD_ARGUMENT);
+                EXPECT_EQ(destination->CopyPixels(destination.get(), &kWhole, source, &wide, ink, nullptr, 0),
+                          KOV_E_BAD_ARGUMENT);
+            }
+            EXPECT_TRUE(std::ranges::equal(dcBitmap(dc).pixels(), before.pixels()));
+            static_cast<void>(
+                destination->CopyPixels(destination.get(), &kVast, source, &kWhole, ink, &plain, 0));
+            static_cast<void>(
+                destination->CopyPixels(destination.get(), &kWhole, source, &kVast, ink, nullptr, 0));
+        }
+    }
+    imlImageDispose(image);
+    imlGcDispose(gc);
+}
+
 TEST_F(HostObjects, PaletteServicesAnswerFromTheProgramsPalette) {
     KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
     KovPtr<KovUtilitiesOld> old = utilities.query<KovUtilitiesOld>(IID_KovUtilitiesOld);

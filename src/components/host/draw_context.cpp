@@ -202,7 +202,7 @@ std::optional<Region> regionOf(KovRegion block) {
 
 KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, const KovRect* from,
                      int32_t ink, const KovInkParams* params, KovRegion clipBlock) {
-    if (!to || !source || !from) return KOV_E_BAD_ARGUMENT;
+    if (!to || !source || !from || !kovRectFits(*to) || !kovRectFits(*from)) return KOV_E_BAD_ARGUMENT;
     if (params && (params->foreFlag > 1 || params->backFlag > 1)) return KOV_E_BAD_ARGUMENT;
     const std::optional<Region> clip = clipBlock ? regionOf(clipBlock) : std::nullopt;
     if (clipBlock && !clip) return KOV_E_BAD_ARGUMENT;

@@ -31,6 +31,11 @@ inline size_t kovDibColorCount(const KovBitmapInfo& header) {
 std::optional<Dib> kovDibOf(const KovBitmapInfo* header, const void* bits);
 
 /// Rectangles of these interfaces are top, left, bottom, right.
+/// Whether a plug-in's rectangle has a width and a height that the program can count, either way round.
+inline bool kovRectFits(const KovRect& rect) {
+    const auto fits = [](int64_t extent) { return extent >= INT32_MIN && extent <= INT32_MAX; };
+    return fits(int64_t(rect.right) - rect.left) && fits(int64_t(rect.bottom) - rect.top);
+}
 inline Rect kovRectToRect(const KovRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 inline KovRect kovRectOf(const Rect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
 
