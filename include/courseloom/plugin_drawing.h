@@ -34,7 +34,8 @@ KOV_GUID(IID_KovDisplayObjectSetup, 0x7B40B32E, 0x51CC, 0x11CF, 0x9D, 0x58, 0x08
 /* What a drawing context draws on. */
 enum KovSurfaceKind {
     KOV_SURFACE_WINDOW = 1, /* context: the window's drawing context; object: the window */
-    KOV_SURFACE_DIB = 2,    /* object: address of a KovBitmapInfo; bits: address of the pixel rows */
+    KOV_SURFACE_DIB = 2,    /* object: address of a KovBitmapInfo; bits: address of the pixel rows, of which
+                             * run-length coded ones are read as far as the header's sizeImage says */
     KOV_SURFACE_DC = 3,     /* context: a drawing context; object: its bitmap, or 0 */
     KOV_SURFACE_IMAGE = 7   /* context: an image of the image library */
 };
@@ -301,6 +302,8 @@ struct KovGraphicsVtbl {
     KovResult (*Depth)(KovGraphics* self, int32_t* bitsPerPixel);
     KovResult (*ReadSurface)(KovGraphics* self, KovGraphicsSurface* out);
     KovResult (*SetSurface)(KovGraphics* self, const KovGraphicsSurface* surface); /* -1 when locked */
+    /* KOV_E_BAD_ARGUMENT for a missing rectangle or source, a colour flag above 1, a clip block that holds no
+     * rectangle, or a rectangle whose width or height does not fit in 32 bits. */
     KovResult (*CopyPixels)(KovGraphics* self, const KovRect* destination, KovGraphics* source,
                             const KovRect* sourceRect, int32_t ink, const KovInkParams* params, KovRegion clip);
 };
