@@ -93,14 +93,19 @@ struct DynamicTags {
     }
 };
 
-/// Tables of the dynamic section with the tag of their size.
-constexpr std::array<std::pair<int64_t, int64_t>, 7> kSizedTables = {{{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
+/// Tags of the dynamic section with a tag that the loader reads whenever the first is there: a table's size,
+/// the table of the procedure links that their kind names, the symbols' versions where versions are named.
+constexpr std::array<std::pair<int64_t, int64_t>, 11> kTagsNeeded = {{{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
                                                                       {DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
                                                                       {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ},
                                                                       {DT_RELA, DT_RELASZ},
                                                                       {DT_REL, DT_RELSZ},
                                                                       {DT_JMPREL, DT_PLTRELSZ},
-                                                                      {DT_RELR, DT_RELRSZ}}};
+                                                                      {DT_PLTREL, DT_JMPREL},
+                                                                      {DT_PLTREL, DT_PLTRELSZ},
+                                                                      {DT_RELR, DT_RELRSZ},
+                                                                      {DT_VERNEED, DT_VERSYM},
+                                                                      {DT_VERDEF, DT_VERSYM}}};
 
 class TableCheck {
 public:
@@ -117,9 +122,9 @@ private:
         const auto sizeIs = [&](int64_t table, int64_t entry, uint64_t size) {
             return !tags_.has(table) || (tags_.has(entry) && tags_[entry] == size);
         };
-        // A list or table without its size is read through a size that is not there.
-        for (const auto& [table, size] : kSizedTables) {
-            if (tags_.has(table) && !tags_.has(size)) return false;
+        // A list or table without its size is read through a size that is not there, and so on.
+        for (const auto& [tag, needed] : kTagsNeeded) {
+            if (tags_.has(tag) && !tags_.has(needed)) return false;
         }
         return (!tags_.has(DT_PLTREL) || tags_[DT_PLTREL] == DT_RELA) &&
                sizeIs(DT_RELA, DT_RELAENT, sizeof(Elf64_Rela)) &&

@@ -213,6 +213,19 @@ TEST(SharedLibrary, ALibraryThatTheLoaderWouldReadWronglyIsRefused) {
         for (const auto& [at, word] : step.words) setWord(damaged, at, word);
         expectRefused(folder, damaged);
     }
+    // A library with procedure links, which names versions of the symbols it needs: without the table of
+    // the links, or without that of its symbols' versions.
+    const std::string plugin = [] {
+        std::ifstream in(pathToHost(moduleFolder(ModuleFolder::Plugins)).value() + "/Probe.z32",
+                         std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const int64_t lacking : {DT_JMPREL, DT_VERSYM}) {
+        SCOPED_TRACE(lacking);
+        std::string damaged = plugin;
+        setWord(damaged, dynamicEntryOf(plugin, lacking), DT_SYMBOLIC);
+        expectRefused(folder, damaged);
+    }
     // Notes that the loader does not read may lie anywhere.
     std::string farNotes = bytes;
     setWord(farNotes, noteAddress, kFar);
