@@ -26,6 +26,8 @@ enum class KernelState : uint8_t {
 
 /// True when the kernel waits, false when it did work.
 bool exStep();
+/// Whether a step is under way, so that what the piece's own calculations ask for waits for its end.
+bool exIsStepping();
 
 // Where it stands.
 

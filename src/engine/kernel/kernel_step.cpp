@@ -12,6 +12,7 @@
 #include "engine/run/host.h"
 #include "engine/run/session.h"
 #include "engine/tracking/live_expressions.h"
+#include "platform/base/scope.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_walk.h"
 
@@ -19,6 +20,11 @@ namespace loom {
 namespace {
 
 enum class StepResult : bool { Worked, Waits };
+
+struct {
+    /// A step may wait for a wizard, whose loop can take further steps.
+    int underWay = 0;
+} steps;
 
 void setState(KernelState state) { kernelData().at.state = state; }
 
@@ -166,7 +172,10 @@ StepResult stepAt(IconId icon) {
 
 }  // namespace
 
+bool exIsStepping() { return steps.underWay > 0; }
+
 bool exStep() {
+    const ScopedValue underWay(steps.underWay, steps.underWay + 1);
     if (exTrackPending()) exTrackUpdate();
     if (exRunPendingAction()) return false;
     if (stepAt(exCurrentIcon()) == StepResult::Waits) return true;

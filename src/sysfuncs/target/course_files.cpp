@@ -2,6 +2,7 @@
 
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
+#include "engine/kernel/kernel.h"
 #include "engine/kernel/pending_action.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/run/host.h"
@@ -48,11 +49,12 @@ Error replaceCourse(const FileRef& file) {
 
 Error startNewCourse() { return fileNewCommand(false) ? Error::None : Error::SaveCancelled; }
 
-/// The calculation belongs to the course that goes, so it ends here. A piece's own calculation first lets
+/// The calculation belongs to the course that goes, so it ends here. A calculation of the piece first lets
 /// its step finish. A tool calls between the steps of a piece that its start paused, where none follows
-/// until the author goes on, so the course goes at once.
+/// until the author goes on, so the course goes at once; a wizard that a step started waits for the step.
 Error leaveCourse(const std::function<Error()>& leave) {
-    const bool afterStep = simGetWindow() && wizRequestingPeer() == LinkPeer::None;
+    const bool byTool = wizRequestingPeer() != LinkPeer::None && !exIsStepping();
+    const bool afterStep = simGetWindow() && !byTool;
     if (afterStep) exSetPendingAction([leave] { (void)leave(); });
     const Error error = afterStep ? Error::None : leave();
     exprSetStatus(ExprError::StoppedEarly);
