@@ -25,6 +25,9 @@ namespace loom {
 namespace {
 
 constexpr int kIconsPerMap = 100;
+// Each icon's texts hold its number, written from this one on so that it has five digits at both sizes:
+// the two courses differ only in how many icons they have, not in how long their texts are.
+constexpr int kFirstNumber = 10000;
 
 void giveText(IconId display, const std::string& characters) {
     PigWriter picture;
@@ -47,7 +50,7 @@ bool fillCourse(int icons) {
             continue;
         }
         const IconType type = kTypes[count % std::size(kTypes)];
-        const std::string number = std::to_string(count);
+        const std::string number = std::to_string(kFirstNumber + count);
         const IconId icon = iconCreate(kCourseFile, type, "Step " + number);
         if (!icon) return false;
         iconLinkFirst(icon, map);
