@@ -95,12 +95,13 @@ struct DynamicTags {
 
 /// Tags of the dynamic section with a tag that the loader reads whenever the first is there: a table's size,
 /// the table of the procedure links that their kind names, the symbols' versions where versions are named.
-constexpr std::array<std::pair<int64_t, int64_t>, 11> kTagsNeeded = {{{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
+constexpr std::array<std::pair<int64_t, int64_t>, 12> kTagsNeeded = {{{DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
                                                                       {DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
                                                                       {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ},
                                                                       {DT_RELA, DT_RELASZ},
                                                                       {DT_REL, DT_RELSZ},
                                                                       {DT_JMPREL, DT_PLTRELSZ},
+                                                                      {DT_JMPREL, DT_PLTREL},
                                                                       {DT_PLTREL, DT_JMPREL},
                                                                       {DT_PLTREL, DT_PLTRELSZ},
                                                                       {DT_RELR, DT_RELRSZ},

@@ -214,13 +214,13 @@ TEST(SharedLibrary, ALibraryThatTheLoaderWouldReadWronglyIsRefused) {
         expectRefused(folder, damaged);
     }
     // A library with procedure links, which names versions of the symbols it needs: without the table of
-    // the links, or without that of its symbols' versions.
+    // the links, without their kind, or without the table of its symbols' versions.
     const std::string plugin = [] {
         std::ifstream in(pathToHost(moduleFolder(ModuleFolder::Plugins)).value() + "/Probe.z32",
                          std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
-    for (const int64_t lacking : {DT_JMPREL, DT_VERSYM}) {
+    for (const int64_t lacking : {DT_JMPREL, DT_PLTREL, DT_VERSYM}) {
         SCOPED_TRACE(lacking);
         std::string damaged = plugin;
         setWord(damaged, dynamicEntryOf(plugin, lacking), DT_SYMBOLIC);
