@@ -231,6 +231,22 @@ TEST_F(MovieDialog, ATypedMovieThatItsDriverCannotReadYetIsToldOnceAndKept) {
     xmoShutdown();
 }
 
+// A movie whose file has moved is asked for as the dialog shows it; the file that the author finds is the
+// one that File shows.
+TEST_F(MovieDialog, TheFileThatTheAuthorFindsForAMovedMovieIsTheOneShown) {
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("m.webm"), {.frames = 8, .withSound = false}));
+    play("save " + folder.hostPath("moved.c6p") + "\nchoose " + folder.hostPath("m.webm") +
+         "\nmenu File/Import...\nsave " + folder.hostPath("moved.c6p"));
+    std::filesystem::create_directories(folder.hostPath("away"));
+    std::filesystem::rename(folder.hostPath("m.webm"), folder.hostPath("away/m.webm"));
+    play("clickicon m.webm\nchoose " + folder.hostPath("away/m.webm") +
+         "\nmenu Modify/Icon/Properties\ntext #68\nexpect " + folder.hostPath("away/m.webm") +
+         "\ntext #25\nexpect 8\npress OK");
+    EXPECT_NE(valueOf("eval GetExternalMedia(IconID@\"m.webm\")").find("#MediaPath:\".\\away\\\""),
+              std::string::npos);
+    xmoShutdown();
+}
+
 TEST_F(MovieDialog, StepForwardIsADriversStepUntilTheLastFrameAndStepsGoRoundTheMovie) {
     const CapableDriver driver;
     static_cast<void>(folder.write("c.cmv"));

@@ -3,6 +3,7 @@
 // while the dialog is open, and the buttons under the picture play, stop and step it.
 
 #include "dialogs/media/movie_dialog.h"
+#include <algorithm>
 #include <cctype>
 #include "components/media/media_link.h"
 #include "core/alerts/alert_messages.h"
@@ -235,7 +236,13 @@ void MovieDialog::drawPicture(Dc dc, const Rect& inside) {
 
 void MovieDialog::showMovie(bool open) {
     exObjectErase(icon());
+    const Bytes named = copyOf(iconPropView(holder(), PropertyTag::MediaFile));
     if (open && canShowMovie()) exMovieShow(icon());
+    // A file that the author has just found in place of a missing one is the icon's now, and shown as it.
+    if (!std::ranges::equal(iconPropView(holder(), PropertyTag::MediaFile), named)) {
+        loadFile();
+        repaintPicture();
+    }
     if (ShownMovie* movie = shown()) movie->pause(true);
     // Only a movie on the screen can be played and stepped.
     for (const int item : {kStopItem, kPlayItem, kStepBackItem, kStepForwardItem})
