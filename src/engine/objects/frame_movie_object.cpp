@@ -90,7 +90,7 @@ bool FrameMovieObject::animate(bool) {
 void FrameMovieObject::draw(PaintPass& pass) {
     if (!pass.clipTo(bounds_)) return;
     if (!player_.decode(current_) && !std::exchange(reported_, true))
-        exIconErrorText(icon_, Error::OutOfMemory);
+        exIconErrorText(icon_, player_.failure());
     if (player_.heldFrame() < 0) return DisplayObject::draw(pass);
     // The frames keep their own size: bounds that the author has changed for this run show them from the
     // top-left corner, cut off where the bounds end.

@@ -65,7 +65,10 @@ int32_t FrameMoviePlayer::rangeStart(int32_t frame) const {
 }
 
 bool FrameMoviePlayer::decode(int32_t frame) {
-    if (frame < 0 || frame >= property_.frameCount) return false;
+    if (frame < 0 || frame >= property_.frameCount) {
+        failure_ = Error::InvalidParameter;
+        return false;
+    }
     if (frame == held_) return true;
     // A frame further on that cannot be read would leave the rows between two frames.
     const Bytes rows = rows_;
@@ -114,10 +117,14 @@ bool FrameMoviePlayer::apply(const FramePlace& place, bool coded, Bytes& rows) {
     if (place.chunk == 0) return true;
     if (loadedChunk_ != place.chunk) {
         Result<Bytes> chunk = rmCopyRecord(chunkRecordId(list_, place.chunk));
-        if (!chunk) return false;
+        if (!chunk) {
+            failure_ = chunk.error();
+            return false;
+        }
         loaded_ = std::move(*chunk);
         loadedChunk_ = place.chunk;
     }
+    failure_ = Error::DamagedFile;
     if (place.offset > loaded_.size() || place.length > loaded_.size() - place.offset) return false;
     const ByteView data = ByteView(loaded_).subspan(place.offset, place.length);
     if (coded) return dibDecodeRle(data, rows, header_.frameHeader);

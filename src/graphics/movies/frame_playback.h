@@ -27,8 +27,11 @@ public:
     int32_t heldFrame() const { return held_; }
 
     /// Brings the held frame to `frame` (0 the first). False when a frame cannot be read; the held frame
-    /// then keeps what it had.
+    /// then keeps what it had, and `failure` tells why.
     bool decode(int32_t frame);
+    /// Why the last `decode` that failed did: the error of a chunk that could not be read, or a damaged
+    /// file for a piece that does not fit its chunk or its frame.
+    Error failure() const { return failure_; }
 
     /// The changed part of the frames decoded by the last `decode`, from the top-left corner.
     const Rect& lastChange() const { return changed_; }
@@ -68,6 +71,7 @@ private:
     Bytes matte_;
     uint16_t palette_ = 0;
     int32_t held_ = -1;
+    Error failure_ = Error::None;
     Rect changed_;
     Bitmap bitmap_;
     int32_t bitmapFrame_ = -1;

@@ -184,7 +184,12 @@ TEST_F(FrameMovieIcon, AFrameThatCannotBeReadIsToldOnceAndTheFrameBeforeStays) {
     screenInvalidate(Rect{0, 0, 200, 200}, ScreenLayer::Background);
     play("wait 50");
     EXPECT_EQ(shownFrame(), 1);
-    EXPECT_EQ(alerts.shown().size(), 1u);
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(
+        alerts.lastText(),
+        "Unable to display icon \"Walk\" because the following error has occurred: file is damaged or not a "
+        "Courseloom file.  Other objects may also fail to appear.  Records of this session will not be "
+        "saved.");
 }
 
 TEST_F(FrameMovieIcon, ItPlaysAFixedNumberOfTimesWhileTheFlowWaitsAndSurvivesReopening) {
