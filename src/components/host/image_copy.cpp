@@ -18,7 +18,6 @@ constexpr KovResult kCopyFailed = KOV_E_WRONG_STATE;
 constexpr int32_t kFullLevel = 256;
 constexpr int32_t kBlendSteps = 255;
 constexpr int32_t kMostIndexedBits = 8;
-constexpr int kComponentScale = 257;  // a byte repeated is its 16-bit value
 
 /// Host inks and what the layer does for them.
 constexpr std::array<std::pair<int32_t, ImlInk>, 17> kInks = {{
@@ -88,7 +87,7 @@ void setColorTable(ImlGc gc, const Dib& dib) {
         ByteWriter entry(
             block.subspan(kImlCTableHeadSize + index * kImlCTableEntrySize, kImlCTableEntrySize));
         for (const uint8_t component : {color.red(), color.green(), color.blue()})
-            entry.u16(uint16_t(component * kComponentScale));
+            entry.u16(uint16_t(component * kImlComponentScale));
     }
     imlGcSetCTable(gc, table);
     if (ImlITable inverse = imlITableNew(table, 0)) {

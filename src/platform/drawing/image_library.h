@@ -73,6 +73,8 @@ ImlCTable imlCTableNew(int32_t count);
 void imlCTableDispose(ImlCTable& table);
 inline constexpr size_t kImlCTableHeadSize = 14;
 inline constexpr size_t kImlCTableEntrySize = 8;
+/// A component byte times this is its 16-bit value in a table: the byte repeated.
+inline constexpr int kImlComponentScale = 257;
 /// The table's block until it is unlocked; empty for no table.
 std::span<uint8_t> imlMemHandleLock(ImlCTable table);
 void imlMemHandleUnlock(ImlCTable table);

@@ -11,8 +11,6 @@
 
 namespace loom::iml {
 
-constexpr int kComponentScale = 257;  // a byte repeated is its 16-bit value
-
 struct Image {
     Bitmap pixels;
     int32_t depth = 32;
@@ -28,7 +26,7 @@ struct ColorTable {
         if (index < 0 || index >= count) return Color::rgb(0, 0, 0);
         const uint8_t* entry = block.data() + kImlCTableHeadSize + size_t(index) * kImlCTableEntrySize;
         const auto component = [&](int at) {
-            return uint8_t((entry[at] | entry[at + 1] << 8) / kComponentScale);
+            return uint8_t((entry[at] | entry[at + 1] << 8) / kImlComponentScale);
         };
         return Color::rgb(component(0), component(2), component(4));
     }
