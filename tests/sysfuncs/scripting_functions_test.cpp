@@ -4,6 +4,7 @@
 
 #include "../plugins/zorb/counter_state.h"
 #include "components/scripting/scripting.h"
+#include "components/values/kov_values.h"
 #include "lang/compiler/compiler.h"
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
@@ -140,6 +141,21 @@ TEST_F(ScriptingFunctions, AStarArgumentTakesAnyNumberOfValues) {
     mmzInvoke(sum, ZorbCallKind::Global, {}, "Total", 0, std::vector<Value>{1, 2, 3, 4});
     EXPECT_EQ(valueToInteger(sum), 10);
     EXPECT_EQ(counter().lastCount, 4);
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+}
+
+// A Zorb that answers with its argument itself, the program's own value and not a copy of it, gives that
+// argument back, which the program frees once.
+TEST_F(ScriptingFunctions, AMethodThatAnswersItsArgumentItselfGivesItBack) {
+    AlertRecorder alerts;
+    ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Echo"));
+    const size_t tokens = kovLiveValueTokens();
+    for (const char* argument : {"2.5", "\"word\"", "[1, 2]", "[#a: 1]", "#sym", "7"}) {
+        EXPECT_EQ(valueOf(std::string("eval Echo(") + argument + ")"),
+                  valueOf(std::string("eval ") + argument))
+            << argument;
+    }
+    EXPECT_EQ(kovLiveValueTokens(), tokens);
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 }
 
@@ -375,7 +391,7 @@ TEST_F(ScriptingFunctions, FunctionListsNameTheLoadedFunctionsAndTheZorbsMethods
          R"([[#FileName:")" + *mmzZorbPath("Unmade") + R"(", #FunctionName:"new", #NumArgs:1]])"},
         {"GetFunctionList(11002, #Description)",
          R"([[#Description:"NewObject("Unmade")  -- create a new instance of Zorb Unmade"]])"},
-        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "109"},
+        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "1110"},
         {"String(GetFunctionList(11003)) ^ String(GetFunctionList(21000)) ^ String(GetFunctionList(-1))",
          "[][][]"},
     };

@@ -3,7 +3,6 @@
 
 #include "components/assets/sprite_calls.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "components/host/host_calls.h"
@@ -22,27 +21,6 @@ namespace {
 Point pointerInPresentation() {
     const Window window = screenWindow();
     return window ? screenPointToLogical(screenToClient(window, cursorPosition())) : Point{};
-}
-
-/// Whether the value holds the float, text or object of one of the others: a plug-in that answers with an
-/// argument itself, or puts one argument into the place of another, hands over what the program owns already.
-bool holdsPayloadOf(const KovValue& value, std::span<const KovValue> others) {
-    if (value.type == KOV_VALUE_VOID || value.type == KOV_VALUE_INTEGER || value.type == KOV_VALUE_SYMBOL)
-        return false;
-    return std::ranges::any_of(others, [&](const KovValue& other) {
-        return other.type == value.type && other.payload == value.payload;
-    });
-}
-
-/// Frees what the values hold, each payload once.
-void releaseEachOnce(std::span<KovValue> values) {
-    for (size_t at = values.size(); at > 0; --at) {
-        if (holdsPayloadOf(values[at - 1], values.first(at - 1))) {
-            values[at - 1] = {};
-        } else {
-            kovValueRelease(values[at - 1]);
-        }
-    }
 }
 
 }  // namespace
@@ -83,8 +61,8 @@ KovResult kovCallWithValues(std::span<const Value> args, Value& out, const KovMe
     const std::span<KovValue> arguments = std::span(given).subspan(1, converted);
     if (result == KOV_OK)
         result =
-            kovToValue(answer, out, holdsPayloadOf(answer, arguments) ? Ownership::Copy : Ownership::Take);
-    releaseEachOnce(arguments);
+            kovToValue(answer, out, kovHoldsPayloadOf(answer, arguments) ? Ownership::Copy : Ownership::Take);
+    kovReleaseEachOnce(arguments);
     if (result != KOV_OK) out = Value();
     return result;
 }

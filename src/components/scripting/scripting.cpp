@@ -122,8 +122,10 @@ KovResult callInstance(Value& out, KovScripting* instance, const ZorbMethod& met
     KovZorbCallInfo call{instance,     0, method.number, kovValueFromInt(0), int32_t(values.size()),
                          values.data()};
     const KovResult result = kovCallPlugin([&] { return instance->vtbl->Call(instance, &call); });
-    if (kovToValue(call.result, out, Ownership::Take) != KOV_OK) out = Value(0);
-    for (KovValue& value : values) kovValueRelease(value);
+    // A result that is one of the arguments itself is the program's own value: read, it goes with them.
+    const Ownership ownership = kovHoldsPayloadOf(call.result, values) ? Ownership::Copy : Ownership::Take;
+    if (kovToValue(call.result, out, ownership) != KOV_OK) out = Value(0);
+    kovReleaseEachOnce(values);
     return result;
 }
 

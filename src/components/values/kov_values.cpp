@@ -1,5 +1,6 @@
 #include "components/values/kov_values.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,6 +121,24 @@ void kovValueRelease(KovValue& value) {
     if (const MemHandle block = stringOf(value)) memFree(block);
     if (isComplex(value.type)) tokens.objects.erase(tokenOf(value));
     value = {};
+}
+
+bool kovHoldsPayloadOf(const KovValue& value, std::span<const KovValue> others) {
+    if (value.type == KOV_VALUE_VOID || value.type == KOV_VALUE_INTEGER || value.type == KOV_VALUE_SYMBOL)
+        return false;
+    return std::ranges::any_of(others, [&](const KovValue& other) {
+        return other.type == value.type && other.payload == value.payload;
+    });
+}
+
+void kovReleaseEachOnce(std::span<KovValue> values) {
+    for (size_t at = values.size(); at > 0; --at) {
+        if (kovHoldsPayloadOf(values[at - 1], values.first(at - 1))) {
+            values[at - 1] = {};
+        } else {
+            kovValueRelease(values[at - 1]);
+        }
+    }
 }
 
 KovResult kovValueDuplicate(KovValue& value) {

@@ -7,6 +7,7 @@
 #include <courseloom/plugin.h>
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "lang/values/value.h"
@@ -23,6 +24,11 @@ KovResult kovToValue(KovValue& value, Value& out, Ownership ownership = Ownershi
 
 /// Frees the payload; the value becomes void.
 void kovValueRelease(KovValue& value);
+/// Whether the value holds the float, text or object of one of the others: a plug-in that answers with an
+/// argument itself, or puts one argument into the place of another, hands over what the program owns already.
+bool kovHoldsPayloadOf(const KovValue& value, std::span<const KovValue> others);
+/// Frees what the values hold, each payload once; they all become void.
+void kovReleaseEachOnce(std::span<KovValue> values);
 /// Makes the value independent of the one it was copied from.
 KovResult kovValueDuplicate(KovValue& value);
 int32_t kovValueType(const KovValue& value);

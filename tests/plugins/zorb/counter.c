@@ -12,7 +12,7 @@ KOV_GUID(kCounterClass, 0x5C0DE005, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00
 KOV_GUID(kUnmadeClass, 0x5C0DE005, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
 
 /* The methods by their line in the table. */
-enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL, SIGNAL, LAST_REPLY };
+enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL, SIGNAL, LAST_REPLY, ECHO };
 
 static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "new object me, integer start\n"
@@ -24,7 +24,8 @@ static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "/secret me\n"
                                     "* Total integer first, * -- adds them all\n"
                                     "* Signal integer code -- sends done with the code and 8, and a reply\n"
-                                    "+ lastReply me -- the value of the last reply, 0 before one\n";
+                                    "+ lastReply me -- the value of the last reply, 0 before one\n"
+                                    "* Echo any value -- answers its argument itself\n";
 
 static const char kUnmadeTable[] = "zorb Unmade\nnew object me\n";
 
@@ -134,6 +135,9 @@ static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
             values->vtbl->ValueFromInt(values, (int32_t)signal(counter, values, &call->args[0]), &call->result);
         break;
     case LAST_REPLY: values->vtbl->ValueFromInt(values, counterState.replyValue, &call->result); break;
+    case ECHO: /* as a careless Zorb might: the host's value, not a duplicate of it */
+        if (call->count > 0) call->result = call->args[0];
+        break;
     default: break;
     }
     values->vtbl->Release(values);
