@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "components/tools/command_bank.h"
+#include "components/tools/plugin_menus.h"
 #include "core/error_text.h"
 #include "core/settings/settings.h"
 #include "core/time/timer_tasks.h"
@@ -939,6 +940,31 @@ TEST_F(ToolLink, ChoosingARunningToolsCommandAsksItToComeForward) {
     EXPECT_NE(waitForFile(printed).find("register 1\nforward 7\n"), std::string::npos) << readFile(printed);
     EXPECT_EQ(readFile(starts()), "started\n");
     EXPECT_TRUE(alerts.take().empty());
+}
+
+// Reading the Commands folder again numbers its commands anew, where a tool that runs was known by the number
+// of its command: choosing its entry started it again, and a new entry that took that number brought the
+// running tool forward in place of starting.
+TEST_F(ToolLink, ARunningToolIsKnownByItsProgramAfterTheCommandsAreNumberedAnew) {
+    const std::string printed = folder.hostPath("front.txt");
+    commandsFolderTool("b.exe",
+                       "exec " + linkClientLine() + printed + " register 7 serve 60000 unregister 7\n");
+    const int first = kCommandsMenuCommands.first;
+    cmdExecute(Command(first));
+    ASSERT_TRUE(test::waitUntil([&] {
+        waitMessage(5);
+        if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+        return toolWindowOfCommand(first).has_value();
+    }));
+
+    const std::string added = folder.hostPath("a.txt");
+    commandsFolderTool("a.exe", "echo a > " + added + "\n");
+    ASSERT_EQ(menuRebuildCommands(), 2);
+    cmdExecute(Command(first + 1));
+    cmdExecute(Command(first));
+    EXPECT_EQ(waitForFile(added), "a\n");
+    EXPECT_NE(waitForFile(printed).find("register 1\nforward 7\n"), std::string::npos) << readFile(printed);
+    EXPECT_EQ(readFile(starts()), "started\nstarted\n");
 }
 
 TEST_F(ToolLink, ASecondCopyServingAsACommandToolComesForwardWhenAsked) {

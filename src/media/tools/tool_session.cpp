@@ -1,10 +1,12 @@
 #include "media/tools/tool_session.h"
 
+#include <string>
 #include <vector>
 
 #include "media/host.h"
 #include "media/toolink/wizard_link.h"
 #include "media/tools/input_block.h"
+#include "media/tools/tool_launch.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "toolkit/dialog/calculation_windows.h"
@@ -16,14 +18,21 @@ namespace {
 constexpr int kWatchIntervalMs = 3000;
 constexpr uint32_t kBusyMask = uint32_t(EditorState::NoCourse) | uint32_t(EditorState::BlockingDialog);
 
+/// The command that started a tool, and the program that the command ran: reading the Commands folder again
+/// numbers its commands anew, and the tool is known by its program.
+struct ToolCommand {
+    int command = kNoCommand;
+    std::string program;
+};
+
 struct RegisteredTool {
     ToolWindow window;
-    int command = 0;
+    ToolCommand started;
 };
 
 struct {
     std::vector<RegisteredTool> tools;
-    std::optional<int> pendingCommand;
+    std::optional<ToolCommand> pendingCommand;
     std::optional<ToolWindow> sessionWindow;
     std::optional<ToolWindow> modalWindow;
     bool running = false;
@@ -111,7 +120,7 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
     }
     wizEndSilentAlert();
     if (!wizToolWindowExists(window) || toolIsCommandTool(window)) return 0;
-    session.tools.push_back({window, session.pendingCommand.value_or(0)});
+    session.tools.push_back({window, session.pendingCommand.value_or(ToolCommand())});
     session.pendingCommand.reset();
     session.sessionWindow = window;
     const uint32_t busy = toolBusyState();
@@ -170,7 +179,7 @@ void toolForgetWindow(ToolWindow window) {
 }
 
 void toolNoteLaunch(int command) {
-    session.pendingCommand = command;
+    session.pendingCommand = ToolCommand{command, toolProgramOf(command)};
     session.running = true;
 }
 
@@ -199,8 +208,10 @@ std::optional<ToolWindow> toolModalWindow() {
 std::optional<ToolWindow> toolWindowOfCommand(int command) {
     if (command == kNoCommand) return std::nullopt;
     pruneDeadWindows();
+    const std::string program = toolProgramOf(command);
     for (const RegisteredTool& tool : session.tools) {
-        if (tool.command == command) return tool.window;
+        if (program.empty() ? tool.started.command == command : tool.started.program == program)
+            return tool.window;
     }
     return std::nullopt;
 }
