@@ -61,6 +61,7 @@ public:
 
     /// Codes the frame that the record holds. `loop` marks the frame after the last.
     int32_t add(ImportMovieRecord& record, bool deltas, bool loop) {
+        if (header_.frames.size() == kMostFrameEntries) return kWrongFrame;
         std::swap(current_, previous_);
         if (const int32_t error = takeBits(record); error != IMPORTER_OK) return error;
         const bool newPalette = header_.frames.empty() || (record.flags & IMPORTER_FRAME_NEW_PALETTE) != 0;
@@ -287,7 +288,8 @@ int32_t fmovieImport(MovieFrameSource& source, const std::string& hostPath, File
     const size_t read = writer.header().frames.size();
     if (read == 0) return kWrongFrame;
     const bool flaggedAtClose = (record.flags & kRecordFlaggedAtClose) != 0;
-    const bool loop = (record.flags & IMPORTER_MOVIE_LOOP_FRAME) != 0 && read > 1;
+    // A movie of as many frames as its header can count goes round through its first frame instead.
+    const bool loop = (record.flags & IMPORTER_MOVIE_LOOP_FRAME) != 0 && read > 1 && read < kMostFrameEntries;
     if (loop) {
         record.flags = kRecordLoopFrame;
         if ((error = writer.addLoopFrame(record, (kept & IMPORTER_MOVIE_DELTAS) != 0)) != IMPORTER_OK)

@@ -58,6 +58,8 @@ inline constexpr int kFrameBits = 8;
 inline constexpr size_t kFramePaletteEntries = 256;
 inline constexpr size_t kFrameMovieHeaderChunk = 1;
 inline constexpr size_t kFrameMovieFirstDataChunk = 2;
+/// The header counts its frames, and so its palettes, in 16 bits.
+inline constexpr size_t kMostFrameEntries = UINT16_MAX;
 /// Larger frames are refused, whatever a file or an importer says.
 inline constexpr size_t kLargestFrameBytes = size_t(64) << 20;
 

@@ -252,6 +252,50 @@ TEST_F(FrameMovies, AFramesHeaderLeftAsALastCodingLeftItShowsEveryFrameAsItsEntr
     }
 }
 
+/// So many frames of one black pixel, as cheaply as they come.
+class CountedFrames : public MovieFrameSource {
+public:
+    explicit CountedFrames(int count) : count_(count) {}
+    bool open(ImportMovieRecord& record) override {
+        record.info = {.size = 40, .width = 1, .height = 1, .planes = 1, .bitsPerPixel = 8};
+        return true;
+    }
+    bool next(ImportMovieRecord& record) override {
+        if (delivered_ == count_) return false;
+        record.bits = pixel_.data();
+        record.bitsSize = uint32_t(pixel_.size());
+        ++delivered_;
+        return true;
+    }
+    void close(ImportMovieRecord& record) override { record.flags |= IMPORTER_MOVIE_LOOP_FRAME; }
+
+private:
+    int count_;
+    int delivered_ = 0;
+    Bytes pixel_ = Bytes(4, 0);
+};
+
+// The header counts its frames in 16 bits: a movie of that many has no loop frame, and a source that
+// delivers more is refused.
+TEST_F(FrameMovies, AMovieOfAsManyFramesAsTheHeaderCountsPlaysRoundWithoutALoopFrame) {
+    constexpr int kMost = int(kMostFrameEntries);
+    CountedFrames source(kMost);
+    FrameImport imported;
+    ASSERT_EQ(fmovieImport(source, {}, kCourseFile, {}, imported), IMPORTER_OK);
+    EXPECT_FALSE(imported.property.loopFrame);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->frameCount(), kMost);
+    EXPECT_TRUE(player->decode(0));
+    EXPECT_TRUE(player->decode(kMost - 1));
+    chunkListDeleteAll(imported.list);
+
+    const size_t before = rmRecordCount(kCourseFile);
+    CountedFrames more(kMost + 1);
+    EXPECT_EQ(fmovieImport(more, {}, kCourseFile, {}, imported), IMPORTER_WRONG_CONTENTS);
+    EXPECT_EQ(rmRecordCount(kCourseFile), before);
+}
+
 TEST_F(FrameMovies, FailedImportsLeaveNoRecordBehind) {
     const size_t before = rmRecordCount(kCourseFile);
     const struct {
