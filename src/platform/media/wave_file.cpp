@@ -7,8 +7,8 @@ namespace loom {
 namespace {
 
 constexpr size_t kPcmFormatSize = 16;
-/// More than any recording has, and more than a stored sound's header can count.
-constexpr uint16_t kMostChannels = 255;
+/// The most that the media library mixes; it falls over a sound of more, which no recording has.
+constexpr uint16_t kMostChannels = 63;
 constexpr uint32_t kMostSampleRate = 4'000'000;
 /// A sample of 64-bit floating point is the largest.
 constexpr uint16_t kMostBitsPerSample = 64;

@@ -98,6 +98,16 @@ TEST_F(SoundOutputTest, ASoundOfMoreChannelsThanArePlacedPlaysMixedEvenlyIntoSte
         EXPECT_NEAR(played[frame * 2], values[frame], kMixSlack) << frame;
         EXPECT_NEAR(played[frame * 2 + 1], values[frame], kMixSlack) << frame;
     }
+
+    // The most channels that a wave file may have are mixed as well.
+    constexpr uint16_t kMostChannels = 63;
+    mediaCaptureAudio(true);
+    SoundOutput most;
+    ASSERT_EQ(most.play(test::wavFile(kRate, kMostChannels, std::vector<int16_t>(kFrames * kMostChannels))),
+              Error::None);
+    playOut(most);
+    EXPECT_EQ(most.failure(), Error::None);
+    EXPECT_EQ(mediaCapturedAudio(), std::vector<int16_t>(kFrames * 2));
 }
 
 TEST_F(SoundOutputTest, RefusesWhatIsNoWaveFileItPlays) {

@@ -29,6 +29,9 @@ TEST(WaveFile, TellsDamageFromWhatIsNoWaveFile) {
     }
     EXPECT_EQ(waveFileRead(withDataSize(wave, 7)).error(), Error::BadData);
     EXPECT_EQ(waveFileRead(test::wavFile(8000, 300, {1})).error(), Error::BadData);
+    // More channels than the media library can mix are as good as none.
+    EXPECT_TRUE(waveFileRead(test::wavFile(8000, 63, std::vector<int16_t>(63))));
+    EXPECT_EQ(waveFileRead(test::wavFile(8000, 64, std::vector<int16_t>(64))).error(), Error::BadData);
 }
 
 }  // namespace
