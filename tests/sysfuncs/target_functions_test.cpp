@@ -261,6 +261,13 @@ TEST_F(TargetFunctions, LinkedMediaAreListed) {
     EXPECT_EQ(
         part("GetExternalMedia($All)", "[1][#MediaPath] ^ whole[1][#MediaFile] ^ \"|\" ^ whole[1][#Literal]"),
         "media/=\"media/\" ^ \"tune.wav\"|0");
+    // A double-byte character whose second byte is a backslash is part of the name, not a separator.
+    setDoubleByteMode(true);
+    const ScopeExit singleByte([] { setDoubleByteMode(false); });
+    ASSERT_EQ(exStoreExpression(icon("Tune"), PropertyTag::MediaFile, "\"media/\x95\x5C.wav\""), Error::None);
+    EXPECT_EQ(part("GetExternalMedia($All)", "[1][#MediaPath] ^ \"|\" ^ CharCount(whole[1][#MediaFile])"),
+              "media/|5");
+    setDoubleByteMode(false);
     check({{"String(GetExternalMedia(5)) ^ EvalStatus", "[]52"},
            {R"x(ImportMedia(5, "a.wav") ^ ImportMedia($Tune, "a.wav"))x", "522"}});
 }

@@ -1,6 +1,7 @@
 // The media files that icons link to.
 
 #include "components/media/media_link.h"
+#include "core/text/strings.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "lang/code/source_text.h"
 #include "lang/functions/binding.h"
@@ -18,11 +19,20 @@
 namespace loom {
 namespace {
 
+/// Where the file's name starts: after the last separator, counted by characters, since the second byte of
+/// a double-byte character can be a backslash.
+size_t nameStartOf(std::string_view path) {
+    const std::string_view separators = mediaLinkIsAddress(path) ? "/" : "/\\:";
+    size_t last = kNotFound;
+    for (size_t at = strPBrk(path, separators); at != kNotFound; at = strPBrk(path, separators, at + 1))
+        last = at;
+    return last == kNotFound ? 0 : last + 1;
+}
+
 Value describeLink(IconId icon, PropertyTag tag, const CompiledCode& code) {
     const IconId owner = libResolveIcon(icon);
     const std::string path = valueToText(exEvalIconExpr(owner, tag).value_or(Evaluation()).value);
-    const size_t separator = path.find_last_of(mediaLinkIsAddress(path) ? "/" : "/\\:");
-    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const size_t nameStart = nameStartOf(path);
     const bool literal = exprIsSingleString(code);
     return sfPropertyList(
         {{"IconID", Value(icon)},
