@@ -155,7 +155,8 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     if (const std::optional<XmoMovieInfo> info = movie->info()) {
         header.frameCount = info->frameCount;
         const std::optional<Size> size = xmoPictureSize(*info);
-        if (header.width == 0 && header.height == 0 && size) {
+        // A stored size without width or height, or turned over in a damaged course, is none.
+        if ((header.width <= 0 || header.height <= 0) && size) {
             header.width = int16_t(size->width);
             header.height = int16_t(size->height);
         }

@@ -121,6 +121,24 @@ TEST_F(MovieIcon, ADriverMoviePlaysInThePresentationWindowAndTheFlowWaitsForIt) 
     EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
 }
 
+// A size that a damaged course keeps turned over, or without width or height, gives way to the movie's own,
+// as no size at all does, so that the movie is seen where the author put it.
+TEST_F(MovieIcon, AStoredSizeThatIsEmptyGivesWayToTheMoviesOwn) {
+    const IconId movie = addMovie("m.webm");
+    for (const Size stored : {Size{-5, -7}, Size{-32768, 40}, Size{64, 0}}) {
+        SCOPED_TRACE(std::to_string(stored.width) + "x" + std::to_string(stored.height));
+        std::optional<DriverMovieHeader> header =
+            DriverMovieHeader::decode(iconPropView(movie, PropertyTag::ExternalMovie));
+        ASSERT_TRUE(header);
+        header->width = int16_t(stored.width);
+        header->height = int16_t(stored.height);
+        ASSERT_EQ(iconPropSet(movie, PropertyTag::ExternalMovie, header->encode()), Error::None);
+        play("restart\nwait 100");
+        ASSERT_TRUE(shownMovie(movie));
+        EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
+    }
+}
+
 // A linked icon plays its library icon's movie, and scripts read its length before it is shown.
 TEST_F(MovieIcon, ALinkedIconPlaysItsLibraryIconsDriverMovie) {
     const IconId stored = addMovie("m.webm", "Shared");
