@@ -967,6 +967,24 @@ TEST_F(ToolLink, ARunningToolIsKnownByItsProgramAfterTheCommandsAreNumberedAnew)
     EXPECT_EQ(readFile(starts()), "started\nstarted\n");
 }
 
+// Publish and Publish Settings run one program as two tools, so one that runs keeps the other from nothing.
+TEST_F(ToolLink, PublishStartsThoughPublishSettingsRunsItsProgram) {
+    const std::string program =
+        clientTool("qroll.exe", folder.hostPath("qroll.txt"), "register 7 serve 60000 unregister 7");
+    const auto registered = [&](Command command) {
+        return test::waitUntil([&] {
+            waitMessage(5);
+            if (std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+            return toolWindowOfCommand(raw(command)).has_value();
+        });
+    };
+    ASSERT_TRUE(toolRunProgram(raw(Command::PublishSettings), pathFromHost(program)));
+    ASSERT_TRUE(registered(Command::PublishSettings));
+    ASSERT_TRUE(toolRunProgram(raw(Command::Publish), pathFromHost(program)));
+    ASSERT_TRUE(registered(Command::Publish));
+    EXPECT_NE(toolWindowOfCommand(raw(Command::Publish)), toolWindowOfCommand(raw(Command::PublishSettings)));
+}
+
 TEST_F(ToolLink, ASecondCopyServingAsACommandToolComesForwardWhenAsked) {
     play("new\nbuild\nwait Hold key\n.\nsave " + folder.hostPath("tool.c6p") + "\nnew");
     // Started as the Commands menu starts a course, which in a test would start the test program.

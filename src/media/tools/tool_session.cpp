@@ -9,6 +9,7 @@
 #include "media/tools/tool_launch.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
+#include "toolkit/commands/command_ids.h"
 #include "toolkit/dialog/calculation_windows.h"
 #include "toolkit/windows/registry.h"
 
@@ -208,7 +209,9 @@ std::optional<ToolWindow> toolModalWindow() {
 std::optional<ToolWindow> toolWindowOfCommand(int command) {
     if (command == kNoCommand) return std::nullopt;
     pruneDeadWindows();
-    const std::string program = toolProgramOf(command);
+    // Only the Commands folder's numbers change; Publish and Publish Settings run one program as two tools.
+    const std::string program =
+        kCommandsMenuCommands.contains(Command(command)) ? toolProgramOf(command) : std::string();
     for (const RegisteredTool& tool : session.tools) {
         if (program.empty() ? tool.started.command == command : tool.started.program == program)
             return tool.window;

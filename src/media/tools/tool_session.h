@@ -44,8 +44,8 @@ void toolNoteLaunch(int command);
 /// A wizard starts: a command program that has not registered by now is taken for one that speaks no link,
 /// so that the wizard's registration is not taken for its.
 void toolForgetUnregisteredLaunch();
-/// The window of a running tool that the command started, if one is registered: one that ran the program
-/// that the command runs now, also when the Commands folder has been read again since.
+/// The window of a running tool that the command started, if one is registered. A command of the Commands
+/// menu is known by the program that it runs, also when the folder has been read again since.
 std::optional<ToolWindow> toolWindowOfCommand(int command);
 
 void toolSessionEnd();
