@@ -265,6 +265,37 @@ TEST_F(ScriptingFunctions, ObjectsComeBackWithTheirDataAndADamagedBlockEndsTheRe
         << alerts.lastText();
 }
 
+// An object that writes its data may make or free objects through the piece: the save holds the objects as
+// they were when it began, less those forgotten meanwhile, and reads back whole.
+TEST_F(ScriptingFunctions, ObjectsMadeOrFreedWhileObjectsAreSavedLeaveTheSaveWhole) {
+    struct Case {
+        std::string_view script;  // with %d for the id of the second object
+        size_t restored;
+        int32_t secondCount;
+    };
+    const Case cases[] = {{"NewObject(\"Counter\", 3)", 2, 2}, {"DeleteObject(%d)", 1, 0}};
+    for (const Case& c : cases) {
+        counter() = {};
+        AlertRecorder alerts;
+        const int32_t first = newCounter(41);
+        const int32_t second = newCounter(2);
+        std::string script(c.script);
+        if (const size_t at = script.find("%d"); at != std::string::npos)
+            script.replace(at, 2, std::to_string(second));
+        ASSERT_LT(script.size(), sizeof counter().writeScript);
+        std::ranges::copy(script, counter().writeScript);
+        const std::optional<Bytes> saved = mmzSaveObjects();
+        ASSERT_TRUE(saved) << c.script;
+        EXPECT_EQ(counter().writeScript[0], 0) << c.script;  // it ran
+        mmzForgetObjects(false);
+        ASSERT_TRUE(mmzRestoreObjects(*saved)) << c.script;
+        EXPECT_EQ(mmzLiveObjectCount(), c.restored) << c.script;
+        EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, "count"})), 41) << c.script;
+        EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {second, "count"})), c.secondCount) << c.script;
+        mmzForgetObjects(false);
+    }
+}
+
 // The data of the instance of class-level calls come back only to a Zorb that keeps none.
 TEST_F(ScriptingFunctions, AClassLevelInstanceThatIsKeptKeepsItsOwnData) {
     const auto total = [](int32_t number) {

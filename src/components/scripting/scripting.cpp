@@ -205,23 +205,34 @@ bool mmzSameName(std::string_view a, std::string_view b) { return folded(a) == f
 std::optional<Bytes> mmzSaveObjects() {
     ByteWriter out;
     for (const ScriptingZorb& zorb : state.zorbs) {
-        const bool anyMade =
-            std::ranges::any_of(zorb.objects, [](const LiveObject& object) { return bool(object.instance); });
-        if (!zorb.classInstance && !anyMade) continue;
+        // The objects are taken before any writes its data: one that writes may make or free objects
+        // through the piece. An id whose instance could never be made has nothing to keep.
+        std::vector<std::pair<int32_t, KovPtr<KovScripting>>> made;
+        for (const LiveObject& object : zorb.objects)
+            if (object.instance)
+                made.emplace_back(object.id, KovPtr<KovScripting>::share(object.instance.get()));
+        const KovPtr<KovScripting> classInstance = zorb.classInstance
+                                                       ? KovPtr<KovScripting>::share(zorb.classInstance.get())
+                                                       : KovPtr<KovScripting>();
+        if (!classInstance && made.empty()) continue;
         out.u16(kZorbRecordMarker)
             .bytes(ByteView(reinterpret_cast<const uint8_t*>(&zorb.classId), sizeof(KovGuid)));
         out.u16(uint16_t(zorb.table.name.size())).bytes(asBytes(zorb.table.name));
-        out.u16(zorb.classInstance ? 1 : 0);
-        if (zorb.classInstance && !writeObjectData(out, zorb.classInstance.get())) return std::nullopt;
-        // An id whose instance could never be made has nothing to keep.
-        const auto made =
-            std::ranges::count_if(zorb.objects, [](const LiveObject& o) { return bool(o.instance); });
-        out.i32(int32_t(made));
-        for (const LiveObject& object : zorb.objects) {
-            if (!object.instance) continue;
-            out.i32(object.id);
-            if (!writeObjectData(out, object.instance.get())) return std::nullopt;
+        out.u16(classInstance ? 1 : 0);
+        if (classInstance && !writeObjectData(out, classInstance.get())) return std::nullopt;
+        // Each object's data are written apart; those of an object forgotten meanwhile are left out.
+        std::vector<std::pair<int32_t, Bytes>> written;
+        for (const auto& [id, instance] : made) {
+            ByteWriter data;
+            if (!writeObjectData(data, instance.get())) return std::nullopt;
+            written.emplace_back(id, data.take());
         }
+        std::erase_if(written, [&](const auto& each) {
+            const LiveObject* live = findObject(each.first).second;
+            return !live || !live->instance;
+        });
+        out.i32(int32_t(written.size()));
+        for (const auto& [id, data] : written) out.i32(id).bytes(data);
     }
     out.u16(kEndMarker);
     if (!out.ok()) return std::nullopt;

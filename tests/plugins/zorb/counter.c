@@ -155,10 +155,22 @@ static KovResult persistSize(KovPersist* self, int32_t* size) {
     return KOV_OK;
 }
 
+/* Has the piece evaluate the script that the state holds, once. */
+static void evaluateOnce(KovCallback* callback, char* held) {
+    char script[sizeof counterState.writeScript];
+    void* object = 0;
+    if (!held[0] || callback->vtbl->QueryInterface(callback, &IID_KovValues, &object) != KOV_OK) return;
+    memcpy(script, held, sizeof script);
+    held[0] = 0;
+    evaluate(callback, (KovValues*)object, script);
+    ((KovValues*)object)->vtbl->Release((KovValues*)object);
+}
+
 static KovResult persistWrite(KovPersist* self, KovStream* stream) {
     Counter* counter = KIT_INSTANCE(Counter, persist, self);
     uint32_t done = 0;
     if (counterState.keepsNoData) return KOV_E_STREAM_IO;
+    evaluateOnce(counter->header.callback, counterState.writeScript);
     return stream->vtbl->Write(stream, &counter->count, sizeof counter->count, &done);
 }
 
