@@ -289,6 +289,25 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
     EXPECT_EQ(values->ValueToFloat(values.get(), &blockless, &real), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(std::pair(number, real), std::pair(0, 0.0));
 
+    // Nor is one whose block the host did not make, or has freed: it is neither read nor freed.
+    double notTheHosts = 4.5;
+    KovValue forged{KOV_VALUE_FLOAT, reinterpret_cast<intptr_t>(&notTheHosts)};
+    KovValue freed = *kovValueFromFloat(1.5);
+    const KovValue stale = freed;
+    values->ValueRelease(values.get(), &freed);
+    for (const KovValue& bad : {forged, stale}) {
+        real = 1;
+        EXPECT_EQ(values->ValueToFloat(values.get(), &bad, &real), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(real, 0.0);
+        Value taken(7);
+        KovValue given = bad;
+        EXPECT_EQ(kovToValue(given, taken, Ownership::Take), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(kovValueToText(bad).substr(0, 4), "<2, ");
+        given = bad;
+        values->ValueRelease(values.get(), &given);
+    }
+    EXPECT_EQ(notTheHosts, 4.5);
+
     value = {KOV_VALUE_INTEGER, 1};
     EXPECT_EQ(values->ValueFromString(values.get(), unreadable, &value), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(value.type, 0);

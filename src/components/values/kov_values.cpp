@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <unordered_set>
 
 #include "core/memory.h"
 #include "core/text/format.h"
@@ -17,6 +19,9 @@ using ObjectToken = Handle<struct KovObjectTag>;
 
 struct ValueTokens {
     HandleTable<ObjectToken, Value> objects;
+    /// The blocks of the floats that the host made and has not yet freed. A float's payload is an address
+    /// that a plug-in hands back, so one that is not among them is no float: it is neither read nor freed.
+    std::unordered_set<const double*> floats;
 } tokens;
 
 bool isComplex(int32_t type) { return type >= KOV_VALUE_POINT && type <= KOV_VALUE_PROP_LIST; }
@@ -28,7 +33,9 @@ Value* objectOf(const KovValue& value) {
 }
 
 double* floatOf(const KovValue& value) {
-    return value.type == KOV_VALUE_FLOAT ? reinterpret_cast<double*>(value.payload) : nullptr;
+    if (value.type != KOV_VALUE_FLOAT) return nullptr;
+    auto* block = reinterpret_cast<double*>(value.payload);
+    return tokens.floats.contains(block) ? block : nullptr;
 }
 
 MemHandle stringOf(const KovValue& value) {
@@ -39,6 +46,12 @@ intptr_t newFloatBlock(double real) {
     auto* block = static_cast<double*>(std::malloc(sizeof(double)));
     if (!block) return 0;
     *block = real;
+    try {
+        tokens.floats.insert(block);
+    } catch (const std::bad_alloc&) {
+        std::free(block);
+        return 0;
+    }
     return reinterpret_cast<intptr_t>(block);
 }
 
@@ -117,7 +130,10 @@ KovResult kovToValue(KovValue& value, Value& out, Ownership ownership) {
 }
 
 void kovValueRelease(KovValue& value) {
-    if (double* real = floatOf(value)) std::free(real);
+    if (double* real = floatOf(value)) {
+        tokens.floats.erase(real);
+        std::free(real);
+    }
     if (const MemHandle block = stringOf(value)) memFree(block);
     if (isComplex(value.type)) tokens.objects.erase(tokenOf(value));
     value = {};
