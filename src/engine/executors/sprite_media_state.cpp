@@ -26,6 +26,13 @@ class SpritesModule : public RuntimeModule {
 public:
     size_t descriptorSize() const override { return kDescriptorSize; }
 
+    /// The steps that sprites and plug-ins hear follow the new run's tempo, not the one the last run set.
+    Error initialise(bool) override {
+        saved = {};
+        exApplyGlobalTempo();
+        return Error::None;
+    }
+
     Error save(ByteWriter& descriptor) override {
         exSlotDelete(saved.table);
         exSlotDelete(saved.media);

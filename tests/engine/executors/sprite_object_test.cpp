@@ -131,6 +131,8 @@ TEST_F(SpriteObjects, ASpriteHearsThatItGoesWhenTheRunEnds) {
 
 TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
     ASSERT_TRUE(dot_);
+    // Only the step that the test takes is told.
+    play("eval GlobalTempo := 0");
     const IconId icon = addSprite("ProbeDot", {10, 10});
     exDisplayIcon(icon);
     DisplayObject* object = exFindObject(icon);

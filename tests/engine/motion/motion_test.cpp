@@ -137,6 +137,25 @@ TEST_F(Motion, PlugInsHearOfEachStepOfTheTempoWhileThePieceRuns) {
     EXPECT_EQ(probe.timerCalls, before);
 }
 
+// A new run steps at the initial tempo, whatever the run before it set.
+TEST_F(Motion, ARunStartsAtTheInitialTempo) {
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
+    ASSERT_TRUE(module);
+    ProbeState& probe = *static_cast<ProbeState*>(module->find("probeState"));
+    play("menu Zorbs/Probes/Probe Tool");
+    play("build\n wait Here click\n.\nrestart");
+    probe.timerCalls = 0;
+    play("wait 1000");
+    EXPECT_GE(probe.timerCalls, 14);
+    EXPECT_LE(probe.timerCalls, 16);
+
+    play("calc\nGlobalTempo := 40\n.\nrestart");
+    probe.timerCalls = 0;
+    play("wait 1000");
+    EXPECT_GE(probe.timerCalls, 14);
+    EXPECT_LE(probe.timerCalls, 16);
+}
+
 TEST_F(Motion, AResumedRunKeepsItsTempo) {
     const std::string path = folder.hostPath("tempo.c6p");
     play(
