@@ -15,9 +15,11 @@
 
 namespace loom {
 
-class FixturePluginTest : public ApplicationTest {
+/// Over a test that starts the whole program, such as one that looks at the presentation window.
+template <typename Base = ApplicationTest>
+class FixturePluginsOver : public Base {
 protected:
-    ~FixturePluginTest() override {
+    ~FixturePluginsOver() override {
         setModuleFolderForTesting(ModuleFolder::Plugins, {});
         (void)removePath(kovCacheFile());
     }
@@ -28,6 +30,7 @@ protected:
         const std::string fixtures =
             plugins.substr(0, findLastPathSeparator(plugins.substr(0, plugins.size() - 1)) + 1) +
             "fixtures\\";
+        TempFolder& folder = this->folder;
         folder.write("plugins/.keep");
         for (const std::string& file : files) {
             const Result<Bytes> bytes = readWholeFile(fixtures + file);
@@ -36,7 +39,7 @@ protected:
         }
         setModuleFolderForTesting(ModuleFolder::Plugins, folder.path("plugins/"));
         (void)removePath(kovCacheFile());
-        restartApplication();
+        this->restartApplication();
         for (const std::string& file : files) {
             Result<SharedLibrary> library = SharedLibrary::load(folder.path("plugins/" + file));
             ASSERT_TRUE(library) << file;
@@ -53,5 +56,7 @@ protected:
 private:
     std::map<std::string, SharedLibrary> libraries_;
 };
+
+using FixturePluginTest = FixturePluginsOver<>;
 
 }  // namespace loom

@@ -22,8 +22,10 @@
 namespace loom {
 namespace {
 
-/// A transition's name is kept in a field of 32 bytes.
+/// A transition's name is kept in a field of 32 bytes, and the name that the author sees in one of 64, as an
+/// icon stores it.
 constexpr size_t kNameField = 32;
+constexpr size_t kDisplayNameField = 64;
 
 struct PluginTransitions {
     std::vector<PluginTransition> entries;
@@ -75,7 +77,8 @@ void transPluginsStart() {
         if (!name || name->empty()) continue;
         const std::string file = reg.path.substr(reg.path.find_last_of("\\/") + 1);
         plugins.entries.push_back(
-            {strCopyN(*name, kNameField), kovRegText(reg.reg, regkey::kDisplayName).value_or(*name),
+            {strCopyN(*name, kNameField),
+             strCopyN(kovRegText(reg.reg, regkey::kDisplayName).value_or(*name), kDisplayNameField),
              kovRegText(reg.reg, regkey::kDisplayCategory).value_or(""), file, reg.reg});
         plugins.held.push_back(KovPtr<KovDictionary>::share(reg.reg));
     }

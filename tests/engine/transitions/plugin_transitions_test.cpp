@@ -213,5 +213,32 @@ TEST_F(TwinTransitions, OfTwoNamesThatDifferOnlyInCaseTheOneThatSortsFirstIsKept
     EXPECT_EQ(transPluginIndex("TWINWIPE"), 0u);
 }
 
+class HostileTransitions : public FixturePluginsOver<PresentationTest> {};
+
+TEST_F(HostileTransitions, OneThatDrawsOutsideAllItIsGivenLeavesTheWindowOnTheNewPicture) {
+    usePlugins({"stray-wipe.z32"});
+    play("menu Window/Presentation");
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    setTransition(icon, Transition::PlugIn);
+    (void)iconPropSetString(icon, transSlotTags(TransitionSlot::Main).registryName, "StrayWipe");
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    const auto& stray = exported<TransitionState>("stray-wipe.z32", "transitionState");
+    EXPECT_EQ(stray.steps, 1);
+    EXPECT_EQ(stray.ended, 1);
+    EXPECT_EQ(colorAt({100, 100}), kRed);
+    EXPECT_EQ(colorAt({20, 20}), kWhite);
+    EXPECT_EQ(colorAt({400, 300}), kWhite);
+}
+
+TEST_F(HostileTransitions, AnIconKeepsAsMuchOfAPluginsNameAsItsFieldHolds) {
+    usePlugins({"stray-wipe.z32"});
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    transStorePlugin(icon, TransitionSlot::Main, 0);
+    const std::string kept = iconPropGetString(icon, transSlotTags(TransitionSlot::Main).displayName);
+    EXPECT_EQ(kept, "Stray Wipe, which draws wherever it likes and has a name longer");
+    EXPECT_EQ(transIconTransitionName(icon), kept);
+}
+
 }  // namespace
 }  // namespace loom

@@ -13,6 +13,9 @@ KIT_EXPORT TransitionState transitionState;
 #define WIPE_NAME "Probe Wipe"
 #define WIPE_CLASS 0x01
 #endif
+#ifndef WIPE_DISPLAY_NAME
+#define WIPE_DISPLAY_NAME WIPE_NAME
+#endif
 
 KOV_GUID(kWipeClass, 0x5C0DE003, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, WIPE_CLASS);
 
@@ -35,7 +38,7 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
     registry->vtbl->AddRegistration(registry, classDict, &kWipeClass, &IID_KovAsset, &reg);
     kitSetInt(reg, "actorType", KOV_ACTOR_TYPE_TRANSITION);
     kitSetText(reg, "symbolString", WIPE_SYMBOL);
-    kitSetText(reg, "displayNameString", WIPE_NAME);
+    kitSetText(reg, "displayNameString", WIPE_DISPLAY_NAME);
     kitSetText(reg, "displayCategoryString", "wipe"); /* listed under the standard "Wipe" */
     kitSetInt(reg, "assetCaps", KOV_ASSET_CAP_HAS_EDITOR | KOV_ASSET_CAP_HAS_ABOUT);
     kitSetInt(reg, "transitionCaps", KOV_TRANSITION_CAP_DURATION);
@@ -248,14 +251,42 @@ static KovResult actorBegin(KovTransitionActor* self, KovGraphics* destination, 
     return KOV_OK;
 }
 
+#ifndef WIPE_STRAY
+#define STRAY_FINISHES 0
+#else
+#define STRAY_FINISHES 1
+/* The hostile copy draws far outside what it was given, turned over, and from outside its source, and
+ * overwrites the values that it was handed; it then says it has finished. */
+static void strayCopies(KovGraphics* destination, KovGraphics* source, const KovRect* rect,
+                        const KovTransitionParams* params) {
+    const KovRect huge = {-1000000000, -1000000000, 1000000000, 1000000000};
+    const KovRect turned = {rect->bottom, rect->right, rect->top, rect->left};
+    const KovRect beyond = {rect->top - 5000, rect->left - 5000, rect->bottom + 70000, rect->right + 90000};
+    const KovRect edge = {INT32_MIN, INT32_MIN, INT32_MIN + 10, INT32_MIN + 10};
+    destination->vtbl->CopyPixels(destination, &huge, source, rect, KOV_INK_COPY, 0, 0);
+    destination->vtbl->CopyPixels(destination, rect, source, &huge, KOV_INK_COPY, 0, 0);
+    destination->vtbl->CopyPixels(destination, &turned, source, &turned, KOV_INK_COPY, 0, 0);
+    destination->vtbl->CopyPixels(destination, rect, source, &beyond, KOV_INK_COPY, 0, 0);
+    destination->vtbl->CopyPixels(destination, &edge, source, &edge, KOV_INK_COPY, 0, 0);
+    destination->vtbl->CopyPixels(destination, &beyond, source, &edge, KOV_INK_COPY, 0, 0);
+    ((KovTransitionParams*)params)->chunk = -7;
+    ((KovTransitionParams*)params)->durationMs = INT32_MIN;
+}
+#endif
+
 static KovResult actorStep(KovTransitionActor* self, KovGraphics* destination, KovGraphics* source,
                            const KovRect* rect, const KovTransitionParams* params, int32_t* finished) {
     Wipe* wipe = KIT_INSTANCE(Wipe, actor, self);
     int32_t due = params->durationMs > 0 ? wipe->bands * params->elapsedMs / params->durationMs : wipe->bands;
     if (due > wipe->bands) due = wipe->bands;
     transitionState.steps++;
+#ifdef WIPE_STRAY
+    /* None of its own bands: what the window shows at the end is the host's doing. */
+    strayCopies(destination, source, rect, params);
+    due = 0;
+#endif
     copyBands(wipe, destination, source, rect, due);
-    *finished = wipe->drawn >= wipe->bands;
+    *finished = wipe->drawn >= wipe->bands || STRAY_FINISHES;
     return KOV_OK;
 }
 
