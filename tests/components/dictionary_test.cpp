@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <string>
 
 #include "components/registry/dictionary.h"
@@ -65,6 +69,24 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
         << "a dictionary within one that it holds";
 
     char text[4] = {};
+    // A plug-in's text is read no further than its size, nor past the memory that it lies in.
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    char* const edge = static_cast<char*>(pages) + page - 4;
+    std::memcpy(edge, "abcd", 4);
+    EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 4, "edge"), KOV_E_WRONG_SIZE) << "no NUL within its size";
+    EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 0, "edge"), KOV_E_BAD_ARGUMENT) << "no NUL before the end";
+    EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, reinterpret_cast<const char*>(16), 0, "edge"),
+              KOV_E_BAD_ARGUMENT);
+    std::memcpy(edge, "abc", 4);
+    EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 4, "edge"), KOV_OK);
+    munmap(pages, 2 * page);
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_TEXT, text, 4, "edge"), KOV_OK);
+    EXPECT_EQ(std::string(text), "abc");
+    EXPECT_EQ(slots.Remove(dict, "edge"), KOV_OK);
+
     EXPECT_EQ(slots.Get(dict, KOV_DICT_TEXT, text, 3, "text"), KOV_E_WRONG_SIZE) << "a buffer too small";
     EXPECT_EQ(slots.Get(dict, KOV_DICT_TEXT, text, 4, "text"), KOV_OK);
     EXPECT_EQ(std::string(text), "abc");

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "components/host/host_calls.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -59,9 +60,15 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, c
             return KOV_E_BAD_ARGUMENT;
         if (value.object) kovAddRef(value.object);
     } else if (type == KOV_DICT_TEXT) {
-        const size_t length = data ? std::strlen(static_cast<const char*>(data)) + 1 : 0;
-        if (!data || (size != 0 && size_t(size) < length) || length > kMaxValueBytes) return KOV_E_WRONG_SIZE;
-        value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+        // A plug-in's text is read without trusting its address, and its NUL must come within the size it
+        // gives, or within the most that a value holds.
+        if (!data) return KOV_E_WRONG_SIZE;
+        const size_t most = size > 0 ? std::min(size_t(size), kMaxValueBytes) : kMaxValueBytes;
+        const std::optional<std::string> text = readModuleText(static_cast<const char*>(data), most);
+        if (!text) return KOV_E_BAD_ARGUMENT;
+        if (text->size() >= most) return KOV_E_WRONG_SIZE;
+        value.bytes.assign(text->begin(), text->end());
+        value.bytes.push_back(0);
     } else if (type == KOV_DICT_BYTES) {
         if (!data || size < 1 || size_t(size) > kMaxValueBytes) return KOV_E_WRONG_SIZE;
         value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
