@@ -1,5 +1,7 @@
 // Serving the requests of tools: which sender may call what, and the reply.
 
+#include <set>
+
 #include "lang/functions/function_table.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/variables/system_variable_access.h"
@@ -19,6 +21,8 @@ constexpr uint32_t kFunctionMask = 0xFFFF;
 
 struct {
     LinkPeer requesting = LinkPeer::None;
+    /// The tools whose requests are being served, the replies included.
+    std::set<LinkPeer> inRequest;
 } serving;
 
 /// Who may ask now. A wizard is served only inside the modal wait that its launch began.
@@ -84,9 +88,18 @@ LinkStatus wizHandleRequest(ByteView request, ToolWindow sender) {
         return refused;
     const Result<const SysFuncEntry*, LinkStatus> function = callableFunction(code, *count);
     if (!function) return function.error();
+    // A tool waits for the result of its call, and can call again meanwhile only from inside what the
+    // program sends it, such as the reply. Served, a tool that keeps calling so would nest the program's
+    // calls without end; it waits for its first call to end.
+    if (serving.inRequest.contains(sender.peer)) return LinkStatus::Busy;
     const IconId context = toolLinkHooks().contextIcon();
     const Result<LinkBlock, LinkStatus> block = unpackLinkBlock(request, context);
     if (!block) return block.error();
+    struct Serving {
+        LinkPeer peer;
+        explicit Serving(LinkPeer peer) : peer(peer) { serving.inRequest.insert(peer); }
+        ~Serving() { serving.inRequest.erase(peer); }
+    } inRequest(sender.peer);
 
     const LinkPeer outer = std::exchange(serving.requesting, sender.peer);
     const LinkBlock answer = replyOf(**function, *block, context);

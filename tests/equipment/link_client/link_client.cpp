@@ -13,6 +13,8 @@
 //                                   makes happen meanwhile; a minute at the most
 //     serve MS                      answers what the program sends for that long, or until it asks the
 //                                   client to come forward (1231), which prints "forward W"
+//     nest W N FUNCTION VALUE...    calls as "call" does, and then, before answering each reply that comes
+//                                   (as no tool does), calls again, N times deep; prints "nested R" for each
 //     patient                       from now on a call or raw block answered busy (57) is sent again after a
 //                                   pause, as a tool does, for a minute at the most
 //     die                           ends at once, without unregistering
@@ -59,6 +61,12 @@ int channel = -1;
 FILE* out = stdout;
 bool quiet = false;
 bool patient = false;
+/// The call that "nest" makes again from inside the reply to the one before, and how many more times.
+struct {
+    uint32_t window = 0;
+    std::vector<uint8_t> block;
+    long left = 0;
+} nesting;
 /// The endpoint that the client serves as a target, which goes with it.
 const char* servedEndpoint = nullptr;
 
@@ -133,9 +141,15 @@ Incoming receive() {
     return incoming;
 }
 
+uint32_t send(uint32_t message, uint32_t w, uint32_t l, const Bytes& data);
+
 /// Answers a message of the program, printing a reply or a request to come forward.
 void answer(const Incoming& incoming) {
     if (incoming.message == kReply && !quiet) std::fprintf(out, "%s\n", describe(incoming.body).c_str());
+    if (incoming.message == kReply && nesting.left > 0) {
+        --nesting.left;
+        std::fprintf(out, "nested %u\n", send(kCall, nesting.window, 0, nesting.block));
+    }
     if (incoming.message == kForward) std::fprintf(out, "forward %u\n", incoming.w);
     writeFrame(kAnswer, 0, incoming.message == kForward ? 1 : 0, 0, {});
 }
@@ -311,6 +325,16 @@ int main(int argc, char** argv) {
             quiet = false;
             std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
             std::fprintf(out, "median %.1f\n", times.empty() ? 0.0 : times[times.size() / 2]);
+        } else if (step == "nest") {
+            nesting.left = std::stol(word());
+            const uint32_t function = uint32_t(std::stoul(word()));
+            std::vector<std::string> values;
+            while (i + 1 < argc && argv[i + 1][0] != '\0' && argv[i + 1][1] == ':')
+                values.push_back(argv[++i]);
+            nesting.window = window;
+            nesting.block = request(function, values);
+            result = call(window, nesting.block);
+            nesting.left = 0;
         } else if (step == "call") {
             const uint32_t function = uint32_t(std::stoul(word()));
             std::vector<std::string> values;
