@@ -28,7 +28,9 @@ KOV_GUID(IID_KovStreamReadAhead, 0x787AFE90, 0x398A, 0x11D1, 0x87, 0xBB, 0x00, 0
 
 KOV_INTERFACE(KovStream);
 
-/* The slots that every stream offers, after those of the unknown, in this order. */
+/* The slots that every stream offers, after those of the unknown, in this order. The host's streams answer
+ * KOV_E_BAD_ARGUMENT, and move on by nothing, when a read's or a peek's buffer cannot take the bytes that
+ * are read into it, or a write's bytes cannot be read as far as its count. */
 #define KOV_STREAM_SLOTS(Self) \
     KovResult (*Open)(Self* self, int32_t mode, int32_t seekMode); \
     KovResult (*Close)(Self* self); \

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 
@@ -1456,6 +1458,103 @@ TEST_F(HostObjects, AStreamWhoseBlockWasFreedUnderItReadsAndWritesNothing) {
     void* data = this;
     EXPECT_EQ(setup->Lock(setup.get(), &data), KOV_OK);
     EXPECT_FALSE(data);
+}
+
+/// A page that may only be read, then one that may not be touched at all, as a plug-in's damaged addresses
+/// can lead to.
+struct GuardedPages {
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    char* start = static_cast<char*>(
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    char* readOnly() const { return start; }
+    char* none() const { return start + page; }
+    GuardedPages() {
+        std::memset(start, 'r', page);
+        mprotect(start, page, PROT_READ);
+        mprotect(start + page, page, PROT_NONE);
+    }
+    ~GuardedPages() { munmap(start, 2 * page); }
+};
+
+// The host writes into a plug-in's buffer and reads a plug-in's bytes as far as the plug-in's own size says;
+// a buffer that cannot take them, or bytes that cannot be read, are refused as a bad argument with nothing
+// moved on, where the program fell.
+TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
+    const GuardedPages pages;
+    ASSERT_NE(pages.start, MAP_FAILED);
+    KovPtr<KovValues> values = kovMake<KovValues>(CLSID_KovHostServices, IID_KovValues);
+    KovPtr<KovAppInfo> info = kovMake<KovAppInfo>(CLSID_KovHostServices, IID_KovAppInfo);
+    ASSERT_TRUE(values && info);
+    symdictStartup();
+    KovSymbol symbol = 0;
+    ASSERT_EQ(values->SymbolFromName(values.get(), "Probe", &symbol), KOV_OK);
+    KovValue text{};
+    ASSERT_EQ(values->ValueFromString(values.get(), "abc", &text), KOV_OK);
+    for (char* buffer : {pages.readOnly(), pages.none(), pages.readOnly() + pages.page - 2}) {
+        EXPECT_EQ(values->SymbolName(values.get(), symbol, buffer, 16), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(values->StringCopy(values.get(), &text, buffer, 16), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(info->GetInfo(info.get(), KOV_APP_KIND, buffer, 16), KOV_E_BAD_ARGUMENT);
+    }
+    values->ValueRelease(values.get(), &text);
+
+    // A memory stream reads into no such buffer, and writes nothing from bytes that cannot be read.
+    KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
+    KovPtr<KovMemoryStreamSetup> setup = stream.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
+    ASSERT_TRUE(stream && setup);
+    const MemHandle block = memAlloc(10);
+    std::memcpy(memData(block).data(), "0123456789", 10);
+    ASSERT_EQ(setup->SetBlock(setup.get(), 0, KOV_STREAM_READ_WRITE, block.bits(), 10, 16), KOV_OK);
+    ASSERT_EQ(stream->Open(stream.get(), KOV_STREAM_READ_WRITE, KOV_SEEK_RANDOM), KOV_OK);
+    uint32_t done = 9, at = 9, length = 0;
+    EXPECT_EQ(stream->Read(stream.get(), pages.readOnly(), 4, &done), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(stream->Peek(stream.get(), pages.none(), 4, &done), KOV_E_BAD_ARGUMENT);
+    ASSERT_EQ(stream->Seek(stream.get(), 8), KOV_OK);
+    EXPECT_EQ(stream->Write(stream.get(), pages.none(), 4, &done), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(stream->Write(stream.get(), pages.none() - 2, 4, &done), KOV_E_BAD_ARGUMENT);
+    stream->Tell(stream.get(), &at);
+    stream->Length(stream.get(), &length);
+    EXPECT_EQ(std::pair(at, length), std::pair(8u, 10u));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memData(block).data()), 10), "0123456789");
+    stream.reset();
+    setup.reset();
+
+    // A DIB whose bits or header run into memory that cannot be read makes no mask and draws nothing.
+    KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
+    const KovBitmapInfo header = colorHeader(2, 2);
+    const char* shortBits = pages.none() - 8;  // one row of the two
+    KovPtr<KovGraphics> mask;
+    EXPECT_EQ(convert->PlainMaskOfDib(convert.get(), &header, shortBits,
+                                      reinterpret_cast<KovGraphics**>(mask.out()), 0),
+              KOV_E_OUT_OF_MEMORY);
+    EXPECT_FALSE(mask);
+    const KovGraphicsSurface bits{KOV_SURFACE_DIB, 0, intptr_t(&header), intptr_t(shortBits), 0};
+    const KovGraphicsSurface headless{KOV_SURFACE_DIB, 0, intptr_t(pages.none()), intptr_t(shortBits), 0};
+    Dc dc;
+    KovPtr<KovGraphics> destination = bitmapContext({2, 2}, dc);
+    ASSERT_TRUE(destination);
+    const KovRect rect{0, 0, 2, 2};
+    for (const KovGraphicsSurface& surface : {bits, headless}) {
+        KovPtr<KovGraphics> source;
+        ASSERT_EQ(kovNewSurfaceContext(&surface, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+        EXPECT_NE(
+            destination->CopyPixels(destination.get(), &rect, source.get(), &rect, KOV_INK_COPY, nullptr, 0),
+            KOV_OK);
+    }
+    KovPtr<KovGraphics> source;
+    ASSERT_EQ(kovNewSurfaceContext(&headless, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    int32_t depth = 9;
+    EXPECT_EQ(source->Depth(source.get(), &depth), KOV_E_BAD_ARGUMENT);
+    KovRect bounds{1, 1, 1, 1};
+    EXPECT_NE(source->Bounds(source.get(), &bounds), KOV_OK);
+
+    // An event's arguments are read as far as their count says, and no further than an event holds.
+    KovPtr<KovSpriteEvents> events = kovMake<KovSpriteEvents>(CLSID_KovSpriteCallback, IID_KovSpriteEvents);
+    ASSERT_TRUE(events);
+    const auto* lastValue = reinterpret_cast<const KovValue*>(pages.none() - sizeof(KovValue));
+    EXPECT_EQ(events->PostEvent(events.get(), symbol, 2, lastValue), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(events->PostEvent(events.get(), symbol, kMaxListCount + 1, lastValue), KOV_E_BAD_ARGUMENT);
 }
 
 }  // namespace

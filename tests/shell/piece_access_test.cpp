@@ -79,6 +79,34 @@ TEST_F(PieceAccess, EvaluatesCodeAndReadsAndSetsVariables) {
     EXPECT_EQ(icon, 0);
 }
 
+// A plug-in's code, title, variable name or file name that leads nowhere readable is refused as a bad
+// argument, as its other texts are, and a path is written only into a buffer that can take it; the program
+// read and wrote them as given and fell.
+TEST_F(PieceAccess, TextsThatCannotBeReadAndBuffersThatCannotBeWrittenAreRefused) {
+    play("var total\ninsert display Scores");
+    KovPtr<KovPieceAccess> piece = open();
+    ASSERT_TRUE(piece);
+    // The first page of memory is never mapped; the program's own code may only be read.
+    const auto* unreadable = reinterpret_cast<const char*>(16);
+    auto* readOnly = reinterpret_cast<char*>(programModule());
+    KovValue value{KOV_VALUE_INTEGER, 1};
+    int32_t icon = 5, start = -1, end = -1;
+    EXPECT_EQ(piece->Evaluate(piece.get(), unreadable, &value, 0, &start, &end), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(std::pair(start, end), std::pair(-1, -1));
+    EXPECT_EQ(piece->IconByTitle(piece.get(), unreadable, &icon), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(icon, 0);
+    EXPECT_EQ(piece->GetVariable(piece.get(), unreadable, 0, &value), KOV_E_BAD_ARGUMENT);
+    const KovValue given = kovValueFromInt(7);
+    EXPECT_EQ(piece->SetVariable(piece.get(), unreadable, 0, 1, &given), KOV_E_BAD_ARGUMENT);
+    TempFolder folder;
+    folder.write("found.txt");
+    char path[300];
+    EXPECT_EQ(piece->LocateFile(piece.get(), unreadable, path, sizeof path), KOV_E_BAD_ARGUMENT);
+    const std::string name = folder.path("found.txt");
+    EXPECT_EQ(piece->LocateFile(piece.get(), name.c_str(), readOnly, 300), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->GetVariable(piece.get(), "total", 0, &value), KOV_OK) << "the piece goes on";
+}
+
 TEST_F(PieceAccess, LocatesFilesAndDrawsOnThePresentationWindow) {
     TempFolder folder;
     folder.write("found.txt");

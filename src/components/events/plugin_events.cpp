@@ -16,6 +16,7 @@
 #include "core/symbols.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
+#include "platform/system/shared_library.h"
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
@@ -122,6 +123,13 @@ bool isSuspendingEventResponse(IconId response) {
 }
 
 }  // namespace
+
+std::optional<std::vector<KovValue>> zevReadArguments(const KovValue* arguments, int32_t count) {
+    if (count < 0 || count > kMaxListCount || (count > 0 && !arguments)) return std::nullopt;
+    std::vector<KovValue> read(static_cast<size_t>(count));
+    if (!readModuleBytes(arguments, read.data(), read.size() * sizeof(KovValue))) return std::nullopt;
+    return read;
+}
 
 KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovValue> arguments,
                        std::optional<int32_t> reply, IconId icon) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/ids.h"
 #include "lang/values/value.h"
@@ -18,6 +19,11 @@
 namespace loom {
 
 inline constexpr size_t kMaxQueuedEvents = 100;
+
+/// The arguments that a plug-in hands over with an event, read without trusting their address or their
+/// count: none when any of them lies in memory that cannot be read, or when there are more than an event
+/// holds.
+std::optional<std::vector<KovValue>> zevReadArguments(const KovValue* arguments, int32_t count);
 
 /// Queues an event; `KOV_E_OUT_OF_MEMORY` when the queue is full. `icon` is the sending Sprite icon, none
 /// for a Zorb; its sender's table is then the one of its sprites.

@@ -34,10 +34,9 @@ KovResult appInfoGet(KovAppInfo*, int32_t selector, char* buffer, int32_t size) 
         // A name or a version cut short still reads; a path cut short names another file.
         const size_t room = size_t(size) - 1;
         if (selector == KOV_APP_PROGRAM_PATH && text->size() > room) return KOV_E_WRONG_STATE;
-        const size_t copied = strFitBytes(*text, room);
-        std::memcpy(buffer, text->data(), copied);
-        buffer[copied] = 0;
-        return KOV_OK;
+        return kovCopyTextOut(std::string_view(*text).substr(0, strFitBytes(*text, room)), buffer)
+                   ? KOV_OK
+                   : KOV_E_BAD_ARGUMENT;
     });
 }
 

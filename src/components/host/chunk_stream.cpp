@@ -9,6 +9,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -89,9 +90,11 @@ KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
         uint32_t taken = 0;
         while (taken < count) {
             const uint32_t here = std::min(count - taken, stream.size - std::min(stream.offset, stream.size));
-            if (here && buffer)
-                std::memcpy(static_cast<uint8_t*>(buffer) + taken, stream.data.bytes().data() + stream.offset,
-                            here);
+            // A buffer that cannot take the bytes reads no further.
+            if (here && buffer &&
+                !writeModuleBytes(static_cast<uint8_t*>(buffer) + taken,
+                                  stream.data.bytes().data() + stream.offset, here))
+                return KOV_E_BAD_ARGUMENT;
             taken += here;
             stream.offset += here;
             stream.position += here;

@@ -15,6 +15,7 @@
 #include "platform/drawing/dc.h"
 #include "platform/drawing/dib_pixels.h"
 #include "platform/drawing/image_library.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -63,8 +64,14 @@ KovResult setSurface(DrawContextFields& fields, const KovGraphicsSurface* surfac
     return KOV_OK;
 }
 
-const KovBitmapInfo* dibOf(const KovGraphicsSurface& surface) {
-    return surface.kind == KOV_SURFACE_DIB ? reinterpret_cast<const KovBitmapInfo*>(surface.object) : nullptr;
+/// The header of a DIB that a plug-in keeps in its own memory, read without trusting its address; none for
+/// another kind of surface or a header that cannot be read.
+std::optional<KovBitmapInfo> dibOf(const KovGraphicsSurface& surface) {
+    KovBitmapInfo header{};
+    if (surface.kind != KOV_SURFACE_DIB ||
+        !readModuleBytes(reinterpret_cast<const void*>(surface.object), &header, kDibHeaderSize))
+        return std::nullopt;
+    return header;
 }
 
 // The pixels of a DIB that a plug-in keeps in its own memory.
@@ -83,7 +90,7 @@ KovResult bounds(KovGraphics* self, KovRect* out) {
     *out = {};
     const KovGraphicsSurface& surface = fieldsOf(self).surface;
     if (surface.kind == KOV_SURFACE_IMAGE) return imlImageSize(ImlGc(uint32_t(surface.context)), out);
-    if (const KovBitmapInfo* header = dibOf(surface)) {
+    if (const std::optional<KovBitmapInfo> header = dibOf(surface)) {
         *out = {0, 0, header->height < 0 ? -header->height : header->height, header->width};
         return KOV_OK;
     }
@@ -99,7 +106,7 @@ KovResult depth(KovGraphics* self, int32_t* bits) {
     *bits = 0;
     const KovGraphicsSurface& surface = fieldsOf(self).surface;
     if (surface.kind == KOV_SURFACE_DIB) {
-        const auto* header = reinterpret_cast<const KovBitmapInfo*>(surface.object);
+        const std::optional<KovBitmapInfo> header = dibOf(surface);
         if (!header) return KOV_E_BAD_ARGUMENT;
         *bits = header->bitCount * header->planes;
         return KOV_OK;
@@ -232,7 +239,7 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
             setStretchMode(target, StretchMode::KeepBlack);
             stretchBlit(target, kovRectToRect(*to), mask, kovRectToRect(*from), RasterOp::MergePaint);
         }
-        const KovBitmapInfo* header = dibOf(read);
+        const std::optional<KovBitmapInfo> header = dibOf(read);
         const bool mono = header ? header->bitCount == 1 : pixels.isMono();
         setStretchMode(target, mono ? StretchMode::KeepBlack : StretchMode::Sample);
         stretchBlit(target, kovRectToRect(*to), pixels, kovRectToRect(*from), *op);

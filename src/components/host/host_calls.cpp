@@ -1,7 +1,10 @@
 #include "components/host/host_calls.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -19,6 +22,15 @@ void kovHoldException(std::exception_ptr error) noexcept {
 
 void kovRaiseHeld() {
     if (std::exception_ptr error = std::exchange(held, nullptr)) std::rethrow_exception(error);
+}
+
+bool kovCopyTextOut(std::string_view text, char* buffer) noexcept {
+    try {
+        const std::string terminated(text);
+        return writeModuleBytes(buffer, terminated.c_str(), terminated.size() + 1);
+    } catch (...) {
+        return false;
+    }
 }
 
 KovHostLoan::KovHostLoan(const void* object) : object_(object) { lent.push_back(object); }

@@ -4,6 +4,7 @@
 // has returned, and the host raises it again there.
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 namespace loom {
@@ -35,6 +36,10 @@ decltype(auto) kovCallPlugin(Call&& call) {
     } raiseAfter;
     return std::forward<Call>(call)();
 }
+
+/// Writes a text and its terminator into a buffer that a plug-in gave, without trusting the address; false
+/// when the buffer leads nowhere writable.
+bool kovCopyTextOut(std::string_view text, char* buffer) noexcept;
 
 /// Some methods of the host's objects take the host's own objects, and only the host is to call them; but
 /// every plug-in that holds the object can reach them. While a loan stands, the host is handing that object

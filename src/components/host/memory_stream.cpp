@@ -2,11 +2,13 @@
 // of a record, read only.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "components/core/kov_core.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "platform/system/shared_library.h"
 #include "storage/records/records.h"
 
 namespace loom {
@@ -100,7 +102,9 @@ KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
     const uint32_t held = uint32_t(std::min<size_t>(stream.length, data.size()));
     const uint32_t available = stream.position < held ? held - stream.position : 0;
     const uint32_t taken = std::min(count, available);
-    if (taken && buffer) std::memcpy(buffer, data.data() + stream.position, taken);
+    // A buffer that cannot take the bytes reads none.
+    if (taken && buffer && !writeModuleBytes(buffer, data.data() + stream.position, taken))
+        return KOV_E_BAD_ARGUMENT;
     if (done) *done = taken;
     return taken < count ? KOV_E_STREAM_END : KOV_OK;
 }
@@ -136,7 +140,20 @@ KovResult write(KovStream* self, const void* buffer, uint32_t count, uint32_t* d
         if (result == KOV_OK) result = KOV_E_STREAM_NO_ROOM;
     }
     const uint32_t written = end > stream.position ? uint32_t(end - stream.position) : 0;
-    if (written && buffer) std::memcpy(data.data() + stream.position, buffer, written);
+    // Bytes that cannot be read are not written, and the stream stays as it was: over the data it holds they
+    // are read aside first, so that a buffer that cannot be read as far as its count changes none of them.
+    if (written && buffer) {
+        uint8_t* at = data.data() + stream.position;
+        const bool overData = stream.position < stream.length;
+        const bool copied = kovShield(false, [&] {
+            if (!overData) return readModuleBytes(buffer, at, written);
+            std::vector<uint8_t> aside(written);
+            if (!readModuleBytes(buffer, aside.data(), written)) return false;
+            std::memcpy(at, aside.data(), written);
+            return true;
+        });
+        if (!copied) return KOV_E_BAD_ARGUMENT;
+    }
     stream.position += written;
     stream.length = std::max(stream.length, uint32_t(end));
     if (done) *done = written;

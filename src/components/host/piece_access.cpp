@@ -23,6 +23,7 @@
 #include "lang/interpreter/interpreter.h"
 #include "lang/variables/user_variables.h"
 #include "platform/system/paths.h"
+#include "platform/system/shared_library.h"
 #include "storage/document/course.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_tree.h"
@@ -36,6 +37,11 @@ namespace {
 constexpr int kIndexedDepth = 8;
 
 KovResult calcResult(ExprError error) { return kovCalcErrorToResult(int(raw(error))); }
+
+/// A plug-in's text, read without trusting its address: none when it is null or leads nowhere readable.
+std::optional<std::string> pluginText(const char* text, size_t most = SIZE_MAX) {
+    return text ? readModuleText(text, most) : std::nullopt;
+}
 
 /// The icon whose code runs now, else the top of the course.
 IconId contextIcon(int32_t icon) {
@@ -106,10 +112,12 @@ KovResult evaluate(KovPieceAccess*, const char* text, KovValue* out, int32_t, in
     if (!text) return KOV_E_BAD_ARGUMENT;
     if (!isCourseOpen()) return KOV_E_NOT_FOUND;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::string> source = pluginText(text);
+        if (!source) return KOV_E_BAD_ARGUMENT;
         const IconId icon = contextIcon(0);
         const CalculationContext calculation;
         const Result<CompiledCode, CompileError> code =
-            exprCompile(icon, text, {CompileMode::Statements, {}});
+            exprCompile(icon, *source, {CompileMode::Statements, {}});
         if (!code) {
             if (errorStart) *errorStart = int32_t(code.error().range.position);
             if (errorEnd) *errorEnd = int32_t(code.error().range.position + code.error().range.length);
@@ -125,8 +133,10 @@ KovResult iconByTitle(KovPieceAccess*, const char* title, int32_t* icon) {
     if (!title || !icon) return KOV_E_BAD_ARGUMENT;
     *icon = 0;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::string> read = pluginText(title);
+        if (!read) return KOV_E_BAD_ARGUMENT;
         // As a script's reference: an empty or reserved title, none, or more than one is an error.
-        const Result<IconId, ExprError> found = exprResolveIconTitle(kCourseFile, title);
+        const Result<IconId, ExprError> found = exprResolveIconTitle(kCourseFile, *read);
         if (!found) return calcResult(found.error());
         *icon = int32_t(found->bits());
         return KOV_OK;
@@ -150,9 +160,11 @@ KovResult getVariable(KovPieceAccess*, const char* name, int32_t icon, KovValue*
     if (!name || !out) return KOV_E_BAD_ARGUMENT;
     *out = {};
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::string> read = pluginText(name);
+        if (!read) return KOV_E_BAD_ARGUMENT;
         if (isUnknownIcon(icon)) return calcResult(ExprError::NoSuchIcon);
         const IconId context = contextIcon(icon);
-        const Result<VariableId, ExprError> id = resolveVariable(context, name);
+        const Result<VariableId, ExprError> id = resolveVariable(context, *read);
         if (!id) return calcResult(id.error());
         Value value = variableStore().exVarGet(context, *id, {});
         return valueToKov(value, *out, Ownership::Take);
@@ -163,16 +175,18 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
                       const KovValue* value) {
     if (!name || !value) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::string> read = pluginText(name);
+        if (!read) return KOV_E_BAD_ARGUMENT;
         if (isUnknownIcon(icon)) return calcResult(ExprError::NoSuchIcon);
         // A value that cannot be taken leaves no variable behind.
         KovValue copy = *value;
         Value script;
         if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
         const IconId context = contextIcon(icon);
-        Result<VariableId, ExprError> id = resolveVariable(context, name);
+        Result<VariableId, ExprError> id = resolveVariable(context, *read);
         // What is made lives as long as the run, and the piece keeps no new variable.
         if (!id && id.error() == ExprError::UndefinedVariable && create) {
-            const VariableId made = variableStore().exVarDefineRuntime(name);
+            const VariableId made = variableStore().exVarDefineRuntime(*read);
             if (made != VariableId::None) id = made;
         }
         if (!id) return calcResult(id.error());
@@ -209,18 +223,19 @@ KovResult filePalette(KovPieceAccess*) {
 }
 
 KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t size) {
-    if (!name || !buffer || size < 1 || std::strlen(name) > kMaxPathLength) return KOV_E_BAD_ARGUMENT;
-    buffer[0] = 0;
+    const std::optional<std::string> read = pluginText(name, kMaxPathLength + 1);
+    if (!read || !buffer || size < 1 || read->size() > kMaxPathLength) return KOV_E_BAD_ARGUMENT;
+    constexpr char kNoPath = 0;
+    if (!writeModuleBytes(buffer, &kNoPath, 1)) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        const std::optional<FileRef> found = fileLocate(fileRefFromPath(mlinkNormalizePath(name)));
+        const std::optional<FileRef> found = fileLocate(fileRefFromPath(mlinkNormalizePath(*read)));
         if (!found) return KOV_E_NOT_FOUND;
         // In the host's form, which the plug-in can open; an address stays as it is.
         const std::string absolute = fileRefAbsolute(*found).path;
         const std::string path = fileRefIsUrl(*found) ? absolute : pathToHost(absolute).value_or(absolute);
         // A path cut short would name another file, or none.
         if (path.size() >= size_t(size)) return KOV_E_WRONG_SIZE;
-        std::memcpy(buffer, path.c_str(), path.size() + 1);
-        return KOV_OK;
+        return writeModuleBytes(buffer, path.c_str(), path.size() + 1) ? KOV_OK : KOV_E_BAD_ARGUMENT;
     });
 }
 
@@ -236,17 +251,18 @@ KovResult presentationContext(KovPieceAccess*, KovGraphics** out) {
 
 KovResult postEvent(KovPieceAccess*, KovSymbol event, KovUnknown* sender, int32_t count,
                     const KovValue* args) {
-    if (count < 0 || (count > 0 && !args)) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        return zevPostEvent(event, sender, std::span(args, size_t(count)), std::nullopt);
+        const std::optional<std::vector<KovValue>> arguments = zevReadArguments(args, count);
+        return arguments ? zevPostEvent(event, sender, *arguments, std::nullopt) : KOV_E_BAD_ARGUMENT;
     });
 }
 
 KovResult postEventWithReply(KovPieceAccess*, KovSymbol event, KovUnknown* sender, int32_t count,
                              const KovValue* args, int32_t reply) {
-    if (count < 0 || (count > 0 && !args)) return KOV_E_BAD_ARGUMENT;
-    return kovShield(KOV_E_OUT_OF_MEMORY,
-                     [&] { return zevPostEvent(event, sender, std::span(args, size_t(count)), reply); });
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::vector<KovValue>> arguments = zevReadArguments(args, count);
+        return arguments ? zevPostEvent(event, sender, *arguments, reply) : KOV_E_BAD_ARGUMENT;
+    });
 }
 
 constexpr KovPieceAccessVtbl kPieceAccessMethods = {

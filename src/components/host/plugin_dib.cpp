@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "components/host/draw_surfaces.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -11,8 +12,12 @@ constexpr uint32_t kLongestHeader = 124;
 
 }  // namespace
 
-std::optional<Dib> kovDibOf(const KovBitmapInfo* header, const void* bits) {
-    if (!header || !bits || header->size < kDibHeaderSize || header->size > kLongestHeader ||
+std::optional<Dib> kovDibOf(const KovBitmapInfo* given, const void* bits) {
+    // The header, its colours and the bits are read without trusting the plug-in's addresses.
+    KovBitmapInfo read{};
+    if (!given || !readModuleBytes(given, &read, kDibHeaderSize)) return std::nullopt;
+    const KovBitmapInfo* header = &read;
+    if (!bits || header->size < kDibHeaderSize || header->size > kLongestHeader ||
         !isDibDepth(header->bitCount) || header->width <= 0 || header->height == 0 ||
         header->height == INT32_MIN)
         return std::nullopt;
@@ -43,10 +48,11 @@ std::optional<Dib> kovDibOf(const KovBitmapInfo* header, const void* bits) {
                           .colorsImportant = header->colorsImportant});
     std::memcpy(packed.data(), head.view().data(), kDibHeaderSize);
     // The masks lie right after the first 40 bytes of any header; the colours after the whole header.
-    const auto* from = reinterpret_cast<const uint8_t*>(header);
-    std::memcpy(packed.data() + kDibHeaderSize,
-                from + (layout.hasChannelMasks() ? kDibHeaderSize : header->size), table);
-    std::memcpy(packed.data() + kDibHeaderSize + table, bits, rows);
+    const auto* from = reinterpret_cast<const uint8_t*>(given);
+    if (!readModuleBytes(from + (layout.hasChannelMasks() ? kDibHeaderSize : header->size),
+                         packed.data() + kDibHeaderSize, table) ||
+        !readModuleBytes(bits, packed.data() + kDibHeaderSize + table, rows))
+        return std::nullopt;
     const std::optional<DibView> view = dibUnpack(packed);
     if (!view) return std::nullopt;
     return dibCopy(*view);

@@ -69,13 +69,13 @@ KovResult eventsPieceAccess(KovSpriteEvents*, KovPieceAccess** out) {
 // one in a picture, sends as itself and names no icon; without a sprite the event has no sender.
 KovResult postFromSprite(KovSpriteEvents* self, KovSymbol event, int32_t count, const KovValue* args,
                          std::optional<int32_t> reply) {
-    if (count < 0 || (count > 0 && !args)) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::vector<KovValue>> arguments = zevReadArguments(args, count);
+        if (!arguments) return KOV_E_BAD_ARGUMENT;
         KovUnknown* sprite = spriteOf(self).sprite;
         SpriteAssetNode* node = sprite ? spriteNodeOfInstance(sprite) : nullptr;
         KovUnknown* sender = node ? reinterpret_cast<KovUnknown*>(node->asset()) : sprite;
-        return zevPostEvent(event, sender, std::span(args, size_t(count)), reply,
-                            node ? node->icon() : IconId());
+        return zevPostEvent(event, sender, *arguments, reply, node ? node->icon() : IconId());
     });
 }
 

@@ -26,10 +26,9 @@ KovResult kovSymbolName(KovSymbol symbol, char* buffer, int32_t size) {
     return kovShield(KOV_E_BAD_ARGUMENT, [&] {
         const std::string name = symbol ? symName(SymbolId(uint32_t(symbol))) : std::string();
         if (name.empty()) return KOV_E_BAD_ARGUMENT;
-        const size_t fit = strFitBytes(name, size_t(size) - 1);
-        std::memcpy(buffer, name.data(), fit);
-        buffer[fit] = 0;
-        return KOV_OK;
+        return kovCopyTextOut(std::string_view(name).substr(0, strFitBytes(name, size_t(size) - 1)), buffer)
+                   ? KOV_OK
+                   : KOV_E_BAD_ARGUMENT;
     });
 }
 
@@ -39,10 +38,8 @@ KovResult kovStringCopy(const KovValue* value, char* buffer, int32_t size) {
     if (!text) return KOV_E_NOT_A_STRING;
     if (!buffer || size < 1) return KOV_E_BAD_ARGUMENT;
     // The size is the whole buffer: the text that fits, then its terminator.
-    const size_t fit = strFitBytes(*text, size_t(size) - 1);
-    std::memcpy(buffer, text->data(), fit);
-    buffer[fit] = 0;
-    return KOV_OK;
+    return kovCopyTextOut(text->substr(0, strFitBytes(*text, size_t(size) - 1)), buffer) ? KOV_OK
+                                                                                         : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult kovValueToPointWords(const KovValue* value, KovPoint* out) {

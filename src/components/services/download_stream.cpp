@@ -471,8 +471,10 @@ KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) no
         if (!bytes.data()) return KOV_E_STREAM_BAD_MODE;
         const size_t held = bytes.size() > stream.position ? bytes.size() - stream.position : 0;
         taken = uint32_t(std::min<size_t>(taken, held));
-        if (buffer) std::memcpy(buffer, bytes.data() + stream.position, taken);
+        // A buffer that cannot take the bytes reads none.
+        const bool copied = !buffer || writeModuleBytes(buffer, bytes.data() + stream.position, taken);
         unlockBytes(stream);
+        if (!copied) return KOV_E_BAD_ARGUMENT;
     }
     if (done) *done = taken;
     if (done ? (taken == 0 && count > 0) : taken < count) return KOV_E_STREAM_END;

@@ -205,6 +205,22 @@ bool readModuleBytes(const void* from, void* to, size_t size) {
     return got == ssize_t(size);
 }
 
+bool writeModuleBytes(void* to, const void* from, size_t size) {
+    if (size == 0) return true;
+    if (!from || !to) return false;
+    // The kernel answers a page that is not there or may not be written as a fault, where a plain copy
+    // would crash.
+    iovec local{const_cast<void*>(from), size};
+    iovec remote{to, size};
+    const ssize_t got = process_vm_writev(getpid(), &local, 1, &remote, 1, 0);
+    // Where the system refuses the call itself, the bytes are written as they are.
+    if (got < 0 && errno != EFAULT) {
+        std::memcpy(to, from, size);
+        return true;
+    }
+    return got == ssize_t(size);
+}
+
 bool isOwnSharedObject(std::span<const uint8_t> head) {
     Dl_info own{};
     if (head.size() < kSharedObjectHeadSize || !dladdr(reinterpret_cast<void*>(&programModule), &own) ||

@@ -293,5 +293,26 @@ TEST(SharedLibrary, AModulesTextIsReadOnlyWhereItCanBe) {
     munmap(pages, 2 * page);
 }
 
+// A module's buffer is written where it may be; one that runs into a page that may only be read, or none
+// at all, is refused.
+TEST(SharedLibrary, AModulesBufferIsWrittenOnlyWhereItCanBe) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    auto* pages = static_cast<char*>(
+        mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, page, PROT_READ), 0);
+    ASSERT_EQ(mprotect(pages + 2 * page, page, PROT_NONE), 0);
+    char* last = pages + page - 4;
+    EXPECT_TRUE(writeModuleBytes(last, "tail", 4));
+    EXPECT_EQ(std::string(last, 4), "tail");
+    EXPECT_FALSE(writeModuleBytes(last, "tails", 5));
+    EXPECT_FALSE(writeModuleBytes(pages + page, "x", 1));
+    EXPECT_EQ(pages[page], 0);
+    EXPECT_FALSE(writeModuleBytes(pages + 2 * page, "x", 1));
+    EXPECT_FALSE(writeModuleBytes(nullptr, "x", 1));
+    EXPECT_TRUE(writeModuleBytes(nullptr, "x", 0));
+    munmap(pages, 3 * page);
+}
+
 }  // namespace
 }  // namespace loom

@@ -977,6 +977,63 @@ static void verifyBrowser(Verdict* verdict, KovCallback* callback) {
     let(browser);
 }
 
+/* Addresses that a damaged plug-in hands over: its own constant data, which may only be read, and the first
+ * page of memory, which is never mapped. The host refuses them, and the probe, like the program, goes on. */
+static const char kReadOnlyBuffer[64] = "the probe's constant";
+#define PROBE_UNMAPPED ((const void*)16)
+
+static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovUtilities* utilities) {
+    KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
+    KovMemoryStreamSetup* setup =
+        (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    KovStream* stream = (KovStream*)query(setup, &IID_KovStream);
+    KovPieceLink* link = (KovPieceLink*)query(callback, &IID_KovPieceLink);
+    KovPieceAccess* piece = 0;
+    char* readOnly = (char*)(uintptr_t)kReadOnlyBuffer;
+    KovValue text = {0, 0}, result = {0, 0};
+    KovSymbol symbol = 0;
+    uint32_t done = 9, length = 0;
+    int32_t icon = 0;
+    char path[300] = "";
+    if (link) link->vtbl->PieceAccess(link, &piece);
+    expect(verdict, info && setup && stream && piece, "the services for damaged addresses");
+    if (info && setup && stream && piece) {
+        utilities->vtbl->ValueFromString(utilities, "abc", &text);
+        utilities->vtbl->SymbolFromName(utilities, "Probe", &symbol);
+        expect(verdict,
+               info->vtbl->GetInfo(info, KOV_APP_KIND, readOnly, 16) == KOV_E_BAD_ARGUMENT &&
+                   utilities->vtbl->StringCopy(utilities, &text, readOnly, 16) == KOV_E_BAD_ARGUMENT &&
+                   utilities->vtbl->SymbolName(utilities, symbol, readOnly, 16) == KOV_E_BAD_ARGUMENT &&
+                   piece->vtbl->LocateFile(piece, "Probe.z32", readOnly, 16) != KOV_OK &&
+                   strcmp(kReadOnlyBuffer, "the probe's constant") == 0,
+               "a buffer that cannot be written");
+        setup->vtbl->SetBlock(setup, 0, KOV_STREAM_READ_WRITE, 0, 0, 16);
+        stream->vtbl->Open(stream, KOV_STREAM_READ_WRITE, KOV_SEEK_RANDOM);
+        stream->vtbl->Write(stream, "1234", 4, &done);
+        stream->vtbl->Seek(stream, 0);
+        expect(verdict,
+               stream->vtbl->Read(stream, readOnly, 4, &done) == KOV_E_BAD_ARGUMENT && done == 0 &&
+                   stream->vtbl->Write(stream, PROBE_UNMAPPED, 4, &done) == KOV_E_BAD_ARGUMENT &&
+                   stream->vtbl->Length(stream, &length) == KOV_OK && length == 4 &&
+                   piece->vtbl->Evaluate(piece, (const char*)PROBE_UNMAPPED, &result, 0, 0, 0) ==
+                       KOV_E_BAD_ARGUMENT &&
+                   piece->vtbl->IconByTitle(piece, (const char*)PROBE_UNMAPPED, &icon) == KOV_E_BAD_ARGUMENT &&
+                   piece->vtbl->LocateFile(piece, (const char*)PROBE_UNMAPPED, path, sizeof path) ==
+                       KOV_E_BAD_ARGUMENT,
+               "bytes and texts that cannot be read");
+        expect(verdict,
+               piece->vtbl->PostEvent(piece, symbol, 0, 1, (const KovValue*)PROBE_UNMAPPED) ==
+                   KOV_E_BAD_ARGUMENT,
+               "event arguments that cannot be read");
+        utilities->vtbl->ValueRelease(utilities, &text);
+    }
+    let(piece);
+    let(link);
+    let(stream);
+    let(setup);
+    let(info);
+}
+
 int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* checks) {
     Verdict verdict = {0, 0, failed, size};
     KovUtilities* utilities = (KovUtilities*)query(callback, &IID_KovUtilities);
@@ -992,6 +1049,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
         verifyDrawing(&verdict, callback, utilities);
         verifyTrace(&verdict, utilities);
         verifyWindowServices(&verdict, callback, utilities);
+        verifyDamagedAddresses(&verdict, callback, utilities);
     }
     verifyStream(&verdict, callback);
     verifyStreamEnds(&verdict, callback);
