@@ -115,15 +115,13 @@ void takeShot(Call& call) {
 }
 
 /// A transition copies its steps inside one screen update, so what is looked at then is looked at from the
-/// sound poll that every step of it lets run.
+/// sound poll that every step of it lets run. Once done, the look only passes the poll on: taking itself out
+/// would also take out the looks that were asked for after it, which wrap it.
 void onceTheClockReaches(uint64_t due, std::function<void()> action) {
     auto& poll = screenHooks().pollSound;
     poll = [due, action = std::move(action), before = poll]() mutable {
         if (before) before();
-        if (tickCount64() < due) return;
-        action();
-        // Putting the earlier poll back ends this one, so it is kept until the call is over.
-        auto self = std::exchange(screenHooks().pollSound, std::move(before));
+        if (action && tickCount64() >= due) std::exchange(action, {})();
     };
 }
 
