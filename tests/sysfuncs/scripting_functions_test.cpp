@@ -159,6 +159,14 @@ TEST_F(ScriptingFunctions, AMethodThatAnswersItsArgumentItselfGivesItBack) {
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 }
 
+// A Zorb that answers with a real whose block the host never made gives no number, and its block is left
+// to it: the program neither reads nor frees memory that is not its own.
+TEST_F(ScriptingFunctions, ARealThatTheHostDidNotMakeIsNoAnswer) {
+    ASSERT_TRUE(mmzLoadFunction(kCourseFile, "Forged"));
+    EXPECT_EQ(valueOf("eval Forged()"), "0");
+    EXPECT_EQ(valueOf("eval Forged() + Forged()"), "0");
+}
+
 TEST_F(ScriptingFunctions, MessageTablesGiveTheirTemplates) {
     ASSERT_EQ(mmzZorbCount(), 2u);
     EXPECT_EQ(mmzZorbName(0), "Counter");
@@ -422,7 +430,7 @@ TEST_F(ScriptingFunctions, FunctionListsNameTheLoadedFunctionsAndTheZorbsMethods
          R"([[#FileName:")" + *mmzZorbPath("Unmade") + R"(", #FunctionName:"new", #NumArgs:1]])"},
         {"GetFunctionList(11002, #Description)",
          R"([[#Description:"NewObject("Unmade")  -- create a new instance of Zorb Unmade"]])"},
-        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "1110"},
+        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "1211"},
         {"String(GetFunctionList(11003)) ^ String(GetFunctionList(21000)) ^ String(GetFunctionList(-1))",
          "[][][]"},
     };

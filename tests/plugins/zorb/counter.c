@@ -8,11 +8,14 @@
 
 KIT_EXPORT CounterState counterState;
 
+/* The block of the real that Forged answers, which the host never made. */
+static double forgedReal = 4.5;
+
 KOV_GUID(kCounterClass, 0x5C0DE005, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 KOV_GUID(kUnmadeClass, 0x5C0DE005, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
 
 /* The methods by their line in the table. */
-enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL, SIGNAL, LAST_REPLY, ECHO };
+enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL, SIGNAL, LAST_REPLY, ECHO, FORGED };
 
 static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "new object me, integer start\n"
@@ -25,7 +28,8 @@ static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "* Total integer first, * -- adds them all\n"
                                     "* Signal integer code -- sends done with the code and 8, and a reply\n"
                                     "+ lastReply me -- the value of the last reply, 0 before one\n"
-                                    "* Echo any value -- answers its argument itself\n";
+                                    "* Echo any value -- answers its argument itself\n"
+                                    "* Forged -- answers a real whose block is its own\n";
 
 static const char kUnmadeTable[] = "zorb Unmade\nnew object me\n";
 
@@ -137,6 +141,10 @@ static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
     case LAST_REPLY: values->vtbl->ValueFromInt(values, counterState.replyValue, &call->result); break;
     case ECHO: /* as a careless Zorb might: the host's value, not a duplicate of it */
         if (call->count > 0) call->result = call->args[0];
+        break;
+    case FORGED: /* as a damaged Zorb might: a real that the value services did not make */
+        call->result.type = KOV_VALUE_FLOAT;
+        call->result.payload = (intptr_t)&forgedReal;
         break;
     default: break;
     }
