@@ -80,6 +80,8 @@ KovResult close(KovStream* self) {
     return KOV_OK;
 }
 
+KovResult seek(KovStream* self, uint32_t position);
+
 KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
     ChunkStreamFields& stream = fieldsOf(self);
     if (done) *done = 0;
@@ -88,13 +90,17 @@ KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
     return kovShield(KOV_E_STREAM_END, [&] {
         if (!reload(stream)) return KOV_E_STREAM_END;
         uint32_t taken = 0;
+        const uint32_t from = stream.position;
         while (taken < count) {
             const uint32_t here = std::min(count - taken, stream.size - std::min(stream.offset, stream.size));
-            // A buffer that cannot take the bytes reads no further.
+            // A buffer that cannot take the bytes reads none: the stream goes back to where the read began.
             if (here && buffer &&
                 !writeModuleBytes(static_cast<uint8_t*>(buffer) + taken,
-                                  stream.data.bytes().data() + stream.offset, here))
+                                  stream.data.bytes().data() + stream.offset, here)) {
+                if (done) *done = 0;
+                (void)seek(self, from);
                 return KOV_E_BAD_ARGUMENT;
+            }
             taken += here;
             stream.offset += here;
             stream.position += here;
@@ -110,8 +116,6 @@ KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
         return KOV_OK;
     });
 }
-
-KovResult seek(KovStream* self, uint32_t position);
 
 KovResult tell(KovStream* self, uint32_t* position) {
     const ChunkStreamFields& stream = fieldsOf(self);
