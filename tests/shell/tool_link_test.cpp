@@ -843,6 +843,41 @@ TEST_F(ToolLink, ACommandToolBesideAWizardLeavesTheInputToTheWizard) {
     }
 }
 
+TEST_F(ToolLink, ACommandToolThatComesBeforeARegisteredWizardsWaitBeginsLeavesTheInputToTheWizard) {
+    // A wizard that nothing here started registers, and its wait is posted. Before that is dispatched, a
+    // command tool registers and asks for its bracket: it is told that a wizard is being served, and holds
+    // nothing that its leaving could give back while the wizard runs.
+    const std::string go = folder.hostPath("go");
+    const std::string wizardPrinted = folder.hostPath("wizard.txt");
+    const Result<ProcessId> wizard =
+        startProgram(pathFromHost(pathToHost(programPath()).value() + "/../link_client"),
+                     {endpoint(), wizardPrinted, "register", "5", "await", go, "unregister", "5"});
+    ASSERT_TRUE(wizard);
+    const auto printedWithout = [&](const std::string& printed, std::string_view text) {
+        return test::waitUntil([&] {
+            waitMessage(5);
+            return readFile(printed).find(text) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(printedWithout(wizardPrinted, "register 1"));
+    ASSERT_TRUE(wizardLink().waitPosted);
+
+    toolNoteLaunch(kNoCommand);
+    const std::string commandPrinted = folder.hostPath("command.txt");
+    const Result<ProcessId> command =
+        startProgram(pathFromHost(pathToHost(programPath()).value() + "/../link_client"),
+                     {endpoint(), commandPrinted, "register", "7", "modal", "7", "1", "unregister", "7"});
+    ASSERT_TRUE(command);
+    ASSERT_TRUE(printedWithout(commandPrinted, "unregister"));
+    EXPECT_EQ(readFile(commandPrinted), "register 1\nmodal 49\nunregister 1\n");
+    EXPECT_FALSE(toolModalWindow());
+
+    std::ofstream(go) << "now\n";
+    serveWhile(*wizard);
+    EXPECT_EQ(readFile(wizardPrinted), "register 1\nunregister 1\n");
+    EXPECT_FALSE(toolInputBlocked());
+}
+
 TEST_F(ToolLink, ACalculationBeingEditedGoesInBeforeACommandToolStartsOrKeepsItFromStarting) {
     play("var x\nbuild\ncalc Sum: x := 1\n.\nopenicon Sum\nkey End\ntype  +");
     const std::string tool = recordingProgram(folder, "tool.exe");

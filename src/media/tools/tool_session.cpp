@@ -74,6 +74,9 @@ void beginSession(bool begin, ToolWindow window) {
     toolBlockInput();
 }
 
+/// A wizard owns the input, or has registered and takes it as soon as its posted wait begins.
+bool wizardHoldsInput() { return wizardLink().waiting || wizardLink().waitPosted; }
+
 /// What the author typed into the calculation windows goes in before the tool reads the course; a
 /// calculation that does not compile keeps the tool out.
 bool takeCalculationWindows() {
@@ -128,7 +131,7 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
     if (busy != uint32_t(EditorState::Ready)) return busy;
     setWindowTimer(wndMainWindow(), kToolWatchTimer, kWatchIntervalMs, watchTools);
     // Whether another tool holds the input now: the input block follows a step behind, by a posted call.
-    if (session.modalWindow || wizardLink().waiting || !takeCalculationWindows()) return busy;
+    if (session.modalWindow || wizardHoldsInput() || !takeCalculationWindows()) return busy;
     toolRestoreMainWindow(window);
     // Its calls are served from now on, also those that come before the session has begun.
     session.modalWindow = window;
@@ -142,7 +145,7 @@ LinkStatus toolModalState(ToolWindow window, bool enter) {
             return *session.modalWindow == window ? LinkStatus::Success : LinkStatus::OtherCommand;
         if (!pruneDeadWindows()) return LinkStatus::NotACommand;
         // A wizard that is started or served owns the input until it ends.
-        if (wizardLink().waiting || toolBusyState() != uint32_t(EditorState::Ready) ||
+        if (wizardHoldsInput() || toolBusyState() != uint32_t(EditorState::Ready) ||
             !takeCalculationWindows())
             return LinkStatus::ModalDialog;
         toolRestoreMainWindow(window);
