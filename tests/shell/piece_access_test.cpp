@@ -51,6 +51,8 @@ TEST_F(PieceAccess, EvaluatesCodeAndReadsAndSetsVariables) {
 
     const KovValue given = kovValueFromInt(7);
     EXPECT_EQ(piece->SetVariable(piece.get(), "fresh", 0, 0, &given), KOV_E_NO_VARIABLE);
+    EXPECT_EQ(piece->SetVariable(piece.get(), "", 0, 1, &given), KOV_E_NO_VARIABLE)
+        << "nothing could name it";
     const KovValue unreadable{99, 0};
     EXPECT_NE(piece->SetVariable(piece.get(), "fresh", 0, 1, &unreadable), KOV_OK);
     EXPECT_EQ(piece->GetVariable(piece.get(), "fresh", 0, &value), KOV_E_NO_VARIABLE) << "none was made";

@@ -184,8 +184,9 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
         if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
         const IconId context = contextIcon(icon);
         Result<VariableId, ExprError> id = resolveVariable(context, *read);
-        // What is made lives as long as the run, and the piece keeps no new variable.
-        if (!id && id.error() == ExprError::UndefinedVariable && create) {
+        // What is made lives as long as the run, and the piece keeps no new variable. An empty name makes
+        // none, since nothing could name it again.
+        if (!id && id.error() == ExprError::UndefinedVariable && create && !read->empty()) {
             const VariableId made = variableStore().exVarDefineRuntime(*read);
             if (made != VariableId::None) id = made;
         }
