@@ -153,8 +153,9 @@ void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optio
                 settings = std::move(*saved);
         }
     }
-    if (!settings) return;
-    if (settings->empty())
+    // A slot that named another plug-in keeps none of that one's settings, which this one could not read.
+    if (!settings && sameAsStored) return;
+    if (!settings || settings->empty())
         (void)iconPropDelete(icon, tags.settings);
     else
         (void)iconPropSet(icon, tags.settings, *settings);

@@ -42,7 +42,8 @@ std::optional<size_t> transPluginIdIndex(Transition id);
 TransitionDefaults transPluginDefaults(size_t index);
 
 /// Makes an icon's slot name plug-in `index`. Without `settings` a slot that named another one takes those
-/// that a fresh instance of it writes, and one that named it already keeps its own.
+/// that a fresh instance of it writes, or none when it writes none, and one that named it already keeps its
+/// own.
 void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings = {});
 
 /// Runs one over `rect` of the window from `src`, with its saved `settings` (none when empty), and ends on

@@ -240,5 +240,17 @@ TEST_F(HostileTransitions, AnIconKeepsAsMuchOfAPluginsNameAsItsFieldHolds) {
     EXPECT_EQ(transIconTransitionName(icon), kept);
 }
 
+TEST_F(HostileTransitions, OneWhoseSettingsCannotBeHadIsNotHandedThoseOfAnother) {
+    usePlugins({"stray-wipe.z32"});
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    const TransitionTags tags = transSlotTags(TransitionSlot::Main);
+    setTransition(icon, Transition::PlugIn);
+    (void)iconPropSetString(icon, tags.registryName, "OtherWipe");
+    (void)iconPropSet(icon, tags.settings, Bytes{1, 2, 3});
+    transStorePlugin(icon, TransitionSlot::Main, 0);
+    EXPECT_EQ(iconPropGetString(icon, tags.registryName), "StrayWipe");
+    EXPECT_FALSE(iconPropHas(icon, tags.settings));
+}
+
 }  // namespace
 }  // namespace loom

@@ -146,6 +146,10 @@ static KovResult assetAbout(KovAsset* self) {
 static KovResult assetWriteSize(KovAsset* self, int32_t* size) {
     (void)self;
     *size = (int32_t)sizeof(int32_t);
+#ifdef WIPE_STRAY
+    /* Nor can it say how much its settings take. */
+    return KOV_E_OUT_OF_MEMORY;
+#endif
     return KOV_OK;
 }
 
