@@ -275,7 +275,8 @@ public:
             if (wants(KOV_SPRITE_WANTS_STEPS)) send(KOV_SPRITE_STEP);
             if (wants(KOV_SPRITE_WANTS_IDLE_DRAW)) zorbSpriteEvent(sprite_.get(), KOV_SPRITE_EVENT_DRAW, {});
         }
-        return wantsSteps();
+        // Its animation has ended once it takes no more steps.
+        return !wantsSteps();
     }
 
     void onErase() override {

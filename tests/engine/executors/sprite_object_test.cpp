@@ -117,6 +117,19 @@ TEST_F(SpriteObjects, ItsPositioningPlacesItAndADisplayAgainTellsItOfItsLife) {
     EXPECT_EQ(kinds, (std::vector<int32_t>{KOV_SPRITE_DELETED, KOV_SPRITE_CREATED}));
 }
 
+// A sprite that takes steps hears of each one, at the initial tempo from the first run on.
+TEST_F(SpriteObjects, ASpriteTakesStepsAtTheInitialTempo) {
+    ASSERT_TRUE(dot_);
+    addSprite("ProbeDot", {10, 10});
+    play("build\n wait Here click\n.\nrestart\nwait 100");
+    dot().events = 0;
+    play("wait 1000");
+    const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + std::min(dot().events, 64));
+    const auto steps = std::count(kinds.begin(), kinds.end(), KOV_SPRITE_STEP);
+    EXPECT_GE(steps, 14);
+    EXPECT_LE(steps, 16);
+}
+
 // Freed with the rest of the run's objects, the sprite hears that it goes, as when it is erased.
 TEST_F(SpriteObjects, ASpriteHearsThatItGoesWhenTheRunEnds) {
     ASSERT_TRUE(dot_);
@@ -382,7 +395,7 @@ TEST_F(SpriteObjects, AnimationStepsDrawAsTheSpriteWants) {
         ASSERT_TRUE(object);
         EXPECT_EQ(exTrailer(*object)->animation != 0, c.steps) << n;
         const int32_t painted = dot().painted;
-        EXPECT_EQ(object->animate(true), c.steps) << n;
+        EXPECT_EQ(object->animate(true), !c.steps) << n;  // its animation ends when it takes no steps
         EXPECT_EQ(dot().imageDraws, c.imageDraws) << n;
         EXPECT_EQ(dot().idleDraws, c.idleDraws) << n;
         EXPECT_EQ(dot().painted, painted + c.idleDraws) << n;
