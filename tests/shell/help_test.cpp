@@ -179,6 +179,16 @@ TEST_F(HelpPages, TheHelpMenuAndF1OpenTheRightPage) {
     EXPECT_EQ(shownPage(), "menu_file.html#c105");
 }
 
+// Help leaves the value of a synchronisation point that is being typed unchecked, and in its field.
+TEST_F(HelpPages, HelpInASynchronisationPointsDialogLeavesTheValueBeingTyped) {
+    play("insert sound Tune\ndrop map beside Tune\ndoubleclick 55 42\nset #20 = 2 +");
+    const std::string helped = play("press Help\ntext #20");
+    EXPECT_EQ(shownPage(), "dialogs_icons.html#d208");
+    EXPECT_EQ(helped.find("alert"), std::string::npos) << helped;
+    EXPECT_TRUE(helped.ends_with("ok 2 +\n")) << helped;
+    play("press Cancel");
+}
+
 TEST_F(HelpPages, TheFirstNewCourseAfterInstallingComesWithTheWelcome) {
     ASSERT_TRUE(writeSetting("View", "Welcome", "yes"));
     play("answer No\nmenu File/New/File");

@@ -65,8 +65,10 @@ private:
         BranchDialog::onChanged(command);
     }
 
+    /// The value is checked and kept as the dialog closes, by OK or by Open; Help leaves what is being typed.
     bool onValidate(const DlgCommand& command) override {
-        return BranchDialog::onValidate(command) && dlgMediaSyncStoreValue();
+        if (!BranchDialog::onValidate(command)) return false;
+        return command.item == kHelpItem || dlgMediaSyncStoreValue();
     }
 
     void dlgMediaSyncShowValue() {
