@@ -428,6 +428,38 @@ TEST_F(SoundPlayback, ASoundThatCannotPlayReachesItsSyncPointsAtOnce) {
     }
 }
 
+// The sound alert's second button keeps it from being shown again until the program starts anew; the flow
+// goes on past every sound that cannot play either way.
+TEST_F(SoundPlayback, DontShowFurtherErrorsSilencesTheSoundAlertForTheProgramsRun) {
+    const std::string path = folder.hostPath("unplayable.wav");
+    constexpr std::string_view kUnplayable("RIFF\x10\0\0\0WAVEjunkjunk", 20);
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(path), asBytes(kUnplayable)), Error::None);
+    const std::string course = "new\nvar after\nbuild\n  sound First timing=wait file=\"" + path +
+                               "\"\n  sound Second timing=wait file=\"" + path +
+                               "\"\n  calc After: after := 1\n  wait Stay click\n.";
+    const auto alertsIn = [](const std::string& played) {
+        size_t count = 0;
+        for (size_t at = played.find("alert A problem"); at != std::string::npos;
+             at = played.find("alert A problem", at + 1))
+            ++count;
+        return count;
+    };
+    play(course);
+    std::string played = play("answer &Don't Show Further Errors\nrestart\nwait 500\neval after");
+    EXPECT_EQ(alertsIn(played), 1u) << played;
+    EXPECT_NE(played.find("sound in icon \"First\""), std::string::npos) << played;
+    EXPECT_TRUE(played.ends_with("ok 1\n")) << played;
+    played = play("restart\nwait 500\neval after");
+    EXPECT_EQ(alertsIn(played), 0u) << played;
+    EXPECT_TRUE(played.ends_with("ok 1\n")) << played;
+
+    restartApplication();
+    play(course);
+    played = play("restart\nwait 500\neval after");
+    EXPECT_EQ(alertsIn(played), 2u) << played;
+    EXPECT_TRUE(played.ends_with("ok 1\n")) << played;
+}
+
 // A Sound icon linked to an address plays what the server sends for it, fetched once.
 TEST_F(SoundPlayback, ASoundLinkedToAnAddressPlaysWhatTheServerSends) {
     test::LoopbackServer server;
