@@ -1053,6 +1053,13 @@ TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {
     EXPECT_EQ(imlCopyImage(from, onto, whole, whole, KOV_INK_INVERSE, nullptr, std::nullopt), KOV_OK);
     EXPECT_EQ(dcBitmap(described.get()).colorAt({2, 2}), black);
     EXPECT_EQ(dcBitmap(described.get()).colorAt({1, 2}), white);
+    // A description at an address that leads nowhere is no surface to copy from or onto.
+    const KovGraphicsSurface nowhere{.kind = KOV_SURFACE_IMAGE,
+                                     .flags = KOV_SURFACE_DESCRIBED,
+                                     .described = reinterpret_cast<const KovImageDescription*>(16)};
+    EXPECT_NE(imlCopyImage(nowhere, onto, whole, whole, KOV_INK_INVERSE, nullptr, std::nullopt), KOV_OK);
+    EXPECT_NE(imlCopyImage(from, nowhere, whole, whole, KOV_INK_INVERSE, nullptr, std::nullopt), KOV_OK);
+    EXPECT_EQ(dcBitmap(described.get()).colorAt({2, 2}), black);
     imlImageDispose(second);
     imlGcDispose(other);
     imlImageDispose(image);

@@ -10,6 +10,7 @@
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/run_length.h"
 #include "platform/drawing/dc.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -165,8 +166,12 @@ ImlInk imlMapInk(int32_t hostInk) {
 }
 
 std::optional<ImlSurface> imlSurfaceOf(const KovGraphicsSurface& surface, Dib& kept) {
-    if ((surface.flags & KOV_SURFACE_DESCRIBED) && surface.described)
-        return describedSurface(*surface.described, kept);
+    if ((surface.flags & KOV_SURFACE_DESCRIBED) && surface.described) {
+        // The description lies in the plug-in's memory: it is read without trusting its address.
+        KovImageDescription described{};
+        if (!readModuleBytes(surface.described, &described, sizeof described)) return std::nullopt;
+        return describedSurface(described, kept);
+    }
     switch (surface.kind) {
     case KOV_SURFACE_WINDOW: return imlSurfaceOfDc(Dc(uint32_t(surface.context)), ImlSurfaceKind::Dc);
     case KOV_SURFACE_DC: return imlSurfaceOfDc(Dc(uint32_t(surface.context)), ImlSurfaceKind::DcBitmap);
