@@ -15,7 +15,6 @@
 #include "media/movies/kept_movies.h"
 #include "media/movies/packaged_movies.h"
 #include "media/toolink/wizard_link.h"
-#include "platform/drawing/dib_pixels.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
@@ -44,7 +43,6 @@ namespace {
 constexpr std::string_view kDriverPattern = "*.xmo";
 /// The driver of the other authoring product's movies keeps a folder of its own in the module folder.
 constexpr std::string_view kOwnFolderDriver = "Stagium\\c6stg32.xmo";
-constexpr int kSurfaceBits = 32;
 /// Drivers from this version on may write a picture where the host names.
 constexpr int16_t kFirstVersionWritingPictures = 6;
 /// Drivers from this version on may hold a frame for the host to write later.
@@ -314,7 +312,10 @@ Bitmap DriverMovie::picture(const Rect& part, const MovieDrawPlace& place) {
     const XmoSurface& surface = draw.surface;
     std::shared_ptr<Pixel[]> pixels(const_cast<Pixel*>(surface.pixels), giveBack);
     if (surface.stride != surface.width) return xmoSurfaceBitmap(surface);
-    return Bitmap::adopt({surface.width, surface.height}, BitmapKind::Color, std::move(pixels));
+    Bitmap lent = Bitmap::adopt({surface.width, surface.height}, BitmapKind::Color, std::move(pixels));
+    // Pixels that lead nowhere readable are no picture; they go back at once.
+    if (lent && !moduleBytesReadable(surface.pixels, lent.byteCount())) return {};
+    return lent;
 }
 
 std::optional<Size> DriverMovie::pictureInto(const Rect& part, Pixel* target, int32_t stride,
@@ -442,14 +443,20 @@ std::optional<MovieProbe> xmoProbeMovie(const ImportSource& source) {
 Bitmap xmoSurfaceBitmap(const XmoSurface& surface) {
     if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.stride < surface.width)
         return {};
-    const size_t count = size_t(surface.stride) * size_t(surface.height);
-    // Rows of whole words are DIB rows as wide as the stride, of which the picture is the left part.
-    const DibPixels dib{
-        .size = {surface.stride, surface.height},
-        .bitCount = kSurfaceBits,
-        .topDown = true,
-        .rows = ByteView(reinterpret_cast<const uint8_t*>(surface.pixels), count * sizeof(uint32_t))};
-    return bitmapFromDibPixels(dib, Rect{0, 0, surface.width, surface.height});
+    Bitmap bitmap = Bitmap::forOverwrite({surface.width, surface.height});
+    if (!bitmap) return {};
+    // The rows are read only where the driver's memory can be read, as far as its stride says they lie; a
+    // picture any of whose rows cannot be is none.
+    const auto first = reinterpret_cast<uintptr_t>(surface.pixels);
+    const size_t rowBytes = size_t(surface.width) * sizeof(Pixel);
+    const size_t strideBytes = size_t(surface.stride) * sizeof(Pixel);
+    const bool whole = surface.stride == surface.width;
+    for (int y = 0; y < (whole ? 1 : surface.height); ++y) {
+        const auto* from = reinterpret_cast<const void*>(first + size_t(y) * strideBytes);
+        if (!readModuleBytes(from, bitmap.row(y), whole ? bitmap.byteCount() : rowBytes)) return {};
+    }
+    for (Pixel& pixel : bitmap.pixels()) pixel |= kPixelAlphaBits;
+    return bitmap;
 }
 
 std::optional<FileRef> xmoGetMovieFileRef(IconId icon) {

@@ -205,6 +205,36 @@ bool readModuleBytes(const void* from, void* to, size_t size) {
     return got == ssize_t(size);
 }
 
+bool moduleBytesReadable(const void* from, size_t size) {
+    if (size == 0) return true;
+    const auto first = reinterpret_cast<uintptr_t>(from);
+    if (!from || first + (size - 1) < first) return false;
+    // Memory is readable a page at a time, so one byte of each page the range touches and its last byte
+    // tell; they are read in batches into one byte.
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t last = first + (size - 1);
+    constexpr size_t kBatch = 512;
+    std::vector<iovec> remote;
+    remote.reserve(kBatch);
+    uint8_t sink = 0;
+    std::vector<iovec> local(kBatch, iovec{&sink, 1});
+    const auto probe = [&] {
+        const ssize_t got =
+            process_vm_readv(getpid(), local.data(), remote.size(), remote.data(), remote.size(), 0);
+        const bool refused = got < 0 && errno != EFAULT;
+        const bool read = refused || got == ssize_t(remote.size());
+        remote.clear();
+        return read;
+    };
+    for (uintptr_t at = first;; at = (at / page + 1) * page) {
+        remote.push_back({reinterpret_cast<void*>(at), 1});
+        if (remote.size() == kBatch && !probe()) return false;
+        if (at / page == last / page) break;
+    }
+    if (last != first) remote.push_back({reinterpret_cast<void*>(last), 1});
+    return remote.empty() || probe();
+}
+
 bool writeModuleBytes(void* to, const void* from, size_t size) {
     if (size == 0) return true;
     if (!from || !to) return false;

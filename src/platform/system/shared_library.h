@@ -53,6 +53,10 @@ std::optional<std::string> readModuleText(const char* text, size_t most = size_t
 /// nothing copied, when any of them lies in memory that cannot be read.
 bool readModuleBytes(const void* from, void* to, size_t size);
 
+/// True when every one of `size` bytes at an address that a module gave can be read, without reading them
+/// all: for pixels that a module lends and the host draws from later.
+bool moduleBytesReadable(const void* from, size_t size);
+
 /// Copies `size` bytes to an address that a module gave, without trusting the address; false when any of
 /// them lies in memory that cannot be written, and then those before it may have been written.
 bool writeModuleBytes(void* to, const void* from, size_t size);

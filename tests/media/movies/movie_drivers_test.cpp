@@ -2,6 +2,8 @@
 #include "media/toolink/wizard_link.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -329,6 +331,45 @@ TEST_F(MovieDrivers, MoviesOfOneKindShareTheLoadedDriver) {
     EXPECT_EQ(shownFrame(*third), 0);
     third.reset();
     EXPECT_EQ(xmoDriverUsers(kind), 0);
+}
+
+// A driver's picture is read as far as its stride says its rows lie, and only where its memory can be read:
+// one whose rows run into memory that cannot be, or start there, is no picture.
+TEST(MovieDriverPictures, AreReadOnlyWhereTheDriversMemoryCanBe) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    auto* pages = static_cast<uint32_t*>(
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(reinterpret_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    const int32_t inPage = int32_t(page / sizeof(uint32_t));
+    // Two rows of two pixels, four apart, the second ending with the readable page.
+    uint32_t* first = pages + inPage - 6;
+    first[0] = 0x112233;
+    first[1] = 0x445566;
+    first[4] = 0x778899;
+    first[5] = 0xAABBCC;
+    const Bitmap two = xmoSurfaceBitmap({.pixels = first, .width = 2, .height = 2, .stride = 4});
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two.colorAt({1, 0}).toHex(), 0x445566u);
+    EXPECT_EQ(two.colorAt({0, 1}).toHex(), 0x778899u);
+    EXPECT_EQ(two.row(1)[1], 0xFFAABBCCu);
+
+    const struct {
+        const uint32_t* pixels;
+        int32_t width, height, stride;
+    } unreadable[] = {{first, 2, 3, 4},           // the third row lies in the page that cannot be read
+                      {first, 3, 2, 4},           // the second row runs into it
+                      {first, 2, 2, 1 << 28},     // the stride leads far away
+                      {pages + inPage, 1, 1, 1},  // it starts there
+                      {first, 1 << 20, 1 << 20, 1 << 20}};  // more than any picture holds
+    for (const auto& surface : unreadable) {
+        EXPECT_FALSE(xmoSurfaceBitmap({.pixels = surface.pixels,
+                                       .width = surface.width,
+                                       .height = surface.height,
+                                       .stride = surface.stride}))
+            << surface.width << " " << surface.height << " " << surface.stride;
+    }
+    munmap(pages, 2 * page);
 }
 
 }  // namespace

@@ -314,5 +314,26 @@ TEST(SharedLibrary, AModulesBufferIsWrittenOnlyWhereItCanBe) {
     munmap(pages, 3 * page);
 }
 
+// Bytes that a module lends are readable when every page they touch is, whatever their length.
+TEST(SharedLibrary, AModulesBytesAreReadableOnlyWhereEveryPageIs) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t pages = 1100;  // more pages than one batch of the probe
+    auto* memory = static_cast<char*>(
+        mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(memory, MAP_FAILED);
+    ASSERT_EQ(mprotect(memory + pages * page, page, PROT_NONE), 0);
+    EXPECT_TRUE(moduleBytesReadable(memory + 3, pages * page - 3));
+    EXPECT_TRUE(moduleBytesReadable(memory + page - 1, 2));
+    EXPECT_FALSE(moduleBytesReadable(memory + 3, pages * page - 2));
+    EXPECT_FALSE(moduleBytesReadable(memory + pages * page, 1));
+    ASSERT_EQ(mprotect(memory + 700 * page, page, PROT_NONE), 0);
+    EXPECT_FALSE(moduleBytesReadable(memory, pages * page));
+    EXPECT_TRUE(moduleBytesReadable(memory, 700 * page));
+    EXPECT_FALSE(moduleBytesReadable(nullptr, 1));
+    EXPECT_FALSE(moduleBytesReadable(memory, SIZE_MAX));
+    EXPECT_TRUE(moduleBytesReadable(nullptr, 0));
+    munmap(memory, (pages + 1) * page);
+}
+
 }  // namespace
 }  // namespace loom
