@@ -1,5 +1,7 @@
 // The functions of Sprite icons, on the test sprite "ProbeDot" of the build tree's plug-in folder.
 
+#include <functional>
+
 #include "../plugins/sprite/sprite_state.h"
 #include "components/host/asset_properties.h"
 #include "components/media/media_link.h"
@@ -127,6 +129,43 @@ TEST_F(SpriteFunctions, UnloadKeepsAnAssetWhoseChangeCannotBeStored) {
         EXPECT_EQ(asText(kovSaveAssetMedia(again->asset()).valueOr(Bytes())), "dot5");
         spriteReleaseIcons({&hidden, 1});
     }
+}
+
+// An asset that reads the piece while it writes its media may have another icon's asset made: storing every
+// changed asset, and letting go of those without a sprite, go on over the assets that were there.
+TEST_F(SpriteFunctions, AnAssetMadeWhileAssetsAreStoredOrLetGoLeavesTheRestAsTheyWere) {
+    const Result<SharedLibrary> module =
+        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+    ASSERT_TRUE(module);
+    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    const IconId other = TestCourse::add(IconType::Sprite, "Other");
+    ASSERT_EQ(iconPropSetString(other, PropertyTag::SpriteType, "ProbeDot"), Error::None);
+    const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
+    const struct {
+        const char* changed;
+        std::function<void()> store;
+        bool changedStays;
+    } cases[] = {{"Dot", [] { EXPECT_TRUE(spriteSaveAll().empty()); }, true},
+                 {"Hidden", [] { spriteDropUnused(); }, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changed);
+        spriteReleaseIcons({&other, 1});
+        play(std::string("eval Preload(@\"") + c.changed + "\")");
+        play(std::string("eval CallIcon(@\"") + c.changed + "\", #relabel, 5)");
+        const IconId changed = IconId(std::stoul(valueOf(std::string("eval IconID@\"") + c.changed + "\"")));
+        ASSERT_TRUE(spriteTableFind(changed));
+        ASSERT_FALSE(spriteTableFind(other));
+        std::ranges::fill(dot.writeScript, 0);
+        std::ranges::copy(std::string_view("GetIconProperty(@\"Other\", #radius)"), dot.writeScript);
+        c.store();
+        EXPECT_EQ(dot.writeScript[0], 0);  // it ran
+        EXPECT_TRUE(spriteTableFind(other));
+        EXPECT_EQ(bool(spriteTableFind(changed)), c.changedStays);
+        if (SpriteAssetNode* node = spriteTableFind(changed)) {
+            EXPECT_FALSE(node->dirty());
+        }
+    }
+    EXPECT_FALSE(spriteTableFind(hidden));
 }
 
 // An asset that knows no file name of its own takes "FileName" as the file its linked media come from:

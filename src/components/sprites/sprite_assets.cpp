@@ -87,6 +87,14 @@ auto findEntry(IconId icon) {
     return at != table.end() && (*at)->icon() == icon ? at : table.end();
 }
 
+/// The icons of the loaded nodes, for a walk in which assets are called: an asset that writes may have the
+/// piece make or let go of nodes.
+std::vector<IconId> loadedIcons() {
+    std::vector<IconId> icons;
+    for (const std::unique_ptr<SpriteAssetNode>& node : table) icons.push_back(node->icon());
+    return icons;
+}
+
 KovResult setup(SpriteAssetNode& node, const AssetType& type, SpriteNewMedia why) {
     KovResult result = node.create(type);
     if (result != KOV_OK) return result;
@@ -382,10 +390,13 @@ bool spriteIsNew(IconId icon) { return !iconGetInfo(icon, sel::kSpriteAssetCreat
 
 std::vector<SpriteStoreFailure> spriteSaveAll() {
     std::vector<SpriteStoreFailure> failures;
-    for (auto node = table.rbegin(); node != table.rend(); ++node) {
-        KovResult result = (*node)->saveMedia();
-        if (const KovResult props = (*node)->saveProps(); result == KOV_OK) result = props;
-        if (result != KOV_OK) failures.push_back({(*node)->icon(), result});
+    const std::vector<IconId> icons = loadedIcons();
+    for (auto icon = icons.rbegin(); icon != icons.rend(); ++icon) {
+        SpriteAssetNode* node = spriteTableFind(*icon);
+        if (!node) continue;
+        KovResult result = node->saveMedia();
+        if (const KovResult props = node->saveProps(); result == KOV_OK) result = props;
+        if (result != KOV_OK) failures.push_back({*icon, result});
     }
     return failures;
 }
@@ -406,9 +417,16 @@ void spriteReleaseIcons(std::span<const IconId> icons) {
 }
 
 void spriteDropUnused() {
-    std::erase_if(table, [](const std::unique_ptr<SpriteAssetNode>& node) {
-        return node->spriteCount() == 0 && node->saveMedia() == KOV_OK && node->saveProps() == KOV_OK;
-    });
+    for (const IconId icon : loadedIcons()) {
+        SpriteAssetNode* node = spriteTableFind(icon);
+        if (!node || node->spriteCount() != 0 || node->saveMedia() != KOV_OK || node->saveProps() != KOV_OK)
+            continue;
+        // The node leaves the table before it goes, since its asset is told as it goes.
+        const auto at = findEntry(icon);
+        if (at == table.end()) continue;
+        const std::unique_ptr<SpriteAssetNode> leaving = std::move(*at);
+        table.erase(at);
+    }
 }
 
 uint32_t spriteCacheTotal() { return cache.total; }

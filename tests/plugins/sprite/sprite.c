@@ -300,10 +300,32 @@ static KovResult assetNewMedia(KovAsset* self, int32_t argument) {
 /* What a write that a test makes fail answers. */
 static KovResult failure(int32_t set) { return set == 1 ? KOV_E_STREAM_IO : (KovResult)set; }
 
+/* Has the piece evaluate the script that a test left, once, as an asset may that reads the piece as it writes. */
+static void evaluateWriteScript(KovCallback* callback) {
+    char script[sizeof spriteState.writeScript];
+    void* object = 0;
+    KovValue ignored;
+    if (!spriteState.writeScript[0]) return;
+    memcpy(script, spriteState.writeScript, sizeof script);
+    spriteState.writeScript[0] = 0;
+    if (callback->vtbl->CreateInstance(callback, &CLSID_KovPieceAccess, &IID_KovPieceAccess, &object) != KOV_OK)
+        return;
+    KovPieceAccess* piece = (KovPieceAccess*)object;
+    if (piece->vtbl->Evaluate(piece, script, &ignored, 0, 0, 0) == KOV_OK) {
+        KovValues* values = 0;
+        if (callback->vtbl->QueryInterface(callback, &IID_KovValues, (void**)&values) == KOV_OK) {
+            values->vtbl->ValueRelease(values, &ignored);
+            values->vtbl->Release(values);
+        }
+    }
+    piece->vtbl->Release(piece);
+}
+
 static KovResult assetWriteMedia(KovAsset* self, KovStream* stream) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     uint32_t done = 0;
     if (spriteState.failMediaWrite) return failure(spriteState.failMediaWrite);
+    evaluateWriteScript(dot->header.callback);
     return stream->vtbl->Write(stream, dot->label, (uint32_t)dot->labelLength, &done);
 }
 

@@ -75,6 +75,7 @@ typedef struct SpriteState {
     int32_t failSlot; /* set by a test: the asset's call in this slot of KovAsset answers failResult */
     KovResult failResult;
     KovSpriteEventMode lastDrawMode; /* what the last drawing was told */
+    char writeScript[64]; /* set by a test: what the next media written have the piece evaluate, once */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
