@@ -529,6 +529,16 @@ TEST_F(ExportMedia, TheDialogKeepsItsChoicesAndRefusesAFolderItCannotUse) {
               std::string::npos)
         << played;
     EXPECT_EQ(expSettings().folder, fileRefGetPath(fileRefFromHost(folder.hostPath("other"))));
+
+    // Closing the window is Cancel: nothing is asked or written, and the choices are those from before.
+    played = play("menu File/Export Media...\npress Link to Exported Files\npress All\nset #5 = " +
+                  folder.hostPath("closed") + "\nclosebox\nwindows");
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_EQ(played.find("dialog \"Export Media\""), std::string::npos) << played;
+    EXPECT_FALSE(std::filesystem::exists(folder.hostPath("closed")));
+    EXPECT_EQ(expSettings().folder, fileRefGetPath(fileRefFromHost(folder.hostPath("other"))));
+    EXPECT_FALSE(expSettings().link);
+    EXPECT_FALSE(expSettings().all);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ private:
     }
 
     void onCancel() override { expSettings() = before_; }
+    /// Closing the window asks for nothing and exports nothing.
+    void onCloseBox() override { dlgEnd(dialog(), kCancelItem, kCancelItem, DlgEnding::Cancelled); }
 
     void onClosing(int item) override {
         if (item != kOkItem || !accepted_) return;
