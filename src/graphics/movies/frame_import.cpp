@@ -10,6 +10,7 @@
 #include "graphics/dib/run_length.h"
 #include "graphics/movies/frame_coding.h"
 #include "graphics/movies/frame_playback.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -130,8 +131,9 @@ public:
 
 private:
     int32_t takeBits(const ImportMovieRecord& record) {
-        if (!record.bits) return kWrongFrame;
-        const ByteView bits(static_cast<const uint8_t*>(record.bits), record.bitsSize);
+        const std::optional<Bytes> taken = fmovieTakeBits(record, frameSize_, header_.frameHeader.height);
+        if (!taken) return kWrongFrame;
+        const ByteView bits(*taken);
         if (record.flags & IMPORTER_FRAME_RLE8) {
             current_ = previous_;
             return dibDecodeRle(bits, current_, header_.frameHeader) ? IMPORTER_OK : kWrongFrame;
@@ -182,6 +184,25 @@ private:
     Bytes firstFrame_, loopBits_;
     std::vector<Color> firstPalette_;
 };
+
+}  // namespace
+
+std::optional<Bytes> fmovieTakeBits(const ImportMovieRecord& record, size_t frameSize, int32_t rows) {
+    if (!record.bits) return std::nullopt;
+    size_t size = record.bitsSize;
+    if (record.flags & IMPORTER_FRAME_RLE8) {
+        // A run-length stream never needs more than two bytes for each pixel, an end of each row and an end
+        // of the frame; what lies beyond is not read.
+        size = std::min(size, 2 * frameSize + 2 * size_t(std::abs(rows)) + 2);
+    } else if (size != frameSize) {
+        return std::nullopt;
+    }
+    Bytes bits(size);
+    if (!readModuleBytes(record.bits, bits.data(), size)) return std::nullopt;
+    return bits;
+}
+
+namespace {
 
 /// Frees the bits that the source handed over as its own block.
 void releaseBits(ImportMovieRecord& record) {

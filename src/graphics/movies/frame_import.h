@@ -6,6 +6,7 @@
 #include <courseloom/importer.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "graphics/movies/frame_movie.h"
@@ -39,6 +40,12 @@ struct FrameImport {
     /// Bit 12 (0x1000) of the flags that the source left at its close, which the import only hands on.
     bool flaggedAtClose = false;
 };
+
+/// The bits of the frame that a source delivered last, copied from where it put them, which is trusted no
+/// further than memory can be read: `frameSize` bytes of an uncompressed frame, or as much of a run-length
+/// stream as such a frame can need. None when the source gave no bits, fewer than a whole frame, or bits
+/// that lie where they cannot be read.
+std::optional<Bytes> fmovieTakeBits(const ImportMovieRecord& record, size_t frameSize, int32_t rows);
 
 /// Import results beyond the importer's own codes.
 inline constexpr int32_t kFrameImportCancelled = IMPORTER_CANCELLED;

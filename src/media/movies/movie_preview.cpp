@@ -9,6 +9,7 @@
 #include "core/time/stopwatch.h"
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/run_length.h"
+#include "graphics/movies/frame_import.h"
 #include "graphics/movies/frame_movie.h"
 #include "graphics/movies/frame_playback.h"
 #include "media/import/importer_modules.h"
@@ -200,7 +201,9 @@ private:
     }
 
     bool take() {
-        const ByteView bits(static_cast<const uint8_t*>(record_.bits), record_.bits ? record_.bitsSize : 0);
+        const std::optional<Bytes> taken = fmovieTakeBits(record_, rows_.size(), header_.height);
+        if (!taken) return false;
+        const ByteView bits(*taken);
         colors_.resize(kFramePaletteEntries);
         for (size_t i = 0; i < colors_.size(); ++i)
             colors_[i] = Color::rgb(record_.palette[i][2], record_.palette[i][1], record_.palette[i][0]);

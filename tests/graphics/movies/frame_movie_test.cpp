@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <limits>
@@ -61,8 +63,9 @@ public:
         if (frame_ == 0 || palette != test::frameMoviePalette(spec_, frame_ - 1))
             record.flags |= IMPORTER_FRAME_NEW_PALETTE;
         std::memcpy(record.palette, palette.data(), palette.size());
-        record.bits = bits_.data();
+        record.bits = bitsAt_ ? bitsAt_ : bits_.data();
         record.bitsSize = uint32_t(bits_.size() + extraBytes_);
+        if (rle_) record.flags |= IMPORTER_FRAME_RLE8;
         record.framesPerSecond = rate_;
         ++frame_;
         return true;
@@ -83,6 +86,9 @@ public:
     uint32_t extraBytes_ = 0;
     uint16_t closeFlags_ = 0;
     double rate_ = 12.5;
+    /// Where the frames' bits are said to lie, in place of where they do.
+    void* bitsAt_ = nullptr;
+    bool rle_ = false;
     /// What the record's host state was at each call.
     std::set<void*> hostStates_;
 
@@ -345,6 +351,38 @@ TEST_F(FrameMovies, FailedImportsLeaveNoRecordBehind) {
         // The module may free what it holds, a failed open's leftovers too.
         EXPECT_EQ(source.closes_, 1);
     }
+}
+
+// A source's bits are read only where its memory can be read, as far as the frame needs: bits that lead
+// nowhere readable, or run into such memory, are a frame of the wrong contents and the import leaves
+// nothing behind, where it read them as given and fell.
+TEST_F(FrameMovies, BitsThatCannotBeReadAreNoFrame) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    auto* pages = static_cast<uint8_t*>(
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    const ScopeExit unmap([&] { munmap(pages, 2 * page); });
+    ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+    const FrameMovieSpec spec{.width = 8, .height = 4, .frames = 2};
+    const size_t frame = test::frameMovieRows(spec, 0).size();
+    const size_t before = rmRecordCount(kCourseFile);
+    for (const bool rle : {false, true}) {
+        for (uint8_t* at : {pages + page, pages + page - frame / 2}) {
+            SCOPED_TRACE(testing::Message() << (rle ? "run-length " : "") << (at - pages));
+            SpecFrames source(spec);
+            source.bitsAt_ = at;
+            source.rle_ = rle;
+            FrameImport imported;
+            EXPECT_EQ(import(source, imported), IMPORTER_WRONG_CONTENTS);
+            EXPECT_EQ(rmRecordCount(kCourseFile), before);
+        }
+    }
+    // The same bits where they can be read are a frame.
+    SpecFrames source(spec);
+    source.bitsAt_ = pages + page - frame;
+    FrameImport imported;
+    EXPECT_EQ(import(source, imported), IMPORTER_OK);
+    chunkListDeleteAll(imported.list);
 }
 
 TEST_F(FrameMovies, TransparentAndMattedFramesShowWhatLiesBehindTheirBorderOfTheTransparentColour) {
