@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include "components/core/kov_core.h"
 #include "components/host/chunk_stream.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
 #include "storage/records/records.h"
+#include "support/guarded_pages.h"
 #include "support/test_course.h"
 
 namespace loom {
@@ -57,22 +57,18 @@ TEST_F(ChunkStream, ReadsAcrossChunksAndSeeksToItsEnd) {
 // A buffer that cannot take what a read brings, here from the second chunk on, reads nothing, and the
 // stream stays where the read began.
 TEST_F(ChunkStream, ABufferThatCannotTakeTheBytesReadsNone) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    auto* pages = static_cast<uint8_t*>(
-        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(pages, MAP_FAILED);
-    ASSERT_EQ(mprotect(pages + page, page, PROT_READ), 0);
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(1, PROT_READ));
     ASSERT_EQ(stream->Open(stream.get(), 0, 1), KOV_OK);
     ASSERT_EQ(stream->Seek(stream.get(), 10), KOV_OK);
     uint32_t done = 9, position = 0;
-    EXPECT_EQ(stream->Read(stream.get(), pages + page - 100, 120, &done), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream->Read(stream.get(), pages.endOf(0, 100), 120, &done), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(done, 0u);
     stream->Tell(stream.get(), &position);
     EXPECT_EQ(position, 10u);
     uint8_t buffer[120] = {};
     EXPECT_EQ(stream->Read(stream.get(), buffer, 120, &done), KOV_OK);
     EXPECT_EQ(std::pair(buffer[0], buffer[119]), std::pair(uint8_t(10), uint8_t(129)));
-    munmap(pages, 2 * page);
 }
 
 // A chunk that cannot be loaded fails the seek or the read that needs it, and the stream reads on from

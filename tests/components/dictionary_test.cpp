@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "components/registry/dictionary.h"
+#include "support/guarded_pages.h"
 
 namespace loom {
 namespace {
@@ -70,19 +70,20 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
 
     char text[4] = {};
     // A plug-in's text is read no further than its size, nor past the memory that it lies in.
-    const auto page = size_t(sysconf(_SC_PAGESIZE));
-    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(pages, MAP_FAILED);
-    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
-    char* const edge = static_cast<char*>(pages) + page - 4;
-    std::memcpy(edge, "abcd", 4);
-    EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 4, "edge"), KOV_E_WRONG_SIZE) << "no NUL within its size";
-    EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 0, "edge"), KOV_E_BAD_ARGUMENT) << "no NUL before the end";
-    EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, reinterpret_cast<const char*>(16), 0, "edge"),
-              KOV_E_BAD_ARGUMENT);
-    std::memcpy(edge, "abc", 4);
-    EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 4, "edge"), KOV_OK);
-    munmap(pages, 2 * page);
+    {
+        const GuardedPages pages(2);
+        ASSERT_TRUE(pages.made() && pages.protect(1, PROT_NONE));
+        char* const edge = pages.endOf(0, 4);
+        std::memcpy(edge, "abcd", 4);
+        EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 4, "edge"), KOV_E_WRONG_SIZE)
+            << "no NUL within its size";
+        EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 0, "edge"), KOV_E_BAD_ARGUMENT)
+            << "no NUL before the end";
+        EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, reinterpret_cast<const char*>(16), 0, "edge"),
+                  KOV_E_BAD_ARGUMENT);
+        std::memcpy(edge, "abc", 4);
+        EXPECT_EQ(slots.Set(dict, KOV_DICT_TEXT, edge, 4, "edge"), KOV_OK);
+    }
     EXPECT_EQ(slots.Get(dict, KOV_DICT_TEXT, text, 4, "edge"), KOV_OK);
     EXPECT_EQ(std::string(text), "abc");
     EXPECT_EQ(slots.Remove(dict, "edge"), KOV_OK);

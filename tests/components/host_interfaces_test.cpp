@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstddef>
 
@@ -29,6 +28,7 @@
 #include "platform/windows/window.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
+#include "support/guarded_pages.h"
 #include "support/window_fixture.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/controls/progress_bar.h"
@@ -1467,28 +1467,15 @@ TEST_F(HostObjects, AStreamWhoseBlockWasFreedUnderItReadsAndWritesNothing) {
     EXPECT_FALSE(data);
 }
 
-/// A page that may only be read, then one that may not be touched at all, as a plug-in's damaged addresses
-/// can lead to.
-struct GuardedPages {
-    size_t page = size_t(sysconf(_SC_PAGESIZE));
-    char* start = static_cast<char*>(
-        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    char* readOnly() const { return start; }
-    char* none() const { return start + page; }
-    GuardedPages() {
-        std::memset(start, 'r', page);
-        mprotect(start, page, PROT_READ);
-        mprotect(start + page, page, PROT_NONE);
-    }
-    ~GuardedPages() { munmap(start, 2 * page); }
-};
-
 // The host writes into a plug-in's buffer and reads a plug-in's bytes as far as the plug-in's own size says;
 // a buffer that cannot take them, or bytes that cannot be read, are refused as a bad argument with nothing
 // moved on, where the program fell.
 TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
-    const GuardedPages pages;
-    ASSERT_NE(pages.start, MAP_FAILED);
+    // A page that may only be read, then one that may not be touched at all.
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made());
+    std::memset(pages.page(0), 'r', GuardedPages::size());
+    ASSERT_TRUE(pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
     KovPtr<KovValues> values = kovMake<KovValues>(CLSID_KovHostServices, IID_KovValues);
     KovPtr<KovAppInfo> info = kovMake<KovAppInfo>(CLSID_KovHostServices, IID_KovAppInfo);
     ASSERT_TRUE(values && info);
@@ -1497,7 +1484,7 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     ASSERT_EQ(values->SymbolFromName(values.get(), "Probe", &symbol), KOV_OK);
     KovValue text{};
     ASSERT_EQ(values->ValueFromString(values.get(), "abc", &text), KOV_OK);
-    for (char* buffer : {pages.readOnly(), pages.none(), pages.readOnly() + pages.page - 2}) {
+    for (char* buffer : {pages.page(0), pages.page(1), pages.endOf(0, 2)}) {
         EXPECT_EQ(values->SymbolName(values.get(), symbol, buffer, 16), KOV_E_BAD_ARGUMENT);
         EXPECT_EQ(values->StringCopy(values.get(), &text, buffer, 16), KOV_E_BAD_ARGUMENT);
         EXPECT_EQ(info->GetInfo(info.get(), KOV_APP_KIND, buffer, 16), KOV_E_BAD_ARGUMENT);
@@ -1513,13 +1500,13 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     ASSERT_EQ(setup->SetBlock(setup.get(), 0, KOV_STREAM_READ_WRITE, block.bits(), 10, 16), KOV_OK);
     ASSERT_EQ(stream->Open(stream.get(), KOV_STREAM_READ_WRITE, KOV_SEEK_RANDOM), KOV_OK);
     uint32_t done = 9, at = 9, length = 0;
-    EXPECT_EQ(stream->Read(stream.get(), pages.readOnly(), 4, &done), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream->Read(stream.get(), pages.page(0), 4, &done), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(done, 0u);
-    EXPECT_EQ(stream->Peek(stream.get(), pages.none(), 4, &done), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream->Peek(stream.get(), pages.page(1), 4, &done), KOV_E_BAD_ARGUMENT);
     ASSERT_EQ(stream->Seek(stream.get(), 8), KOV_OK);
-    EXPECT_EQ(stream->Write(stream.get(), pages.none(), 4, &done), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream->Write(stream.get(), pages.page(1), 4, &done), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(done, 0u);
-    EXPECT_EQ(stream->Write(stream.get(), pages.none() - 2, 4, &done), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream->Write(stream.get(), pages.page(1) - 2, 4, &done), KOV_E_BAD_ARGUMENT);
     stream->Tell(stream.get(), &at);
     stream->Length(stream.get(), &length);
     EXPECT_EQ(std::pair(at, length), std::pair(8u, 10u));
@@ -1530,14 +1517,14 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     // A DIB whose bits or header run into memory that cannot be read makes no mask and draws nothing.
     KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
     const KovBitmapInfo header = colorHeader(2, 2);
-    const char* shortBits = pages.none() - 8;  // one row of the two
+    const char* shortBits = pages.page(1) - 8;  // one row of the two
     KovPtr<KovGraphics> mask;
     EXPECT_EQ(convert->PlainMaskOfDib(convert.get(), &header, shortBits,
                                       reinterpret_cast<KovGraphics**>(mask.out()), 0),
               KOV_E_OUT_OF_MEMORY);
     EXPECT_FALSE(mask);
     const KovGraphicsSurface bits{KOV_SURFACE_DIB, 0, intptr_t(&header), intptr_t(shortBits), 0};
-    const KovGraphicsSurface headless{KOV_SURFACE_DIB, 0, intptr_t(pages.none()), intptr_t(shortBits), 0};
+    const KovGraphicsSurface headless{KOV_SURFACE_DIB, 0, intptr_t(pages.page(1)), intptr_t(shortBits), 0};
     Dc dc;
     KovPtr<KovGraphics> destination = bitmapContext({2, 2}, dc);
     ASSERT_TRUE(destination);
@@ -1559,7 +1546,7 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     // An event's arguments are read as far as their count says, and no further than an event holds.
     KovPtr<KovSpriteEvents> events = kovMake<KovSpriteEvents>(CLSID_KovSpriteCallback, IID_KovSpriteEvents);
     ASSERT_TRUE(events);
-    const auto* lastValue = reinterpret_cast<const KovValue*>(pages.none() - sizeof(KovValue));
+    const auto* lastValue = reinterpret_cast<const KovValue*>(pages.page(1) - sizeof(KovValue));
     EXPECT_EQ(events->PostEvent(events.get(), symbol, 2, lastValue), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(events->PostEvent(events.get(), symbol, kMaxListCount + 1, lastValue), KOV_E_BAD_ARGUMENT);
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/system/clock.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_modules.h"
+#include "support/guarded_pages.h"
 #include "support/movie_writer.h"
 #include "support/patience.h"
 #include "support/temp_folder.h"
@@ -336,14 +336,10 @@ TEST_F(MovieDrivers, MoviesOfOneKindShareTheLoadedDriver) {
 // A driver's picture is read as far as its stride says its rows lie, and only where its memory can be read:
 // one whose rows run into memory that cannot be, or start there, is no picture.
 TEST(MovieDriverPictures, AreReadOnlyWhereTheDriversMemoryCanBe) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    auto* pages = static_cast<uint32_t*>(
-        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(pages, MAP_FAILED);
-    ASSERT_EQ(mprotect(reinterpret_cast<char*>(pages) + page, page, PROT_NONE), 0);
-    const int32_t inPage = int32_t(page / sizeof(uint32_t));
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(1, PROT_NONE));
     // Two rows of two pixels, four apart, the second ending with the readable page.
-    uint32_t* first = pages + inPage - 6;
+    auto* first = reinterpret_cast<uint32_t*>(pages.endOf(0, 6 * sizeof(uint32_t)));
     first[0] = 0x112233;
     first[1] = 0x445566;
     first[4] = 0x778899;
@@ -357,11 +353,11 @@ TEST(MovieDriverPictures, AreReadOnlyWhereTheDriversMemoryCanBe) {
     const struct {
         const uint32_t* pixels;
         int32_t width, height, stride;
-    } unreadable[] = {{first, 2, 3, 4},           // the third row lies in the page that cannot be read
-                      {first, 3, 2, 4},           // the second row runs into it
-                      {first, 2, 2, 1 << 28},     // the stride leads far away
-                      {pages + inPage, 1, 1, 1},  // it starts there
-                      {first, 1 << 20, 1 << 20, 1 << 20}};  // more than any picture holds
+    } unreadable[] = {{first, 2, 3, 4},        // the third row lies in the page that cannot be read
+                      {first, 3, 2, 4},        // the second row runs into it
+                      {first, 2, 2, 1 << 28},  // the stride leads far away
+                      {pages.pageAs<uint32_t>(1), 1, 1, 1},  // it starts there
+                      {first, 1 << 20, 1 << 20, 1 << 20}};   // more than any picture holds
     for (const auto& surface : unreadable) {
         EXPECT_FALSE(xmoSurfaceBitmap({.pixels = surface.pixels,
                                        .width = surface.width,
@@ -369,7 +365,6 @@ TEST(MovieDriverPictures, AreReadOnlyWhereTheDriversMemoryCanBe) {
                                        .stride = surface.stride}))
             << surface.width << " " << surface.height << " " << surface.stride;
     }
-    munmap(pages, 2 * page);
 }
 
 }  // namespace

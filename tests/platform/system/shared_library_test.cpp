@@ -3,7 +3,6 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
+#include "support/guarded_pages.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -277,62 +277,51 @@ TEST(SharedLibrary, ALibraryThatOthersMayChangeIsRefused) {
 // A module's text is read up to its terminator, even right before memory that cannot be read; one that
 // runs into such memory, or starts there, is none.
 TEST(SharedLibrary, AModulesTextIsReadOnlyWhereItCanBe) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    auto* pages = static_cast<char*>(
-        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(pages, MAP_FAILED);
-    ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
-    char* last = pages + page - 5;
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(1, PROT_NONE));
+    char* last = pages.endOf(0, 5);
     std::memcpy(last, "tail", 5);
     EXPECT_EQ(readModuleText(last), "tail");
     last[4] = '!';
     EXPECT_EQ(readModuleText(last), std::nullopt);
-    EXPECT_EQ(readModuleText(pages + page), std::nullopt);
+    EXPECT_EQ(readModuleText(pages.page(1)), std::nullopt);
     EXPECT_EQ(readModuleText(last, 2), "ta");
     EXPECT_EQ(readModuleText(nullptr), std::nullopt);
-    munmap(pages, 2 * page);
 }
 
 // A module's buffer is written where it may be; one that runs into a page that may only be read, or none
 // at all, is refused.
 TEST(SharedLibrary, AModulesBufferIsWrittenOnlyWhereItCanBe) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    auto* pages = static_cast<char*>(
-        mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(pages, MAP_FAILED);
-    ASSERT_EQ(mprotect(pages + page, page, PROT_READ), 0);
-    ASSERT_EQ(mprotect(pages + 2 * page, page, PROT_NONE), 0);
-    char* last = pages + page - 4;
+    const GuardedPages pages(3);
+    ASSERT_TRUE(pages.made() && pages.protect(1, PROT_READ) && pages.protect(2, PROT_NONE));
+    char* last = pages.endOf(0, 4);
     EXPECT_TRUE(writeModuleBytes(last, "tail", 4));
     EXPECT_EQ(std::string(last, 4), "tail");
     EXPECT_FALSE(writeModuleBytes(last, "tails", 5));
-    EXPECT_FALSE(writeModuleBytes(pages + page, "x", 1));
-    EXPECT_EQ(pages[page], 0);
-    EXPECT_FALSE(writeModuleBytes(pages + 2 * page, "x", 1));
+    EXPECT_FALSE(writeModuleBytes(pages.page(1), "x", 1));
+    EXPECT_EQ(*pages.page(1), 0);
+    EXPECT_FALSE(writeModuleBytes(pages.page(2), "x", 1));
     EXPECT_FALSE(writeModuleBytes(nullptr, "x", 1));
     EXPECT_TRUE(writeModuleBytes(nullptr, "x", 0));
-    munmap(pages, 3 * page);
 }
 
 // Bytes that a module lends are readable when every page they touch is, whatever their length.
 TEST(SharedLibrary, AModulesBytesAreReadableOnlyWhereEveryPageIs) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t page = GuardedPages::size();
     const size_t pages = 1100;  // more pages than one batch of the probe
-    auto* memory = static_cast<char*>(
-        mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(memory, MAP_FAILED);
-    ASSERT_EQ(mprotect(memory + pages * page, page, PROT_NONE), 0);
+    const GuardedPages guarded(pages + 1);
+    ASSERT_TRUE(guarded.made() && guarded.protect(pages, PROT_NONE));
+    char* memory = guarded.page(0);
     EXPECT_TRUE(moduleBytesReadable(memory + 3, pages * page - 3));
     EXPECT_TRUE(moduleBytesReadable(memory + page - 1, 2));
     EXPECT_FALSE(moduleBytesReadable(memory + 3, pages * page - 2));
     EXPECT_FALSE(moduleBytesReadable(memory + pages * page, 1));
-    ASSERT_EQ(mprotect(memory + 700 * page, page, PROT_NONE), 0);
+    ASSERT_TRUE(guarded.protect(700, PROT_NONE));
     EXPECT_FALSE(moduleBytesReadable(memory, pages * page));
     EXPECT_TRUE(moduleBytesReadable(memory, 700 * page));
     EXPECT_FALSE(moduleBytesReadable(nullptr, 1));
     EXPECT_FALSE(moduleBytesReadable(memory, SIZE_MAX));
     EXPECT_TRUE(moduleBytesReadable(nullptr, 0));
-    munmap(memory, (pages + 1) * page);
 }
 
 }  // namespace
