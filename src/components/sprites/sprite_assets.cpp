@@ -71,6 +71,7 @@ namespace {
 
 constexpr int64_t kMemoryForMedia = 1048576;
 constexpr int32_t kUnknownSize = -1;
+constexpr uint32_t kStoredChanges = KOV_ASSET_CHANGED_MEDIA | KOV_ASSET_CHANGED_PROPERTIES;
 
 SpriteCache cache;
 std::vector<std::unique_ptr<SpriteAssetNode>> table;  ///< By icon.
@@ -194,8 +195,9 @@ void SpriteAssetNode::touch() {
 }
 
 void SpriteAssetNode::cacheUpdate() {
-    // What the asset changed is stored when its file is saved, so the file has unsaved changes until then.
-    if (dirty() && iconIsValid(icon_)) fileSetModified(icon_.file());
+    // What the asset changed is stored when its file is saved, so the file has unsaved changes until then. A
+    // flag of the plug-in's own names nothing that a save stores.
+    if ((dirty() & kStoredChanges) && iconIsValid(icon_)) fileSetModified(icon_.file());
     if (purgeable() && !inCache_)
         cache.pushFront(*this);
     else if (!purgeable() && inCache_)

@@ -161,6 +161,22 @@ TEST_F(SpriteAssets, MediaThatCannotBeStoredAreToldAndKeepTheFileChangedForTheNe
     EXPECT_FALSE(node->dirty());
 }
 
+// A change flag that names nothing the host stores stays for the plug-in to read, and leaves a saved file
+// unchanged when the asset is used again.
+TEST_F(SpriteAssets, AChangeFlagThatNamesNothingStoredLeavesASavedFileUnchanged) {
+    const IconId icon = addSprite("ProbeDot");
+    SpriteAssetNode* node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    constexpr uint32_t kUnknownChange = 0x10;
+    node->changed(kUnknownChange | KOV_ASSET_CHANGED_PROPERTIES);
+    ASSERT_EQ(fileSave(kCourseFile), Error::None);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    node->addUse();
+    node->dropUse();
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    EXPECT_EQ(node->dirty(), kUnknownChange);
+}
+
 TEST_F(SpriteAssets, AWriterThatFailsHasItsOwnResultPassedOnAndItsChangeKept) {
     const IconId icon = addSprite("ProbeDot");
     SpriteAssetNode* node = nodeOf(icon);
