@@ -10,6 +10,7 @@
 #include "graphics/dib/run_length.h"
 #include "graphics/movies/frame_coding.h"
 #include "graphics/movies/frame_playback.h"
+#include "platform/system/module_blocks.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_info.h"
@@ -207,7 +208,7 @@ namespace {
 /// Frees the bits that the source handed over as its own block.
 void releaseBits(ImportMovieRecord& record) {
     if ((record.flags & IMPORTER_FRAME_OWN_BLOCK) == 0) return;
-    std::free(record.bitsBlock ? record.bitsBlock : record.bits);
+    moduleBlockFree(record.bitsBlock ? record.bitsBlock : record.bits);
     record.bits = record.bitsBlock = nullptr;
 }
 

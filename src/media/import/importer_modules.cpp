@@ -14,7 +14,9 @@
 #include "media/import/unreadable_files.h"
 #include "platform/system/file_system.h"
 #include "platform/system/machine.h"
+#include "platform/system/module_blocks.h"
 #include "platform/system/paths.h"
+#include "platform/system/shared_library.h"
 #include "platform/text/code_page.h"
 
 namespace loom {
@@ -309,8 +311,21 @@ bool impTellModuleFailure(const ImportSource& source, int32_t result) {
 
 std::optional<int32_t> impTakeToldFailure() { return std::exchange(state.toldFailure, std::nullopt); }
 
+std::optional<Bytes> impOutputPicture(const ImportOutput& output) {
+    if (!output.picture || output.pictureSize <= 0) return std::nullopt;
+    const auto size = size_t(output.pictureSize);
+    if (const std::optional<size_t> room = moduleBlockRoom(output.picture)) {
+        if (size > *room) return std::nullopt;
+        const auto* bytes = static_cast<const uint8_t*>(output.picture);
+        return Bytes(bytes, bytes + size);
+    }
+    Bytes bytes(size);
+    if (!readModuleBytes(output.picture, bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
 void impFreeOutput(ImportOutput& output) {
-    std::free(output.picture);
+    moduleBlockFree(output.picture);
     output = {};
 }
 
@@ -334,6 +349,4 @@ Error impErrorToCode(int32_t importerResult) {
 
 }  // namespace loom
 
-extern "C" void* courseloom_importer_allocate(uint32_t size) noexcept {
-    return std::calloc(1, size ? size : 1);
-}
+extern "C" void* courseloom_importer_allocate(uint32_t size) noexcept { return loom::moduleBlockNew(size); }

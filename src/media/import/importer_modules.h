@@ -172,7 +172,11 @@ bool impTellModuleFailure(const ImportSource& source, int32_t result);
 /// told since it was last asked.
 std::optional<int32_t> impTakeToldFailure();
 
-/// Frees the picture that a module handed back, which it took from `courseloom_importer_allocate`.
+/// The bytes of the picture that a module handed back; none when it gave none, or more than its block from
+/// `courseloom_importer_allocate` holds, or an address outside that cannot be read as far as it says.
+std::optional<Bytes> impOutputPicture(const ImportOutput& output);
+
+/// Frees the picture that a module handed back, when it took it from `courseloom_importer_allocate`.
 void impFreeOutput(ImportOutput& output);
 
 /// The program's error for a module's result.

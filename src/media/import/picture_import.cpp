@@ -128,8 +128,8 @@ Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell
     } else if (answer.result != IMPORTER_OK && answer.result != IMPORTER_NO_IMPORTER) {
         image = impErrorToCode(answer.result);
     } else if (answer.result == IMPORTER_OK && output.picture && output.pictureSize > 0) {
-        const auto* bytes = static_cast<const uint8_t*>(output.picture);
-        image = Bytes(bytes, bytes + output.pictureSize);
+        std::optional<Bytes> bytes = impOutputPicture(output);
+        image = bytes ? Result<Bytes>(std::move(*bytes)) : Result<Bytes>(Error::BadData);
     }
     impFreeOutput(output);
     return image;

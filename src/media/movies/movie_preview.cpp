@@ -17,6 +17,7 @@
 #include "media/movies/movie_drivers.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
+#include "platform/system/module_blocks.h"
 #include "platform/system/paths.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -195,7 +196,7 @@ private:
         }
         const bool taken = take();
         if ((record_.flags & IMPORTER_FRAME_OWN_BLOCK) != 0)
-            std::free(record_.bitsBlock ? record_.bitsBlock : record_.bits);
+            moduleBlockFree(record_.bitsBlock ? record_.bitsBlock : record_.bits);
         shown_ = shown_ || taken;
         return taken;
     }

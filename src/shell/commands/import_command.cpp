@@ -227,8 +227,9 @@ Error textImportError(TextImportResult result) {
 /// The picture that a module handed back, as the bytes of an image file.
 Result<Bitmap> imageOfOutput(const ImportOutput& output) {
     if (!output.picture || output.pictureSize <= 0) return Error::UnsupportedFormat;
-    std::optional<DecodedImage> decoded =
-        decodeViewerImage(ByteView(static_cast<const uint8_t*>(output.picture), size_t(output.pictureSize)));
+    const std::optional<Bytes> bytes = impOutputPicture(output);
+    if (!bytes) return Error::BadData;
+    std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
     if (!decoded) return Error::BadData;
     return std::move(decoded->bitmap);
 }

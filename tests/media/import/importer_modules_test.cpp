@@ -171,6 +171,20 @@ TEST(ImporterModules, APictureThatAModuleHandsBackComesFromTheHostsAllocator) {
     EXPECT_EQ(impImportFile(list, files.write("a.bmp", "picture"), output, {}).result, IMPORTER_OK);
     ASSERT_NE(output.picture, nullptr);
     EXPECT_EQ(std::string(static_cast<const char*>(output.picture), 2), "BM");
+    EXPECT_EQ(impOutputPicture(output).value_or(Bytes()).size(), 62u);
+    impFreeOutput(output);
+    EXPECT_EQ(output.picture, nullptr);
+
+    // A block said to hold more than it does is no picture; one in the module's own memory is read as far as
+    // it says and left to the module.
+    EXPECT_EQ(impImportFile(list, files.write("a.bmp", "oversize"), output, {}).result, IMPORTER_OK);
+    EXPECT_FALSE(impOutputPicture(output));
+    impFreeOutput(output);
+    EXPECT_EQ(impImportFile(list, files.write("a.bmp", "foreign"), output, {}).result, IMPORTER_OK);
+    const std::optional<Bytes> foreign = impOutputPicture(output);
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(std::string(foreign->begin(), foreign->end()),
+              std::string("BM and the module's own bytes", 30));
     impFreeOutput(output);
     EXPECT_EQ(output.picture, nullptr);
 }
