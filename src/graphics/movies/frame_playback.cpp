@@ -46,14 +46,22 @@ std::optional<FrameMoviePlayer> FrameMoviePlayer::open(const ChunkList& list,
     if (!header || header->frames.empty() || !dibSuitsRle(header->frameHeader) ||
         dibRowsSize(header->frameHeader) > kLargestFrameBytes)
         return std::nullopt;
+    // The loop frame after the last is never shown as a frame of its own, whatever the property counts.
+    const std::vector<FrameEntry>& frames = header->frames;
+    const bool loopEntry = frames.size() > 1 && frames.back().flags.has(FrameFlag::LoopFrame);
     FrameMovieProperty checked = property;
-    checked.frameCount = std::clamp<int32_t>(checked.frameCount, 1, int32_t(header->frames.size()));
+    checked.frameCount =
+        std::clamp<int32_t>(checked.frameCount, 1, int32_t(frames.size()) - (loopEntry ? 1 : 0));
     return FrameMoviePlayer(list, checked, std::move(*header));
 }
 
 int32_t FrameMoviePlayer::wrapIndex() const {
+    // Only the entry that was coded as the loop frame leads from the last frame back to the first.
     const int32_t last = property_.frameCount - 1;
-    return property_.loopFrame && size_t(last + 1) < header_.frames.size() ? last + 1 : last;
+    const size_t after = size_t(last + 1);
+    const bool loops = property_.loopFrame && after < header_.frames.size() &&
+                       header_.frames[after].flags.has(FrameFlag::LoopFrame);
+    return loops ? last + 1 : last;
 }
 
 int32_t FrameMoviePlayer::rangeStart(int32_t frame) const {
@@ -161,12 +169,10 @@ void FrameMoviePlayer::draw(Dc dc, Point at, const Drawing& drawing) {
 void FrameMoviePlayer::draw(Dc dc, const Rect& to, const Drawing& drawing) {
     const Bitmap& frame = frameBitmap();
     if (!frame) return;
-    switch (drawing.mode) {
-    case MovieMode::Opaque: stretchBlit(dc, to, frame, frame.bounds()); return;
-    case MovieMode::Inverse: stretchBlit(dc, to, frame, frame.bounds(), RasterOp::SourceXnor); return;
-    case MovieMode::Transparent:
-    case MovieMode::Matted: break;
-    }
+    if (drawing.mode == MovieMode::Opaque) return stretchBlit(dc, to, frame, frame.bounds());
+    // A mode that is none of the four, as a damaged icon may hold, is drawn as the inverse one is.
+    if (drawing.mode != MovieMode::Transparent && drawing.mode != MovieMode::Matted)
+        return stretchBlit(dc, to, frame, frame.bounds(), RasterOp::SourceXnor);
     // The mask clears the opaque part to the transparent colour's opposite, and the frame is laid into it;
     // the context's own colours are put back afterwards.
     const Bitmap& mask = maskBitmap(drawing);

@@ -417,6 +417,49 @@ TEST_F(FrameMovies, TransparentAndMattedFramesShowWhatLiesBehindTheirBorderOfThe
     }
 }
 
+TEST_F(FrameMovies, APropertyThatMiscountsTheFramesNeverTakesAnOrdinaryFrameOrTheLoopFrameForAnother) {
+    SpecFrames source(FrameMovieSpec{.frames = 4});
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    ASSERT_TRUE(imported.property.loopFrame);
+    for (const int32_t counted : {2, 5, 9}) {
+        SCOPED_TRACE(counted);
+        FrameMovieProperty damaged = imported.property;
+        damaged.frameCount = counted;
+        std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, damaged);
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->frameCount(), std::min(counted, 4));
+        const int32_t last = player->frameCount() - 1;
+        ASSERT_TRUE(player->decode(last));
+        EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(last));
+        ASSERT_TRUE(player->decode(0));
+        EXPECT_EQ(middleOf(*player).toHex(), test::movieFrameColor(0));
+    }
+    chunkListDeleteAll(imported.list);
+}
+
+TEST_F(FrameMovies, TheInverseModeAndModesBeyondTheFourAreDrawnAsTheFramesInverseOverWhatLiesBehind) {
+    SpecFrames source(FrameMovieSpec{.frames = 2});
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->decode(1));
+    const auto inverseOver = [](uint32_t pixel) { return ~(pixel ^ kBackdrop.toHex()) & 0xFFFFFF; };
+    // The mode is three bits of the icon's options, of which only four values are named.
+    for (const MovieMode mode : {MovieMode::Inverse, MovieMode(4), MovieMode(7)}) {
+        SCOPED_TRACE(int(mode));
+        const Bitmap canvas({60, 50});
+        canvas.fill(kBackdrop);
+        const OwnedDc dc(canvas);
+        player->draw(dc, Point{10, 10}, {.mode = mode});
+        EXPECT_EQ(canvas.colorAt({30, 25}).toHex(), inverseOver(test::movieFrameColor(1)));
+        EXPECT_EQ(canvas.colorAt({12, 12}).toHex(), inverseOver(kWhite.toHex()));
+        EXPECT_EQ(canvas.colorAt({5, 5}), kBackdrop);
+    }
+    chunkListDeleteAll(imported.list);
+}
+
 TEST_F(FrameMovies, ReimportingWithMattesKeepsTheRateAndRunsUnderTheWaitCursor) {
     SpecFrames source(FrameMovieSpec{.frames = 3});
     FrameImport imported;
