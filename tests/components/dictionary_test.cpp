@@ -107,5 +107,40 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
     EXPECT_EQ(slots.GetAt(dict, count, nullptr, nullptr, nullptr), KOV_E_NO_SUCH_KEY);
 }
 
+// A plug-in's buffer takes a value, and its bytes become one, only where they can be written or read, as far
+// as the type or the size says; anything else is refused as a bad argument and the key keeps what it held,
+// where the program fell.
+TEST(Dictionary, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
+    KeyTable keys;
+    KovPtr<KovDictionary> owned = newDictionary(keys, 6);
+    KovDictionary* dict = owned.get();
+    const KovDictionaryVtbl& slots = *dict->vtbl;
+    const int64_t number = 7;
+    KovDictionary* inner = nullptr;
+    ASSERT_EQ(slots.AddDictionary(dict, &inner, "inner"), KOV_OK);
+    ASSERT_EQ(slots.Set(dict, KOV_DICT_WORD64, &number, 8, "number"), KOV_OK);
+    ASSERT_EQ(slots.Set(dict, KOV_DICT_BYTES, "abcd", 4, "bytes"), KOV_OK);
+    const char* cut = pages.endOf(0, 2);  // two bytes readable, then none
+    EXPECT_EQ(slots.Set(dict, KOV_DICT_WORD64, cut, 8, "number"), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.Set(dict, KOV_DICT_BYTES, cut, 4, "bytes"), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.Set(dict, KOV_DICT_DICTIONARY, pages.page(1), 0, "inner"), KOV_E_BAD_ARGUMENT);
+    for (char* buffer : {pages.page(0), pages.page(1), pages.endOf(0, 2)}) {
+        EXPECT_EQ(slots.Get(dict, KOV_DICT_WORD64, buffer, 8, "number"), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(slots.Get(dict, KOV_DICT_BYTES, buffer, 4, "bytes"), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(slots.Get(dict, KOV_DICT_DICTIONARY, buffer, sizeof(void*), "inner"), KOV_E_BAD_ARGUMENT);
+    }
+    int64_t got = 0;
+    char bytes[4] = {};
+    KovDictionary* nested = nullptr;
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_WORD64, &got, 8, "number"), KOV_OK);
+    EXPECT_EQ(got, 7);
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_BYTES, bytes, 4, "bytes"), KOV_OK);
+    EXPECT_EQ(std::string(bytes, 4), "abcd");
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_DICTIONARY, &nested, sizeof nested, "inner"), KOV_OK);
+    EXPECT_EQ(nested, inner);
+}
+
 }  // namespace
 }  // namespace loom

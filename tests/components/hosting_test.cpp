@@ -27,6 +27,7 @@
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_titles.h"
 #include "support/alert_recorder.h"
+#include "support/guarded_pages.h"
 #include "toolkit/commands/command_ids.h"
 
 namespace loom {
@@ -828,6 +829,11 @@ TEST_F(HostingTest, TheRegistryMakesOrSharesInstancesOfARegistrationAndTellsThem
     std::strcpy(path, "x");
     EXPECT_EQ(slots.EntryFileName(registry, reg, path, sizeof path), KOV_E_BAD_ARGUMENT) << "no file's";
     EXPECT_STREQ(path, "");
+    // A buffer that cannot take the path, nor its first byte, is refused where the program fell.
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
+    for (char* buffer : {pages.page(0), pages.page(1), pages.endOf(0, 2)})
+        EXPECT_EQ(slots.EntryFileName(registry, tools.front().file, buffer, sizeof path), KOV_E_BAD_ARGUMENT);
 
     // A class without a module takes no registration.
     KovDictionary* bare = nullptr;

@@ -2,6 +2,7 @@
 // dependencies, read back as text or as values, and tracked while the piece runs.
 #include "components/assets/asset_icon.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "components/assets/asset_callback.h"
@@ -16,6 +17,7 @@
 #include "lang/code/source_text.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/icon_properties.h"
 #include "toolkit/dialog/interactive_compile.h"
 
@@ -91,14 +93,22 @@ KovResult getExpressionLength(KovAssetIcon* self, int32_t n, int32_t* length) no
     });
 }
 
+/// Zero-fills a plug-in's buffer as far as its size says, without trusting its address; false when some of it
+/// cannot be written.
+bool clearPluginBuffer(char* buffer, size_t size) {
+    static constexpr char kZeros[4096] = {};
+    for (size_t at = 0; at < size; at += sizeof kZeros)
+        if (!writeModuleBytes(buffer + at, kZeros, std::min(sizeof kZeros, size - at))) return false;
+    return true;
+}
+
 KovResult getExpressionText(KovAssetIcon* self, int32_t n, char* buffer, int32_t size) noexcept {
-    if (!buffer || size <= 0) return KOV_E_BAD_ARGUMENT;
-    std::memset(buffer, 0, size_t(size));
+    if (!buffer || size <= 0 || !clearPluginBuffer(buffer, size_t(size))) return KOV_E_BAD_ARGUMENT;
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
         const std::optional<std::string> source = sourceOf(icon, tag);
         if (!source) return KOV_E_NO_TEXT;
         const size_t copied = strFitBytes(*source, size_t(size) - 1);
-        std::memcpy(buffer, source->data(), copied);
+        if (!writeModuleBytes(buffer, source->data(), copied)) return KOV_E_BAD_ARGUMENT;
         return copied < source->size() ? KOV_E_TEXT_CUT : KOV_OK;
     });
 }

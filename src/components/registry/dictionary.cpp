@@ -51,7 +51,7 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, c
     DictValue value{.key = key, .type = uint8_t(type)};
     if (type == KOV_DICT_DICTIONARY || type == KOV_DICT_OBJECT) {
         if (!data || (size != 0 && size_t(size) != sizeof(void*))) return KOV_E_WRONG_SIZE;
-        std::memcpy(&value.object, data, sizeof(void*));
+        if (!readModuleBytes(data, &value.object, sizeof(void*))) return KOV_E_BAD_ARGUMENT;
         // A nested dictionary is one of the registry's, and never one that holds this one: the cache file
         // writes what lies below each.
         if (type == KOV_DICT_DICTIONARY &&
@@ -71,11 +71,13 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, c
         value.bytes.push_back(0);
     } else if (type == KOV_DICT_BYTES) {
         if (!data || size < 1 || size_t(size) > kMaxValueBytes) return KOV_E_WRONG_SIZE;
-        value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        value.bytes.resize(size_t(size));
+        if (!readModuleBytes(data, value.bytes.data(), value.bytes.size())) return KOV_E_BAD_ARGUMENT;
     } else {
         const size_t own = *dictTypeSize(type);
         if (!data || (size != 0 && size_t(size) != own)) return KOV_E_WRONG_SIZE;
-        value.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + own);
+        value.bytes.resize(own);
+        if (!readModuleBytes(data, value.bytes.data(), own)) return KOV_E_BAD_ARGUMENT;
     }
     if (DictValue* old = lookup(dict, key)) {
         releaseValue(*old);
@@ -146,11 +148,11 @@ KovResult dictGet(KovDictionary* self, int32_t type, void* buffer, int32_t size,
     if (value->type != type) return KOV_E_WRONG_TYPE;
     const size_t stored = storedSize(*value);
     if (!buffer || size < 0 || size_t(size) < stored) return KOV_E_WRONG_SIZE;
-    if (value->type == KOV_DICT_DICTIONARY || value->type == KOV_DICT_OBJECT)
-        std::memcpy(buffer, &value->object, sizeof(void*));
-    else
-        std::memcpy(buffer, value->bytes.data(), stored);
-    return KOV_OK;
+    // The plug-in's buffer is written without trusting its address.
+    const void* from = value->type == KOV_DICT_DICTIONARY || value->type == KOV_DICT_OBJECT
+                           ? static_cast<const void*>(&value->object)
+                           : value->bytes.data();
+    return writeModuleBytes(buffer, from, stored) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult dictSetMethod(KovDictionary* self, int32_t type, const void* data, int32_t size, const char* key) {

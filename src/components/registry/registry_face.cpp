@@ -10,6 +10,7 @@
 #include "components/registry/folder_walk.h"
 #include "components/registry/registrations.h"
 #include "platform/system/paths.h"
+#include "platform/system/shared_library.h"
 #include "platform/text/code_page.h"
 
 namespace loom {
@@ -108,14 +109,13 @@ KovResult regScanFolder(KovRegistry* registry, const char* path, int32_t depth, 
 }
 
 KovResult regEntryFileName(KovRegistry* registry, KovDictionary* fileDict, char* buffer, int32_t size) {
-    if (!buffer || size < 1) return KOV_E_BAD_ARGUMENT;
-    buffer[0] = 0;
+    constexpr char kNone = 0;
+    if (!buffer || size < 1 || !writeModuleBytes(buffer, &kNone, 1)) return KOV_E_BAD_ARGUMENT;
     const RegFile* file = self(registry).fileOf(fileDict);
     if (!file) return KOV_E_BAD_ARGUMENT;
     const std::string path = self(registry).fullPath(*file);
     if (path.size() + 1 > size_t(size)) return KOV_E_WRONG_SIZE;
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return KOV_OK;
+    return writeModuleBytes(buffer, path.c_str(), path.size() + 1) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 // The bookkeeping of a start, as the core does it. A plug-in holds no key table, module object or core of

@@ -12,6 +12,7 @@
 #include "components/services/media_data.h"
 #include "components/services/media_drops.h"
 #include "components/services/media_formats.h"
+#include "platform/system/shared_library.h"
 
 /// A format's bytes as they are read.
 struct KovDataReader {
@@ -33,9 +34,7 @@ KovResult copyOut(const std::string& text, char* buffer, int32_t size, size_t mo
     if (!buffer || size <= 0) return KOV_E_BAD_ARGUMENT;
     const size_t room = std::min(size_t(size), most) - 1;
     const size_t length = std::min(text.size(), room);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return KOV_OK;
+    return kovCopyTextOut(std::string_view(text).substr(0, length), buffer) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult formatId(KovMediaFormats*, const char* name, uint16_t* out) noexcept {
@@ -102,7 +101,8 @@ KovResult readData(KovMediaData*, KovDataReader* reader, void* buffer, uint32_t 
     const size_t left = reader->bytes.size() - reader->at;
     if (left == 0 && count) return KOV_E_STREAM_END;
     const size_t taken = std::min<size_t>(left, count);
-    std::memcpy(buffer, reader->bytes.data() + reader->at, taken);
+    // A buffer that cannot take the bytes reads none, and the reader stays where it was.
+    if (!writeModuleBytes(buffer, reader->bytes.data() + reader->at, taken)) return KOV_E_BAD_ARGUMENT;
     reader->at += taken;
     if (done) *done = uint32_t(taken);
     return KOV_OK;
@@ -127,8 +127,10 @@ KovResult putBlock(KovMediaData*, KovDataObject* data, const KovFormatDesc* form
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         std::vector<MediaFormatData>* formats = formatsFor(data, format);
         if (!formats || !mediaFormatName(format->format) || (!bytes && size)) return KOV_E_BAD_ARGUMENT;
-        const auto* first = static_cast<const uint8_t*>(bytes);
-        mediaDataPut(*formats, format->format, Bytes(first, first + size));
+        // The plug-in's bytes are read without trusting its address, as far as its size says.
+        Bytes block(size);
+        if (!readModuleBytes(bytes, block.data(), block.size())) return KOV_E_BAD_ARGUMENT;
+        mediaDataPut(*formats, format->format, std::move(block));
         return KOV_OK;
     });
 }
@@ -191,7 +193,7 @@ KovResult filePath(KovDraggedFiles*, KovDataObject* data, int32_t n, char* buffe
         if (!buffer || size <= 0) return KOV_E_BAD_ARGUMENT;
         // A path cut short names another file, or none: one that does not fit is not given at all.
         const std::string& path = (*files)[size_t(n)];
-        buffer[0] = '\0';
+        if (!kovCopyTextOut({}, buffer)) return KOV_E_BAD_ARGUMENT;
         if (path.size() >= std::min(size_t(size), kMostPathBytes)) return KOV_E_WRONG_SIZE;
         return copyOut(path, buffer, size, kMostPathBytes);
     });

@@ -151,11 +151,10 @@ KovResult assetFor(KovViewer*, KovDataObject* data, KovAsset** out, char* typeNa
         return made;
     if (const KovResult read = kovLoadAssetMedia(asset.get(), found->first->bytes); read != KOV_OK)
         return read;
-    if (typeName) {
-        const size_t length = std::min(type.name.size(), size_t(size) - 1);
-        std::memcpy(typeName, type.name.data(), length);
-        typeName[length] = '\0';
-    }
+    if (typeName &&
+        !kovCopyTextOut(std::string_view(type.name).substr(0, std::min(type.name.size(), size_t(size) - 1)),
+                        typeName))
+        return KOV_E_BAD_ARGUMENT;
     *out = asset.release();
     return KOV_OK;
 }

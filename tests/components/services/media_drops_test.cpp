@@ -13,6 +13,7 @@
 #include "platform/windows/application.h"
 #include "platform/windows/window.h"
 #include "support/alert_recorder.h"
+#include "support/guarded_pages.h"
 #include "toolkit/windows/host.h"
 #include "toolkit/windows/registry.h"
 
@@ -193,6 +194,37 @@ TEST_F(MediaServices, DraggedFilesAreCountedAndNamed) {
     // A block without its last NUL is damaged.
     mediaDataPut(*held, formatOf(KOV_FORMAT_DRAGGED_FILES), Bytes{'C', ':', 0});
     EXPECT_EQ(files->FileCount(files.get(), made.get(), &count), KOV_E_NOT_FOUND);
+}
+
+// A plug-in's buffer is written, and its bytes read, only where they can be, as far as its own size says;
+// one that leads nowhere usable is refused as a bad argument with nothing moved on, where the program fell.
+TEST_F(MediaServices, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
+    KovPtr<KovDataObject> made = mediaNewData();
+    const uint16_t label = formatOf("application/x-label");
+    const KovFormatDesc desc{label, nullptr, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL,
+                             KOV_FORMAT_MEDIA_ANY};
+    ASSERT_EQ(data->PutBlock(data.get(), made.get(), &desc, "kept", 4), KOV_OK);
+    mediaDataPut(*mediaDataFormats(made.get()), formatOf(KOV_FORMAT_DRAGGED_FILES),
+                 mediaDraggedFilesBlock({"C:\\a.txt"}));
+    for (char* buffer : {pages.page(0), pages.page(1), pages.endOf(0, 2)}) {
+        EXPECT_EQ(formats->FormatName(formats.get(), label, buffer, 32), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(formats->FormatExtension(formats.get(), KOV_FORMAT_DIB, buffer, 16), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(files->FilePath(files.get(), made.get(), 0, buffer, 16), KOV_E_BAD_ARGUMENT);
+        KovDataReader* reader = nullptr;
+        ASSERT_EQ(data->Open(data.get(), made.get(), &desc, &reader), KOV_OK);
+        uint32_t done = 9;
+        EXPECT_EQ(data->Read(data.get(), reader, buffer, 4, &done), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(done, 0u);
+        std::string whole(4, '\0');
+        EXPECT_EQ(data->Read(data.get(), reader, whole.data(), 4, &done), KOV_OK);
+        EXPECT_EQ(whole, "kept") << "the reader stays where it was";
+        EXPECT_EQ(data->Close(data.get(), reader), KOV_OK);
+    }
+    // Bytes that run into memory that cannot be read put nothing in place of what the format held.
+    EXPECT_EQ(data->PutBlock(data.get(), made.get(), &desc, pages.endOf(0, 2), 4), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(readAll(made.get(), label), "kept");
 }
 
 TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {

@@ -20,6 +20,7 @@
 #include "platform/drawing/dc.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "support/guarded_pages.h"
 #include "support/presentation_test.h"
 #include "support/temp_folder.h"
 
@@ -131,6 +132,17 @@ TEST_F(PictureSprites, TheViewerServiceOpensThePluginsFilesAndGivesTheirAsset) {
     EXPECT_STREQ(type, "Probe");  // cut to the buffer
     EXPECT_EQ(dot().mediaReads, reads + 1);
     EXPECT_EQ(asText(kovReadAssetMedia(asset.get()).valueOr(Bytes())), "hello");
+    // A buffer for the type's name that cannot take it is refused, and no asset is given, where the program
+    // fell.
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
+    for (char* buffer : {pages.page(0), pages.page(1)}) {
+        KovPtr<KovAsset> refused;
+        EXPECT_EQ(viewer->vtbl->AssetFor(viewer, data.get(), reinterpret_cast<KovAsset**>(refused.out()),
+                                         buffer, 16),
+                  KOV_E_BAD_ARGUMENT);
+        EXPECT_FALSE(refused);
+    }
 
     const std::optional<ViewerListing> reader = viewerPluginReaderFor("label.PDOT");
     ASSERT_TRUE(reader);

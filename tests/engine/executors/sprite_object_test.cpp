@@ -44,6 +44,7 @@
 #include "storage/records/file_indexes.h"
 #include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
+#include "support/guarded_pages.h"
 #include "support/loopback_server.h"
 #include "support/presentation_test.h"
 
@@ -679,6 +680,13 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     }
     for (const int32_t outside : {0, 101})
         EXPECT_EQ(raw->vtbl->GetExpressionText(raw, outside, cut, 5), KOV_E_BAD_ARGUMENT);
+    {
+        // A buffer that cannot be zero-filled as far as its size says is refused, where the program fell.
+        const GuardedPages pages(2);
+        ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
+        for (char* buffer : {pages.page(0), pages.page(1), pages.endOf(0, 2)})
+            EXPECT_EQ(raw->vtbl->GetExpressionText(raw, 1, buffer, 16), KOV_E_BAD_ARGUMENT);
+    }
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 3, &length), KOV_E_NO_TEXT);
     KovValue value{};
     ASSERT_EQ(raw->vtbl->GetExpressionValue(raw, 1, &value), KOV_OK);
