@@ -421,8 +421,10 @@ KovResult takeData(KovDownloadControl* self, KovMemHandle* block, int32_t* size)
     if (stream.open || !complete(stream)) return KOV_E_STREAM_IO;
     if (stream.network)
         if (const KovResult collected = collect(stream); collected != KOV_OK) return collected;
+    // Reports that came after the transfer ended may claim more than the block holds; the size handed over
+    // is the block's own.
+    *size = int32_t(std::min<size_t>(stream.received, memSize(stream.data)));
     *block = std::exchange(stream.data, {}).bits();
-    *size = int32_t(stream.received);
     return KOV_OK;
 }
 

@@ -211,6 +211,18 @@ TEST_F(DownloadStream, ReportsOfMoreThanCameReadOnlyWhatCame) {
     EXPECT_EQ(stream->Read(stream.get(), buffer.data(), uint32_t(buffer.size()), &done), KOV_OK);
     EXPECT_EQ(std::string(buffer.data(), done), "one two three");
     EXPECT_EQ(stream->Read(stream.get(), buffer.data(), 10, &done), KOV_E_STREAM_END);
+    // A report that makes the claim whole hands over the block with its own size, not the one claimed.
+    int32_t claimed = 0;
+    (void)control->Status(control.get(), &claimed);
+    ASSERT_EQ(sink->Progress(sink.get(), KOV_OK, 0, 0, uint32_t(claimed), 0, 0), KOV_OK);
+    ASSERT_EQ(control->IsComplete(control.get()), 1);
+    ASSERT_EQ(stream->Close(stream.get()), KOV_OK);
+    KovMemHandle block = 0;
+    int32_t size = 0;
+    ASSERT_EQ(control->TakeData(control.get(), &block, &size), KOV_OK);
+    OwnedBlock taken{MemHandle(block)};
+    EXPECT_EQ(size, 13);
+    EXPECT_GE(taken.bytes().size(), size_t(size));
 }
 
 TEST_F(DownloadStream, AUrlThatLeadsNowhereReadableIsRefused) {
