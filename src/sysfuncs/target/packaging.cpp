@@ -51,6 +51,14 @@ PackRuntimeKind runtimeOf(int runtime) {
     return runtime == 1 ? PackRuntimeKind::Run16 : PackRuntimeKind::Run32;
 }
 
+/// The package that a script names; a name that ends in a separator names a folder, which no package
+/// can be written as.
+Result<FileRef> namedOutput(std::string_view output) {
+    Result<FileRef> file = sfFileArgument(output);
+    if (file && fileRefGetName(*file).empty()) return Error::FileUntitled;
+    return file;
+}
+
 /// An empty name is chosen as the Package commands choose it. An untitled file has no name of its own to
 /// give its package, nor an untitled course a folder for one named relatively: a script cannot be asked to
 /// save first.
@@ -66,7 +74,7 @@ Result<FileRef> outputOf(std::string_view output, FileIndex slot, bool defaultNa
         if (!chosen) return Error::SaveCancelled;
         return *chosen;
     }
-    Result<FileRef> file = sfFileArgument(output);
+    Result<FileRef> file = namedOutput(output);
     if (file) *file = packDefaultTarget(*file, slot, withoutRuntime);
     return file;
 }
@@ -124,7 +132,9 @@ Error packageLibrary(int number, std::string_view output, bool referencedOnly, i
     const LibraryIndex library = sfLibraryArgument(number);
     const FileIndex slot = fileKey(library);
     if (slot == FileIndex::None) return Error::FileNotFound;
-    if (const Error error = sfFileArgument(output).error(); failed(error)) return error;
+    if (!output.empty()) {
+        if (const Error error = namedOutput(output).error(); failed(error)) return error;
+    }
     if (output.empty() && defaultName != 1) return Error::InvalidArgument;
     if (output.empty() && !filePath(library)) return kNoLibraryFile;
 
