@@ -79,9 +79,11 @@ int32_t importFrames(const ImportSource& source, FileIndex target, const MovieIm
     return result;
 }
 
-void storeMovieFile(IconId icon, const FileRef& file) {
-    if (failed(exStoreMovieFile(icon, file)))
-        alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+/// False, after telling the user, when the icon cannot name the file.
+bool storeMovieFile(IconId icon, const FileRef& file) {
+    if (!failed(exStoreMovieFile(icon, file))) return true;
+    alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+    return false;
 }
 
 Error restoreProperty(IconId icon, PropertyTag tag, const Bytes& former) {
@@ -122,7 +124,7 @@ MovieImported framesIntoIcon(IconId icon, const ImportSource& source, const Movi
     iconSetInfo(icon, sel::kMovieAudio, false);
     iconSetInfo(icon, sel::kMoviePalette, false);
     iconSetInfo(icon, sel::kMovieInteractivity, 0);
-    storeMovieFile(icon, args.file);
+    static_cast<void>(storeMovieFile(icon, args.file));
     return {MovieImportResult::Done, imported.framesPerSecond};
 }
 
@@ -154,12 +156,18 @@ MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const ImportSource
         probe->header.width = former->width;
         probe->header.height = former->height;
     }
-    if (failed(iconPropSet(icon, PropertyTag::ExternalMovie, probe->header.encode())))
+    // The icon takes the new movie only with its file: one whose name it cannot hold is told, and leaves the
+    // icon with the movie it had, which would otherwise play under the new one's header.
+    const Bytes formerFile = iconPropGet(icon, PropertyTag::MediaFile);
+    if (!storeMovieFile(icon, args.file)) return {MovieImportResult::Failed};
+    if (failed(iconPropSet(icon, PropertyTag::ExternalMovie, probe->header.encode()))) {
+        if (!formerFile.empty())
+            static_cast<void>(exStoreCompiledExpression(icon, PropertyTag::MediaFile, formerFile));
         return {MovieImportResult::NoMemory};
+    }
     static_cast<void>(iconPropDelete(icon, PropertyTag::InternalMovie));
     static_cast<void>(iconPropDelete(icon, PropertyTag::SoundInfo));
     if (args.deleteOld) static_cast<void>(iconRecordsDelete(icon));
-    storeMovieFile(icon, args.file);
     if (!hadMovie) setDriverDefaults(icon, *source.driverKind);
     static_cast<void>(iconPropSetLong(icon, PropertyTag::MediaLinked, 1));
     return {MovieImportResult::Done, probe->framesPerSecond};

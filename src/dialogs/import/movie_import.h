@@ -41,7 +41,8 @@ enum class MovieImportResult : uint8_t {
     NoMemory = 3,  ///< Movie importers are installed but none loads, or the header could not be stored.
     NotAMovie = 5,
     NoImporters = 9,  ///< No movie importer is installed.
-    Failed = 14,      ///< The importer or the driver could not read it; the user has been told.
+    Failed = 14,      ///< The importer or the driver could not read it, or the icon cannot name the file; the
+                      ///< user has been told.
     Cancelled = 15,   ///< The author stopped it; nothing has changed.
 };
 

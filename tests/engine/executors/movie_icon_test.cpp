@@ -22,6 +22,7 @@
 #include "lang/compiler/compiler.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
+#include "media/movies/movie_icons.h"
 #include "media/movies/movie_preview.h"
 #include "media/sound/stored_sound.h"
 #include "storage/icons/file_selectors.h"
@@ -593,6 +594,32 @@ TEST_F(MovieIcon, AnImportedDriverMovieGetsItsHeaderFileAndFirstImportDefaults) 
                   MovieImportResult::Done);
         EXPECT_EQ(iconGetInfo(icon, sel::kMoviePlay), played);
     }
+}
+
+// A file whose name the icon's file expression cannot hold, as one with a line break in it, is told and
+// leaves the icon with the movie it had, where the icon took the new movie's header and kept playing the old
+// file under it.
+TEST_F(MovieIcon, AnImportedDriverMovieThatTheIconCannotNameLeavesTheIconAsItWas) {
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("small.webm"), {.frames = 4, .withSound = false}));
+    ASSERT_TRUE(
+        test::writeMovie(folder.hostPath("two\rlines.webm"), {.width = 96, .height = 64, .frames = 6}));
+    const IconId movie = TestCourse::add(IconType::Movie, "Imported");
+    ASSERT_EQ(movImportIntoIcon(movie, {.file = folder.ref("small.webm")}).result, MovieImportResult::Done);
+    const Bytes header = iconPropGet(movie, PropertyTag::ExternalMovie);
+
+    AlertRecorder alerts;
+    EXPECT_EQ(movImportIntoIcon(movie, {.file = folder.ref("two\rlines.webm")}).result,
+              MovieImportResult::Failed);
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::DialogFailed});
+    EXPECT_EQ(iconPropGet(movie, PropertyTag::ExternalMovie), header);
+    EXPECT_EQ(xmoGetMovieFileRef(movie).value_or(FileRef()).path, folder.path("small.webm"));
+
+    // A new icon gets nothing of it.
+    const IconId fresh = TestCourse::add(IconType::Movie, "Fresh");
+    EXPECT_EQ(movImportIntoIcon(fresh, {.file = folder.ref("two\rlines.webm")}).result,
+              MovieImportResult::Failed);
+    EXPECT_EQ(movIconKind(fresh), MovieKind::None);
+    EXPECT_FALSE(iconPropHas(fresh, PropertyTag::MediaLinked));
 }
 
 TEST_F(MovieIcon, AMovieImportedIntoAnUntitledCourseIsFoundFromWhereTheCourseIsSaved) {
