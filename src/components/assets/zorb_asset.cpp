@@ -248,8 +248,16 @@ void ZorbAsset::changed(uint32_t flags) {
     dirty_ |= flags;
     cacheUpdate();
     if (flags & KOV_ASSET_CHANGED_MEDIA) mediaSizeChanged();
+    for (const KovPtr<KovSpriteInstance>& sprite : heldSprites())
+        if (madeSprite(sprite.get())) zorbSpriteEvent(sprite.get(), KOV_SPRITE_EVENT_ASSET_CHANGED, {});
+}
+
+std::vector<KovPtr<KovSpriteInstance>> ZorbAsset::heldSprites() const {
+    std::vector<KovPtr<KovSpriteInstance>> held;
+    held.reserve(instances_.size());
     for (const KovPtr<KovSpriteInstance>& sprite : instances_)
-        zorbSpriteEvent(sprite.get(), KOV_SPRITE_EVENT_ASSET_CHANGED, {});
+        held.push_back(KovPtr<KovSpriteInstance>::share(sprite.get()));
+    return held;
 }
 
 KovResult ZorbAsset::newSprite(KovPtr<KovSpriteInstance>& out) {
@@ -282,7 +290,8 @@ KovResult ZorbAsset::dropSprite(KovSpriteInstance* sprite) {
 }
 
 void ZorbAsset::broadcast(int32_t a, int32_t b) {
-    for (const KovPtr<KovSpriteInstance>& sprite : instances_) {
+    for (const KovPtr<KovSpriteInstance>& sprite : heldSprites()) {
+        if (!madeSprite(sprite.get())) continue;
         KovSpriteInstance* raw = sprite.get();
         kovCallPlugin([&] { return raw->vtbl->Broadcast(raw, a, b); });
     }

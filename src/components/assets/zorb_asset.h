@@ -64,7 +64,8 @@ public:
     /// The plug-in's own about box.
     KovResult about();
 
-    /// Marks what changed and tells every sprite instance.
+    /// Marks what changed and tells every sprite instance. The instances told are those there when it began,
+    /// less those dropped meanwhile; each is held while it is told, even when it is dropped in its own call.
     void changed(uint32_t flags);
 
     KovResult newSprite(KovPtr<KovSpriteInstance>& out);
@@ -74,6 +75,7 @@ public:
     bool madeSprite(const void* sprite) const {
         return std::ranges::any_of(instances_, [&](const auto& each) { return each.get() == sprite; });
     }
+    /// Tells the instances as `changed` does.
     void broadcast(int32_t a, int32_t b);
 
     /// The run-time flag a plug-in sets in its caps.
@@ -95,6 +97,9 @@ protected:
     void clear();
 
 private:
+    /// The instances as they are now, each with a reference of its own.
+    std::vector<KovPtr<KovSpriteInstance>> heldSprites() const;
+
     KovPtr<KovAsset> asset_;
     KovPtr<KovUnknown> callback_;
     int32_t caps_ = 0;

@@ -7,6 +7,7 @@
 #include "components/assets/probe_dot.h"
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
+#include "components/host/sprite_callbacks.h"
 
 namespace loom {
 namespace {
@@ -147,6 +148,48 @@ TEST_F(ZorbAssetTest, SpritesHoldAUseHearChangesAndBroadcastsAndAreDroppedOnce) 
     EXPECT_EQ(asset.uses, 0);
     sprite.reset();
     EXPECT_EQ(state().instances, 0);
+}
+
+// What a sprite does when told of a change can have the piece drop it or make another of the same asset:
+// the instances told are those there when the change began, less those dropped, each held while told.
+TEST_F(ZorbAssetTest, ASpriteDroppedOrMadeWhileTheInstancesAreToldLeavesTheRestTold) {
+    for (const bool makesOne : {false, true}) {
+        SCOPED_TRACE(makesOne ? "dropped and made" : "dropped");
+        state().events = 0;
+        StoredAsset asset;
+        ASSERT_EQ(asset.create(*type_), KOV_OK);
+        ASSERT_EQ(asset.newMedia(0), KOV_OK);
+        KovPtr<KovSpriteInstance> older, newer, made;
+        ASSERT_EQ(asset.newSprite(older), KOV_OK);
+        ASSERT_EQ(asset.newSprite(newer), KOV_OK);
+        SpriteHostHooks& hooks = spriteHostHooks();
+        const SpriteHostHooks kept = hooks;
+        int asked = 0;
+        hooks.running = [&] {
+            // The newest is told first; it is dropped in its own call, and a third instance may be made.
+            if (asked++ == 0) {
+                EXPECT_EQ(asset.dropSprite(newer.get()), KOV_OK);
+                newer.reset();
+                if (makesOne) {
+                    EXPECT_EQ(asset.newSprite(made), KOV_OK);
+                }
+            }
+            return false;
+        };
+        asset.changed(KOV_ASSET_CHANGED_PROPERTIES);
+        hooks = kept;
+        EXPECT_EQ(state().events, 2);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(asset.spriteCount(), makesOne ? 2u : 1u);
+        EXPECT_EQ(state().instances, makesOne ? 2 : 1);
+        for (KovPtr<KovSpriteInstance>* sprite : {&older, &made}) {
+            if (!*sprite) continue;
+            EXPECT_EQ(asset.dropSprite(sprite->get()), KOV_OK);
+            sprite->reset();
+        }
+        EXPECT_EQ(asset.uses, 0);
+        EXPECT_EQ(state().instances, 0);
+    }
 }
 
 TEST_F(ZorbAssetTest, ThePluginsCallbackReachesItsWrapperAndNothingOnceItIsGone) {
