@@ -274,6 +274,23 @@ void writeDocument(Call& call) {
     writeBytes(call, call.argument.substr(0, space), std::string_view(call.argument).substr(space + 1));
 }
 
+/// "PATH": the file is gone, as when an author moved or deleted it.
+void removeFile(Call& call) {
+    std::error_code error;
+    if (!std::filesystem::remove(call.argument, error)) throw Failure{"missing", call.argument};
+}
+
+/// "PATH BYTES": the file keeps only its first bytes, as a copy that was cut short.
+void cutFile(Call& call) {
+    std::istringstream in(call.argument);
+    std::string path;
+    uintmax_t size = 0;
+    if (!(in >> path >> size)) throw Failure{"usage", "cutfile PATH BYTES"};
+    std::error_code error;
+    std::filesystem::resize_file(path, size, error);
+    if (error) throw Failure{"failed", error.message()};
+}
+
 /// "PATH": a cursor file of one 32 by 32 image: four black and four white pixels at the left of its top row.
 void writeCursorFile(Call& call) {
     const Bytes bytes = CurFile().bytes();
@@ -449,6 +466,8 @@ void addMediaCommands(CommandTable& table) {
     table["clipformats"] = {"VALUE is the numbers of the clipboard's formats, in its own order",
                             listClipboardFormats};
     table["document"] = {"PATH TEXT: writes the text as a file; VALUE is its full path", writeDocument};
+    table["removefile"] = {"PATH: deletes the file", removeFile};
+    table["cutfile"] = {"PATH BYTES: cuts the file to its first BYTES bytes", cutFile};
     table["curfile"] = {"PATH: writes a cursor file of one small picture; VALUE is its full path",
                         writeCursorFile};
     table["longtext"] = {"PATH COUNT: writes a plain text of that many characters", writeLongText};

@@ -29,6 +29,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/selectors.h"
 #include "storage/libraries/link_resolve.h"
+#include "storage/records/record_files.h"
 
 namespace loom {
 
@@ -48,12 +49,13 @@ void reportMissingDriver(const FileRef& file) {
 }
 
 /// A file found elsewhere or chosen by the author in place of a missing one becomes the icon's, so that it
-/// is not looked for again; a name that an expression makes stays the author's to change.
+/// is not looked for again; a name that an expression makes stays the author's to change. A packaged piece
+/// keeps it while it is open, as a change that it cannot save.
 void keepChosenFile(IconId icon, const FileRef& file) {
     const IconId holder = libResolveIcon(icon);
     const Result<CompiledCode> code = iconPropCode(holder, PropertyTag::MediaFile);
     if (!code || !exprIsSingleString(*code)) return;
-    if (!failed(exStoreMovieFile(holder, file))) iconChanged(holder);
+    if (!failed(exStoreMovieFile(holder, file)) && !rmFileIsPackaged(holder.file())) iconChanged(holder);
 }
 
 /// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has

@@ -14,6 +14,7 @@
 #include "platform/windows/placement.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
+#include "storage/records/record_files.h"
 #include "toolkit/dialog/dialog_placement.h"
 #include "toolkit/menus/tool_windows.h"
 #include "toolkit/windows/registry.h"
@@ -26,8 +27,16 @@ bool isAtStopFlag(IconId icon) {
     return flag.icon == icon && exKernelState() == (flag.behind ? KernelState::Done : KernelState::Enter);
 }
 
+/// A packaged piece is only played: what it lacks cannot be filled in, so its run goes on as the learner's
+/// would, and a missing movie is asked for as it plays.
+bool isPlayedOnly(IconId icon) {
+    const IconId content = libResolveIcon(icon);
+    return rmFileIsPackaged(icon.file()) || (content && rmFileIsPackaged(content.file()));
+}
+
 /// The icon itself or one of its responses, if the next step would need content that is not there.
 IconId emptyContentAt(IconId icon) {
+    if (isPlayedOnly(icon)) return {};
     const IconType type = iconType(icon);
     const bool worksOnEntry = type == IconType::Calc || type == IconType::Sound || type == IconType::Movie;
     if (exKernelState() != (worksOnEntry ? KernelState::Enter : KernelState::Execute)) return {};

@@ -177,6 +177,11 @@ bool rmFileIsReadOnly(FileIndex index) {
     return file && !file->flags.has(RmOpen::Writable);
 }
 
+bool rmFileIsPackaged(FileIndex index) {
+    const OpenContainer* file = openContainer(index);
+    return file && file->packaged;
+}
+
 std::optional<FileRef> rmFileRef(FileIndex index) {
     const OpenContainer* file = openContainer(index);
     if (!file || !file->stream.isOpen()) return std::nullopt;

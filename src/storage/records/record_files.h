@@ -64,6 +64,8 @@ Error rmCloseFile(FileIndex file);
 
 bool rmFileIsOpen(FileIndex file);
 bool rmFileIsReadOnly(FileIndex file);
+/// A packaged course or library: it is only ever played, never edited or saved.
+bool rmFileIsPackaged(FileIndex file);
 
 /// What it was opened by or last copied to; nothing for a closed slot and for a store without a file.
 std::optional<FileRef> rmFileRef(FileIndex file);
