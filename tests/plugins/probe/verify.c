@@ -557,6 +557,10 @@ static void verifyDownloadStream(Verdict* verdict, KovCallback* callback) {
     uint32_t total = 0, done = 0;
     unsigned char* bytes = 0;
     const uint32_t beyond = 4u << 20;
+    int32_t claimed = 0, size = 0;
+    KovMemHandle block = 0;
+    KovMemoryStreamSetup* holder = 0;
+    void* data = 0;
     expect(verdict,
            info && control && stream && sink &&
                info->vtbl->GetInfo(info, KOV_APP_PROGRAM_PATH, url + 7, (int32_t)sizeof url - 7) == KOV_OK,
@@ -576,6 +580,21 @@ static void verifyDownloadStream(Verdict* verdict, KovCallback* callback) {
                "a download stream reads only what came");
         free(bytes);
         stream->vtbl->Close(stream);
+        /* A report that makes the claim whole: the block is handed over with the size of what came. */
+        control->vtbl->Status(control, &claimed);
+        sink->vtbl->Progress(sink, KOV_OK, 0, 0, (uint32_t)claimed, 0, 0);
+        expect(verdict,
+               control->vtbl->IsComplete(control) == 1 &&
+                   control->vtbl->TakeData(control, &block, &size) == KOV_OK && block && size == (int32_t)total,
+               "a download stream hands over only what came");
+        /* The block is the probe's now, and goes with a memory stream that it is given to. */
+        holder = (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+        if (holder && block) holder->vtbl->SetBlock(holder, 0, 0, block, (uint32_t)size, 64);
+        expect(verdict, holder && holder->vtbl->Lock(holder, &data) == KOV_OK && data &&
+                   memcmp(data, "\x7f" "ELF", 4) == 0,
+               "the data that a download stream hands over");
+        if (holder) holder->vtbl->Unlock(holder);
+        let(holder);
         strcat(url, ".missing");
         expect(verdict,
                control->vtbl->SetUrl(control, url) == KOV_OK && control->vtbl->Start(control) == KOV_OK &&
