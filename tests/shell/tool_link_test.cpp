@@ -597,9 +597,10 @@ TEST_F(ToolLink, RequestsThatCannotBeServedChangeNothing) {
 TEST_F(ToolLink, AToolThatCallsAgainFromInsideItsReplyIsToldToWait) {
     play("var score\ncalc\nscore := 7\n.");
     // The tool takes no reply before it calls once more, and would do so again and again: the program
-    // serves its first call only, and the second hears that the program is busy.
-    const std::string printed = runClient(
-        {"register", "5", "nest", "5", "3", std::to_string(kGetVariable), "t:score", "unregister", "5"});
+    // serves its first call only, and the second hears that the program is busy. The first call, made before
+    // the wizard's wait has begun, is asked again as a tool does.
+    const std::string printed = runClient({"patient", "register", "5", "nest", "5", "3",
+                                           std::to_string(kGetVariable), "t:score", "unregister", "5"});
     EXPECT_EQ(printed, "register 1\nreply 0 i:7 t: t:\nnested 57\nnest 0\nunregister 1\n");
 }
 
