@@ -3,12 +3,13 @@
  * 43, 0 success), then the movie information (left, top, right, bottom, frame count as int32, the rate as a
  * double, flags as int16), the nine switches of the capabilities (int32 each), the controller height
  * (int16), the current frame and the frame count (int32), and the picture of the frame: width, height and
- * stride (int32), then pixels. A picture whose pixels the file does not hold, or that takes more than
- * MOST_PIXELS, is handed out without pixels when it can show nothing at all, and refused otherwise, since the
- * host cannot know how many pixels stand behind a surface. Missing bytes read as 0. */
+ * stride (int32), then pixels. A picture that can show nothing at all is handed out over one pixel; one that
+ * takes more than MOST_PIXELS is handed out over memory that cannot be read, which the host must not read.
+ * Pixels that the file does not hold are 0, as are other missing bytes. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 
 #include "courseloom/movie_driver.h"
 
@@ -82,6 +83,16 @@ static void capabilities(const Movie* movie, XmoCaps* into) {
     into->reserved3 = takeI32(movie, &at);
 }
 
+/* A page that cannot be read, made once and kept. */
+static const uint32_t* unreadablePage(void) {
+    static void* page = NULL;
+    if (!page) {
+        void* made = mmap(NULL, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        page = made == MAP_FAILED ? NULL : made;
+    }
+    return (const uint32_t*)page;
+}
+
 static int16_t draw(Movie* movie, XmoDraw* draw) {
     size_t at = kPictureAt;
     const int32_t width = takeI32(movie, &at), height = takeI32(movie, &at), stride = takeI32(movie, &at);
@@ -95,7 +106,10 @@ static int16_t draw(Movie* movie, XmoDraw* draw) {
         draw->surface.pixels = &none;
         return XMO_OK;
     }
-    if ((int64_t)stride * height > MOST_PIXELS) return XMO_FAILED;
+    if ((int64_t)stride * height > MOST_PIXELS) {
+        draw->surface.pixels = unreadablePage();
+        return draw->surface.pixels ? XMO_OK : XMO_FAILED;
+    }
     /* The last row ends with its last pixel. */
     const size_t count = (size_t)stride * (size_t)(height - 1) + (size_t)width;
     free(movie->pixels);

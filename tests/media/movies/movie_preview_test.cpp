@@ -144,6 +144,19 @@ TEST_F(MoviePreviews, WhatNoImporterOrDriverTakesHasNoPreview) {
         folder.write("failing.amv", test::answeringMovie(failing));
         EXPECT_FALSE(movOpenPreview(folder.ref("failing.amv"))) << failing;
     }
+
+    // A driver whose picture lies where it cannot be read shows nothing in its preview, and the program
+    // goes on.
+    ByteWriter picture;
+    for (int i = 0; i < 9; ++i) picture.i32(0);  // capabilities
+    picture.i16(0).i32(0).i32(3);                // controller height, current frame, frame count
+    picture.i32(32).i32(24).i32(1 << 20);        // width, height, stride
+    folder.write("away.amv", test::answeringMovie(0) + std::string(asText(picture.take())));
+    const std::unique_ptr<MoviePreview> away = movOpenPreview(folder.ref("away.amv"));
+    ASSERT_TRUE(away);
+    const Bitmap shown = movPreviewPicture(*away, {64, 48});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown.colorAt({32, 24}).toHex(), 0xFFFFFFu);
 }
 
 }  // namespace
