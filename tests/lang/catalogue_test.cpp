@@ -139,6 +139,8 @@ TEST(Catalogue, FunctionsHaveTheirNamesArgumentsResultsAndFlags) {
         {31219, "SortByValue", List, Type::Integer, "Aaaaaaaaaa", 0, false},
         {31245, "GetVariable", Construction, Type::Any, "Sl", kRemote | kEval, false},
         {31335, "PackageFile", Construction, Type::Integer, "SLLLLLo", kRemote | kIo, true},
+        {31342, "GetExternalMedia", Construction, Type::Any, "L", kRemote | kEval, true},
+        {31344, "IsLibraryChanged", Construction, Type::Integer, "A", kRemote | kIo, true},
         {31338, "GetFunctionList", Construction, Type::Any, "Ly.", kRemote, true},
         {31360, "LaunchCommand", Construction, Type::Integer, "LSs", kRemote | kIo, true},
         {31311, "CMIAddInteractionEx", Cmi, Type::Integer, "SSSSSSSSSSS", kRemote, false},

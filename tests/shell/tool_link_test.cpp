@@ -505,12 +505,42 @@ TEST_F(ToolLink, AReplyCarriesTheStatusMessageAndIoStatusOfItsFunction) {
     const std::string missing = "t:" + folder.hostPath("missing.txt");
     const std::string made = "t:" + folder.hostPath("made.txt");
     const std::string listVariables = std::to_string(uint32_t(SysFn::GetVariableList));
-    const std::string printed =
-        runClient({"patient",    "register", "5",    "call",      "5",           std::to_string(kGetVariable),
-                   "t:nosuch",   "call",     "5",    read,        missing,       "call",
-                   "5",          write,      made,   "t:1234567", "call",        "5",
-                   read,         made,       "call", "5",         listVariables, "i:13",
-                   "unregister", "5"});
+    const std::string media = std::to_string(uint32_t(SysFn::GetExternalMedia));
+    const std::string libraryChanged = std::to_string(uint32_t(SysFn::IsLibraryChanged));
+    const std::string printed = runClient({"patient",
+                                           "register",
+                                           "5",
+                                           "call",
+                                           "5",
+                                           std::to_string(kGetVariable),
+                                           "t:nosuch",
+                                           "call",
+                                           "5",
+                                           read,
+                                           missing,
+                                           "call",
+                                           "5",
+                                           write,
+                                           made,
+                                           "t:1234567",
+                                           "call",
+                                           "5",
+                                           read,
+                                           made,
+                                           "call",
+                                           "5",
+                                           listVariables,
+                                           "i:13",
+                                           "call",
+                                           "5",
+                                           media,
+                                           "i:13",
+                                           "call",
+                                           "5",
+                                           libraryChanged,
+                                           "i:9",
+                                           "unregister",
+                                           "5"});
     // The function's own status and message, or its I/O status beside a success.
     EXPECT_EQ(printed,
               "register 1\n"
@@ -519,6 +549,8 @@ TEST_F(ToolLink, AReplyCarriesTheStatusMessageAndIoStatusOfItsFunction) {
               "reply 0 i:0 t: i:0\ncall 0\n"
               "reply 0 t:1234567 t: i:0\ncall 0\n"
               "reply 52 l:[] t:Bad parameter. t:\ncall 0\n"
+              "reply 52 l:[] t:Bad parameter. t:\ncall 0\n"
+              "reply 0 i:0 t: i:2\ncall 0\n"
               "unregister 1\n");
 }
 
