@@ -159,6 +159,18 @@ TEST_F(ScriptingFunctions, AMethodThatAnswersItsArgumentItselfGivesItBack) {
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 }
 
+// A Zorb that answers with the instance it was given hands the script the id that stands for the object,
+// never an address; a class-level instance, replaced at the next call, has none.
+TEST_F(ScriptingFunctions, AMethodThatAnswersItsInstanceGivesTheObjectsId) {
+    AlertRecorder alerts;
+    const int32_t first = newCounter(1);
+    const int32_t second = newCounter(2);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, "itself"})), first);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {second, "itself"})), second);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallParentObject, {"Counter", "itself"})), 0);
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+}
+
 // A Zorb that answers with a real whose block the host never made gives no number, and its block is left
 // to it: the program neither reads nor frees memory that is not its own.
 TEST_F(ScriptingFunctions, ARealThatTheHostDidNotMakeIsNoAnswer) {
@@ -430,7 +442,7 @@ TEST_F(ScriptingFunctions, FunctionListsNameTheLoadedFunctionsAndTheZorbsMethods
          R"([[#FileName:")" + *mmzZorbPath("Unmade") + R"(", #FunctionName:"new", #NumArgs:1]])"},
         {"GetFunctionList(11002, #Description)",
          R"([[#Description:"NewObject("Unmade")  -- create a new instance of Zorb Unmade"]])"},
-        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "1211"},
+        {"ListCount(GetFunctionList(11000)) ^ ListCount(GetFunctionList(11001))", "1312"},
         {"String(GetFunctionList(11003)) ^ String(GetFunctionList(21000)) ^ String(GetFunctionList(-1))",
          "[][][]"},
     };

@@ -94,9 +94,11 @@ Value convertArgument(const Value& value, ZorbArgType type) {
     }
 }
 
-/// Calls the method on the instance with the arguments converted by its declared types.
+/// Calls the method on the instance with the arguments converted by its declared types. The instance is
+/// passed first when `passInstance` is set. A Zorb that answers with the instance's address gives the script
+/// `token`, the id that stands for the object (0 for a class-level instance, which the next call replaces).
 KovResult callInstance(Value& out, KovScripting* instance, const ZorbMethod& method, bool passInstance,
-                       std::span<const Value> arguments) {
+                       std::span<const Value> arguments, int32_t token = 0) {
     const size_t declared = method.types.size();
     const size_t given = arguments.size() + (passInstance ? 1 : 0);
     size_t expected = declared;
@@ -122,6 +124,12 @@ KovResult callInstance(Value& out, KovScripting* instance, const ZorbMethod& met
     KovZorbCallInfo call{instance,     0, method.number, kovValueFromInt(0), int32_t(values.size()),
                          values.data()};
     const KovResult result = kovCallPlugin([&] { return instance->vtbl->Call(instance, &call); });
+    if (call.result.type == KOV_VALUE_INTEGER &&
+        call.result.payload == reinterpret_cast<intptr_t>(instance)) {
+        out = Value(token);
+        kovReleaseEachOnce(values);
+        return result;
+    }
     // A result that is one of the arguments itself is the program's own value: read, it goes with them.
     const Ownership ownership = kovHoldsPayloadOf(call.result, values) ? Ownership::Copy : Ownership::Take;
     if (kovToValue(call.result, out, ownership) != KOV_OK) out = Value(0);
@@ -342,7 +350,7 @@ KovResult mmzInvoke(Value& out, ZorbCallKind kind, std::string_view zorbName, st
             return KOV_E_BAD_ARGUMENT;
         }
         KovPtr<KovScripting> instance = KovPtr<KovScripting>::share(live->instance.get());
-        return callInstance(out, instance.get(), *method, true, arguments);
+        return callInstance(out, instance.get(), *method, true, arguments, object);
     }
     case ZorbCallKind::ClassLevel: {
         ScriptingZorb* zorb = findZorb(zorbName);

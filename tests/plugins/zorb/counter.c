@@ -15,7 +15,7 @@ KOV_GUID(kCounterClass, 0x5C0DE005, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00
 KOV_GUID(kUnmadeClass, 0x5C0DE005, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
 
 /* The methods by their line in the table. */
-enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL, SIGNAL, LAST_REPLY, ECHO, FORGED };
+enum { NEW, FORGET, BUMP, COUNT, MADE, HELLO, SECRET, TOTAL, SIGNAL, LAST_REPLY, ECHO, FORGED, ITSELF };
 
 static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "new object me, integer start\n"
@@ -29,7 +29,8 @@ static const char kCounterTable[] = "zorb Counter -- counts\n"
                                     "* Signal integer code -- sends done with the code and 8, and a reply\n"
                                     "+ lastReply me -- the value of the last reply, 0 before one\n"
                                     "* Echo any value -- answers its argument itself\n"
-                                    "* Forged -- answers a real whose block is its own\n";
+                                    "* Forged -- answers a real whose block is its own\n"
+                                    "itself object me -- answers the instance it was given\n";
 
 static const char kUnmadeTable[] = "zorb Unmade\nnew object me\n";
 
@@ -145,6 +146,9 @@ static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
     case FORGED: /* as a damaged Zorb might: a real that the value services did not make */
         call->result.type = KOV_VALUE_FLOAT;
         call->result.payload = (intptr_t)&forgedReal;
+        break;
+    case ITSELF: /* the integer that holds the instance's address */
+        if (call->count > 0) call->result = call->args[0];
         break;
     default: break;
     }
