@@ -204,7 +204,9 @@ void Registry::registerFiles() {
         for (auto& file : folder->files) {
             const std::string path = fullPath(*file);
             if (!dictGetFlag(file->dict.get(), regkey::kEntriesAdded)) {
-                if (isPluginFileName(file->name)) addClass(*file, nullptr);
+                // A file that has classes already (a cache whose mark of them was damaged) keeps them alone:
+                // a second class would offer them twice.
+                if (isPluginFileName(file->name) && file->classes.empty()) addClass(*file, nullptr);
                 (void)dictSetFlag(file->dict.get(), regkey::kEntriesAdded, true);
             }
             for (auto& regClass : file->classes) {
