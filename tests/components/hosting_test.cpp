@@ -88,8 +88,16 @@ TEST_F(HostingTest, EachFaultFixtureFailsAloneWhileTheOthersWork) {
         folder.add(fixture);
     ASSERT_EQ(writeWholeFile(folder.path("x.z32"), asBytes("not a module")), Error::None);
     ASSERT_TRUE(kovHostStartup());
-    EXPECT_TRUE(alerts.take().empty());
+    // The modules that do not load or give no class information are told of once, at every start.
+    EXPECT_TRUE(alerts.lastText().starts_with("Failure occured while loading Zorbs.")) << alerts.lastText();
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ZorbLoadProblem});
     EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture version3"}));
+    restart();
+    EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ZorbLoadProblem});
+    EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture version3"}));
+    for (const char* broken : {"missing_export.z32", "failing_info.z32", "x.z32"}) folder.remove(broken);
+    restart();
+    EXPECT_TRUE(alerts.take().empty());
 }
 
 // A plug-in whose every call fails once it has registered: its tool is shown disabled, though it answers
@@ -279,6 +287,28 @@ TEST_F(HostingTest, ADamagedCacheGivesAnEmptyRegistryAndIsRewrittenAtExit) {
     EXPECT_GT(cache->size(), 100u);
     restart();
     EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+}
+
+// A key name of the cache damaged so that a file loses its mark of having its classes: the file keeps the
+// classes the cache gives it, and is not given a second copy of them that would meet the first as a
+// duplicate.
+TEST_F(HostingTest, ADamagedKeyNameOfTheCacheGivesNoDuplicateAlert) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    kovHostShutdown();
+    Result<Bytes> cache = readWholeFile(folder.cacheFile());
+    ASSERT_TRUE(cache);
+    const std::string_view name = "FileHasZorbEntriesAdded";
+    const auto at = std::search(cache->begin(), cache->end(), name.begin(), name.end());
+    ASSERT_NE(at, cache->end());
+    *at = 'f';
+    ASSERT_EQ(writeWholeFile(folder.cacheFile(), ByteView(*cache)), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
+    restart();
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
 }
 
 /// The cache with every key number of its key-name table moved, so that no entry's number is defined.

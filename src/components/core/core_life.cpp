@@ -143,10 +143,15 @@ KovResult kovRegisterPlugins(KovCore* core) {
     std::erase_if(core->files, [](const std::unique_ptr<PluginFile>& file) { return !file->classDict(); });
 
     core->classTable.emplace();
+    // A module that does not load or gives no class information offers nothing; the others go on, and the
+    // pass tells of the first such failure at its end.
+    KovResult unloaded = KOV_OK;
     for (const auto& file : core->files) {
         const std::vector<KovClassInfo>* entries = nullptr;
-        // A module without class information offers nothing; the others go on.
-        if (file->classInfo(file->classDict(), &entries) != KOV_OK) continue;
+        if (const KovResult info = file->classInfo(file->classDict(), &entries); info != KOV_OK) {
+            if (unloaded == KOV_OK) unloaded = info;
+            continue;
+        }
         for (const KovClassInfo& entry : *entries) classTableInsert(*core, entry, file.get());
     }
 
@@ -161,7 +166,7 @@ KovResult kovRegisterPlugins(KovCore* core) {
 
     registry.applyLoadOptions();
     core->registrationFinished = true;
-    return KOV_OK;
+    return unloaded;
 }
 
 KovRegistry* kovGetRegistry(KovCore* core) {
