@@ -56,8 +56,26 @@ std::string linkedFileText(const ZorbAsset& owner, const std::string& text) {
     return fileRefGetPath(file);
 }
 
+/// The stored expression of a media link and its dependency list, to put back when a new one fails.
+struct KeptLink {
+    IconId icon;
+    PropertyTag tag;
+    Bytes code = iconPropGet(icon, tag);
+    Bytes dependencies = iconPropGet(icon, dependencyTagOf(tag));
+
+    void restore() const {
+        const auto put = [&](PropertyTag at, const Bytes& bytes) {
+            static_cast<void>(bytes.empty() ? iconPropDelete(icon, at) : iconPropSet(icon, at, bytes));
+        };
+        put(tag, code);
+        put(dependencyTagOf(tag), dependencies);
+    }
+};
+
 /// Stores the file as the icon's media link. The icon is marked linked while the link is stored, and
-/// unless it was linked before, it is taken off again; a failure leaves the mark as it was.
+/// unless it was linked before, it is taken off again; a failure leaves the mark as it was. A linked icon
+/// reads its media from the new file at once; when they cannot be read there, the icon keeps the link it
+/// had, so that it does not name a file whose media it does not show.
 KovResult setLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept {
     if (!fileSpec) return KOV_E_BAD_ARGUMENT;
     return withAssetOwner(self, [&](ZorbAsset& owner) {
@@ -72,10 +90,15 @@ KovResult setLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept
         };
         const std::optional<std::string> text = fileSpecText(fileSpec, KOV_FILE_SPEC_MAX_TEXT);
         if (!text) return restore(KOV_E_BAD_ARGUMENT);
-        if (failed(link.storeText(exprQuoteString(linkedFileText(owner, *text)))))
+        const KeptLink kept{link.icon(), link.tag()};
+        if (failed(link.storeText(exprQuoteString(linkedFileText(owner, *text))))) {
+            kept.restore();
             return restore(KOV_E_BAD_ARGUMENT);
-        if (wasLinked) return owner.reloadMedia();
-        return restore(KOV_OK);
+        }
+        if (!wasLinked) return restore(KOV_OK);
+        const KovResult reloaded = owner.reloadMedia();
+        if (reloaded != KOV_OK) kept.restore();
+        return reloaded;
     });
 }
 
@@ -98,7 +121,10 @@ KovResult callOperation5(KovAssetMediaLink*, KovUnknown* object, intptr_t value)
     if (!object) return KOV_E_BAD_ARGUMENT;
     using Call = KovResult (*)(KovUnknown*, intptr_t);
     const auto* slots = reinterpret_cast<const Call*>(object->vtbl);
-    return kovCallPlugin([&] { return slots[kOperation5](object, value); });
+    // What a host function that the object calls meanwhile holds is raised again once the plug-in's own
+    // call into the host returns.
+    return kovShield(KOV_E_BAD_ARGUMENT,
+                     [&] { return kovCallPlugin([&] { return slots[kOperation5](object, value); }); });
 }
 
 /// Taken off its link, the asset first reads its media once more from there, to keep them.

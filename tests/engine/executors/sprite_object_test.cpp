@@ -580,7 +580,7 @@ TEST_F(SpriteObjects, LinkedMediaComeFromARelativeFileAFileUrlAndTheServer) {
 
 // Through a file specification of its own the asset links its media to a file: the path is kept relative to
 // the course's folder, given back whole, and the media load from the file or address. A link that cannot be
-// stored leaves the icon's linked mark and its link as they were.
+// stored, or whose media cannot be read, leaves the icon's linked mark and its link as they were.
 TEST_F(SpriteObjects, TheAssetLinksItsMediaToAFileThroughAFileSpecification) {
     ASSERT_TRUE(dot_);
     play("save " + folder.hostPath("course.c6p"));
@@ -620,6 +620,14 @@ TEST_F(SpriteObjects, TheAssetLinksItsMediaToAFileThroughAFileSpecification) {
     ASSERT_EQ(linkedFile(text, sizeof text, &kind), KOV_OK);
     EXPECT_EQ(std::string(text), url);
     EXPECT_EQ(kind, KOV_FILE_SPEC_URL);
+
+    // A file whose media cannot be read there leaves the linked icon with the link it had, and its media.
+    fileSetModified(kCourseFile, false);
+    EXPECT_EQ(linkFile(fileRefFromHost(folder.hostPath("media/gone.txt")).path.c_str()), KOV_E_NOT_FOUND);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    EXPECT_TRUE(iconHasMediaLink(linked));
+    EXPECT_EQ(MediaLink(linked, PropertyTag::MediaFile).pathText(), url);
+    EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).valueOr(Bytes())), "served");
 
     const std::string tooLong(KOV_FILE_SPEC_MAX_TEXT, 'a');
     fileSetModified(kCourseFile, false);
