@@ -38,20 +38,11 @@ public:
         : options_(options), transparent_(options.blackTransparent ? kBlack : kWhite), chunks_(file) {}
 
     int32_t begin(const ImportMovieRecord& record) {
-        DibHeader info;
-        info.width = record.info.width;
-        info.height = record.info.height;
-        info.bitCount = record.info.bitsPerPixel;
-        // The movie's property keeps its size in 16 bits.
-        constexpr int32_t kLargestSide = std::numeric_limits<int16_t>::max();
-        if (info.bitCount != kFrameBits || info.width <= 0 || info.width > kLargestSide || info.height == 0 ||
-            info.height < -kLargestSide || info.height > kLargestSide)
-            return kWrongFrame;
-        topDown_ = info.height < 0;
-        info.height = std::abs(info.height);
-        if (!dibSuitsRle(info) || dibRowsSize(info) > kLargestFrameBytes) return kWrongFrame;
-        header_.frameHeader = info;
-        frameSize_ = dibRowsSize(info);
+        const std::optional<DibHeader> info = fmovieFrameHeader(record.info);
+        if (!info) return kWrongFrame;
+        topDown_ = record.info.height < 0;
+        header_.frameHeader = *info;
+        frameSize_ = dibRowsSize(*info);
         current_.assign(frameSize_, 0);
         previous_.assign(frameSize_, 0);
         if (options_.mode == MovieMode::Matted) {
@@ -187,6 +178,21 @@ private:
 };
 
 }  // namespace
+
+std::optional<DibHeader> fmovieFrameHeader(const ImporterBitmapInfo& info) {
+    // The movie's property keeps its size in 16 bits; a top-down height is checked before it is turned
+    // round, so that no count of rows is too large to turn.
+    constexpr int32_t kLargestSide = std::numeric_limits<int16_t>::max();
+    if (info.bitsPerPixel != kFrameBits || info.width <= 0 || info.width > kLargestSide || info.height == 0 ||
+        info.height < -kLargestSide || info.height > kLargestSide)
+        return std::nullopt;
+    DibHeader header;
+    header.width = info.width;
+    header.height = std::abs(info.height);
+    header.bitCount = kFrameBits;
+    if (!dibSuitsRle(header) || dibRowsSize(header) > kLargestFrameBytes) return std::nullopt;
+    return header;
+}
 
 std::optional<Bytes> fmovieTakeBits(const ImportMovieRecord& record, size_t frameSize, int32_t rows) {
     if (!record.bits) return std::nullopt;

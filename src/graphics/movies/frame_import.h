@@ -41,6 +41,11 @@ struct FrameImport {
     bool flaggedAtClose = false;
 };
 
+/// The frames' header that an importer's description gives, of the rows as they are kept, bottom-up; nothing
+/// for frames that a movie cannot keep: not of 8 bits, without pixels, larger than frames may be, or with a
+/// side beyond the 16 bits of the movie's property.
+std::optional<DibHeader> fmovieFrameHeader(const ImporterBitmapInfo& info);
+
 /// The bits of the frame that a source delivered last, copied from where it put them, which is trusted no
 /// further than memory can be read: `frameSize` bytes of an uncompressed frame, or as much of a run-length
 /// stream as such a frame can need. None when the source gave no bits, fewer than a whole frame, or bits

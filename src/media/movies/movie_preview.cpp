@@ -162,12 +162,10 @@ public:
             return false;
         }
         open_ = true;
-        header_.width = record_.info.width;
-        header_.height = std::abs(record_.info.height);
-        header_.bitCount = record_.info.bitsPerPixel;
-        if (header_.bitCount != kFrameBits || !dibSuitsRle(header_) ||
-            dibRowsSize(header_) > kLargestFrameBytes)
-            return false;
+        // Only frames that an import can keep are shown.
+        const std::optional<DibHeader> header = fmovieFrameHeader(record_.info);
+        if (!header) return false;
+        header_ = *header;
         rows_.assign(dibRowsSize(header_), 0);
         clock_ = FrameClock(record_.framesPerSecond);
         return true;

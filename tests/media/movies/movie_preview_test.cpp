@@ -132,6 +132,14 @@ TEST_F(MoviePreviews, WhatNoImporterOrDriverTakesHasNoPreview) {
     EXPECT_FALSE(movOpenPreview(folder.ref("notes.txt")));
     folder.write("broken.flc", "not an animation");
     EXPECT_FALSE(movOpenPreview(folder.ref("broken.flc")));
+    // A bitmap that says it is top-down by more rows than a count can hold, or taller than a movie can be.
+    constexpr size_t kHeightAt = 22;
+    for (const uint32_t height : {0x80000000u, 0xFFFF8000u, 0x8000u}) {
+        Bytes bitmap = test::frameBitmapFile({}, 0);
+        for (size_t i = 0; i < 4; ++i) bitmap[kHeightAt + i] = uint8_t(height >> (8 * i));
+        folder.write("tall.bmp", std::string(bitmap.begin(), bitmap.end()));
+        EXPECT_FALSE(movOpenPreview(folder.ref("tall.bmp"))) << height;
+    }
 
     // A movie whose driver cannot read it, or cannot say what it holds, has none either.
     const FixtureModules modules{"answering.xmo"};
