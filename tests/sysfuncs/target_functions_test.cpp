@@ -241,11 +241,14 @@ TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
          // A name of a folder names no package.
          {R"x(PackageLibrary()x" + id + R"x(, "sub/", 0, 0, 0) ^ PackageFile("sub\\", 0, 0, 1, 0, 1))x",
           "80188018"},
+         {R"x(PackageLibrary()x" + id + R"x(, "sub/..", 0, 0, 0) ^ PackageFile(".", 0, 0, 1, 0, 1))x",
+          "80188018"},
          {"PackageLibrary(" + id + ", \"\", 0, 0, 0)", "160"},
          {"PackageLibrary(" + id + ", \"\", 0, 1, 0)", "0"},
          {R"x(PackageFile("x", 0, 0, 0, 0, 0) ^ PackageFile("x", 0, 0, 0, 0, 0, [[1, "no"]]))x", "1608019"}});
     EXPECT_TRUE(fsExists(folder.ref("art.c6e")));
     EXPECT_FALSE(std::filesystem::exists(folder.hostPath("sub")));
+    EXPECT_FALSE(std::filesystem::exists(folder.hostPath(".c6r")));
     EXPECT_EQ(part("GetLibraryInfo()", "[1][#kxPackDefaultNames] ^ whole[1][#kxPackMediaInternal]"), "10");
     check({{"SaveFile() ^ PackageLibrary(" + id + ", \"\", 0, 1, 1) ^ IsCourseChanged()", "001"}});
     // Each option keeps its own flag.

@@ -51,11 +51,11 @@ PackRuntimeKind runtimeOf(int runtime) {
     return runtime == 1 ? PackRuntimeKind::Run16 : PackRuntimeKind::Run32;
 }
 
-/// The package that a script names; a name that ends in a separator names a folder, which no package
-/// can be written as.
+/// The package that a script names; a name that ends in a separator, or in "." or "..", names a folder,
+/// which no package can be written as.
 Result<FileRef> namedOutput(std::string_view output) {
     Result<FileRef> file = sfFileArgument(output);
-    if (file && fileRefGetName(*file).empty()) return Error::FileUntitled;
+    if (file && fileRefGetName(*file).find_first_not_of('.') == std::string::npos) return Error::FileUntitled;
     return file;
 }
 
