@@ -1170,6 +1170,43 @@ TEST_F(HostObjects, CopyPixelsRefusesARectangleTooWideToCount) {
     imlGcDispose(gc);
 }
 
+// The clip of an inked copy onto a bitmap is the destination's, also where it reaches far beyond the
+// destination rectangle: the image the copy goes through is clipped to what of it lies within.
+TEST_F(HostObjects, AnInkedCopyKeepsAClipThatReachesFarBeyondIt) {
+    ImlGc gc = imlGcNew();
+    ImlImage image = imlImageNew(32, 0, 4, 4, kImlImageKind);
+    ASSERT_TRUE(imlGcSetImage(gc, image));
+    const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
+    KovPtr<KovGraphics> source;
+    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    const KovInkParams plain{.foreFlag = 1, .backFlag = 1};
+    constexpr KovRect kFrom{0, 0, 4, 4}, kTo{4, 4, 8, 8};
+    const Color red = Color::rgb(255, 0, 0), white = Color::rgb(255, 255, 255);
+    const struct {
+        KovRect clip;
+        Color inside, outside;
+    } cases[] = {
+        {{INT32_MIN + 2, INT32_MIN + 2, 8, 8}, white, red},
+        {{0, 0, INT32_MAX - 1, INT32_MAX - 1}, white, red},
+        {{INT32_MIN + 2, INT32_MIN + 2, 6, 6}, white, red},
+        {{6, 6, INT32_MAX - 1, INT32_MAX - 1}, red, red},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.clip.top);
+        Dc dc;
+        KovPtr<KovGraphics> destination = bitmapContext({8, 8}, dc);
+        dcBitmap(dc).fill(red);
+        const OwnedBlock clip = regionOf({test.clip});
+        EXPECT_EQ(destination->CopyPixels(destination.get(), &kTo, source.get(), &kFrom, KOV_INK_COPY, &plain,
+                                          handleOf(clip)),
+                  KOV_OK);
+        EXPECT_EQ(dcBitmap(dc).colorAt({5, 5}), test.inside);
+        EXPECT_EQ(dcBitmap(dc).colorAt({3, 3}), test.outside);
+    }
+    imlImageDispose(image);
+    imlGcDispose(gc);
+}
+
 TEST_F(HostObjects, PaletteServicesAnswerFromTheProgramsPalette) {
     KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
     KovPtr<KovUtilitiesOld> old = utilities.query<KovUtilitiesOld>(IID_KovUtilitiesOld);

@@ -135,9 +135,13 @@ KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& dest
     const ImlSurface back = imlSurfaceOfDc(dc, ImlSurfaceKind::DcBitmap);
     const Rect whole = Rect::at({}, area.size());
     KovResult result = imlBlit(&page, &*temporary, &area, &whole, 0, nullptr, std::nullopt);
-    // The clip is the destination's, and the image begins at the destination rectangle.
+    // The clip is the destination's, and the image is the destination rectangle: only what of the clip lies
+    // within that counts, and moved there it stays within the image, however far a plug-in's clip reaches.
     std::optional<Region> clipInImage = clip;
-    if (clipInImage) clipInImage->offset(-area.topLeft());
+    if (clipInImage) {
+        clipInImage->intersect(Region(area));
+        clipInImage->offset(-area.topLeft());
+    }
     if (result == KOV_OK) result = imlBlit(&source, &*temporary, &from, &whole, ink, params, clipInImage);
     if (result == KOV_OK) result = imlBlit(&*temporary, &back, &whole, &area, 0, nullptr, std::nullopt);
     return result;
