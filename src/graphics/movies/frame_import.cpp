@@ -374,6 +374,10 @@ int32_t fmovieReimport(IconId icon, MovieMode mode, bool blackTransparent,
 }
 
 bool fmovieConvertIcon(IconId icon) {
+    // Only a movie of imported frames has tables to bring up to date; the records of another kind of
+    // movie are kept as they are.
+    ByteReader kind(iconPropView(icon, PropertyTag::InternalMovie));
+    if (kind.u16() != FrameMovieProperty::kFrameMovieKind || !kind.ok()) return true;
     const std::optional<ChunkList> list = iconRecordListGet(icon);
     if (!list) return false;
     const RecordId headerRecord = chunkRecordId(*list, kFrameMovieHeaderChunk);

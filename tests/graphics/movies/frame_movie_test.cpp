@@ -460,6 +460,24 @@ TEST_F(FrameMovies, TheInverseModeAndModesBeyondTheFourAreDrawnAsTheFramesInvers
     chunkListDeleteAll(imported.list);
 }
 
+TEST_F(FrameMovies, ACopiedMovieOfAnotherKindKeepsItsRecordsAsTheyAre) {
+    const IconId icon = TestCourse::add(IconType::Movie, "M");
+    Bytes property = FrameMovieProperty{.frameCount = 2, .width = 40, .height = 30}.encode();
+    property[0] = uint8_t(FrameMovieProperty::kFrameMovieKind + 1);
+    ASSERT_EQ(iconPropSet(icon, PropertyTag::InternalMovie, property), Error::None);
+    ChunkList list{.file = kCourseFile};
+    const Bytes stored(100, 0x5A);
+    ASSERT_EQ(chunkPut(list, kFrameMovieHeaderChunk, RecordType::MovieHeader, stored), Error::None);
+    ASSERT_EQ(iconRecordListAttach(icon, list), Error::None);
+    EXPECT_TRUE(fmovieConvertIcon(icon));
+    EXPECT_EQ(rmCopyRecord(chunkRecordId(list, kFrameMovieHeaderChunk)).valueOr({}), stored);
+
+    // A movie of imported frames whose header cannot be read is refused.
+    property[0] = uint8_t(FrameMovieProperty::kFrameMovieKind);
+    ASSERT_EQ(iconPropSet(icon, PropertyTag::InternalMovie, property), Error::None);
+    EXPECT_FALSE(fmovieConvertIcon(icon));
+}
+
 TEST_F(FrameMovies, ReimportingWithMattesKeepsTheRateAndRunsUnderTheWaitCursor) {
     SpecFrames source(FrameMovieSpec{.frames = 3});
     FrameImport imported;
