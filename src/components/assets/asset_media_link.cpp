@@ -108,7 +108,10 @@ KovResult getLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept
         const MediaLink link(owner.icon(), PropertyTag::MediaFile);
         const std::optional<std::string> path = link.pathText();
         if (!path || path->empty()) return KOV_E_BAD_ARGUMENT;
-        if (link.isUrl()) return setFileSpecText(fileSpec, *path, KOV_FILE_SPEC_URL);
+        // An address, as a path, is never set longer than a file specification holds.
+        if (link.isUrl())
+            return path->size() < KOV_FILE_SPEC_MAX_TEXT ? setFileSpecText(fileSpec, *path, KOV_FILE_SPEC_URL)
+                                                         : KOV_E_BAD_ARGUMENT;
         FileRef file = fileRefFromPath(mlinkNormalizePath(*path));
         if (!fileIsUntitled(owner.icon().file())) fileRefResolveAgainstDefault(file);
         std::string full = fileRefGetAbsolutePath(file);

@@ -774,6 +774,28 @@ TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
     EXPECT_EQ(stream->vtbl->Length(stream, &length), KOV_OK);
     EXPECT_EQ(length, 6u);
 
+    // An address that the author's expression makes longer than a file specification holds is not set into
+    // one, as a path of that length is not.
+    struct RecordingSpec {
+        KovFileSpec spec;
+        std::optional<std::string> given;
+    };
+    KovFileSpecVtbl methods{};
+    methods.SetText = [](KovFileSpec* self, const char* text, int32_t, intptr_t, intptr_t) {
+        reinterpret_cast<RecordingSpec*>(self)->given = text;
+        return KOV_OK;
+    };
+    RecordingSpec spec{{&methods}, std::nullopt};
+    ASSERT_EQ(raw->vtbl->GetLinkedFile(raw, &spec.spec), KOV_OK);
+    EXPECT_EQ(spec.given, server.url("/dot.txt"));
+    const std::string longUrl = server.url("/dot.txt?") + std::string(KOV_FILE_SPEC_MAX_TEXT, 'q');
+    ASSERT_EQ(MediaLink(icon, PropertyTag::MediaFile).storeText(exprQuoteString(longUrl)), Error::None);
+    spec.given.reset();
+    EXPECT_EQ(raw->vtbl->GetLinkedFile(raw, &spec.spec), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(spec.given, std::nullopt);
+    ASSERT_EQ(MediaLink(icon, PropertyTag::MediaFile).storeText(exprQuoteString(server.url("/dot.txt"))),
+              Error::None);
+
     // Taken off the link, the asset keeps the media it read from there last, and the course is to be saved.
     fileSetModified(kCourseFile, false);
     ASSERT_EQ(raw->vtbl->SetLinked(raw, 0), KOV_OK);
