@@ -6,6 +6,7 @@
 #include "displayedit/session/session.h"
 #include "media/import/importer_modules.h"
 #include "media/import/text_sink.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
@@ -91,11 +92,13 @@ public:
 
 private:
     intptr_t importFile(IconId target, intptr_t path, bool& placed) {
-        if (!path) return intptr_t(TextImportResult::ReadFailed);
+        // The module's path is read without trusting its address.
+        const std::optional<std::string> named =
+            path ? readModuleText(reinterpret_cast<const char*>(path)) : std::nullopt;
+        if (!named) return intptr_t(TextImportResult::ReadFailed);
         TextImportRequest request = placement;
         request.target = target;
-        const TextImportResult result =
-            textImportFile(fileRefFromHost(reinterpret_cast<const char*>(path)), request);
+        const TextImportResult result = textImportFile(fileRefFromHost(*named), request);
         if (result == TextImportResult::Done) placed = true;
         return intptr_t(result);
     }

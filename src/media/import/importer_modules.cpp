@@ -237,9 +237,13 @@ struct HostContext {
 };
 static_assert(std::is_standard_layout_v<HostContext>, "the module's context leads the host's record");
 
+/// The context of the ImportFile call under way; a module's call through any other is refused.
+HostContext* liveContext = nullptr;
+
 intptr_t hostCallback(ImportContext* context, uint16_t operation, intptr_t a, intptr_t b) noexcept {
-    HostContext& host = *reinterpret_cast<HostContext*>(context);
-    if (!state.textSink) return operation == IMPORTER_IMPORT_FILE ? IMPORTER_READ_FAILED : 0;
+    if (!state.textSink || !liveContext || context != &liveContext->context)
+        return operation == IMPORTER_IMPORT_FILE ? IMPORTER_READ_FAILED : 0;
+    HostContext& host = *liveContext;
     const intptr_t answer =
         state.textSink->operate({.target = host.target,
                                  .operation = operation,
@@ -284,7 +288,9 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
                      .target = request.target};
     const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
     if (!hostPath) return {.result = IMPORTER_OPEN_FAILED};
+    HostContext* const outer = std::exchange(liveContext, &host);
     const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
+    liveContext = outer;
     if (state.textSink) state.textSink->finish();
     const bool told = alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures);
     if (told) {

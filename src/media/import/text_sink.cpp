@@ -1,8 +1,12 @@
 #include "media/import/text_sink.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
 
 #include "platform/drawing/font.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/icon_types.h"
 #include "text/display/text_display_object.h"
 #include "text/fields/embedded_fields.h"
@@ -23,7 +27,25 @@ constexpr intptr_t kRefused = 0;
 constexpr int kOtherSizeNumerator = 3;
 constexpr int kOtherSizeDenominator = 4;
 
+/// A paragraph's style stores its count of tab stops in 16 bits.
+constexpr intptr_t kMostImportedTabStops = UINT16_MAX;
+/// The longest face name that a module's font record is read for.
+constexpr size_t kMostFaceBytes = 256;
+
 Color colourOf(intptr_t value) { return Color{uint32_t(value) & 0xFFFFFF}; }
+
+/// A record at an address that the module gave, read without trusting the address; none when it cannot be.
+template <typename Record>
+std::optional<Record> moduleRecord(intptr_t address) {
+    Record record{};
+    if (!readModuleBytes(reinterpret_cast<const void*>(address), &record, sizeof record)) return std::nullopt;
+    return record;
+}
+
+template <typename Record>
+bool giveModuleRecord(intptr_t address, const Record& record) {
+    return writeModuleBytes(reinterpret_cast<void*>(address), &record, sizeof record);
+}
 
 }  // namespace
 
@@ -43,9 +65,9 @@ intptr_t ModuleText::operate(const TextSinkCall& call) {
     if (!text_) return kRefused;
     TextObject& text = *text_;
     switch (call.operation) {
-    case IMPORTER_INSERT: return insert(call.a, reinterpret_cast<const char*>(call.b));
+    case IMPORTER_INSERT: return insert(call.a, call.b);
     case IMPORTER_CLOSE_TEXT: reset(); return kDone;
-    case IMPORTER_FONT: return call.b ? setFont(*reinterpret_cast<const ImporterFont*>(call.b)) : kRefused;
+    case IMPORTER_FONT: return setFont(call.b);
     case IMPORTER_STYLE_BITS:
         textObjSetStyleBits(text, kAllFontStyles,
                             FontStyles::fromBits(uint16_t(call.a) & kAllFontStyles.bits()));
@@ -61,15 +83,18 @@ intptr_t ModuleText::operate(const TextSinkCall& call) {
     case IMPORTER_RIGHT_MARGIN: textObjSetRightMargin(text, text.textRect.right - int(call.a)); return kDone;
     case IMPORTER_FIRST_INDENT: textObjSetFirstIndent(text, int(call.a)); return kDone;
     case IMPORTER_TAB_STOPS: {
-        if (call.a < 0 || (call.a > 0 && !call.b)) return kRefused;
-        const auto* stops = reinterpret_cast<const int32_t*>(call.b);
-        textObjSetTabs(text, std::vector<int>(stops, stops + call.a));
+        if (call.a < 0 || (call.a > 0 && !call.b) || call.a > kMostImportedTabStops) return kRefused;
+        std::vector<int32_t> stops(size_t(call.a));
+        if (!readModuleBytes(reinterpret_cast<const void*>(call.b), stops.data(),
+                             stops.size() * sizeof(int32_t)))
+            return kRefused;
+        textObjSetTabs(text, std::vector<int>(stops.begin(), stops.end()));
         return kDone;
     }
     case IMPORTER_DRAW_MODE: text.mode = DrawMode(uint8_t(call.a)); return kDone;
     case IMPORTER_NUMBER_FORMAT: textObjSetNumberFormat(text, uint32_t(call.a)); return kDone;
-    case IMPORTER_MEASURE: return call.b ? measure(*reinterpret_cast<ImporterMeasure*>(call.b)) : kRefused;
-    case IMPORTER_TEMPORARY_STYLE: return makeTemporaryStyle(call.a, reinterpret_cast<int16_t*>(call.b));
+    case IMPORTER_MEASURE: return measure(call.b);
+    case IMPORTER_TEMPORARY_STYLE: return makeTemporaryStyle(call.a, call.b);
     case IMPORTER_APPLY_STYLE: {
         const auto found = styles_.find(int16_t(call.a));
         if (found == styles_.end()) return kRefused;
@@ -77,10 +102,9 @@ intptr_t ModuleText::operate(const TextSinkCall& call) {
         return kDone;
     }
     case IMPORTER_FREE_STYLE: return styles_.erase(int16_t(call.a)) ? kDone : kRefused;
-    case IMPORTER_TEXT_RECT: return setRect(reinterpret_cast<const int32_t*>(call.b));
-    case IMPORTER_PACK:
-        return call.b ? pack(*reinterpret_cast<ImporterPack*>(call.b), call.bracesAreExpressions) : kRefused;
-    case IMPORTER_PAGE_END: return pageEnd(call.a, reinterpret_cast<int16_t*>(call.b));
+    case IMPORTER_TEXT_RECT: return setRect(call.b);
+    case IMPORTER_PACK: return pack(call.b, call.bracesAreExpressions);
+    case IMPORTER_PAGE_END: return pageEnd(call.a, call.b);
     default: return kDone;
     }
 }
@@ -91,18 +115,28 @@ intptr_t ModuleText::open(IconId target) {
     return text_ ? kDone : kRefused;
 }
 
-intptr_t ModuleText::insert(intptr_t count, const char* characters) {
+// The module's records and characters are read, and its out fields written, without trusting their
+// addresses: one that leads nowhere readable or writable is refused, with nothing done.
+
+intptr_t ModuleText::insert(intptr_t count, intptr_t characters) {
     if (count < 0 || (count > 0 && !characters)) return kRefused;
     const size_t room = size_t(std::max(0, kMaxTextLength - text_->length()));
-    textObjInsert(*text_, std::string_view(characters, std::min(size_t(count), room)));
+    std::string taken(std::min(size_t(count), room), '\0');
+    if (!readModuleBytes(reinterpret_cast<const void*>(characters), taken.data(), taken.size()))
+        return kRefused;
+    textObjInsert(*text_, taken);
     return kDone;
 }
 
-intptr_t ModuleText::setFont(const ImporterFont& font) {
-    const std::string_view face = font.face ? std::string_view(font.face) : std::string_view();
-    int size = font.size;
+intptr_t ModuleText::setFont(intptr_t address) {
+    const std::optional<ImporterFont> font = moduleRecord<ImporterFont>(address);
+    if (!font) return kRefused;
+    std::optional<std::string> named;
+    if (font->face && !(named = readModuleText(font->face, kMostFaceBytes))) return kRefused;
+    const std::string_view face = named ? std::string_view(*named) : std::string_view();
+    int size = font->size;
     std::string mappedFace(face);
-    if (font.otherPlatform) {
+    if (font->otherPlatform) {
         if (!face.empty() && !fontMap().from(TextPlatform::Other).empty()) {
             const MappedFont mapped = fontmap_apply(TextPlatform::Other, face, size);
             mappedFace = mapped.face;
@@ -118,50 +152,61 @@ intptr_t ModuleText::setFont(const ImporterFont& font) {
     return textObjSetFontSpec(*text_, mappedFace, size) ? kDone : kRefused;
 }
 
-intptr_t ModuleText::measure(ImporterMeasure& record) {
-    record.zero = record.negativeAscent = record.width = record.descent = 0;
-    if (record.length < 0 || (record.length > 0 && !record.text)) return kRefused;
-    const std::vector<TextRun>& runs = textObjRuns(*text_);
-    TextMeasurer measurer(*text_);
-    const TextMeasurer::Face& face = measurer.faceOf(runs[textObjRunAt(*text_, text_->selection.start)]);
-    record.width = textWidth(face.font, std::string_view(record.text, size_t(record.length)));
-    record.negativeAscent = -face.metrics.ascent;
-    record.descent = face.metrics.descent;
-    return kDone;
+intptr_t ModuleText::measure(intptr_t address) {
+    std::optional<ImporterMeasure> record = moduleRecord<ImporterMeasure>(address);
+    if (!record) return kRefused;
+    record->zero = record->negativeAscent = record->width = record->descent = 0;
+    std::string measured(size_t(std::max<int16_t>(record->length, 0)), '\0');
+    const bool readable = record->length >= 0 && (record->length == 0 || record->text) &&
+                          readModuleBytes(record->text, measured.data(), measured.size());
+    if (readable) {
+        const std::vector<TextRun>& runs = textObjRuns(*text_);
+        TextMeasurer measurer(*text_);
+        const TextMeasurer::Face& face = measurer.faceOf(runs[textObjRunAt(*text_, text_->selection.start)]);
+        record->width = textWidth(face.font, measured);
+        record->negativeAscent = -face.metrics.ascent;
+        record->descent = face.metrics.descent;
+    }
+    return giveModuleRecord(address, *record) && readable ? kDone : kRefused;
 }
 
-intptr_t ModuleText::makeTemporaryStyle(intptr_t paragraph, int16_t* number) {
-    if (!number) return kRefused;
+intptr_t ModuleText::makeTemporaryStyle(intptr_t paragraph, intptr_t number) {
+    if (!number || !giveModuleRecord(number, int16_t(lastStyle_ + 1))) return kRefused;
     ++lastStyle_;
     styles_[lastStyle_] = textObjStyleFromCaret(*text_, paragraph != 0);
-    *number = lastStyle_;
     return kDone;
 }
 
 /// Top, left, bottom, right, as the module's record has them.
-intptr_t ModuleText::setRect(const int32_t* rect) {
-    if (!rect) return kRefused;
-    textImportSetRect(*text_, Rect{rect[1], rect[0], rect[3], rect[2]});
+intptr_t ModuleText::setRect(intptr_t address) {
+    const std::optional<std::array<int32_t, 4>> rect = moduleRecord<std::array<int32_t, 4>>(address);
+    if (!address || !rect) return kRefused;
+    textImportSetRect(*text_, Rect{(*rect)[1], (*rect)[0], (*rect)[3], (*rect)[2]});
     return kDone;
 }
 
-intptr_t ModuleText::pack(ImporterPack& record, bool bracesAreExpressions) {
+intptr_t ModuleText::pack(intptr_t address, bool bracesAreExpressions) {
+    std::optional<ImporterPack> read = moduleRecord<ImporterPack>(address);
+    if (!read) return kRefused;
+    ImporterPack& record = *read;
     record.block = nullptr;
     record.size = 0;
+    if (!giveModuleRecord(address, record)) return kRefused;
     if (!bracesAreExpressions) embedEscapeBraces(*text_);
     textObjMarkRunsStale(*text_);
     Bytes packed = textObjPack(*text_, {record.first, record.last}, {.withStyles = false});
     if (packed.empty()) return kRefused;
     record.size = int32_t(packed.size());
     record.block = packed_.emplace_back(std::move(packed)).data();
-    return kDone;
+    return giveModuleRecord(address, record) ? kDone : kRefused;
 }
 
-intptr_t ModuleText::pageEnd(intptr_t position, int16_t* end) {
+intptr_t ModuleText::pageEnd(intptr_t position, intptr_t end) {
     if (!end) return kRefused;
     const int height = text_->textRect.height();
-    *end = int16_t(textObjPageEnd(*text_, int(std::clamp<intptr_t>(position, 0, text_->length())), height));
-    return kDone;
+    const auto found =
+        int16_t(textObjPageEnd(*text_, int(std::clamp<intptr_t>(position, 0, text_->length())), height));
+    return giveModuleRecord(end, found) ? kDone : kRefused;
 }
 
 }  // namespace loom

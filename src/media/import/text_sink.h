@@ -29,13 +29,14 @@ public:
 
 private:
     intptr_t open(IconId target);
-    intptr_t insert(intptr_t count, const char* characters);
-    intptr_t setFont(const ImporterFont& font);
-    intptr_t measure(ImporterMeasure& record);
-    intptr_t makeTemporaryStyle(intptr_t paragraph, int16_t* number);
-    intptr_t setRect(const int32_t* rect);
-    intptr_t pack(ImporterPack& record, bool bracesAreExpressions);
-    intptr_t pageEnd(intptr_t position, int16_t* end);
+    // Addresses are the module's, as it gave them.
+    intptr_t insert(intptr_t count, intptr_t characters);
+    intptr_t setFont(intptr_t font);
+    intptr_t measure(intptr_t record);
+    intptr_t makeTemporaryStyle(intptr_t paragraph, intptr_t number);
+    intptr_t setRect(intptr_t rect);
+    intptr_t pack(intptr_t record, bool bracesAreExpressions);
+    intptr_t pageEnd(intptr_t position, intptr_t end);
 
     OwnedText text_;
     std::map<int16_t, TextStyle> styles_;

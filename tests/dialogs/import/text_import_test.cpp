@@ -350,6 +350,37 @@ TEST_F(ModuleTextOperations, AFontOfTheOtherPlatformWithoutAFaceTakesThreeQuarte
     }
 }
 
+// A module's records, characters, path and out fields are read and written only where they can be, and its
+// calls only through the context of its own ImportFile: anything else is refused with nothing done, where
+// the program read and wrote them as given and fell.
+TEST_F(ModuleTextOperations, AnAddressOrAContextThatLeadsNowhereIsRefused) {
+    const IconId target = display("Guarded");
+    const std::vector<std::pair<int, int>> operations = {{IMPORTER_INSERT, 4},
+                                                         {IMPORTER_FONT, 0},
+                                                         {IMPORTER_TAB_STOPS, 2},
+                                                         {IMPORTER_MEASURE, 0},
+                                                         {IMPORTER_TEMPORARY_STYLE, 1},
+                                                         {IMPORTER_TEXT_RECT, 0},
+                                                         {IMPORTER_PACK, 0},
+                                                         {IMPORTER_PAGE_END, 0}};
+    std::string script = "nowhere 24\nstranger 1\nopen\ninsert kept\ncut 4096\n";
+    std::vector<std::string> expected = {"nowhere 24 " + std::to_string(int(TextImportResult::ReadFailed)),
+                                         "stranger 0", "open 1", "insert 1", "cut 0"};
+    for (const auto& [operation, a] : operations) {
+        script += "nowhere " + std::to_string(operation) + " " + std::to_string(a) + "\n";
+        expected.push_back("nowhere " + std::to_string(operation) + " 0");
+    }
+    script += "stranger 2\npack 0 4\n";
+    expected.push_back("stranger 0");
+    EXPECT_EQ(run(script, target), IMPORTER_OK);
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::ssize(expected)), expected);
+    const OwnedText text = textObjUnpack(
+        ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "kept") << "nothing was inserted from what could not be read";
+}
+
 TEST_F(ModuleTextOperations, PlacingTheFileImportsItAndAnswersTheImportsResult) {
     // The script is itself the plain text that is imported.
     EXPECT_EQ(run("place\n", display("Placed")), IMPORTER_OK);

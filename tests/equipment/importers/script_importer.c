@@ -6,11 +6,16 @@
  *   align N | left N | right N | indent N | tabs N... | mode N | format N | measure TEXT | style KIND |
  *   apply N | free N | rect TOP LEFT BOTTOM RIGHT | pack FIRST LAST | pageend N | braces | place |
  *   other N (an operation the host does not know) | answer N | context (logs the target, whether a text
- *   is open, the reserved field and the step) */
+ *   is open, the reserved field and the step) |
+ *   nowhere OP [A] (operation OP with A, and with its data, and for placing the file its path too, at an
+ *   address that leads nowhere) | cut N (inserts N characters of which only three can be read) |
+ *   stranger OP (operation OP through a context that the host did not make, which leads nowhere) */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -37,6 +42,22 @@ typedef struct Player {
 static intptr_t call(Player* player, uint16_t operation, intptr_t a, intptr_t b) {
     return player->context->callback(player->context, operation, a, b);
 }
+
+/* A page that can be read and written, then one that cannot be touched: what a damaged module's addresses
+ * lead to. */
+static char* guarded(void) {
+    static char* pages = NULL;
+    if (!pages) {
+        const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+        void* made = mmap(NULL, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (made == MAP_FAILED) abort();
+        pages = made;
+        mprotect(pages + page, page, PROT_NONE);
+    }
+    return pages;
+}
+
+static char* nowhere(void) { return guarded() + (size_t)sysconf(_SC_PAGESIZE); }
 
 static void writePacked(const char* path, const ImporterPack* pack) {
     char name[PATH_SIZE];
@@ -117,6 +138,19 @@ static void play(Player* player, char* line) {
         got = call(player, IMPORTER_APPLY_STYLE, player->style, 0);
     } else if (!strcmp(word, "place")) {
         got = call(player, IMPORTER_IMPORT_FILE, (intptr_t)player->path, 0);
+    } else if (!strcmp(word, "nowhere")) {
+        long operation = 0, a = 0;
+        if (!rest || sscanf(rest, "%ld %ld", &operation, &a) < 1) return;
+        const intptr_t bad = (intptr_t)nowhere();
+        got = call(player, (uint16_t)operation, operation == IMPORTER_IMPORT_FILE ? bad : (intptr_t)a, bad);
+        fprintf(player->log, "nowhere %ld %ld\n", operation, (long)got);
+        return;
+    } else if (!strcmp(word, "cut")) {
+        char* three = nowhere() - 3;
+        memcpy(three, "abc", 3);
+        got = call(player, IMPORTER_INSERT, value, (intptr_t)three);
+    } else if (!strcmp(word, "stranger")) {
+        got = player->context->callback((ImportContext*)nowhere(), (uint16_t)value, 0, 0);
     } else if (!strcmp(word, "answer")) {
         player->answer = (int32_t)value;
         return;
