@@ -168,6 +168,33 @@ TEST_F(SpriteFunctions, AnAssetMadeWhileAssetsAreStoredOrLetGoLeavesTheRestAsThe
     EXPECT_FALSE(spriteTableFind(hidden));
 }
 
+// An asset that has the piece let go of its own icon's asset while it writes its media is let go of once the
+// store is done, and the rest of the store reaches it still: what it wrote is kept.
+TEST_F(SpriteFunctions, AnAssetLetGoOfWhileItWritesGoesOnceItsStoreIsDone) {
+    const Result<SharedLibrary> module =
+        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+    ASSERT_TRUE(module);
+    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
+    for (const char* unload : {"Unload(@\"Hidden\")", "Unload(-1)"}) {
+        SCOPED_TRACE(unload);
+        play("eval Preload(@\"Hidden\")");
+        play("eval CallIcon(@\"Hidden\", #relabel, 7)");
+        ASSERT_TRUE(spriteTableFind(hidden));
+        std::ranges::fill(dot.writeScript, 0);
+        std::ranges::copy(std::string_view("Unload(@\"Hidden\")"), dot.writeScript);
+        play(std::string("eval ") + unload);
+        EXPECT_EQ(dot.writeScript[0], 0);  // it ran
+        EXPECT_FALSE(spriteTableFind(hidden));
+        SpriteAssetNode* again = nullptr;
+        ASSERT_EQ(spriteGetAsset(hidden, SpriteNewMedia::Engine, &again), KOV_OK);
+        ASSERT_EQ(again->loadMedia(), KOV_OK);
+        EXPECT_EQ(asText(kovSaveAssetMedia(again->asset()).valueOr(Bytes())), "dot7");
+        spriteReleaseIcons({&hidden, 1});
+    }
+    EXPECT_EQ(valueOf("eval GetSpriteProperty(@\"Dot\", #radius)"), "20");
+}
+
 // An asset that knows no file name of its own takes "FileName" as the file its linked media come from:
 // setting it stores the icon's link and reads the media from there, and reading it gives the link.
 TEST_F(SpriteFunctions, TheFileNameOfALinkedSpriteIsItsLink) {

@@ -78,6 +78,7 @@ void ZorbAsset::destroyAsset() {
 }
 
 KovResult ZorbAsset::getProp(SymbolId name, Value& out) {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     touch();
     KovAsset* raw = asset_.get();
@@ -86,6 +87,7 @@ KovResult ZorbAsset::getProp(SymbolId name, Value& out) {
 }
 
 KovResult ZorbAsset::setProp(SymbolId name, const Value& value) {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     touch();
     KovAsset* raw = asset_.get();
@@ -94,6 +96,7 @@ KovResult ZorbAsset::setProp(SymbolId name, const Value& value) {
 }
 
 KovResult ZorbAsset::call(SymbolId method, std::span<const Value> args, Value& out) {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     touch();
     KovAsset* raw = asset_.get();
@@ -103,6 +106,7 @@ KovResult ZorbAsset::call(SymbolId method, std::span<const Value> args, Value& o
 }
 
 KovResult ZorbAsset::bounds(Rect& out) {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     if (!rectKnown_) {
         KovRect rect{};
@@ -117,6 +121,7 @@ KovResult ZorbAsset::bounds(Rect& out) {
 }
 
 KovResult ZorbAsset::newMedia(int32_t argument) {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     resetBounds();
     KovAsset* raw = asset_.get();
@@ -132,6 +137,7 @@ KovResult ZorbAsset::newMedia(int32_t argument) {
 }
 
 KovResult ZorbAsset::loadMedia() {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     if (mediaLoaded_) return KOV_OK;
     const KovResult loaded = loadMediaFromStorage();
@@ -143,6 +149,7 @@ KovResult ZorbAsset::loadMedia() {
 }
 
 KovResult ZorbAsset::freeMedia() {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     mediaLoaded_ = false;
     cacheUpdate();
@@ -152,17 +159,20 @@ KovResult ZorbAsset::freeMedia() {
 }
 
 KovResult ZorbAsset::reloadMedia() {
+    const Busy inCall(*this);
     mediaLoaded_ = false;
     return loadMedia();
 }
 
 KovResult ZorbAsset::flush() {
+    const Busy inCall(*this);
     const KovResult saved = saveMedia();
     if (saved != KOV_OK) return saved;
     return freeMedia();
 }
 
 KovResult ZorbAsset::saveMedia() {
+    const Busy inCall(*this);
     if (!(dirty_ & KOV_ASSET_CHANGED_MEDIA)) return KOV_OK;
     const KovResult stored = storeMedia();
     if (stored != KOV_OK) return stored;
@@ -172,6 +182,7 @@ KovResult ZorbAsset::saveMedia() {
 }
 
 KovResult ZorbAsset::loadProps() {
+    const Busy inCall(*this);
     if (propsLoaded_) return KOV_OK;
     const KovResult loaded = loadPropsFromStorage();
     if (loaded != KOV_OK) return loaded;
@@ -181,6 +192,7 @@ KovResult ZorbAsset::loadProps() {
 }
 
 KovResult ZorbAsset::saveProps() {
+    const Busy inCall(*this);
     if (!(dirty_ & KOV_ASSET_CHANGED_PROPERTIES)) return KOV_OK;
     const KovResult stored = storeProps();
     if (stored != KOV_OK) return stored;
@@ -189,6 +201,7 @@ KovResult ZorbAsset::saveProps() {
 }
 
 KovResult ZorbAsset::edit() {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     addUse();
     KovResult result = loadMedia();
@@ -203,6 +216,7 @@ KovResult ZorbAsset::edit() {
 }
 
 KovResult ZorbAsset::editProps() {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     addUse();
     KovResult result = caps_ & KOV_SPRITE_CAP_MEDIA_FOR_PROPERTIES ? loadMedia() : KOV_OK;
@@ -215,6 +229,7 @@ KovResult ZorbAsset::editProps() {
 }
 
 KovResult ZorbAsset::finishEdit(bool commit) {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     int32_t changes = 0;
     KovAsset* raw = asset_.get();
@@ -226,6 +241,7 @@ KovResult ZorbAsset::finishEdit(bool commit) {
 }
 
 KovResult ZorbAsset::thumbnail(KovGraphics* context, const Rect& rect) {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     addUse();
     KovResult result = caps_ & KOV_SPRITE_CAP_MEDIA_FOR_THUMBNAIL ? loadMedia() : KOV_OK;
@@ -239,12 +255,14 @@ KovResult ZorbAsset::thumbnail(KovGraphics* context, const Rect& rect) {
 }
 
 KovResult ZorbAsset::about() {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     KovAsset* raw = asset_.get();
     return kovCallPlugin([&] { return raw->vtbl->ShowAbout(raw); });
 }
 
 void ZorbAsset::changed(uint32_t flags) {
+    const Busy inCall(*this);
     dirty_ |= flags;
     cacheUpdate();
     if (flags & KOV_ASSET_CHANGED_MEDIA) mediaSizeChanged();
@@ -261,6 +279,7 @@ std::vector<KovPtr<KovSpriteInstance>> ZorbAsset::heldSprites() const {
 }
 
 KovResult ZorbAsset::newSprite(KovPtr<KovSpriteInstance>& out) {
+    const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     addUse();
     KovResult result = loadMedia();
@@ -290,6 +309,7 @@ KovResult ZorbAsset::dropSprite(KovSpriteInstance* sprite) {
 }
 
 void ZorbAsset::broadcast(int32_t a, int32_t b) {
+    const Busy inCall(*this);
     for (const KovPtr<KovSpriteInstance>& sprite : heldSprites()) {
         if (!madeSprite(sprite.get())) continue;
         KovSpriteInstance* raw = sprite.get();

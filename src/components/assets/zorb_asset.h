@@ -81,6 +81,10 @@ public:
     /// The run-time flag a plug-in sets in its caps.
     void setRuntimeFlag(bool on);
 
+    /// Within one of the operations above, which may reach the piece through the plug-in: the wrapper is
+    /// then not to be destroyed until the operation is done.
+    bool busy() const { return busy_ > 0; }
+
     // What a node of a Sprite icon supplies.
     virtual IconId icon() const { return {}; }
     virtual void touch() {}
@@ -97,6 +101,18 @@ protected:
     void clear();
 
 private:
+    /// Marks the wrapper busy for as long as it lives.
+    class Busy {
+    public:
+        explicit Busy(ZorbAsset& asset) : asset_(asset) { ++asset_.busy_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        ~Busy() { --asset_.busy_; }
+
+    private:
+        ZorbAsset& asset_;
+    };
+
     /// The instances as they are now, each with a reference of its own.
     std::vector<KovPtr<KovSpriteInstance>> heldSprites() const;
 
@@ -109,6 +125,7 @@ private:
     Rect defaultRect_;
     bool rectKnown_ = false;
     std::vector<KovPtr<KovSpriteInstance>> instances_;  ///< Newest first.
+    int busy_ = 0;
 };
 
 }  // namespace loom

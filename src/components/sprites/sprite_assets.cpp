@@ -88,6 +88,29 @@ auto findEntry(IconId icon) {
     return at != table.end() && (*at)->icon() == icon ? at : table.end();
 }
 
+/// Nodes let go of within a call of their own, which still comes back to them: each goes at a later letting
+/// go once it is done.
+std::vector<std::unique_ptr<SpriteAssetNode>> retired;
+
+/// Takes the chosen nodes out of the table, then destroys them, since an asset is told as it goes and may
+/// have the piece make or let go of nodes meanwhile. A node within a call of its own is kept aside instead.
+template <class Chosen>
+void letGo(Chosen chosen) {
+    std::vector<std::unique_ptr<SpriteAssetNode>> leaving;
+    for (std::unique_ptr<SpriteAssetNode>& node : table)
+        if (chosen(*node)) leaving.push_back(std::move(node));
+    std::erase(table, nullptr);
+    for (std::unique_ptr<SpriteAssetNode>& node : retired)
+        if (!node->busy()) leaving.push_back(std::move(node));
+    std::erase(retired, nullptr);
+    for (std::unique_ptr<SpriteAssetNode>& node : leaving) {
+        if (node->busy())
+            retired.push_back(std::move(node));
+        else
+            node.reset();
+    }
+}
+
 /// The icons of the loaded nodes, for a walk in which assets are called: an asset that writes may have the
 /// piece make or let go of nodes.
 std::vector<IconId> loadedIcons() {
@@ -176,6 +199,8 @@ void spriteTableShutDown() {
     removeIconObserver(spriteIcons);
     removeDocumentObserver(spriteFiles);
     spriteReleaseAll();
+    // Nothing calls an asset any more.
+    retired.clear();
 }
 
 SpriteAssetNode::~SpriteAssetNode() {
@@ -335,7 +360,7 @@ KovResult spriteGetAsset(IconId icon, SpriteNewMedia why, SpriteAssetNode** out)
     table.insert(placeOf(icon), std::move(node));
     const KovResult result = setup(*made, *type, why);
     if (result != KOV_OK) {
-        table.erase(findEntry(icon));
+        letGo([made](const SpriteAssetNode& node) { return &node == made; });
         return result;
     }
     *out = made;
@@ -404,17 +429,18 @@ std::vector<SpriteStoreFailure> spriteSaveAll() {
 }
 
 void spriteReleaseAll() {
-    while (!table.empty()) table.pop_back();
+    while (!table.empty())
+        letGo([last = table.back().get()](const SpriteAssetNode& node) { return &node == last; });
 }
 
 void spriteReleaseFile(FileIndex file) {
-    std::erase_if(
-        table, [file](const std::unique_ptr<SpriteAssetNode>& node) { return node->icon().file() == file; });
+    letGo([file](const SpriteAssetNode& node) { return node.icon().file() == file; });
 }
 
 void spriteReleaseIcons(std::span<const IconId> icons) {
-    std::erase_if(table, [icons](const std::unique_ptr<SpriteAssetNode>& node) {
-        return std::ranges::find(icons, node->icon()) != icons.end();
+    const std::vector<IconId> chosen(icons.begin(), icons.end());
+    letGo([&chosen](const SpriteAssetNode& node) {
+        return std::ranges::find(chosen, node.icon()) != chosen.end();
     });
 }
 
@@ -423,11 +449,7 @@ void spriteDropUnused() {
         SpriteAssetNode* node = spriteTableFind(icon);
         if (!node || node->spriteCount() != 0 || node->saveMedia() != KOV_OK || node->saveProps() != KOV_OK)
             continue;
-        // The node leaves the table before it goes, since its asset is told as it goes.
-        const auto at = findEntry(icon);
-        if (at == table.end()) continue;
-        const std::unique_ptr<SpriteAssetNode> leaving = std::move(*at);
-        table.erase(at);
+        letGo([node](const SpriteAssetNode& each) { return &each == node; });
     }
 }
 
