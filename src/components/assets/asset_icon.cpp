@@ -61,12 +61,14 @@ KovResult getIconId(KovAssetIcon* self, int32_t* icon) noexcept {
 
 KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t compileOption,
                         int32_t interactive, int32_t* errorStart, int32_t* errorEnd) noexcept {
-    if (!text) return KOV_E_BAD_ARGUMENT;
+    // The text is the plug-in's, read without trusting its address or that it ends.
+    const std::optional<std::string> source = text ? readModuleText(text) : std::nullopt;
+    if (!source) return KOV_E_BAD_ARGUMENT;
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
         const AssetIconEdit edit(icon, tag);
         const CalculationContext context((compileOption & KOV_EXPRESSION_OF_CALCULATION) != 0);
         const Result<CompiledCode, CompileError> compiled =
-            interactive ? compileExpressionInteractive(icon, text) : exprCompile(icon, text);
+            interactive ? compileExpressionInteractive(icon, *source) : exprCompile(icon, *source);
         if (!compiled) {
             const SourceRange range = compiled.error().range;
             if (errorStart) *errorStart = int32_t(range.position);
@@ -140,7 +142,8 @@ KovResult trackExpression(KovAssetIcon* self, int32_t n, const KovValue* value) 
         // Nothing to follow: the expression is missing, depends on nothing, or the tracker is full.
         if (!hooks.track(icon, tag)) return KOV_E_WRONG_STATE;
         if (!value || !hooks.setTrackedValue) return KOV_OK;
-        KovValue copy = *value;
+        KovValue copy{};
+        if (!readModuleBytes(value, &copy, sizeof copy)) return KOV_E_BAD_ARGUMENT;
         Value given;
         if (const KovResult converted = kovToValue(copy, given); converted != KOV_OK) return converted;
         hooks.setTrackedValue(icon, tag, given);

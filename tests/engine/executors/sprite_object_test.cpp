@@ -1,6 +1,7 @@
 #include "engine/executors/sprite_object.h"
 #include "core/input/key_codes.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -694,6 +695,21 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
         ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
         for (char* buffer : {pages.page(0), pages.page(1), pages.endOf(0, 2)})
             EXPECT_EQ(raw->vtbl->GetExpressionText(raw, 1, buffer, 16), KOV_E_BAD_ARGUMENT);
+    }
+    {
+        // A text, or a tracked value, that leads nowhere readable or runs into memory that cannot be read is
+        // refused, and the expression kept, where the program fell.
+        const GuardedPages pages(2);
+        ASSERT_TRUE(pages.made() && pages.protect(1, PROT_NONE));
+        std::memset(pages.page(0), '7', pages.size());
+        for (const char* text : {pages.page(1), pages.page(0)})
+            EXPECT_EQ(raw->vtbl->SetExpression(raw, text, 1, 0, 0, &start, &end), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, &length), KOV_OK);
+        EXPECT_EQ(length, 5);
+        EXPECT_EQ(raw->vtbl->TrackExpression(
+                      raw, 1, reinterpret_cast<const KovValue*>(pages.endOf(0, sizeof(KovValue) / 2))),
+                  KOV_E_BAD_ARGUMENT);
+        raw->vtbl->UntrackExpression(raw, 1);
     }
     EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 3, &length), KOV_E_NO_TEXT);
     KovValue value{};
