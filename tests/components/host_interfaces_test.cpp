@@ -1579,6 +1579,12 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     EXPECT_EQ(source->Depth(source.get(), &depth), KOV_E_BAD_ARGUMENT);
     KovRect bounds{1, 1, 1, 1};
     EXPECT_NE(source->Bounds(source.get(), &bounds), KOV_OK);
+    // A top-down DIB as tall as no number of rows can say has no bounds.
+    const KovBitmapInfo endless = colorHeader(2, INT32_MIN);
+    const KovGraphicsSurface tall{KOV_SURFACE_DIB, 0, intptr_t(&endless), intptr_t(shortBits), 0};
+    KovPtr<KovGraphics> tallSource;
+    ASSERT_EQ(kovNewSurfaceContext(&tall, reinterpret_cast<KovGraphics**>(tallSource.out())), KOV_OK);
+    EXPECT_EQ(tallSource->Bounds(tallSource.get(), &bounds), KOV_E_BAD_ARGUMENT);
 
     // An event's arguments are read as far as their count says, and no further than an event holds.
     KovPtr<KovSpriteEvents> events = kovMake<KovSpriteEvents>(CLSID_KovSpriteCallback, IID_KovSpriteEvents);

@@ -1,4 +1,5 @@
 // KovDrawContext: a surface for plug-ins to draw on, with its bounds, depth and copy pixels.
+#include <cstdint>
 #include <cstring>
 
 #include "components/core/kov_core.h"
@@ -91,6 +92,8 @@ KovResult bounds(KovGraphics* self, KovRect* out) {
     const KovGraphicsSurface& surface = fieldsOf(self).surface;
     if (surface.kind == KOV_SURFACE_IMAGE) return imlImageSize(ImlGc(uint32_t(surface.context)), out);
     if (const std::optional<KovBitmapInfo> header = dibOf(surface)) {
+        // A top-down DIB's height is negative, and the most negative has no height to give.
+        if (header->height == INT32_MIN) return KOV_E_BAD_ARGUMENT;
         *out = {0, 0, header->height < 0 ? -header->height : header->height, header->width};
         return KOV_OK;
     }
