@@ -1148,6 +1148,10 @@ TEST_F(HostObjects, CopyPixelsRefusesARectangleTooWideToCount) {
                                         {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
                                         {0, INT32_MIN, 4, 1}};
     constexpr KovRect kVast{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    constexpr KovRect kCountable[] = {{0, 0, INT32_MAX, INT32_MAX},
+                                      {INT32_MIN, INT32_MIN, -1, -1},
+                                      {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2},
+                                      {INT32_MAX, INT32_MAX, 0, 0}};
     for (KovGraphics* source : {layerImage.get(), bitmap.get()}) {
         for (const int32_t ink : {KOV_INK_COPY, KOV_INK_INVERSE}) {
             Dc dc;
@@ -1164,6 +1168,12 @@ TEST_F(HostObjects, CopyPixelsRefusesARectangleTooWideToCount) {
                 destination->CopyPixels(destination.get(), &kVast, source, &kWhole, ink, &plain, 0));
             static_cast<void>(
                 destination->CopyPixels(destination.get(), &kWhole, source, &kVast, ink, nullptr, 0));
+            for (const KovRect& vast : kCountable) {
+                static_cast<void>(
+                    destination->CopyPixels(destination.get(), &vast, source, &kWhole, ink, &plain, 0));
+                static_cast<void>(
+                    destination->CopyPixels(destination.get(), &kWhole, source, &vast, ink, nullptr, 0));
+            }
         }
     }
     imlImageDispose(image);
