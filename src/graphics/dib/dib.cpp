@@ -120,9 +120,11 @@ Bytes dibFileBytes(const DibView& image) {
     constexpr size_t kFileHeaderSize = 14;
     constexpr uint32_t kChannelMasksSize = 12;
     // The packed form always has a header of 40 bytes, whatever the stored one said, and counts the colours
-    // that it holds, since a reader refuses a file that counts more than its depth has.
+    // that it holds, since a reader refuses a file that counts more than its depth has; nor does a reader
+    // take a file of more or fewer planes than one, which a damaged stored header can say and still draw.
     DibView dib = image;
     dib.header.size = kDibHeaderSize;
+    dib.header.planes = 1;
     if (dib.header.bitCount <= 8 && dib.header.colorsUsed != 0)
         dib.header.colorsUsed = uint32_t(dibColorCount(dib.header));
     const Bytes packed = dibPack(dib);

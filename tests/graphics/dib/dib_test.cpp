@@ -5,6 +5,7 @@
 #include "graphics/dib/dib_masks.h"
 #include "graphics/dib/run_length.h"
 #include "platform/drawing/dc.h"
+#include "platform/drawing/image_codec.h"
 #include "platform/windows/application.h"
 #include "support/pixel_art.h"
 
@@ -50,6 +51,23 @@ TEST(Dib, ADeepImageWithAColourTableIsReadAfterTheTable) {
     EXPECT_EQ(Bytes(file.begin() + bitsOffset, file.end()), pixels);
     // A table that the image is too short to hold is refused, as a colour table of a shallow one is.
     EXPECT_FALSE(dibUnpack(ByteView(packed).first(kDibHeaderSize + 7)));
+}
+
+// A stored header whose count of planes is damaged still draws; the file made of it says one plane, as
+// every reader of such files asks, so that it reads again.
+TEST(Dib, TheFileOfAHeaderWithDamagedPlanesSaysOnePlane) {
+    Dib dib = *dibFromBitmap(bitmapOfArt(kBadge));
+    const Bitmap drawn = dibToBitmap(dib);
+    for (const uint16_t planes : {uint16_t(0), uint16_t(0x4001)}) {
+        dib.header.planes = planes;
+        const Bytes file = dibFileBytes(dib);
+        ByteReader in(file);
+        in.seek(26);
+        EXPECT_EQ(in.u16(), 1) << planes;
+        const Bitmap read = decodeImage(file);
+        ASSERT_TRUE(read) << planes;
+        EXPECT_EQ(artOfBitmap(read), artOfBitmap(drawn)) << planes;
+    }
 }
 
 TEST(Dib, DrawsWhatItHasOfTheSourceAndRefusesMissingRows) {
