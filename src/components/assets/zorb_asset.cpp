@@ -62,8 +62,10 @@ KovResult ZorbAsset::attach(KovPtr<KovAsset> asset, int32_t caps) {
 
 void ZorbAsset::destroyAsset() {
     if (!asset_) return;
-    for (KovPtr<KovSpriteInstance>& sprite : instances_) sprite.reset();
+    // The instances leave the list before they are let go of, since each may call back as it goes.
+    std::vector<KovPtr<KovSpriteInstance>> leaving = std::move(instances_);
     instances_.clear();
+    leaving.clear();
     if (mediaLoaded_) freeMedia();
     if (propsLoaded_) {
         KovAsset* raw = asset_.get();
@@ -303,7 +305,9 @@ KovResult ZorbAsset::dropSprite(KovSpriteInstance* sprite) {
     const auto at = std::find_if(instances_.begin(), instances_.end(),
                                  [&](const KovPtr<KovSpriteInstance>& held) { return held.get() == sprite; });
     if (at == instances_.end()) return KovResult(1);
+    KovPtr<KovSpriteInstance> leaving = std::move(*at);
     instances_.erase(at);
+    leaving.reset();
     dropUse();
     return KOV_OK;
 }
