@@ -83,8 +83,8 @@ TEST_F(HostingTest, AnEmptyFolderStartsWithTheHostsClassesAndNoAlert) {
 }
 
 TEST_F(HostingTest, EachFaultFixtureFailsAloneWhileTheOthersWork) {
-    for (const char* fixture :
-         {"plain", "missing_export", "failing_info", "failing_register", "version3", "version2"})
+    for (const char* fixture : {"plain", "missing_export", "failing_info", "foreign_info",
+                                "unterminated_info", "failing_register", "version3", "version2"})
         folder.add(fixture);
     ASSERT_EQ(writeWholeFile(folder.path("x.z32"), asBytes("not a module")), Error::None);
     ASSERT_TRUE(kovHostStartup());
@@ -95,7 +95,9 @@ TEST_F(HostingTest, EachFaultFixtureFailsAloneWhileTheOthersWork) {
     restart();
     EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ZorbLoadProblem});
     EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture version3"}));
-    for (const char* broken : {"missing_export.z32", "failing_info.z32", "x.z32"}) folder.remove(broken);
+    for (const char* broken :
+         {"missing_export.z32", "failing_info.z32", "foreign_info.z32", "unterminated_info.z32", "x.z32"})
+        folder.remove(broken);
     restart();
     EXPECT_TRUE(alerts.take().empty());
 }

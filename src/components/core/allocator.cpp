@@ -4,6 +4,7 @@
 // table of dead operations it was given (`kovMarkDead`) rather than memory of the system's.
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "components/core/core_state.h"
 
@@ -33,7 +34,10 @@ struct Allocator {
     Chunk* chunks = nullptr;
     std::byte* rover = nullptr;     ///< The free block where the last search ended,
     std::byte* roverEnd = nullptr;  ///< and the end of its chunk.
-    size_t liveBlocks = 0;          ///< Keep the chunks after the last release, until each is given back.
+    /// The blocks given out and not yet given back, by the address handed out, with the bytes they hold.
+    /// A module hands addresses back; one that is not among them is not ours to free or to read. The
+    /// chunks stay after the last release until each block is given back.
+    std::unordered_map<const void*, size_t> given;
 };
 
 Allocator& self(KovAllocator* allocator) { return *reinterpret_cast<Allocator*>(allocator); }
@@ -55,7 +59,7 @@ void* direct(Allocator& allocator, size_t need) {
     auto* block = static_cast<std::byte*>(std::calloc(1, need));
     if (!block) return nullptr;
     headerAt(block) = 0;
-    ++allocator.liveBlocks;
+    allocator.given[block + kHeaderSize] = need - kHeaderSize;
     return block + kHeaderSize;
 }
 
@@ -85,7 +89,7 @@ void* take(Allocator& allocator, std::byte* block, std::byte* end, size_t need) 
         allocator.rover = nullptr;
         need = size;
     }
-    ++allocator.liveBlocks;
+    allocator.given[used + kHeaderSize] = need - kHeaderSize;
     std::memset(used + kHeaderSize, 0, need - kHeaderSize);
     return used + kHeaderSize;
 }
@@ -127,15 +131,15 @@ void* carve(Allocator& allocator, size_t size) {
 }
 
 void giveBack(Allocator& allocator, void* data) {
+    // Already given back, or never ours: left alone.
+    if (allocator.given.erase(data) == 0) return;
     std::byte* block = static_cast<std::byte*>(data) - kHeaderSize;
     BlockHeader& header = headerAt(block);
     if (header == 0)
         std::free(block);
-    else if (header < 0)
-        header = -header;
     else
-        return;  // Already free.
-    if (--allocator.liveBlocks == 0 && allocator.refs == 0) destroy(allocator);
+        header = -header;
+    if (allocator.given.empty() && allocator.refs == 0) destroy(allocator);
 }
 
 KovResult allocQuery(KovAllocator* allocator, const KovGuid* iid, void** out) {
@@ -152,7 +156,7 @@ int32_t allocRelease(KovAllocator* allocator) {
     if (refs == 0) {
         // Blocks of an outer allocator are its own; ours stay until the last is given back.
         if (state.outer) state.outer->vtbl->Release(state.outer);
-        if (state.outer || state.liveBlocks == 0) destroy(state);
+        if (state.outer || state.given.empty()) destroy(state);
     }
     return refs;
 }
@@ -191,6 +195,14 @@ constexpr DeadTable makeDeadTable() {
 constexpr DeadTable kDeadMethods = makeDeadTable();
 
 }  // namespace
+
+std::optional<size_t> allocatorBlockSize(KovAllocator* allocator, const void* block) {
+    Allocator& state = self(allocator);
+    if (state.outer) return SIZE_MAX;  // The outer allocator's blocks: their size is its own to know.
+    const auto found = state.given.find(block);
+    if (found == state.given.end()) return std::nullopt;
+    return found->second;
+}
 
 KovAllocator* newAllocator(KovAllocator* outer) {
     if (outer) outer->vtbl->AddRef(outer);

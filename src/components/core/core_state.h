@@ -48,6 +48,9 @@ struct KovCore {
 
 /// The allocator of a core: zero-filled blocks, or those of an outer allocator.
 KovAllocator* newAllocator(KovAllocator* outer);
+/// The bytes that a block of the allocator holds; none when the address is not one that it gave out and
+/// has not had back. With an outer allocator every address is taken as its, of unknown size (SIZE_MAX).
+std::optional<size_t> allocatorBlockSize(KovAllocator* allocator, const void* block);
 
 /// A new module object of the core for a path.
 PluginFile* coreAddFile(KovCore& core, const std::string& path);

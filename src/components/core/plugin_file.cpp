@@ -1,5 +1,6 @@
 #include "components/core/plugin_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "components/core/core_state.h"
@@ -124,12 +125,15 @@ KovResult PluginFile::classInfo(KovDictionary* classDict, const std::vector<KovC
         KovClassInfo* block = nullptr;
         const KovResult given = kovCallPlugin([&] { return entries_.getClassInfo(core_.allocator, &block); });
         if (given != KOV_OK || !block) return given != KOV_OK ? given : KOV_E_BAD_ARGUMENT;
+        // The block must be one the module took from our allocator, and is read no further than it holds.
+        const std::optional<size_t> room = allocatorBlockSize(core_.allocator, block);
+        if (!room) return KOV_E_BAD_ARGUMENT;
+        const size_t most = std::min(kMostClassInfoEntries, *room / sizeof(KovClassInfo));
         std::vector<KovClassInfo> entries;
         size_t index = 0;
-        while (index < kMostClassInfoEntries && !isEndOfClassInfo(block[index]))
-            entries.push_back(block[index++]);
+        while (index < most && !isEndOfClassInfo(block[index])) entries.push_back(block[index++]);
         core_.allocator->vtbl->Free(core_.allocator, block);
-        if (index == kMostClassInfoEntries) return KOV_E_BAD_ARGUMENT;
+        if (index == most) return KOV_E_BAD_ARGUMENT;
         classInfo_ = std::move(entries);
     }
     *out = &*classInfo_;
