@@ -83,8 +83,9 @@ TEST_F(HostingTest, AnEmptyFolderStartsWithTheHostsClassesAndNoAlert) {
 }
 
 TEST_F(HostingTest, EachFaultFixtureFailsAloneWhileTheOthersWork) {
-    for (const char* fixture : {"plain", "missing_export", "failing_info", "foreign_info",
-                                "unterminated_info", "failing_register", "version3", "version2"})
+    for (const char* fixture :
+         {"plain", "missing_export", "failing_info", "foreign_info", "unterminated_info", "null_register",
+          "failing_register", "version3", "version2"})
         folder.add(fixture);
     ASSERT_EQ(writeWholeFile(folder.path("x.z32"), asBytes("not a module")), Error::None);
     ASSERT_TRUE(kovHostStartup());

@@ -30,8 +30,12 @@ KovResult instanceQuery(KovUnknown* self, const KovGuid* iid, void** out) {
     if (!node) return KOV_E_NO_INTERFACE;
     // The class found: the instance's own, or the generic class for an interface offered to every class.
     const KovGuid& supplied = node->entry.classId;
-    return kovShield(KOV_E_OUT_OF_MEMORY,
-                     [&] { return node->file->getInterface(&instance, supplied, *iid, out); });
+    const KovResult given = kovShield(
+        KOV_E_OUT_OF_MEMORY, [&] { return node->file->getInterface(&instance, supplied, *iid, out); });
+    // A module that answers success with no object has given no interface.
+    if (given == KOV_OK && !*out) return KOV_E_NO_INTERFACE;
+    if (given != KOV_OK) *out = nullptr;
+    return given;
 }
 
 int32_t instanceAddRef(KovUnknown* self) { return ++instanceOf(self).refs; }
@@ -128,6 +132,7 @@ KovResult kovCreateInstance(KovCore* core, const KovGuid& classId, const KovGuid
         result = createFromForm(*core, file, *classNode, size, init, term, iid, out);
     else
         result = createFromClassObject(*core, file, classId, iid, out);
+    if (result == KOV_OK && !*out) result = KOV_E_NO_INTERFACE;  // Success with no object is none.
     if (result != KOV_OK) *out = nullptr;
     return result;
 }
