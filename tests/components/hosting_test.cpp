@@ -1113,6 +1113,35 @@ TEST_F(IdleClientTest, AClientOfInterval3IsCalledAtMostEvery48Ms) {
     EXPECT_EQ(kovNotifyIdle(true), std::optional<uint32_t>(38));
 }
 
+// A client whose interval word can no longer be read is taken as one that gave none.
+TEST_F(IdleClientTest, AClientWhoseIntervalCannotBeReadIsCalledAsOneWithout) {
+    struct Client {
+        KovNotifyClient face;
+        int calls = 0;
+    };
+    static const KovNotifyClientVtbl methods = {[](KovNotifyClient*, const KovGuid*, void** out) {
+                                                    *out = nullptr;
+                                                    return KOV_E_NO_INTERFACE;
+                                                },
+                                                [](KovNotifyClient*) { return int32_t(1); },
+                                                [](KovNotifyClient*) { return int32_t(1); },
+                                                [](KovNotifyClient* self, const KovGuid*, void*, int32_t) {
+                                                    ++reinterpret_cast<Client*>(self)->calls;
+                                                    return KOV_OK;
+                                                }};
+    Client client{{&methods}};
+    GuardedPages pages(1);
+    ASSERT_TRUE(pages.made());
+    ASSERT_TRUE(pages.protect(0, PROT_NONE));
+    const auto* interval = pages.pageAs<const int32_t>(0);
+    ASSERT_TRUE(kovHostStartup());
+    ASSERT_EQ(kovNotifyAddClient(&client.face, &KOV_NOTIFY_IDLE, interval, 0), KOV_OK);
+    EXPECT_EQ(kovNotifyIdle(), std::optional<uint32_t>(192));
+    kovNotify(NotifyKind::Idle);
+    EXPECT_EQ(client.calls, 1);
+    EXPECT_EQ(kovNotifyRemoveClient(&client.face, &KOV_NOTIFY_IDLE, interval), KOV_OK);
+}
+
 TEST_F(IdleClientTest, AClientThatRemovesItselfDuringItsCallIsKeptUntilItReturns) {
     ProbeState& probe = startWithIdleClient();
     probe.removeOnIdle = 1;

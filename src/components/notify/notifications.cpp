@@ -8,6 +8,7 @@
 #include "components/host/host_calls.h"
 #include "graphics/colors/program_palette.h"
 #include "platform/system/clock.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -32,6 +33,14 @@ struct Notifications {
     void (*wakeEngine)() = nullptr;
 } state;
 
+/// The interval that a client's word holds at this call; none when it gave no word, or one that can no
+/// longer be read.
+std::optional<int32_t> intervalOf(const Client& entry) {
+    int32_t interval = 0;
+    if (!entry.interval || !readModuleBytes(entry.interval, &interval, sizeof interval)) return std::nullopt;
+    return interval;
+}
+
 Client* clientWithSerial(uint64_t serial) {
     for (Client& entry : state.clients)
         if (entry.serial == serial) return &entry;
@@ -55,7 +64,10 @@ void broadcast(const KovGuid& kind, void* data) {
         if (!found) continue;
         Client& entry = *found;
         int32_t elapsed = int32_t(now - entry.lastCall) >> kUnitShift;
-        if (idle && entry.interval && *entry.interval > elapsed) continue;
+        if (idle) {
+            const std::optional<int32_t> interval = intervalOf(entry);
+            if (interval && *interval > elapsed) continue;
+        }
         if (idle) entry.lastCall = now;
         KovPtr<KovNotifyClient> held = KovPtr<KovNotifyClient>::share(entry.client.get());
         const int32_t value = entry.value;
@@ -109,7 +121,7 @@ std::optional<uint32_t> kovNotifyIdle(bool early) {
     std::optional<uint32_t> next;
     for (const Client& entry : state.clients) {
         if (!(entry.kind == KOV_NOTIFY_IDLE)) continue;
-        const int32_t interval = entry.interval ? *entry.interval : kDefaultInterval;
+        const int32_t interval = intervalOf(entry).value_or(kDefaultInterval);
         const int64_t due = int64_t(entry.lastCall) + int64_t(interval) * kUnitMs - int64_t(now);
         const uint32_t wait = due <= 0 ? 0 : uint32_t(due);
         next = next ? std::min(*next, wait) : wait;
