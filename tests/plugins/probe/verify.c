@@ -299,6 +299,33 @@ static void fillDib(ProbeDib* dib) {
     dib->pixels[5] = 0;
 }
 
+/* A block of the program's memory holding the bytes, made through a memory stream; 0 when none was made. */
+static KovMemHandle blockOf(KovCallback* callback, const void* bytes, uint32_t size) {
+    KovMemoryStreamSetup* setup =
+        (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    KovStream* stream = (KovStream*)query(setup, &IID_KovStream);
+    KovMemHandle block = 0;
+    uint32_t done = 0, length = 0;
+    if (setup && stream) {
+        setup->vtbl->SetBlock(setup, 0, 1, 0, 0, 64);
+        stream->vtbl->Open(stream, 1, 2);
+        stream->vtbl->Write(stream, bytes, size, &done);
+        stream->vtbl->Close(stream);
+        if (setup->vtbl->TakeBlock(setup, &block, &length) != KOV_OK || length != size) block = 0;
+    }
+    let(stream);
+    let(setup);
+    return block;
+}
+
+/* Frees such a block: a memory stream given it frees it. */
+static void freeBlock(KovCallback* callback, KovMemHandle block, uint32_t size) {
+    KovMemoryStreamSetup* setup =
+        block ? (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup) : 0;
+    if (setup) setup->vtbl->SetBlock(setup, size, 0, block, size, 0);
+    let(setup);
+}
+
 static void verifyDrawing(Verdict* verdict, KovCallback* callback, KovUtilities* utilities) {
     ProbeDib dib;
     KovGraphicsSurface surface;
@@ -382,6 +409,48 @@ static void verifyDrawing(Verdict* verdict, KovCallback* callback, KovUtilities*
                "a DIB that claims more colours than its depth names");
         let(mask);
         mask = 0;
+    }
+    {
+        /* A top-down DIB as tall as no height can say has no bounds. */
+        ProbeDib tall;
+        KovGraphics* endless = 0;
+        fillDib(&tall);
+        tall.header.height = INT32_MIN;
+        surface.kind = KOV_SURFACE_DIB;
+        surface.object = (intptr_t)&tall.header;
+        surface.bits = (intptr_t)tall.pixels;
+        expect(verdict,
+               utilities->vtbl->NewDrawContext(utilities, &surface, &endless) == KOV_OK && endless &&
+                   endless->vtbl->Bounds(endless, &bounds) == KOV_E_BAD_ARGUMENT,
+               "the bounds of a DIB of the most negative height");
+        let(endless);
+    }
+    {
+        /* The image library copies the DIB by an ink onto a bitmap, through a clip reaching far beyond. */
+        KovImageDescription described;
+        KovGraphics* image = 0;
+        KovRect from = {0, 0, 1, 3}, to = {1, 1, 2, 4};
+        const int32_t far[4] = {INT32_MIN, INT32_MIN, 2, 4};
+        const KovMemHandle clip = blockOf(callback, far, sizeof far);
+        memset(&described, 0, sizeof described);
+        described.kind = KOV_IMAGE_DIB;
+        described.isDib = 1;
+        described.header = (intptr_t)&dib.header;
+        described.bits = (intptr_t)dib.pixels;
+        memset(&surface, 0, sizeof surface);
+        surface.kind = KOV_SURFACE_IMAGE;
+        surface.flags = KOV_SURFACE_DESCRIBED;
+        surface.described = &described;
+        expect(verdict,
+               clip && convert &&
+                   convert->vtbl->MatteMaskOfDib(convert, &dib.header, dib.pixels, &mask, 0) == KOV_OK &&
+                   mask && utilities->vtbl->NewDrawContext(utilities, &surface, &image) == KOV_OK && image &&
+                   mask->vtbl->CopyPixels(mask, &to, image, &from, KOV_INK_INVERSE, 0, clip) == KOV_OK,
+               "CopyPixels of an image by an ink through a far clip");
+        let(image);
+        let(mask);
+        mask = 0;
+        freeBlock(callback, clip, sizeof far);
     }
     let(context);
 
