@@ -58,7 +58,8 @@ TEST_F(PluginTransitionOptions, ItsAboutIsAMessageThatTheHostShows) {
     EXPECT_EQ(wipe.playerReport, KOV_OK);
 }
 
-// The dialog host cuts an item's text before a double-byte character that would not fit whole.
+// The dialog host cuts an item's text before a double-byte character that would not fit whole; a text
+// that leads nowhere leaves the item as it was, and a buffer that may only be read gets nothing.
 TEST_F(PluginTransitionOptions, ItsDialogReadsWholeCharactersOnly) {
     Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeWipe.z32");
     ASSERT_TRUE(module);
@@ -72,6 +73,7 @@ TEST_F(PluginTransitionOptions, ItsDialogReadsWholeCharactersOnly) {
         "press Cancel\npress #2");
     EXPECT_EQ(std::string(wipe.dialogText), "123456");
     EXPECT_EQ(wipe.dialogCopied, 6);
+    EXPECT_EQ(wipe.dialogReadOnly, 0);
 }
 
 TEST_F(PluginTransitionOptions, AMissingOneOpensOnTheBuiltInTransitions) {

@@ -20,14 +20,18 @@ int32_t getItemText(KovWindow dialog, int32_t item, char* buffer, int32_t size) 
     return kovShield(0, [&] {
         const std::string text = dlgGetItemText(windowOf(dialog), item);
         const size_t copied = strFitBytes(text, size_t(size) - 1);
-        std::memcpy(buffer, text.data(), copied);
-        buffer[copied] = 0;
-        return int32_t(copied);
+        // A buffer that cannot take the text gets none.
+        return kovCopyTextOut(std::string_view(text).substr(0, copied), buffer) ? int32_t(copied) : 0;
     });
 }
 
 void setItemText(KovWindow dialog, int32_t item, const char* text) {
-    kovShield(0, [&] { return dlgSetItemText(windowOf(dialog), item, text ? text : ""), 0; });
+    kovShield(0, [&] {
+        // A text that leads nowhere readable leaves the item as it was.
+        const std::optional<std::string> read = text ? readModuleText(text) : std::string();
+        if (read) dlgSetItemText(windowOf(dialog), item, *read);
+        return 0;
+    });
 }
 
 int32_t isChecked(KovWindow dialog, int32_t item) {

@@ -85,6 +85,10 @@ static intptr_t optionsProc(KovWindow dialog, uint32_t message, uintptr_t wparam
     }
     if (message == KOV_DLG_COMMAND && (wparam & 0xFFFF) == KOV_DLG_OK) {
         int bands = 0;
+        /* A text that leads nowhere and a buffer that may only be read: the host refuses both. */
+        host->SetItemText(dialog, BANDS_ITEM, (const char*)16);
+        transitionState.dialogReadOnly =
+            host->GetItemText(dialog, BANDS_ITEM, (char*)(uintptr_t)ProbeWipeOptions, sizeof text);
         transitionState.dialogCopied = host->GetItemText(dialog, BANDS_ITEM, transitionState.dialogText,
                                                          sizeof transitionState.dialogText);
         host->GetItemText(dialog, BANDS_ITEM, text, sizeof text);

@@ -21,6 +21,7 @@ typedef struct TransitionState {
     int32_t dialogResult;           /* what the dialog ended with */
     char dialogText[8];             /* the bands' text as the host copied it at OK, into 8 bytes */
     int32_t dialogCopied;           /* and the bytes it said it copied */
+    int32_t dialogReadOnly;         /* what it said it copied into a buffer that may only be read */
     KovTransitionParams params;     /* what Begin was handed */
     KovGraphicsSurface destination; /* and what its two contexts draw on */
     KovGraphicsSurface source;
