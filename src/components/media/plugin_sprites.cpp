@@ -60,6 +60,12 @@ void release(PictureSprite& sprite) {
     sprite.id = 0;
 }
 
+/// Lets go of sprites that are out of the table already: a plug-in told that its sprite goes may have the
+/// piece draw or erase pictures from that call, which changes the table.
+void releaseAll(std::list<PictureSprite>& gone) {
+    for (PictureSprite& sprite : gone) release(sprite);
+}
+
 /// Emptied before the plug-ins are let go of.
 class SpriteTable {
 public:
@@ -75,10 +81,7 @@ public:
     /// Takes the sprite, letting go of the one used longest ago when full; 0 when it is refused.
     int32_t add(PictureSprite&& sprite) {
         if (limit_ == 0) return 0;
-        while (kept_.size() >= limit_) {
-            release(kept_.back());
-            kept_.pop_back();
-        }
+        trimTo(limit_ - 1);
         sprite.id = ++lastId_;
         kept_.push_front(std::move(sprite));
         return kept_.front().id;
@@ -90,35 +93,49 @@ public:
         const auto kept =
             std::ranges::find_if(kept_, [&](const PictureSprite& each) { return &each == sprite; });
         if (kept == kept_.end()) return;
-        release(*kept);
-        kept_.erase(kept);
+        std::list<PictureSprite> gone;
+        gone.splice(gone.end(), kept_, kept);
+        releaseAll(gone);
     }
 
     void forget() {
-        for (PictureSprite& sprite : kept_) release(sprite);
-        kept_.clear();
+        while (!kept_.empty()) {
+            std::list<PictureSprite> gone;
+            gone.swap(kept_);
+            releaseAll(gone);
+        }
     }
 
     void forgetIcon(IconId icon) {
-        std::erase_if(kept_, [&](PictureSprite& sprite) {
-            if (sprite.icon != icon) return false;
-            release(sprite);
-            return true;
-        });
+        std::list<PictureSprite> gone;
+        for (auto kept = kept_.begin(); kept != kept_.end();) {
+            const auto next = std::next(kept);
+            if (kept->icon == icon) gone.splice(gone.end(), kept_, kept);
+            kept = next;
+        }
+        releaseAll(gone);
     }
 
     void setLimit(size_t limit) {
         limit_ = limit;
-        while (kept_.size() > limit_) {
-            release(kept_.back());
-            kept_.pop_back();
-        }
+        trimTo(limit_);
     }
 
     size_t size() const { return kept_.size(); }
 
 private:
     static bool equal(ByteView a, ByteView b) { return std::ranges::equal(a, b); }
+
+    /// Lets go of those used longest ago until at most `most` are kept, also of any that the plug-ins had
+    /// made meanwhile.
+    void trimTo(size_t most) {
+        for (;;) {
+            std::list<PictureSprite> gone;
+            while (kept_.size() > most) gone.splice(gone.begin(), kept_, std::prev(kept_.end()));
+            if (gone.empty()) return;
+            releaseAll(gone);
+        }
+    }
 
     std::list<PictureSprite> kept_;  ///< Used last first.
     size_t limit_ = kKeptSprites;

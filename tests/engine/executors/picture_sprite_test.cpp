@@ -4,6 +4,7 @@
 #include "../../plugins/sprite/sprite_state.h"
 #include "components/assets/asset_registry.h"
 #include "components/host/asset_properties.h"
+#include "components/host/sprite_callbacks.h"
 #include "components/media/media_sprites.h"
 #include "components/media/plugin_sprites.h"
 #include "components/media/sprite_properties.h"
@@ -209,6 +210,45 @@ TEST_F(PictureSprites, AnErasedDisplayLetsGoOfItsSprites) {
     EXPECT_EQ(dot().instances, instances - 1);
     ASSERT_GE(dot().events, 1);
     EXPECT_EQ(dot().eventKinds[dot().events - 1], KOV_SPRITE_DELETED);
+}
+
+// A plug-in told that its sprite goes may have the piece let go of sprites from that call, or draw
+// pictures that make new ones: the table lets go of each sprite once it is out of it, whichever way it goes.
+TEST_F(PictureSprites, ASpriteThatHasThePieceChangeTheTableAsItGoesLeavesTheRestWhole) {
+    ASSERT_TRUE(dot_);
+    const IconId first = addPluginDisplay({100, 100}, "one");
+    const IconId second = addPluginDisplay({300, 200}, "two");
+    SpriteHostHooks& hooks = spriteHostHooks();
+    const SpriteHostHooks kept = hooks;
+    for (const bool byLimit : {false, true}) {
+        SCOPED_TRACE(byLimit ? "the one used longest ago goes" : "every one goes");
+        dot() = {};
+        dot().wants = KOV_SPRITE_WANTS_LIFE;
+        pluginSpritesSetLimit(kDefaultLimit);
+        exDisplayIcon(first);
+        exDisplayIcon(second);
+        exUpdateScreen();
+        ASSERT_EQ(pluginSpritesLive(), 2u);
+        const int32_t instances = dot().instances;
+        bool inside = false;
+        hooks.running = [&] {
+            // Told of the first sprite that goes, it has the piece let go of every sprite.
+            if (!std::exchange(inside, true)) {
+                pluginSpritesRelease(first);
+                pluginSpritesRelease(second);
+                pluginSpritesForget();
+            }
+            return false;
+        };
+        byLimit ? pluginSpritesSetLimit(1) : pluginSpritesForget();
+        hooks = kept;
+        EXPECT_TRUE(inside);
+        EXPECT_EQ(pluginSpritesLive(), 0u);
+        EXPECT_EQ(dot().instances, instances - 2);
+        exObjectErase(first);
+        exObjectErase(second);
+        exUpdateScreen();
+    }
 }
 
 // Closing the display editor lets go of the instances that it drew with, those of deleted objects too.
