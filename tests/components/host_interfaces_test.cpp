@@ -1074,8 +1074,6 @@ namespace {
 
 std::vector<std::string> traced;
 
-// The palette services of both utility interfaces answer from the program's palette, and that there is
-// none while it has none.
 // A bitmap of 1 bit drawn on from an image with an ink goes through an image of its own depth and colours:
 // each pixel becomes the nearer of black and white.
 TEST_F(HostObjects, AnInkedCopyOntoAMonochromeBitmapTakesTheNearerOfItsColours) {
@@ -1217,6 +1215,8 @@ TEST_F(HostObjects, AnInkedCopyKeepsAClipThatReachesFarBeyondIt) {
     imlGcDispose(gc);
 }
 
+// The palette services of both utility interfaces answer from the program's palette, and that there is
+// none while it has none.
 TEST_F(HostObjects, PaletteServicesAnswerFromTheProgramsPalette) {
     KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
     KovPtr<KovUtilitiesOld> old = utilities.query<KovUtilitiesOld>(IID_KovUtilitiesOld);
