@@ -540,6 +540,10 @@ TEST_F(HostObjects, PluginsBuildAndReadListsAndPropertyLists) {
     EXPECT_EQ(found.payload, 12);
     EXPECT_EQ(props->GetEntry(props.get(), &plist, 1, &name2, &value2), KOV_OK);
     EXPECT_EQ(kovStringText(name2), "size");
+    kovValueRelease(name2);
+    // An entry whose value cannot be given out gives out no name either.
+    EXPECT_EQ(props->GetEntry(props.get(), &plist, 1, &name2, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(name2.type, KOV_VALUE_VOID);
     EXPECT_EQ(lists->Get(lists.get(), &plist, 1, &found), KOV_E_BAD_ARGUMENT) << "a property list";
     // The other list operations take a property list as well, and the language refuses what does not suit
     // it: a value without a name, and a name for a list that has none.

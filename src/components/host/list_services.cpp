@@ -129,7 +129,11 @@ struct Lists {
     static KovResult entry(I*, KovValue* list, int32_t n, KovValue* name, KovValue* value) {
         return onList(list, [&](ComplexObject& object) {
             const KovResult named = give(object.nameAt(n), name);
-            return named == KOV_OK ? give(object.valueAt(n), value) : named;
+            if (named != KOV_OK) return named;
+            // Without its value the entry is not given: the name made for it goes again.
+            const KovResult valued = give(object.valueAt(n), value);
+            if (valued != KOV_OK) kovValueRelease(*name);
+            return valued;
         });
     }
     static KovResult setEntry(I*, KovValue* list, int32_t n, const KovValue* name, const KovValue* value) {
