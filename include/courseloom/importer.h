@@ -84,7 +84,8 @@ enum ImporterTextOperation {
     /* a: const char* path; the host reads the file as RTF or text itself and places it. Answers
      * IMPORTER_OK, IMPORTER_READ_FAILED when the file cannot be read, IMPORTER_WRONG_CONTENTS when it is
      * empty, IMPORTER_OUT_OF_MEMORY, IMPORTER_CANCELLED when the author cancels, or another result code. A
-     * module hands the answer back as its own. */
+     * module hands the answer back as its own. While the host takes a picture from the module, for a type
+     * other than "rtf" and "txt", it places nothing and answers IMPORTER_READ_FAILED. */
     IMPORTER_IMPORT_FILE = 24
 };
 

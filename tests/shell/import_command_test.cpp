@@ -908,3 +908,34 @@ TEST_F(ModulePictureImport, AMetafileBecomesThePictureThatItsModuleHandsBack) {
 
 }  // namespace
 }  // namespace loom
+
+namespace loom {
+namespace {
+
+/// The module folder holds only the importer that plays the script of its file, whose type is no document.
+class ModuleScriptImport : public ImportCommand {
+protected:
+    FixtureModules modules{"script.imp"};
+};
+
+// A module that is asked for a picture and has the host place its file as a document instead places
+// nothing: wherever the picture was to go, the failure is told and nothing comes in.
+TEST_F(ModuleScriptImport, AModuleAskedForAPictureCannotHaveItsFilePlacedAsADocument) {
+    folder.write("odd.tsc", "place\n");
+    AlertRecorder alerts;
+    listing({"odd.tsc"});
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "");
+    EXPECT_TRUE(alerts.lastText().starts_with("Unable to import")) << alerts.lastText();
+
+    play("insert display Ed\nedit Ed");
+    listing({"odd.tsc"});
+    play("menu File/Import...");
+    EXPECT_EQ(valueOf("objects"), "");
+    play("endedit");
+
+    EXPECT_NE(valueOf("eval ImportMedia(IconID@\"Ed\", \"" + folder.hostPath("odd.tsc") + "\")"), "0");
+    EXPECT_EQ(valueOf("eval String(GetIconContents(IconID@\"Ed\"))"), "[]");
+}
+
+}  // namespace
+}  // namespace loom

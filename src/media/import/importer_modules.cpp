@@ -233,6 +233,7 @@ constexpr int16_t kImportStep = 2000;
 struct HostContext {
     ImportContext context;
     IconId target;
+    bool placesFiles = true;
     bool placed = false;
 };
 static_assert(std::is_standard_layout_v<HostContext>, "the module's context leads the host's record");
@@ -244,6 +245,7 @@ intptr_t hostCallback(ImportContext* context, uint16_t operation, intptr_t a, in
     if (!state.textSink || !liveContext || context != &liveContext->context)
         return operation == IMPORTER_IMPORT_FILE ? IMPORTER_READ_FAILED : 0;
     HostContext& host = *liveContext;
+    if (operation == IMPORTER_IMPORT_FILE && !host.placesFiles) return IMPORTER_READ_FAILED;
     const intptr_t answer =
         state.textSink->operate({.target = host.target,
                                  .operation = operation,
@@ -285,7 +287,8 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
                                  .reserved = 0,
                                  .step = kImportStep,
                                  .bracesAreExpressions = 0},
-                     .target = request.target};
+                     .target = request.target,
+                     .placesFiles = request.placesFiles};
     const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
     if (!hostPath) return {.result = IMPORTER_OPEN_FAILED};
     HostContext* const outer = std::exchange(liveContext, &host);

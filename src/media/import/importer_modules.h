@@ -147,6 +147,9 @@ void impSetTextSink(ImportTextSink* sink);
 struct ImportRequest {
     IconId target;
     bool reportFailures = false;  ///< Show the alert for a file that could not be read.
+    /// The host reads the file as a document and places it when the module asks: not while it takes a
+    /// picture from the module, which has nowhere to place a document.
+    bool placesFiles = true;
 };
 
 struct ImportAnswer {

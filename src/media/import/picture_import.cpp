@@ -118,10 +118,12 @@ Result<Bytes> filePictureOf(const FileRef& file, IconId icon, Point centre, bool
     return spritePictureOf(element, *size, centre);
 }
 
-/// The image that the source's importer module hands back for the file, as the bytes of an image file.
+/// The image that the source's importer module hands back for the file, as the bytes of an image file. A
+/// module that asks the host to place the file as a document is refused: a picture was asked for.
 Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell) {
     ImportOutput output{};
-    const ImportAnswer answer = impImportFile(source, output, {.target = target, .reportFailures = tell});
+    const ImportAnswer answer =
+        impImportFile(source, output, {.target = target, .reportFailures = tell, .placesFiles = false});
     Result<Bytes> image = Error::UnsupportedFormat;
     if (tell && (answer.told || impTellModuleFailure(source, answer.result))) {
         image = Error::SaveCancelled;
