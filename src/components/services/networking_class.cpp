@@ -22,24 +22,42 @@ struct NetworkFields {
     KovPtr<KovStream2> into;
     KovPtr<KovTransferStatus> status;
     bool endReported = false;
-    Bytes came;  ///< What the last take brought; its room goes back to the transfer at the next.
+    Bytes came;               ///< What the last take brought; its room goes back to the transfer at the next.
+    bool passing = false;     ///< While the stream and the status are being told.
+    uint32_t generation = 0;  ///< Rises whenever the transfer ends or another starts.
 };
 
 NetworkFields& fieldsOf(const void* self) { return hostFields<NetworkFields>(hostInstance(self)); }
 
 KovResult codeOf(Error error) { return failed(error) ? KOV_E_STREAM_IO : KOV_OK; }
 
+/// Lets go of the transfer, its stream and its status.
+void reset(NetworkFields& fields) {
+    const uint32_t next = fields.generation + 1;
+    fields = {};
+    fields.generation = next;
+}
+
 /// Hands what came to the stream and tells the status object. True when bytes went and more may wait.
+/// A module's stream or status may stop this transfer, or start another, from inside its call: both keep
+/// a reference until their calls return, the bytes being written stay alive, and nothing of a transfer
+/// that went is touched again.
 bool passOn(NetworkFields& fields) {
-    if (!fields.download || fields.endReported) return false;
+    if (!fields.download || fields.endReported || fields.passing) return false;
+    fields.passing = true;
+    const uint32_t generation = fields.generation;
+    const auto gone = [&] { return fields.generation != generation; };
+    const KovPtr<KovStream2> into = KovPtr<KovStream2>::share(fields.into.get());
+    const KovPtr<KovTransferStatus> held = KovPtr<KovTransferStatus>::share(fields.status.get());
     fields.download->takeInto(fields.came);
-    const Bytes& bytes = fields.came;
+    Bytes bytes = std::move(fields.came);
     DownloadProgress progress = fields.download->progress();
     KovResult code = codeOf(progress.error);
     uint32_t written = 0;
-    if (!bytes.empty() && fields.into) {
+    if (!bytes.empty() && into) {
         const uint32_t count = uint32_t(bytes.size());
-        const KovResult stored = fields.into->Write(fields.into.get(), bytes.data(), count, &written);
+        const KovResult stored = into->Write(into.get(), bytes.data(), count, &written);
+        if (gone()) return false;
         // What the stream refused is lost, so the transfer ends there as failed, not as complete.
         if (stored == KOV_OK) {
             written = count;
@@ -50,18 +68,22 @@ bool passOn(NetworkFields& fields) {
             code = stored;
         }
     }
-    KovTransferStatus* status = fields.status.get();
-    if (!status) return false;
-    if (!bytes.empty() || progress.total)
+    const bool came = !bytes.empty();
+    fields.came = std::move(bytes);
+    KovTransferStatus* status = held.get();
+    if (status && (came || progress.total))
         (void)status->vtbl->Progress(status, code, 0, 0, uint32_t(progress.total.value_or(0)), 0, written);
-    if (progress.finished) {
+    if (gone()) return false;
+    if (status && progress.finished) {
         (void)status->vtbl->Finished(status, code, 0);
+        if (gone()) return false;
         fields.endReported = true;
         // Nothing more goes to either, and a status object that owns the stream must not be kept by it.
         fields.status = {};
         fields.into = {};
     }
-    return !bytes.empty() && !progress.finished;
+    fields.passing = false;
+    return status && came && !progress.finished;
 }
 
 KovResult fetch(KovNetworking* self, const char* url, KovStream2* into, KovTransferStatus* status) noexcept {
@@ -72,7 +94,7 @@ KovResult fetch(KovNetworking* self, const char* url, KovStream2* into, KovTrans
     NetworkFields& fields = fieldsOf(self);
     Result<Download> download = Download::start(*address, DownloadMethod::Get, {}, DownloadBuffer::Taken);
     if (!download) return KOV_E_BAD_ARGUMENT;
-    fields = {};
+    reset(fields);
     fields.download.emplace(std::move(*download));
     fields.into = KovPtr<KovStream2>::share(into);
     fields.status = KovPtr<KovTransferStatus>::share(status);
@@ -83,16 +105,19 @@ KovResult fetch(KovNetworking* self, const char* url, KovStream2* into, KovTrans
 KovResult reserved(KovNetworking*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
 
 KovResult stop(KovNetworking* self, void*) noexcept {
+    // A module that lets go of this object from inside a report does not take it away under this call.
+    const KovPtr<KovNetworking> keep = KovPtr<KovNetworking>::share(self);
     NetworkFields& fields = fieldsOf(self);
     if (fields.download) fields.download->abort();
     (void)passOn(fields);
-    fields = {};
+    reset(fields);
     return KOV_OK;
 }
 
 KovResult idleReserved(KovNetworkIdle*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
 
 KovResult idle(KovNetworkIdle* self) noexcept {
+    const KovPtr<KovNetworkIdle> keep = KovPtr<KovNetworkIdle>::share(self);
     NetworkFields& fields = fieldsOf(self);
     if (fields.download) fields.download->wait(kIdleWaitMs);
     // What waits is passed on a piece at a time.

@@ -1,5 +1,6 @@
 #include <courseloom/plugin.h>
 #include <gtest/gtest.h>
+#include <cstddef>
 
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
@@ -64,6 +65,64 @@ KovStream2Vtbl collectingMethods() {
     methods.Release = refer;
     methods.Write = write;
     return methods;
+}
+
+/// A stream and a status of a module that stop the transfer from inside their calls, as one that has
+/// read enough does.
+struct StoppingModule {
+    KovStream2 stream;
+    KovTransferStatus status;
+    KovNetworking* network = nullptr;
+    bool stopInWrite = false;
+    int reports = 0;
+};
+
+StoppingModule& moduleOf(KovStream2* self) { return *reinterpret_cast<StoppingModule*>(self); }
+StoppingModule& moduleOf(KovTransferStatus* self) {
+    return *reinterpret_cast<StoppingModule*>(reinterpret_cast<char*>(self) -
+                                              offsetof(StoppingModule, status));
+}
+
+KovResult stoppingWrite(KovStream2* self, const void*, uint32_t, uint32_t* done) {
+    StoppingModule& module = moduleOf(self);
+    if (module.stopInWrite) (void)module.network->vtbl->Stop(module.network, nullptr);
+    if (done) *done = 0;
+    return KOV_E_STREAM_NO_ROOM;
+}
+KovResult statusQuery(KovTransferStatus*, const KovGuid*, void** out) {
+    return *out = nullptr, KOV_E_NO_INTERFACE;
+}
+int32_t statusRefer(KovTransferStatus*) { return 1; }
+KovResult statusReport(KovTransferStatus*, int32_t, int32_t) { return KOV_OK; }
+KovResult stoppingProgress(KovTransferStatus* self, int32_t, int32_t, int32_t, uint32_t, int32_t, uint32_t) {
+    StoppingModule& module = moduleOf(self);
+    ++module.reports;
+    if (module.reports < 100) (void)module.network->vtbl->Stop(module.network, nullptr);
+    return KOV_OK;
+}
+
+TEST(NetworkingClass, AModuleMayStopTheTransferFromInsideItsReports) {
+    test::LoopbackServer server;
+    server.serve("/page", {.body = "a page"});
+    AlertRecorder alerts;
+    ASSERT_TRUE(kovHostStartup());
+    KovStream2Vtbl streamMethods = collectingMethods();
+    streamMethods.Write = stoppingWrite;
+    const KovTransferStatusVtbl statusMethods = {statusQuery,  statusRefer,      statusRefer, statusReport,
+                                                 statusReport, stoppingProgress, statusReport};
+    for (const bool stopInWrite : {false, true}) {
+        SCOPED_TRACE(stopInWrite ? "from the stream" : "from the status");
+        KovPtr<KovNetworking> network = kovMake<KovNetworking>(CLSID_KovNetworking, IID_KovNetworking);
+        KovPtr<KovNetworkIdle> idle = network.query<KovNetworkIdle>(IID_KovNetworkIdle);
+        ASSERT_TRUE(network && idle);
+        StoppingModule module{{&streamMethods}, {&statusMethods}, network.get(), stopInWrite};
+        ASSERT_EQ(network->Fetch(network.get(), server.url("/page").c_str(), &module.stream, &module.status),
+                  KOV_OK);
+        for (int step = 0; step < 50; ++step) (void)idle->Idle(idle.get());
+        EXPECT_LE(module.reports, 2) << "a stop from inside a report ends the reports";
+        EXPECT_EQ(network->Stop(network.get(), nullptr), KOV_OK);
+    }
+    kovHostShutdown();
 }
 
 TEST(NetworkingClass, FetchesIntoAModulesStreamAndReportsWhatItTook) {
