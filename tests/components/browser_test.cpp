@@ -62,6 +62,7 @@ TEST_F(Browser, OnlyWebAndFileUrlsAreOpened) {
         for (const char* url : {"-new-window", "javascript:alert(1)", "mailto:a@b", "", "ftp://x"})
             EXPECT_EQ(open(url), KOV_E_BAD_ARGUMENT) << url;
         EXPECT_EQ(open(nullptr), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(open(reinterpret_cast<const char*>(16)), KOV_E_BAD_ARGUMENT) << "a URL that leads nowhere";
         EXPECT_FALSE(browser.started());
     }
 }

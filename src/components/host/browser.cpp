@@ -2,19 +2,22 @@
 #include "platform/system/browser.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
 
 // A URL that is never handed to a browser is the caller's fault, on every machine; a browser that is not
 // there or cannot start is not.
-KovResult browserOpen(KovBrowser*, const char* url) {
-    if (!url) return KOV_E_BAD_ARGUMENT;
+// A module's URL that leads nowhere readable is refused as a missing one is.
+KovResult browserOpen(KovBrowser*, const char* text) {
+    if (!text) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_WRONG_STATE, [&] {
-        if (!kovBrowserTakesUrl(url)) return KOV_E_BAD_ARGUMENT;
+        const std::optional<std::string> url = readModuleText(text);
+        if (!url || !kovBrowserTakesUrl(*url)) return KOV_E_BAD_ARGUMENT;
         BrowserInfo browser;
         if (!kovBrowserFind(browser)) return KOV_E_WRONG_STATE;
-        return kovBrowserOpenUrl(browser, url) ? KOV_OK : KOV_E_WRONG_STATE;
+        return kovBrowserOpenUrl(browser, *url) ? KOV_OK : KOV_E_WRONG_STATE;
     });
 }
 
