@@ -1313,6 +1313,26 @@ TEST_F(HostObjects, ADialogThatCannotBeShownAnswersFailed) {
     EXPECT_EQ(dialogs->DialogBox(dialogs.get(), program, "ProbeFaultyLayout", neverCalled), KOV_DLG_FAILED);
 }
 
+// A dialog that its procedure ends gives back the result as the procedure gave it, pointer-wide.
+using PluginDialogBox = PluginProgress;
+
+TEST_F(PluginDialogBox, AnswersTheWholeResultItsProcedureEndedItWith) {
+    folder.add("Probe");
+    KovPtr<KovDialogs> dialogs = kovMake<KovDialogs>(CLSID_KovHostServices, IID_KovDialogs);
+    ASSERT_TRUE(dialogs);
+    const auto endAtOnce = [](KovWindow dialog, uint32_t message, uintptr_t wparam,
+                              intptr_t lparam) -> intptr_t {
+        if (message != KOV_DLG_INIT) return 0;
+        reinterpret_cast<const KovDialogHost*>(wparam)->EndDialog(dialog, lparam);
+        return 1;
+    };
+    for (const intptr_t result : {intptr_t(0x123456789), intptr_t(-2), intptr_t(7)})
+        EXPECT_EQ(dialogs->DialogBoxParam(dialogs.get(),
+                                          const_cast<void*>(static_cast<const void*>(&folder.probe())),
+                                          "ProbeLayout", endAtOnce, result),
+                  result);
+}
+
 // The window services that only the player offers, and the reserved slots, answer fixed results and touch no
 // window, through every interface that carries them.
 TEST_F(HostObjects, TheServicesOfThePlayerAnswerFixedResults) {

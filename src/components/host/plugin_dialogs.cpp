@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "components/host/host_calls.h"
 #include "core/text/strings.h"
+#include "platform/base/scope.h"
 #include "platform/controls/dialog.h"
 #include "platform/system/shared_library.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -46,8 +48,22 @@ void enableItem(KovWindow dialog, int32_t item, int32_t enable) {
     kovShield(0, [&] { return dlgEnableItem(windowOf(dialog), item, enable != 0), 0; });
 }
 
+/// A plug-in's dialog while it runs, and the result that its procedure ended it with, pointer-wide.
+struct RunningDialog {
+    Window dialog;
+    std::optional<intptr_t> ended;
+};
+
+/// The plug-ins' dialogs that run now, innermost last.
+std::vector<RunningDialog*> running;
+
 void end(KovWindow dialog, intptr_t result) {
-    kovShield(0, [&] { return endDialog(windowOf(dialog), int(result)), 0; });
+    kovShield(0, [&] {
+        const Window window = windowOf(dialog);
+        for (RunningDialog* each : running)
+            if (each->dialog == window) each->ended = result;
+        return endDialog(window, int(result)), 0;
+    });
 }
 
 constexpr KovDialogHost kDialogHost = {getItemText, setItemText, isChecked, setChecked, enableItem, end};
@@ -61,12 +77,13 @@ uintptr_t commandWord(const Message& message) {
     return uintptr_t(uint16_t(message.commandId())) | uintptr_t(uint16_t(message.notification())) << 16;
 }
 
-ChainedProc pluginProc(KovDialogProc proc, intptr_t parameter) {
+ChainedProc pluginProc(KovDialogProc proc, intptr_t parameter, RunningDialog* here) {
     return [=](const Message& message, const WindowProc& next) -> Answer {
         if (!reachesPlugin(message.id)) return next(message);
         const KovWindow dialog = message.window.bits();
         switch (message.id) {
         case Msg::InitDialog: {
+            here->dialog = message.window;
             const Answer answer = next(message);
             kovCallPlugin([&] { return proc(dialog, KOV_DLG_INIT, uintptr_t(&kDialogHost), parameter); });
             return answer;
@@ -96,7 +113,13 @@ intptr_t kovRunPluginDialog(const void* module, const char* templateName, KovDia
     if (!text) return KOV_DLG_FAILED;
     const ParsedLayout layout = parseDialogLayout(text);
     if (!layout) return KOV_DLG_FAILED;
-    return runDialog(*layout, wndMainWindow(), pluginProc(proc, parameter)).value_or(KOV_DLG_FAILED);
+    RunningDialog here;
+    running.push_back(&here);
+    const ScopeExit done([&] { std::erase(running, &here); });
+    const std::optional<int> result = runDialog(*layout, wndMainWindow(), pluginProc(proc, parameter, &here));
+    if (!result) return KOV_DLG_FAILED;
+    // The dialog ends with a number of the platform's width; the plug-in gets back all it gave.
+    return here.ended && int(*here.ended) == *result ? *here.ended : *result;
 }
 
 }  // namespace loom

@@ -12,6 +12,7 @@ KIT_EXPORT ProbeState probeState;
 
 /* A dialog layout that the program cannot read. */
 KIT_EXPORT const char ProbeFaultyLayout[] = "dialog \"Probe\"\n  whirligig 7\n";
+KIT_EXPORT const char ProbeLayout[] = "dialog \"Probe\"\n  buttons\n    button 1 \"OK\" default\n";
 
 KOV_GUID(kProbeClass, 0x5C0DE001, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 KOV_GUID(kProbeTool, 0x5C0DE001, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
