@@ -1052,7 +1052,8 @@ static void verifyAppInfo(Verdict* verdict, KovCallback* callback) {
     let(info);
 }
 
-/* Only a URL that a browser takes goes to one, whether the machine has a browser or not: nothing here starts. */
+/* Only a URL that a browser takes goes to one, whether the machine has a browser or not: nothing here starts,
+ * nor for an address that leads nowhere. */
 static void verifyBrowser(Verdict* verdict, KovCallback* callback) {
     KovBrowser* browser = (KovBrowser*)query(callback, &IID_KovBrowser);
     expect(verdict, browser != 0, "KovBrowser");
@@ -1060,7 +1061,8 @@ static void verifyBrowser(Verdict* verdict, KovCallback* callback) {
     expect(verdict,
            browser->vtbl->Open(browser, 0) == KOV_E_BAD_ARGUMENT &&
                browser->vtbl->Open(browser, "-new-window") == KOV_E_BAD_ARGUMENT &&
-               browser->vtbl->Open(browser, "javascript:alert(1)") == KOV_E_BAD_ARGUMENT,
+               browser->vtbl->Open(browser, "javascript:alert(1)") == KOV_E_BAD_ARGUMENT &&
+               browser->vtbl->Open(browser, (const char*)(uintptr_t)16) == KOV_E_BAD_ARGUMENT,
            "KovBrowser refusals");
     let(browser);
 }
