@@ -569,6 +569,63 @@ static int32_t fetchInto(KovCallback* callback, const char* url, KovMemoryStream
     return started == KOV_OK ? finished : -1;
 }
 
+/* A status of the probe's own that stops the transfer from inside its first report, as one that has read
+ * enough does: the service reports no more after that. */
+typedef struct {
+    KovTransferStatus face;
+    KovNetworking* network;
+    int32_t reports;
+} StoppingStatus;
+
+static KovResult stoppingQuery(KovTransferStatus* self, const KovGuid* iid, void** out) {
+    (void)self;
+    (void)iid;
+    *out = 0;
+    return KOV_E_NO_INTERFACE;
+}
+static int32_t stoppingCount(KovTransferStatus* self) {
+    (void)self;
+    return 1;
+}
+static KovResult stoppingReport(KovTransferStatus* self, int32_t code, int32_t unused) {
+    (void)self;
+    (void)code;
+    (void)unused;
+    return KOV_OK;
+}
+static KovResult stoppingProgress(KovTransferStatus* self, int32_t code, int32_t unused1, int32_t unused2,
+                                  uint32_t total, int32_t unused3, uint32_t bytes) {
+    StoppingStatus* status = (StoppingStatus*)self;
+    (void)code, (void)unused1, (void)unused2, (void)total, (void)unused3, (void)bytes;
+    /* Bounded, so that a service that reports again from inside the stop fails the check, not the probe. */
+    if (++status->reports < 100) status->network->vtbl->Stop(status->network, 0);
+    return KOV_OK;
+}
+static const KovTransferStatusVtbl stoppingMethods = {stoppingQuery,  stoppingCount,    stoppingCount,
+                                                      stoppingReport, stoppingReport,   stoppingProgress,
+                                                      stoppingReport};
+
+static int32_t fetchStoppingInReport(KovCallback* callback, const char* url, KovMemoryStreamSetup* setup) {
+    StoppingStatus status = {{&stoppingMethods}, 0, 0};
+    KovNetworkIdle* idle = 0;
+    KovStream2* into = (KovStream2*)query(setup, &IID_KovStream2);
+    int32_t step = 0;
+    status.network = (KovNetworking*)make(callback, &CLSID_KovNetworking, &IID_KovNetworking);
+    idle = (KovNetworkIdle*)query(status.network, &IID_KovNetworkIdle);
+    if (!status.network || !idle || !into) status.reports = -1;
+    if (status.reports == 0) {
+        into->vtbl->Open(into, 2, 1);
+        if (status.network->vtbl->Fetch(status.network, url, into, &status.face) != KOV_OK) status.reports = -1;
+        for (step = 0; status.reports >= 0 && step < 50; ++step) idle->vtbl->Idle(idle);
+        status.network->vtbl->Stop(status.network, 0);
+        into->vtbl->Close(into);
+    }
+    let(into);
+    let(idle);
+    let(status.network);
+    return status.reports;
+}
+
 static void verifyDownload(Verdict* verdict, KovCallback* callback) {
     KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
     KovMemoryStreamSetup* whole =
@@ -601,6 +658,9 @@ static void verifyDownload(Verdict* verdict, KovCallback* callback) {
         whole->vtbl->Unlock(whole);
         expect(verdict, whole->vtbl->TakeBlock(whole, 0, &length) == KOV_OK && length == came,
                "the whole download's length");
+        whole->vtbl->SetBlock(whole, 0, 2, 0, 512, 1024);
+        received = (uint32_t)fetchStoppingInReport(callback, url, whole);
+        expect(verdict, received >= 1 && received <= 2, "a stop from inside a report ends the reports");
         strcat(url, ".missing");
         whole->vtbl->SetBlock(whole, 0, 2, 0, 0, 64);
         expect(verdict,
