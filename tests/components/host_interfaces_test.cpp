@@ -975,6 +975,35 @@ TEST_F(HostObjects, AnOwnedSurfaceGoesWhenReplacedOrWithItsContext) {
     imlImageDispose(image);
 }
 
+/// An image of the image layer in a graphics context of its own, filled from a DIB where one is given, and a
+/// plug-in's drawing context on it.
+struct LayerImage {
+    ImlGc gc = imlGcNew();
+    ImlImage image;
+    KovPtr<KovGraphics> context;
+
+    LayerImage(int32_t depth, int32_t height, int32_t width, const DibPixels* fill = nullptr)
+        : image(imlImageNew(depth, 0, height, width, kImlImageKind)) {
+        if (!imlGcSetImage(gc, image)) return;
+        const Rect whole{0, 0, width, height};
+        if (fill && !imlWinCopyBits({.kind = ImlSurfaceKind::Dib, .dib = *fill}, imlSurfaceOfGc(gc), nullptr,
+                                    whole, whole, nullptr, {}, {}, std::nullopt))
+            return;
+        const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
+        if (kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(context.out())) != KOV_OK)
+            context.reset();
+    }
+    LayerImage(const LayerImage&) = delete;
+    LayerImage& operator=(const LayerImage&) = delete;
+    ~LayerImage() {
+        context.reset();
+        imlImageDispose(image);
+        imlGcDispose(gc);
+    }
+
+    bool made() const { return bool(context); }
+};
+
 // The same ring in an image of the image layer, copied by the host's inks through the layer: into a
 // bitmap in a context (composited through an image of the layer) and into another image.
 TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {
@@ -985,15 +1014,11 @@ TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {
                          .bitCount = 32,
                          .topDown = true,
                          .rows = ByteView(reinterpret_cast<const uint8_t*>(rows), sizeof(rows))};
-    ImlGc gc = imlGcNew();
-    ImlImage image = imlImageNew(24, 0, 5, 5, kImlImageKind);
-    ASSERT_TRUE(imlGcSetImage(gc, image));
+    LayerImage layer(24, 5, 5, &ring);
+    ASSERT_TRUE(layer.made());
     const Rect whole{0, 0, 5, 5};
-    ASSERT_TRUE(imlWinCopyBits({.kind = ImlSurfaceKind::Dib, .dib = ring}, imlSurfaceOfGc(gc), nullptr, whole,
-                               whole, nullptr, {}, {}, std::nullopt));
-    const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
-    KovPtr<KovGraphics> source;
-    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    const ImlGc& gc = layer.gc;
+    KovPtr<KovGraphics>& source = layer.context;
     KovRect bounds{};
     int32_t bits = 0;
     EXPECT_EQ(source->Bounds(source.get(), &bounds), KOV_OK);
@@ -1066,8 +1091,6 @@ TEST_F(HostObjects, CopyPixelsFromAnImageOfTheImageLayerUsesItsInks) {
     EXPECT_EQ(dcBitmap(described.get()).colorAt({2, 2}), black);
     imlImageDispose(second);
     imlGcDispose(other);
-    imlImageDispose(image);
-    imlGcDispose(gc);
 }
 
 }  // namespace
@@ -1087,15 +1110,9 @@ TEST_F(HostObjects, AnInkedCopyOntoAMonochromeBitmapTakesTheNearerOfItsColours) 
                           .bitCount = 32,
                           .topDown = true,
                           .rows = ByteView(reinterpret_cast<const uint8_t*>(rows), sizeof(rows))};
-    ImlGc gc = imlGcNew();
-    ImlImage image = imlImageNew(32, 0, 1, 3, kImlImageKind);
-    ASSERT_TRUE(imlGcSetImage(gc, image));
-    const Rect whole{0, 0, 3, 1};
-    ASSERT_TRUE(imlWinCopyBits({.kind = ImlSurfaceKind::Dib, .dib = grays}, imlSurfaceOfGc(gc), nullptr,
-                               whole, whole, nullptr, {}, {}, std::nullopt));
-    const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
-    KovPtr<KovGraphics> source;
-    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    LayerImage layer(32, 1, 3, &grays);
+    ASSERT_TRUE(layer.made());
+    KovPtr<KovGraphics>& source = layer.context;
 
     const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
     const KovInkParams plain{.foreFlag = 1, .backFlag = 1};
@@ -1128,20 +1145,14 @@ TEST_F(HostObjects, AnInkedCopyOntoAMonochromeBitmapTakesTheNearerOfItsColours) 
                                dcBitmap(dc).colorAt({2, 0})}),
                   test.drawn);
     }
-    imlImageDispose(image);
-    imlGcDispose(gc);
 }
 
 // A plug-in's rectangle whose width or height cannot be counted is refused before anything is copied, from
 // an image of the layer and from a bitmap alike, with an ink and without; a vast one that can be counted
 // is copied as far as it reaches.
 TEST_F(HostObjects, CopyPixelsRefusesARectangleTooWideToCount) {
-    ImlGc gc = imlGcNew();
-    ImlImage image = imlImageNew(32, 0, 4, 4, kImlImageKind);
-    ASSERT_TRUE(imlGcSetImage(gc, image));
-    const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
-    KovPtr<KovGraphics> layerImage;
-    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(layerImage.out())), KOV_OK);
+    LayerImage layer(32, 4, 4);
+    ASSERT_TRUE(layer.made());
     Dc bitmapDc;
     KovPtr<KovGraphics> bitmap = bitmapContext({4, 4}, bitmapDc);
     const KovInkParams plain{.foreFlag = 1, .backFlag = 1};
@@ -1154,7 +1165,7 @@ TEST_F(HostObjects, CopyPixelsRefusesARectangleTooWideToCount) {
                                       {INT32_MIN, INT32_MIN, -1, -1},
                                       {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2},
                                       {INT32_MAX, INT32_MAX, 0, 0}};
-    for (KovGraphics* source : {layerImage.get(), bitmap.get()}) {
+    for (KovGraphics* source : {layer.context.get(), bitmap.get()}) {
         for (const int32_t ink : {KOV_INK_COPY, KOV_INK_INVERSE}) {
             Dc dc;
             KovPtr<KovGraphics> destination = bitmapContext({4, 4}, dc);
@@ -1178,19 +1189,14 @@ TEST_F(HostObjects, CopyPixelsRefusesARectangleTooWideToCount) {
             }
         }
     }
-    imlImageDispose(image);
-    imlGcDispose(gc);
 }
 
 // The clip of an inked copy onto a bitmap is the destination's, also where it reaches far beyond the
 // destination rectangle: the image the copy goes through is clipped to what of it lies within.
 TEST_F(HostObjects, AnInkedCopyKeepsAClipThatReachesFarBeyondIt) {
-    ImlGc gc = imlGcNew();
-    ImlImage image = imlImageNew(32, 0, 4, 4, kImlImageKind);
-    ASSERT_TRUE(imlGcSetImage(gc, image));
-    const KovGraphicsSurface picture{KOV_SURFACE_IMAGE, intptr_t(gc.bits()), 0, 0, 0};
-    KovPtr<KovGraphics> source;
-    ASSERT_EQ(kovNewSurfaceContext(&picture, reinterpret_cast<KovGraphics**>(source.out())), KOV_OK);
+    LayerImage layer(32, 4, 4);
+    ASSERT_TRUE(layer.made());
+    KovPtr<KovGraphics>& source = layer.context;
     const KovInkParams plain{.foreFlag = 1, .backFlag = 1};
     constexpr KovRect kFrom{0, 0, 4, 4}, kTo{4, 4, 8, 8};
     const Color red = Color::rgb(255, 0, 0), white = Color::rgb(255, 255, 255);
@@ -1215,8 +1221,6 @@ TEST_F(HostObjects, AnInkedCopyKeepsAClipThatReachesFarBeyondIt) {
         EXPECT_EQ(dcBitmap(dc).colorAt({5, 5}), test.inside);
         EXPECT_EQ(dcBitmap(dc).colorAt({3, 3}), test.outside);
     }
-    imlImageDispose(image);
-    imlGcDispose(gc);
 }
 
 // The palette services of both utility interfaces answer from the program's palette, and that there is
