@@ -39,6 +39,20 @@ constexpr Point kCorner = kMoviePlace + Point{2, 2};
 
 class FrameMovieIcon : public PresentationTest {
 protected:
+    /// An FLC of `spec` written as `name` and imported into a new Movie icon of that title.
+    struct ImportedFlic {
+        IconId icon;
+        MovieImported imported;
+        std::optional<FrameMovieProperty> property;
+    };
+    ImportedFlic importFlic(const test::FrameMovieSpec& spec, const std::string& name) {
+        const Bytes flic = test::flicFile(spec);
+        const FileRef file = folder.write(name + ".flc", std::string(flic.begin(), flic.end()));
+        const IconId icon = TestCourse::add(IconType::Movie, name);
+        const MovieImported imported = movImportIntoIcon(icon, {.file = file});
+        return {icon, imported, FrameMovieProperty::decode(iconPropView(icon, PropertyTag::InternalMovie))};
+    }
+
     /// A Movie icon of a sequence of five bitmaps, which play at 10 frames a second.
     IconId addMovie(const test::FrameMovieSpec& spec = {}) {
         const std::string first = test::writeBitmapSequence(folder.hostPath(), "walk", spec);
@@ -714,15 +728,10 @@ TEST_F(FrameMovieIcon, CancellingTheProgressStopsTheImportSilentlyAndLeavesNoRec
 }
 
 TEST_F(FrameMovieIcon, AnFlcWithAPaletteChangeKeepsItsFramesItsRateAndAKeyFrameWhereThePaletteChanges) {
-    const test::FrameMovieSpec spec{.frames = 6, .paletteChangeAt = 3, .millisecondsPerFrame = 50};
-    const Bytes flic = test::flicFile(spec);
-    const FileRef file = folder.write("spin.flc", std::string(flic.begin(), flic.end()));
-    const IconId icon = TestCourse::add(IconType::Movie, "Spin");
-    const MovieImported imported = movImportIntoIcon(icon, {.file = file});
+    const auto [icon, imported, property] =
+        importFlic({.frames = 6, .paletteChangeAt = 3, .millisecondsPerFrame = 50}, "spin");
     ASSERT_EQ(imported.result, MovieImportResult::Done);
     EXPECT_DOUBLE_EQ(imported.framesPerSecond, 20);
-    const std::optional<FrameMovieProperty> property =
-        FrameMovieProperty::decode(iconPropView(icon, PropertyTag::InternalMovie));
     ASSERT_TRUE(property);
     EXPECT_EQ(property->frameCount, 6);
     EXPECT_EQ(property->framesPerSecond, 20);
@@ -748,14 +757,9 @@ TEST_F(FrameMovieIcon, AnFlcWithAPaletteChangeKeepsItsFramesItsRateAndAKeyFrameW
 }
 
 TEST_F(FrameMovieIcon, AnFlcOfLessThanAFrameASecondKeepsTheSlowestWholeRate) {
-    const Bytes flic = test::flicFile({.frames = 3, .millisecondsPerFrame = 2000});
-    const FileRef file = folder.write("slides.flc", std::string(flic.begin(), flic.end()));
-    const IconId icon = TestCourse::add(IconType::Movie, "Slides");
-    const MovieImported imported = movImportIntoIcon(icon, {.file = file});
+    const auto [icon, imported, property] = importFlic({.frames = 3, .millisecondsPerFrame = 2000}, "slides");
     ASSERT_EQ(imported.result, MovieImportResult::Done);
     EXPECT_DOUBLE_EQ(imported.framesPerSecond, 0.5);
-    const std::optional<FrameMovieProperty> property =
-        FrameMovieProperty::decode(iconPropView(icon, PropertyTag::InternalMovie));
     ASSERT_TRUE(property);
     EXPECT_EQ(property->framesPerSecond, 1);
 }

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "../../plugins/probe/probe_state.h"
 #include "drive/flowline_builder.h"
 #include "engine/motion/motion_icon.h"
@@ -38,7 +40,30 @@ TEST(MotionValues, AMoveWithoutTimeEndsOnItsSecondStep) {
     EXPECT_FALSE(exMoveRecordStep(move));
 }
 
-using Motion = ApplicationTest;
+class Motion : public ApplicationTest {
+protected:
+    /// The state of the probe plug-in that the program has loaded, through a load of its library beside it;
+    /// none when it cannot be had.
+    ProbeState* probe() {
+        if (!probe_) {
+            Result<SharedLibrary> module =
+                SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
+            if (!module) return nullptr;
+            probe_ = std::move(*module);
+        }
+        return static_cast<ProbeState*>(probe_->find("probeState"));
+    }
+
+    /// How many steps of the tempo the probe hears in the next second of the run.
+    int32_t stepsInASecond() {
+        probe()->timerCalls = 0;
+        play("wait 1000");
+        return probe()->timerCalls;
+    }
+
+private:
+    std::optional<SharedLibrary> probe_;
+};
 
 TEST_F(Motion, AMoveToWhereTheObjectIsSucceedsEvenAtTheTopEdge) {
     play("build\n display Line box=0,0,40,1\n wait Here click\n.\nrestart");
@@ -121,39 +146,24 @@ expect 300,300)");
 }
 
 TEST_F(Motion, PlugInsHearOfEachStepOfTheTempoWhileThePieceRuns) {
-    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
-    ASSERT_TRUE(module);
-    ProbeState& probe = *static_cast<ProbeState*>(module->find("probeState"));
+    ASSERT_TRUE(probe());
     play("menu Zorbs/Probes/Probe Tool");
     play("build\n wait Here click\n.\nrestart\ncalc\nGlobalTempo := 10\n.");
-    probe.timerCalls = 0;
-    play("wait 1000");
-    EXPECT_GE(probe.timerCalls, 9);
-    EXPECT_LE(probe.timerCalls, 11);
+    EXPECT_NEAR(stepsInASecond(), 10, 1);
 
     play("calc\nGlobalTempo := 0\n.");
-    const int32_t before = probe.timerCalls;
-    play("wait 1000");
-    EXPECT_EQ(probe.timerCalls, before);
+    EXPECT_EQ(stepsInASecond(), 0);
 }
 
 // A new run steps at the initial tempo, whatever the run before it set.
 TEST_F(Motion, ARunStartsAtTheInitialTempo) {
-    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
-    ASSERT_TRUE(module);
-    ProbeState& probe = *static_cast<ProbeState*>(module->find("probeState"));
+    ASSERT_TRUE(probe());
     play("menu Zorbs/Probes/Probe Tool");
     play("build\n wait Here click\n.\nrestart");
-    probe.timerCalls = 0;
-    play("wait 1000");
-    EXPECT_GE(probe.timerCalls, 14);
-    EXPECT_LE(probe.timerCalls, 16);
+    EXPECT_NEAR(stepsInASecond(), 15, 1);
 
     play("calc\nGlobalTempo := 40\n.\nrestart");
-    probe.timerCalls = 0;
-    play("wait 1000");
-    EXPECT_GE(probe.timerCalls, 14);
-    EXPECT_LE(probe.timerCalls, 16);
+    EXPECT_NEAR(stepsInASecond(), 15, 1);
 }
 
 TEST_F(Motion, AResumedRunKeepsItsTempo) {
@@ -164,19 +174,14 @@ TEST_F(Motion, AResumedRunKeepsItsTempo) {
         "restart\nwait 100\nsave " +
         path);
     restartApplication();
-    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
-    ASSERT_TRUE(module);
-    ProbeState& probe = *static_cast<ProbeState*>(module->find("probeState"));
+    ASSERT_TRUE(probe());
     // Another piece ran faster before it.
     play(
         "menu Zorbs/Probes/Probe Tool\nbuild\n calc Fast: GlobalTempo := 20\n wait Here "
         "click\n.\nrestart\nwait 100\n"
         "open " +
         path + "\nwait 100\nposition\nexpect Stay");
-    probe.timerCalls = 0;
-    play("wait 1000");
-    EXPECT_GE(probe.timerCalls, 4);
-    EXPECT_LE(probe.timerCalls, 6);
+    EXPECT_NEAR(stepsInASecond(), 5, 1);
 }
 
 // The steps go on from the start of a resumed run, although nothing moved in it and nothing heard of
@@ -186,14 +191,9 @@ TEST_F(Motion, AResumedRunInWhichNothingMovesTakesSteps) {
     play("build\n file resume\n calc Slow: GlobalTempo := 5\n wait Stay click\n.\nrestart\nwait 100\nsave " +
          path);
     restartApplication();
-    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "Probe.z32");
-    ASSERT_TRUE(module);
-    ProbeState& probe = *static_cast<ProbeState*>(module->find("probeState"));
+    ASSERT_TRUE(probe());
     play("menu Zorbs/Probes/Probe Tool\nopen " + path + "\nwait 100\nposition\nexpect Stay");
-    probe.timerCalls = 0;
-    play("wait 1000");
-    EXPECT_GE(probe.timerCalls, 4);
-    EXPECT_LE(probe.timerCalls, 6);
+    EXPECT_NEAR(stepsInASecond(), 5, 1);
 }
 
 }  // namespace
