@@ -701,6 +701,19 @@ KovBitmapInfo colorHeader(int32_t width, int32_t height) {
 
 constexpr uint32_t kRedMask = 0x000000FF;
 
+/// The header of a 2 x 1 DIB of bit-field compression with its three channel masks after it, which swap red
+/// and blue.
+struct SwappedFields {
+    KovBitmapInfo header;
+    uint32_t masks[2];
+};
+SwappedFields swappedFields() {
+    SwappedFields fields{colorHeader(2, 1), {0x0000FF00, 0x00FF0000}};
+    fields.header.compression = 3;
+    std::memcpy(fields.header.colors, &kRedMask, sizeof kRedMask);
+    return fields;
+}
+
 TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
     KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
     ASSERT_TRUE(convert);
@@ -733,12 +746,7 @@ TEST_F(HostObjects, AMaskIsWhiteWhereThePictureIsWhiteUnlessInverted) {
     EXPECT_EQ(dcBitmap(Dc(uint32_t(countedSurface.context))).colorAt({0, 0}), Color::rgb(255, 255, 255));
     header.colorsUsed = 0;
     // The channel masks of bit-field compression follow the header, not the rows; these swap red and blue.
-    struct {
-        KovBitmapInfo header;
-        uint32_t masks[2];
-    } fields{colorHeader(2, 1), {0x0000FF00, 0x00FF0000}};
-    fields.header.compression = 3;
-    std::memcpy(fields.header.colors, &kRedMask, sizeof kRedMask);
+    const SwappedFields fields = swappedFields();
     const uint32_t swapped[2] = {0x00FFFFFF, 0x000000FF};  // white, then red with red and blue swapped
     KovPtr<KovGraphics> masked;
     ASSERT_EQ(convert->PlainMaskOfDib(convert.get(), &fields.header, swapped,
@@ -1457,12 +1465,7 @@ TEST_F(HostObjects, ADibThatClaimsMoreColoursThanItsPixelsNameIsReadForThoseItNa
 // and such rows without a size are refused, since nothing tells how far they go.
 TEST_F(HostObjects, ACopyReadsAPlugInsDibAsItsHeaderSays) {
     const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0), red = Color::rgb(255, 0, 0);
-    struct {
-        KovBitmapInfo header;
-        uint32_t masks[2];
-    } fields{colorHeader(2, 1), {0x0000FF00, 0x00FF0000}};
-    fields.header.compression = 3;
-    std::memcpy(fields.header.colors, &kRedMask, sizeof kRedMask);
+    const SwappedFields fields = swappedFields();
     const uint32_t swapped[2] = {0x00FFFFFF, 0x000000FF};  // white, then red with red and blue swapped
     struct {
         KovBitmapInfo header;
