@@ -41,7 +41,8 @@ VideoHost& host() {
 int32_t highestFrame() {
     int32_t highest = VDO_HIGHEST_FRAME;
     if (vdoPlayer(VDO_MAX_FRAME, reinterpret_cast<intptr_t>(&highest)) != VDO_OK) highest = VDO_HIGHEST_FRAME;
-    return std::max(highest, VDO_LOWEST_FRAME);
+    // What the player tells is taken only within the frames that a disc can have.
+    return std::clamp(highest, VDO_LOWEST_FRAME, VDO_HIGHEST_FRAME);
 }
 
 PlannedPlay planned(IconId icon) {

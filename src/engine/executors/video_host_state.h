@@ -25,6 +25,7 @@ struct VideoHost {
 
 VideoHost& host();
 
+/// The highest frame that the player tells, within the frames that a disc can have.
 int32_t highestFrame();
 
 /// Both ends lie on the disc; an end frame below the start frame plays backwards.

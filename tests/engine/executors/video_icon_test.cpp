@@ -88,6 +88,40 @@ TEST_F(VideoIcon, PlaysFromItsStartToItsEndFrameForwardsOrBackwardsAndTheFlowWai
     }
 }
 
+// A player may tell any number as its highest frame; what is sent to it stays on the frames of a disc.
+TEST_F(VideoIcon, APlayerThatTellsMoreFramesThanADiscHoldsIsSentOnlyFramesOfADisc) {
+    struct Case {
+        int32_t told;
+        const char* settings;
+        const char* expected;
+        const char* length;
+    };
+    const Case cases[] = {
+        {100000, "startframe=70000 endframe=90000", "search 65535\n", "65535"},
+        {INT32_MAX, "startframe=10 endframe=1000000", "search 10\n", "65535"},
+        {-7, "startframe=10 endframe=20", "search 1\n", "1"},
+    };
+    for (const Case& test : cases) {
+        useSimulatedPlayer();
+        forget();
+        reinterpret_cast<void (*)(int32_t)>(player->find("simulated_player_disc"))(test.told);
+        play(std::string("new\nbuild\n  video Disc speed=3 videotiming=concurrent ") + test.settings +
+             "\n  wait Stay click\n.");
+        play("restart\nwait 100");
+        play("eval MediaLength@\"Disc\"\nexpect " + std::string(test.length));
+        // The script plays on to the end frame as the icon did.
+        play("eval VideoSpeed(3)");
+        const std::string told = messages();
+        const std::string end = "play " + std::string(test.length) + " normal 1 reverse 0\n";
+        EXPECT_NE(told.find(test.expected), std::string::npos) << test.told << "\n" << told;
+        EXPECT_NE(told.find(end), std::string::npos) << test.told << "\n" << told;
+        EXPECT_NE(told.find("speed 3\n" + end), std::string::npos) << test.told << "\n" << told;
+        for (const char* beyond : {"play 90000", "play 100000", "play 1000000", "play 2147483647"})
+            EXPECT_EQ(told.find(beyond), std::string::npos) << test.told << "\n" << told;
+        vdoShutDown();
+    }
+}
+
 // A driver whose every message in turn fails: what cannot be opened or found is told, video then goes off
 // when the user says so, and the flow goes on in any case. A failing "playing" answer is a disc that plays.
 TEST_F(VideoIcon, ADriverThatFailsAnyOneMessageIsToldOrPassedOverAndTheFlowGoesOn) {

@@ -3,7 +3,8 @@
  * opens there but does not answer. The overlay answers no player's question whether it is ready. The driver
  * has a second overlay, "Keyless Overlay", which cannot take a key colour. simulated_player_log() gives the messages
  * received so far, one a line; simulated_player_reset() forgets them and puts the disc back.
- * simulated_player_fail(n) has message n fail, doing nothing, until the next reset. */
+ * simulated_player_fail(n) has message n fail, doing nothing, until the next reset; simulated_player_disc(n) has
+ * the player tell n as its highest frame, whatever it holds, until the next reset. */
 #include <stdio.h>
 #include <string.h>
 
@@ -17,9 +18,9 @@
 #define KEYLESS_MODEL 2
 
 static struct {
-    int32_t frame, target, speed, playing, reverse, opened, silent, failing;
+    int32_t frame, target, speed, playing, reverse, opened, silent, failing, highest;
     char log[LOG_SIZE];
-} disc = {1, 1, VDO_SPEED_NORMAL, 0, 0, 0, 0, -1, ""};
+} disc = {1, 1, VDO_SPEED_NORMAL, 0, 0, 0, 0, -1, DISC_FRAMES, ""};
 
 /* The instance block that the overlay was opened with. */
 static VdoInstance* overlay;
@@ -64,11 +65,14 @@ __attribute__((visibility("default"))) void simulated_player_reset(void) {
     disc.speed = VDO_SPEED_NORMAL;
     disc.playing = disc.reverse = disc.opened = disc.silent = 0;
     disc.failing = -1;
+    disc.highest = DISC_FRAMES;
     overlay = NULL;
     disc.log[0] = 0;
 }
 
 __attribute__((visibility("default"))) void simulated_player_fail(int32_t message) { disc.failing = message; }
+
+__attribute__((visibility("default"))) void simulated_player_disc(int32_t highest) { disc.highest = highest; }
 
 __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, int32_t message,
                                                            intptr_t parameter) {
@@ -115,7 +119,7 @@ __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, 
     }
     case VDO_CURRENT_FRAME: advance(); *(int32_t*)parameter = disc.frame; return VDO_OK;
     case VDO_IS_PLAYING: advance(); return (int16_t)disc.playing;
-    case VDO_MAX_FRAME: *(int32_t*)parameter = DISC_FRAMES; return VDO_OK;
+    case VDO_MAX_FRAME: *(int32_t*)parameter = disc.highest; return VDO_OK;
     case VDO_SHOW_TEXT: {
         const VdoText* shown = (const VdoText*)parameter;
         note("text");
