@@ -43,7 +43,7 @@ Result<std::string> formatOfUrl(std::string_view url) {
 /// The format under which the started viewer opens a file whose bytes the program's own readers do not
 /// tell, a plug-in's.
 Result<std::string> formatOfPluginFile(const FileRef& file, Error otherwise) {
-    const Result<KovPtr<KovDataObject>> data = viewerOpenFile(file);
+    const Result<KovPtr<KovDataObject>> data = viewerOpenFile(fileLocate(file).value_or(file));
     if (!data) return otherwise;
     std::string format = viewerDataFormat(data->get());
     if (format.empty()) return otherwise;
@@ -214,7 +214,9 @@ Error MediaRef::read(ByteView stored) {
 Result<KovPtr<KovDataObject>> MediaRef::viewerData() const {
     const bool filed = kind() == MediaRefKind::LinkedFile || kind() == MediaRefKind::Temporary;
     const std::optional<FileRef> named = filed ? file() : std::nullopt;
-    if (named && !fileRefIsUrl(*named) && !mediaKeptFile(*named)) return viewerOpenFile(*named);
+    // A file gone from where the link points is opened where a run finds it, as its bytes are read.
+    if (named && !fileRefIsUrl(*named) && !mediaKeptFile(*named))
+        return viewerOpenFile(fileLocate(*named).value_or(*named));
     // What was fetched, or is kept in memory, goes to them under the format that its name or its bytes tell.
     const Result<Bytes> bytes = media();
     if (!bytes) return bytes.error();
