@@ -21,9 +21,15 @@
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/text/strings.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
+
+/// A reader's name goes into a buffer of 256 bytes with its terminator; no other text of a reader can be
+/// longer than the whole filter of a file chooser.
+constexpr size_t kLongestReaderName = 255;
+constexpr size_t kLongestReaderText = 2000;
 
 struct ViewerFields {};
 
@@ -265,11 +271,23 @@ Result<std::vector<ViewerListing>> viewerListReaders() {
     const Result<KovViewer*> viewer = mediaViewer();
     if (!viewer) return viewer.error();
     std::vector<ViewerListing> listed;
-    const KovMediaReaderFn take = [](const KovMediaReader* reader, void* user) -> KovResult {
-        auto text = [](const char* each) { return std::string(each ? each : ""); };
-        static_cast<std::vector<ViewerListing>*>(user)->push_back(
-            {text(reader->formatCategory), text(reader->format), text(reader->fileExts),
-             text(reader->displayName), text(reader->patterns)});
+    const KovMediaReaderFn take = [](const KovMediaReader* given, void* user) -> KovResult {
+        // What the plug-in hands over is read only where its memory can be read; a reader that is not
+        // there, or one of whose texts leads nowhere readable, is passed over, and the walk goes on.
+        KovMediaReader reader{};
+        if (!readModuleBytes(given, &reader, sizeof reader)) return KOV_OK;
+        bool readable = true;
+        auto text = [&readable](const char* each, size_t most) {
+            if (!each) return std::string();
+            std::optional<std::string> read = readModuleText(each, most);
+            readable = readable && read;
+            return std::move(read).value_or(std::string());
+        };
+        ViewerListing listing{
+            text(reader.formatCategory, kLongestReaderText), text(reader.format, kLongestReaderText),
+            text(reader.fileExts, kLongestReaderText), text(reader.displayName, kLongestReaderName),
+            text(reader.patterns, kLongestReaderText)};
+        if (readable) static_cast<std::vector<ViewerListing>*>(user)->push_back(std::move(listing));
         return KOV_OK;
     };
     KovViewer* raw = *viewer;

@@ -195,6 +195,23 @@ TEST_F(InstalledViewer, AViewerOfAnOlderInterfaceIsOnlyStartedAndStopped) {
     EXPECT_TRUE(alerts_.shown().empty());
 }
 
+// A reader that a viewer hands over is read only as far as its memory can be read: one that is not there, or
+// whose texts lead nowhere readable, is passed over, and a name is cut to what a chooser's entry holds.
+TEST_F(InstalledViewer, ReadersThatCannotBeReadArePassedOver) {
+    ASSERT_TRUE(install("hostile_viewer"));
+    ASSERT_TRUE(kovHostStartup());
+    const Result<std::vector<ViewerListing>> listed = viewerListReaders();
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 3u);
+    EXPECT_EQ((*listed)[0].format, "LongNamed");
+    EXPECT_EQ((*listed)[0].displayName, std::string(255, 'N'));
+    EXPECT_EQ((*listed)[0].patterns, "*.lnp");
+    EXPECT_EQ((*listed)[1].displayName, "Fixture Picture");
+    EXPECT_EQ((*listed)[2].format, "FixtureSound");
+    kovHostShutdown();
+    EXPECT_TRUE(alerts_.shown().empty());
+}
+
 /// The bytes of the format that the data carry; empty when they lack it.
 Bytes dataOf(KovDataObject* data, std::string_view format) {
     const std::vector<MediaFormatData>* formats = mediaDataFormats(data);
