@@ -319,6 +319,26 @@ TEST_F(PresentationFunctions, PreloadAndUnloadMoveAnIconsPicture) {
     EXPECT_TRUE(rmRecordIsCached(picture));
 }
 
+// The pictures that a display shows from records of the course of their own come and go with it.
+TEST_F(PresentationFunctions, PreloadAndUnloadMoveThePicturesImportedIntoADisplay) {
+    const IconId display = iconFindByTitle(kCourseFile, "Sky");
+    const FileRef file = fileRefFromHost(folder.hostPath("imported.png"));
+    ASSERT_EQ(fsWriteFile(file, encodeImage(whiteBitmap({30, 20}))), Error::None);
+    MediaElement imported(display);
+    ASSERT_EQ(imported.loadFile(file, true), Error::None);
+    const RecordId record = imported.ref()->heldRecord();
+    ASSERT_TRUE(record);
+    PigWriter writer(display.file());
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *imported.write()});
+    ASSERT_TRUE(dispEditStore(display, writer.finish()));
+
+    play("eval Preload(@\"Sky\")");
+    EXPECT_TRUE(rmRecordIsCached(record));
+    play("eval Unload(@\"Sky\")");
+    EXPECT_FALSE(rmRecordIsCached(record));
+    EXPECT_FALSE(rmRecordIsCached(iconContentRecord(display)));
+}
+
 // Where memory runs out on the way, the count of the icons loaded until then comes back negative.
 TEST_F(PresentationFunctions, PreloadThatRunsOutOfMemoryTellsHowFarItCame) {
     play(

@@ -142,15 +142,27 @@ int preload(IconId root, std::optional<int32_t> option) {
     return count;
 }
 
+/// Lets go of the records that a picture's bitmaps lie in, and those of the media imported into it.
 class BitmapDropper : public PigReader {
 public:
-    using PigReader::PigReader;
+    explicit BitmapDropper(IconId icon) : PigReader(libResolvedIconMedia(icon).file()), icon_(icon) {}
 
 private:
     PigError onBitmap(const PigBitmapHead& head) override {
         if (head.record) rmDiscardRecord(*head.record);
         return PigError::None;
     }
+
+    PigError onEmbedded(const PigEmbedded& embedded) override {
+        if (embedded.kind != PigOpcode::Sprite) return PigError::None;
+        const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
+        if (element && element->ref()) {
+            if (const RecordId held = element->ref()->heldRecord()) rmDiscardRecord(held);
+        }
+        return PigError::None;
+    }
+
+    IconId icon_;
 };
 
 /// A sprite's asset goes unless a sprite shows it; what it changed is stored first, and one whose change
@@ -171,8 +183,7 @@ void unloadIcon(IconId icon) {
     if (isMedium(icon)) iconRecordsDiscard(libResolveIcon(icon));
     if (!iconHasContentRecord(icon)) return;
     const RecordId content = libResolvedIconMedia(icon);
-    if (iconType(icon) != IconType::Sprite)
-        (void)BitmapDropper(content.file()).read(rmCopyRecord(content).valueOr({}));
+    if (iconType(icon) != IconType::Sprite) (void)BitmapDropper(icon).read(rmCopyRecord(content).valueOr({}));
     cacheRemoveKey(content);
     rmDiscardRecord(content);
 }
