@@ -253,6 +253,20 @@ TEST_F(ImportCommand, AnImageOrRichTextDroppedOnTheEditedDisplayComesInThere) {
     EXPECT_EQ(valueOf("objects"), objects);
 }
 
+// A document dropped on the display being edited, as a file or as data, begins where it was dropped; one
+// imported through the menu is centred.
+TEST_F(ImportCommand, ADocumentDroppedOnTheEditedDisplayBeginsAtTheDropPoint) {
+    folder.write("story.rtf", "{\\rtf1\\ansi Dropped story}");
+    play("insert display D\nedit D\nwindow Presentation Window");
+    // The presentation's menu bar lies above the display, 24 pixels high.
+    play("dropfiles 100 124 " + folder.hostPath("story.rtf") + "\npress OK\nwindow Presentation Window");
+    play("dropdata 300 224 text/rtf {\\rtf1\\ansi Dropped data}\npress OK\nwindow Presentation Window");
+    play("choose " + folder.hostPath("story.rtf") + "\nmenu File/Import...\npress OK");
+    EXPECT_EQ(valueOf("objects"),
+              "text 100 100 \"Dropped story\", text 300 200 \"Dropped data\", "
+              "*text 40 220 \"Dropped story\"");
+}
+
 // The presentation window refuses a drag as it comes in unless a display is being edited in it.
 TEST_F(ApplicationTest, ThePresentationTakesDragsOnlyWhileADisplayIsEdited) {
     play("build\n  wait Stay click\n.\nrestart\nwait 50");

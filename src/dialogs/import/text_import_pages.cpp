@@ -14,6 +14,7 @@
 #include "engine/presentation/presentation_window.h"
 #include "graphics/display/display_list.h"
 #include "graphics/display/picture_objects.h"
+#include "graphics/picture/pig_format.h"
 #include "mapwin/library/library_window.h"
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
@@ -162,11 +163,13 @@ PageStored pictureOfPage(const ShownPage& page, IconId icon, bool storeCode, Byt
     return PageStored::Stored;
 }
 
-PageStored storeIntoEditedDisplay(const ShownPage& page, IconId icon) {
+PageStored storeIntoEditedDisplay(const ShownPage& page, const TextImportRequest& request) {
     Bytes picture;
-    if (const PageStored result = pictureOfPage(page, icon, false, picture); result != PageStored::Stored)
+    if (const PageStored result = pictureOfPage(page, request.target, false, picture);
+        result != PageStored::Stored)
         return result;
-    tbSetPastePoint(std::nullopt);
+    // A page laid at a point, such as where a document was dropped, stays there; another is centred.
+    tbSetPastePoint(request.at ? std::optional(rectCenter(pigGetBounds(picture))) : std::nullopt);
     const PigError error = tbPastePicture(picture);
     if (error == PigError::OutOfMemory) return PageStored::NoMemory;
     if (failed(error)) return PageStored::Failed;
@@ -231,8 +234,8 @@ PageStored storeIntoText(ImportRun& run, TextObject& page) {
 /// The first page goes to the target: into the display being edited, or else as its content.
 PageStored storeFirstPage(ImportRun& run, const ShownPage& page) {
     const IconId target = run.request.target;
-    const PageStored result =
-        dispEditCurrentIcon() == target ? storeIntoEditedDisplay(page, target) : storeAsContent(page, target);
+    const PageStored result = dispEditCurrentIcon() == target ? storeIntoEditedDisplay(page, run.request)
+                                                              : storeAsContent(page, target);
     if (result == PageStored::Stored) run.stored = target;
     return result;
 }

@@ -308,8 +308,10 @@ Error importThroughModule(const ImportSource& source, ImportTarget target, std::
     const ModuleErrorFn errorOf = source.kind == ImportKind::Text ? textModuleError : impErrorToCode;
     if (target == ImportTarget::EditedDisplay && source.kind == ImportKind::Text && tbHasEditText())
         return documentIntoEditText(source);
+    // A document dropped on the display goes where it was dropped.
     if (target == ImportTarget::EditedDisplay)
-        return importThroughModule(source, {.target = dispEditCurrentIcon(), .ask = true, .at = at}, errorOf);
+        return importThroughModule(
+            source, {.target = dispEditCurrentIcon(), .ask = true, .at = at, .centred = false}, errorOf);
     const IconId icon = newIconFor(target, IconType::Display, source.file);
     if (!icon) return Error::LibraryNotFound;
     const Error error = importThroughModule(
@@ -548,7 +550,7 @@ Error droppedRichTextIntoDisplay(std::string_view rtf, IconId icon, Point at) {
             }))
             return Error::LibraryNotFound;
     } else {
-        result = textImportRtf(rtf, {.target = icon, .ask = true, .at = at});
+        result = textImportRtf(rtf, {.target = icon, .ask = true, .at = at, .centred = false});
     }
     tbShowChanges();
     return textImportError(result);
