@@ -63,6 +63,19 @@ TEST(DownloadStatusClass, TakesTheReportsOfATransferAndTellsTheWaiter) {
         int32_t silent = 5;
         (void)query->Read(query.get(), nullptr, nullptr, nullptr, &silent, nullptr);
         EXPECT_EQ(silent, 5);
+
+        // An out argument that a module gave and that leads nowhere writable is refused, not written.
+        static const int32_t kReadOnly = 3;
+        auto* readOnly = const_cast<int32_t*>(&kReadOnly);
+        auto* unmapped = reinterpret_cast<uint32_t*>(uintptr_t(16));
+        (void)query->SetInterval(query.get(), 1000);
+        EXPECT_EQ(query->Read(query.get(), readOnly, nullptr, nullptr, nullptr, nullptr), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(query->Read(query.get(), nullptr, unmapped, nullptr, nullptr, nullptr), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(query->Read(query.get(), nullptr, nullptr, unmapped, nullptr, nullptr), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(query->Read(query.get(), nullptr, nullptr, nullptr, readOnly, nullptr), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(query->Read(query.get(), nullptr, nullptr, nullptr, nullptr, readOnly), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(kReadOnly, 3);
+        EXPECT_EQ(readOf(query).status, 7);
     }
     kovHostShutdown();
 }

@@ -1130,7 +1130,27 @@ static void verifyBrowser(Verdict* verdict, KovCallback* callback) {
 /* Addresses that a damaged plug-in hands over: its own constant data, which may only be read, and the first
  * page of memory, which is never mapped. The host refuses them, and the probe, like the program, goes on. */
 static const char kReadOnlyBuffer[64] = "the probe's constant";
+static const int32_t kReadOnlyWord = 3;
 #define PROBE_UNMAPPED ((const void*)16)
+
+/* The host's download status, read into words that cannot be written. */
+static int readsIntoNowhere(KovCallback* callback) {
+    KovDownloadStatusQuery* reading =
+        (KovDownloadStatusQuery*)make(callback, &CLSID_KovDownloadStatus, &IID_KovDownloadStatusQuery);
+    int32_t* readOnly = (int32_t*)(uintptr_t)&kReadOnlyWord;
+    uint32_t* unmapped = (uint32_t*)(uintptr_t)PROBE_UNMAPPED;
+    int32_t status = -1;
+    int refused = 0;
+    if (!reading) return 0;
+    refused = reading->vtbl->Read(reading, readOnly, 0, 0, 0, 0) == KOV_E_BAD_ARGUMENT &&
+              reading->vtbl->Read(reading, 0, unmapped, 0, 0, 0) == KOV_E_BAD_ARGUMENT &&
+              reading->vtbl->Read(reading, 0, 0, unmapped, 0, 0) == KOV_E_BAD_ARGUMENT &&
+              reading->vtbl->Read(reading, 0, 0, 0, readOnly, 0) == KOV_E_BAD_ARGUMENT &&
+              reading->vtbl->Read(reading, 0, 0, 0, 0, readOnly) == KOV_E_BAD_ARGUMENT &&
+              reading->vtbl->Read(reading, &status, 0, 0, 0, 0) == KOV_OK && status == 0 && kReadOnlyWord == 3;
+    let(reading);
+    return refused;
+}
 
 static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovUtilities* utilities) {
     KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
@@ -1175,6 +1195,7 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
                piece->vtbl->PostEvent(piece, symbol, 0, 1, (const KovValue*)PROBE_UNMAPPED) ==
                    KOV_E_BAD_ARGUMENT,
                "event arguments that cannot be read");
+        expect(verdict, readsIntoNowhere(callback), "download status words that cannot be written");
         utilities->vtbl->ValueRelease(utilities, &text);
     }
     let(piece);
