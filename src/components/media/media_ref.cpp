@@ -27,9 +27,10 @@ Result<std::string> formatOfBytes(const Result<Bytes>& bytes) {
     return std::string((*reader)->format);
 }
 
-/// The format that a URL's whole extension names.
+/// The format that a URL's whole extension names: that of the last part of its path, before any query or
+/// fragment.
 Result<std::string> formatOfUrl(std::string_view url) {
-    const std::string name = inetFilePart(url);
+    const std::string name = inetFilePart(url.substr(0, url.find_first_of("?#")));
     if (name.empty()) return Error::WrongKind;
     // The viewer service's readers tell the format, as they do for every file of theirs.
     const Result<std::vector<ViewerListing>> readers = viewerListReaders();

@@ -197,7 +197,13 @@ protected:
 Result<std::unique_ptr<MediaRef>> copyOfLinked(MediaRefKind kind, const MediaRef& linked, IconId icon) {
     const Result<Bytes> bytes = linked.media();
     if (!bytes) return bytes.error();
-    const Result<std::string> format = linked.formatName();
+    Result<std::string> format = linked.formatName();
+    // What an address whose path names no format sent is named by its bytes, as a file's content names it,
+    // so that the copy keeps a format by which it can be shown and exported.
+    if (!format) {
+        if (const Result<const ViewerReader*> reader = viewerIdentify(*bytes))
+            format = std::string((*reader)->format);
+    }
     std::unique_ptr<MediaRef> copy = mediaRefNew(kind);
     static_cast<void>(copy->open(icon, linked.tag()));
     if (const std::optional<FileRef> file = linked.file()) {

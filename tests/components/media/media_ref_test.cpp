@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "components/hosting.h"
+#include "components/services/download_table.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "platform/drawing/image_codec.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 #include "support/file_faults.h"
+#include "support/loopback_server.h"
 #include "support/pixel_art.h"
 #include "support/test_course.h"
 
@@ -209,6 +211,30 @@ TEST_F(MediaRefs, AUrlIsKnownByItsWholeExtension) {
     ASSERT_EQ(ref->setFile(fileRefFromUrl(cases[0].url)), Error::None);
     EXPECT_EQ(ref->formatName().error(), Error::ZorbNotFound);
     static_cast<void>(ref->deleteStored());
+}
+
+// What an address sends is named by the extension of its path, whatever query or fragment follows it. A copy
+// made inside the course of what an address whose path names no format sent is named by its bytes, as a
+// file is, so that it keeps a format by which it can be shown and exported.
+TEST_F(MediaRefs, AnAddressIsNamedByItsPathOrElseByWhatItSends) {
+    test::LoopbackServer server;
+    const Bytes bytes = pngBytes();
+    const std::string png(bytes.begin(), bytes.end());
+    for (const std::string_view path : {"/pic.png?size=2", "/picture", "/get.php?id=3"})
+        server.serve(std::string(path), {.body = png});
+    ASSERT_TRUE(kovHostStartup());
+    for (const std::string_view path : {"/pic.png?size=2#top", "/picture", "/get.php?id=3"}) {
+        auto linked = opened(MediaRefKind::LinkedFile, display);
+        ASSERT_EQ(linked->setFile(fileRefFromUrl(server.url(path))), Error::None);
+        const bool named = path.starts_with("/pic.png");
+        EXPECT_EQ(linked->formatName().valueOr("none"), named ? "PNG" : "none") << path;
+        Result<std::unique_ptr<MediaRef>> copy = mediaRefFromFile(*linked, display);
+        ASSERT_TRUE(copy) << path;
+        EXPECT_EQ((*copy)->formatName().valueOr("none"), "PNG") << path;
+        static_cast<void>((*copy)->deleteStored());
+    }
+    kovHostShutdown();
+    inetDownloadsClear();
 }
 
 TEST_F(MediaRefs, OnlyAWebSchemeMakesALinkAnAddress) {
