@@ -1180,6 +1180,25 @@ struct CountingClient {
     CountingClient() : face{&kMethods} {}
 };
 
+// An interval too long for the clock's 32 bits is the longest wait, where it wrapped to a wait that was over,
+// and the engine never slept though the client was not due.
+TEST_F(IdleClientTest, AVastIntervalIsTheLongestWait) {
+    struct Case {
+        int32_t interval;
+        uint32_t wait;
+    };
+    for (const Case& each : {Case{0x0FFFFFFF, 0xFFFFFFF0u}, Case{0x10000000, UINT32_MAX},
+                             Case{0x10000001, UINT32_MAX}, Case{INT32_MAX, UINT32_MAX}}) {
+        kovNotifyInit();
+        CountingClient client;
+        ASSERT_EQ(kovNotifyAddClient(&client.face, &KOV_NOTIFY_IDLE, &each.interval, 0), KOV_OK);
+        EXPECT_EQ(kovNotifyIdle(), std::optional<uint32_t>(each.wait)) << each.interval;
+        kovNotify(NotifyKind::Idle);
+        EXPECT_EQ(client.calls, 0) << each.interval;
+        kovNotifyTerm();
+    }
+}
+
 TEST(Notifications, AClientRemovedByAnotherDuringABroadcastIsNotCalledAndNoneIsCalledTwice) {
     kovNotifyInit();
     CountingClient first, second, third;

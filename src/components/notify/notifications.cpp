@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "components/core/kov_core.h"
@@ -122,8 +123,10 @@ std::optional<uint32_t> kovNotifyIdle(bool early) {
     for (const Client& entry : state.clients) {
         if (!(entry.kind == KOV_NOTIFY_IDLE)) continue;
         const int32_t interval = intervalOf(entry).value_or(kDefaultInterval);
+        // A vast interval waits as long as the clock's 32 bits can tell; wrapped, it would be due at once and
+        // keep the engine from sleeping.
         const int64_t due = int64_t(entry.lastCall) + int64_t(interval) * kUnitMs - int64_t(now);
-        const uint32_t wait = due <= 0 ? 0 : uint32_t(due);
+        const uint32_t wait = uint32_t(std::clamp<int64_t>(due, 0, UINT32_MAX));
         next = next ? std::min(*next, wait) : wait;
     }
     if (next && early) next = *next > kEarly ? *next - kEarly : 0;
