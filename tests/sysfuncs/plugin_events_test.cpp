@@ -76,6 +76,12 @@ TEST_F(PluginEvents, AnEventCarriesItsSenderNameAndNamedArguments) {
     EXPECT_EQ(valueToInteger(property(event, "code")), 7);
     EXPECT_EQ(valueToInteger(property(event, "arg1")), 8);
     EXPECT_TRUE(property(event, "__ReplyRefcon").isEmpty());
+    // The names are kept, the unnamed second argument's too: the table is not read again for later events,
+    // where it was read for that argument of each.
+    const int32_t reads = counter().tableReads;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(post(), KOV_OK);
+    EXPECT_EQ(counter().tableReads, reads);
+    EXPECT_EQ(valueToInteger(property(*zevEventQueue().object()->valueAt(4), "arg1")), 8);
 }
 
 TEST_F(PluginEvents, AtMostAHundredQueueAndTheyAreDroppedWhenNothingWaitsForThem) {

@@ -83,23 +83,37 @@ Value symbolKey(std::string_view name) { return Value(symIntern(name)); }
 
 uint32_t symbolOf(std::string_view text) { return raw(symIntern(text)); }
 
-/// The name of an argument in the sender's table; on a miss the whole table is read into the cache.
-std::string argumentName(KovEventSender* sender, const std::string& senderName, std::string_view event,
-                         IconId icon, size_t index) {
-    const ArgumentKey key{symbolOf(senderName), symbolOf(event), icon.bits(), uint32_t(index)};
-    auto found = events.argumentNames.find(key);
-    if (found == events.argumentNames.end()) {
+/// The keys of an event's arguments: their names in the sender's table, else "arg" and the position. On a
+/// miss the whole table is read into the cache, and an argument that it leaves unnamed, or does not list, is
+/// kept as such, so that a sender's table is read once in a run and not again for each event that it sends.
+std::vector<std::string> argumentKeys(KovEventSender* sender, const std::string& senderName,
+                                      std::string_view event, IconId icon, size_t count) {
+    const ArgumentKey first{symbolOf(senderName), symbolOf(event), icon.bits(), 0};
+    const auto keyAt = [&](size_t index) {
+        ArgumentKey key = first;
+        key.index = uint32_t(index);
+        return key;
+    };
+    bool missed = false;
+    for (size_t index = 0; index < count && !missed; ++index)
+        missed = !events.argumentNames.contains(keyAt(index));
+    if (missed) {
         for (const ZorbMethod& entry : mmzParseEventTable(zevReadEventTable(sender, bool(icon)))) {
             for (size_t i = 0; i < entry.argNames.size(); ++i) {
-                if (entry.argNames[i].empty()) continue;
-                const ArgumentKey each{key.sender, symbolOf(entry.name), key.icon, uint32_t(i)};
+                const ArgumentKey each{first.sender, symbolOf(entry.name), first.icon, uint32_t(i)};
                 events.argumentNames.try_emplace(each, symIntern(entry.argNames[i]));
             }
         }
-        found = events.argumentNames.find(key);
+        for (size_t index = 0; index < count; ++index)
+            events.argumentNames.try_emplace(keyAt(index), SymbolId::None);
     }
-    return found != events.argumentNames.end() ? symName(found->second)
-                                               : std::string(kUnnamedArgument) + std::to_string(index);
+    std::vector<std::string> keys;
+    for (size_t index = 0; index < count; ++index) {
+        const SymbolId name = events.argumentNames.at(keyAt(index));
+        keys.push_back(name != SymbolId::None ? symName(name)
+                                              : std::string(kUnnamedArgument) + std::to_string(index));
+    }
+    return keys;
 }
 
 /// The token of a sender and its reply reference: the one it has already, else a new one. So a sender
@@ -155,13 +169,14 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
             list->appendProperty(symbolKey(kEventNameKey), Value(SymbolId(uint32_t(event)))) == Error::None;
     added =
         added && list->appendProperty(symbolKey(kArgumentCountKey), int32_t(arguments.size())) == Error::None;
+    std::vector<std::string> keys;
+    if (face) keys = argumentKeys(face.get(), ownName, eventName, icon, arguments.size());
     for (size_t i = 0; added && i < arguments.size(); ++i) {
         KovValue copy = arguments[i];
         Value value;
         if (const KovResult converted = kovToValue(copy, value, Ownership::Copy); converted != KOV_OK)
             return converted;
-        const std::string key = face ? argumentName(face.get(), ownName, eventName, icon, i)
-                                     : std::string(kUnnamedArgument) + std::to_string(i);
+        const std::string key = face ? keys[i] : std::string(kUnnamedArgument) + std::to_string(i);
         added = list->appendProperty(symbolKey(key), std::move(value)) == Error::None;
     }
     if (reply) added = added && list->appendProperty(symbolKey(kReplyKey), *reply) == Error::None;

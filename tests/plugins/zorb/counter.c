@@ -200,6 +200,7 @@ KIT_FORWARDING_UNKNOWN(sender, Counter, sender, KovEventSender)
 
 static KovResult senderTable(KovEventSender* self, char* buffer, int32_t size) {
     (void)self;
+    counterState.tableReads++;
     snprintf(buffer, (size_t)size, "done integer code -- finished\n/quiet\n");
     return KOV_OK;
 }

@@ -11,6 +11,7 @@ typedef struct CounterState {
     int32_t replies;   /* replies to its events */
     int32_t replyReference;
     int32_t replyValue;
+    int32_t tableReads;    /* its event table read */
     int32_t keepsNoData;   /* its objects say they have no data to keep, and refuse to write any */
     int32_t unknownSize;   /* its objects say that the size of their data is not known beforehand */
     int32_t live;          /* instances of "Counter" not yet destroyed */
