@@ -52,6 +52,12 @@ void bindEntry(const SharedLibrary& library, std::string_view name, Function*& e
 /// The text that a module wrote into a slot of the given size, up to its terminator.
 std::string slotText(const char* slot, size_t size) { return std::string(slot, strnlen(slot, size)); }
 
+/// Whether a filter can name the type: a bar would end the field that holds it, and a semicolon the pattern.
+bool filterCanName(const ImporterType& type) {
+    return type.description.find('|') == std::string::npos &&
+           type.extension.find_first_of("|;") == std::string::npos;
+}
+
 std::vector<ImporterType> readTypes(const ImporterModule& module) {
     std::vector<ImporterType> types;
     const uint32_t count = IMPORTER_INFO_TYPE_COUNT(module.info);
@@ -60,8 +66,8 @@ std::vector<ImporterType> readTypes(const ImporterModule& module) {
         char description[IMPORTER_DESCRIPTION_SIZE] = {};
         if (module.entries.getType)
             module.entries.getType(int32_t(type), extension, description, IMPORTER_DESCRIPTION_SIZE);
-        types.push_back(
-            {slotText(extension, sizeof extension - 1), slotText(description, sizeof description)});
+        // An extension of four characters fills its slot, and its code is those four.
+        types.push_back({slotText(extension, sizeof extension), slotText(description, sizeof description)});
     }
     return types;
 }
@@ -166,17 +172,29 @@ std::string impBuildFilter(const ImporterList& list, size_t size, bool withAllFi
     std::map<std::string, std::vector<std::string>> byDescription;
     for (const ImporterModule& module : list)
         for (const ImporterType& type : module.types) {
+            if (!filterCanName(type)) continue;
             std::vector<std::string>& extensions = byDescription[type.description];
             if (extensions.size() < kMaxExtensionsPerDescription) extensions.push_back(type.extension);
         }
+    // The text ends within the size, after "All files" when asked, and every entry in it is whole: one that
+    // does not fit keeps the patterns that do and is the last, so that what is joined after it still reads.
+    const std::string allFiles = withAllFiles ? impAllFilesFilter() : std::string();
+    const size_t room = size > allFiles.size() ? size - 1 - allFiles.size() : 0;
     std::string filter;
     for (const auto& [description, extensions] : byDescription) {
-        filter += description + "|";
-        for (size_t i = 0; i < extensions.size(); ++i)
-            filter += "*." + extensions[i] + (i + 1 < extensions.size() ? ";" : "|");
+        std::string entry = description + "|";
+        size_t written = 0;
+        for (const std::string& extension : extensions) {
+            const std::string pattern = (written == 0 ? "*." : ";*.") + extension;
+            if (filter.size() + entry.size() + pattern.size() + 1 > room) break;
+            entry += pattern;
+            ++written;
+        }
+        if (written == 0) break;
+        filter += entry + "|";
+        if (written < extensions.size()) break;
     }
-    if (withAllFiles) filter += impAllFilesFilter();
-    if (filter.size() >= size) filter.resize(size ? size - 1 : 0);
+    if (withAllFiles && filter.size() + allFiles.size() < size) filter += allFiles;
     return filter;
 }
 

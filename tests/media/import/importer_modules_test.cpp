@@ -121,6 +121,46 @@ TEST(ImporterModules, FiltersGroupTypesByDescription) {
     EXPECT_FALSE(impExtensionMatches(fileRefFromPath("C:\\a.c"), "Code|*.cpp|"));
 }
 
+/// "*.c00;*.c01;..." for the crowded probe's first types.
+std::string crowdedPatterns(int count) {
+    std::string patterns;
+    for (int type = 0; type < count; ++type)
+        patterns += (type ? ";*.c" : "*.c") + std::string(type < 10 ? "0" : "") + std::to_string(type);
+    return patterns;
+}
+
+// A filter keeps 24 extensions of a description, and what it cannot hold whole: an entry is cut after its
+// last pattern that fits, and is the last, so that the filters joined after it still read as entries.
+TEST(ImporterModules, AFilterBoundedBySizeHoldsWholePatterns) {
+    const ImporterFolder folder({"crowded"});
+    const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].types.size(), 25u);
+    EXPECT_EQ(impBuildFilter(list, 400, false), "Crowded|" + crowdedPatterns(24) + "|");
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.c24")), &list[0]);
+
+    EXPECT_EQ(impBuildFilter(list, 100, false), "Crowded|" + crowdedPatterns(15) + "|");
+    EXPECT_EQ(impBuildFilter(list, 100, true), "Crowded|" + crowdedPatterns(12) + "|All files|*.*|");
+    EXPECT_EQ(impBuildFilter(list, 12, true), "");
+    const FilterPattern joined =
+        impFilterToPattern(impBuildFilter(list, 100, false) + "Movies|*.mov|", "All", 400);
+    EXPECT_EQ(joined.text, "All|" + crowdedPatterns(15) + ";*.mov|");
+    EXPECT_EQ(joined.count, 2);
+}
+
+// Types whose description or extension would end a filter's field are left out of the filter, and an
+// extension or a description that fills its slot without an end is read to the slot's end.
+TEST(ImporterModules, AFilterLeavesOutTypesThatItCannotName) {
+    const ImporterFolder folder({"damaged_types"});
+    const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(impBuildFilter(list, 400, false),
+              "A description that fills its s|*.end|Four letters|*.jpeg|Plain pictures|*.png|");
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.JPEG")), &list[0]);
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.jpe")), nullptr);
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.bar")), &list[0]);
+}
+
 TEST(ImporterModules, ResultsBecomeProgramErrorsAndAlertsAsAsked) {
     const ImporterFolder folder({"probe"});
     const ImporterList list = impLoadImporters(ImporterPurpose::Still);
