@@ -165,7 +165,7 @@ typedef struct ImporterBitmapInfo {
 /* Owned by the host, handed to OpenMovie, NextMovieFrame and CloseMovie. */
 typedef struct ImportMovieRecord {
     uint16_t flags;
-    uint16_t error;       /* set by the importer; 0 when none */
+    int16_t error;        /* set by the importer: a result code, negative ones too; 0 when none */
     const char* path;
     uint16_t three;       /* 3 */
     uint16_t frameCount;  /* set by the importer */

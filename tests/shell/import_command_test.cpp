@@ -860,6 +860,12 @@ TEST_F(ModuleMovieImport, EveryFailureOfTheModuleIsToldOnceByName) {
         for (const AlertBox& shown : alerts.shown()) texts.push_back(shown.text);
         EXPECT_EQ(texts, std::vector<std::string>{told});
     }
+    // A module that tells the import was cancelled, in its record's signed 16 bits, is not told of.
+    folder.write("walk.fmv", "result -2");
+    listing({"walk.fmv"});
+    AlertRecorder alerts;
+    EXPECT_EQ(valueOf("menu File/Import...\noutline"), "");
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 }
 
 // A module that someone else could have planted runs nothing: the author hears once which folder it lies

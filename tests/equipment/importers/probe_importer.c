@@ -157,7 +157,7 @@ EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
         if (fscanf(file, "result %d", &error) != 1) error = IMPORTER_READ_FAILED;
         fclose(file);
     }
-    movie->error = (uint16_t)error;
+    movie->error = (int16_t)error;
     return 0;
 }
 
