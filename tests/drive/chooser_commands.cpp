@@ -16,6 +16,8 @@ struct ChooserAnswer {
     std::optional<int> click;
     /// Where a PNG of the chooser goes once the file is named, while the chooser still shows.
     std::string shot;
+    /// Where a text of the chooser's file types goes, a line each: the description, a tab, the patterns.
+    std::string types;
 };
 
 std::deque<ChooserAnswer> waitingAnswers;
@@ -28,10 +30,21 @@ struct AddedFiles {
 };
 std::optional<AddedFiles> waitingAdds;
 
-void answerChooser(FileChooser& chooser, const FileChooserSpec&) {
+void writeTypes(const std::string& path, const FileChooserSpec& spec) {
+    std::ofstream out(path, std::ios::binary);
+    for (const FileTypeFilter& filter : spec.filters) {
+        out << filter.description << '\t';
+        for (size_t i = 0; i < filter.patterns.size(); ++i) out << (i ? ";" : "") << filter.patterns[i];
+        out << '\n';
+    }
+    if (!out) failCurrentCommand({"file", "cannot write " + path});
+}
+
+void answerChooser(FileChooser& chooser, const FileChooserSpec& spec) {
     const ChooserAnswer answer = waitingAnswers.front();
     waitingAnswers.pop_front();
     if (waitingAnswers.empty()) setFileChooserResponder({});
+    if (!answer.types.empty()) writeTypes(answer.types, spec);
     if (answer.path.empty()) return;
     for (const int item : std::exchange(waitingChecks, {})) chooser.setChecked(item, true);
     for (const int item : std::exchange(waitingPresses, {})) chooser.click(item);
@@ -88,6 +101,13 @@ void addChooserCommands(CommandTable& table) {
             if (waitingAnswers.empty() || waitingAnswers.back().path.empty())
                 throw Failure{"usage", "no choose with a path is waiting"};
             waitingAnswers.back().shot = call.argument;
+        }};
+    table["choosetypes"] = {
+        "PATH: the chooser that the last choose answers writes its file types to PATH as it opens, a line "
+        "each: the description, a tab and the patterns",
+        [](Call& call) {
+            if (waitingAnswers.empty()) throw Failure{"usage", "no choose is waiting"};
+            waitingAnswers.back().types = call.argument;
         }};
 }
 

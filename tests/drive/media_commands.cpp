@@ -184,6 +184,26 @@ void tellPlayedRange(Call& call) {
     call.value = std::to_string(least) + " " + std::to_string(most);
 }
 
+/// "FILE...": the module folder becomes one of the scenario's own, which holds the build's modules and those
+/// fixtures of the build, such as "crowded.imp"; importer modules are loaded from it at their next use.
+void modulesWithFixtures(Call& call) {
+    const std::vector<std::string> files = call.words();
+    if (files.empty()) throw Failure{"usage", "withmodules FILE..."};
+    const std::string built = moduleFolder(ModuleFolder::Modules);
+    const std::string root = built.substr(0, findLastPathSeparator(built.substr(0, built.size() - 1)) + 1);
+    const std::string folder = withTrailingSeparator(absolutePath("scenario-modules"));
+    if (failed(createFolders(folder))) throw Failure{"withmodules", "no folder for the modules"};
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (const FolderEntry& entry : listFolder(built, "*").valueOr({}))
+        if (!entry.status.isFolder) copies.emplace_back(built + entry.name, folder + entry.name);
+    for (const std::string& file : files) copies.emplace_back(root + "fixtures\\" + file, folder + file);
+    for (const auto& [from, to] : copies) {
+        const Result<Bytes> bytes = readWholeFile(from);
+        if (!bytes || failed(writeWholeFile(to, *bytes))) throw Failure{"withmodules", "cannot copy " + from};
+    }
+    setModuleFolderForTesting(ModuleFolder::Modules, folder);
+}
+
 /// "FIXTURE": plug-in hosting starts again over a plug-in folder of the scenario's own, which holds the
 /// build's plug-ins and that fault fixture of the build, such as "viewer".
 void hostWithFixture(Call& call) {
@@ -487,6 +507,10 @@ void addMediaCommands(CommandTable& table) {
         "FIXTURE: plug-in hosting starts again with the build's plug-ins and that test fixture, such as "
         "viewer",
         hostWithFixture};
+    table["withmodules"] = {
+        "FILE...: importer modules come from a folder that holds the build's modules and those test "
+        "fixtures, such as crowded.imp",
+        modulesWithFixtures};
     table["awaitplayed"] = {
         "LEAST: lets the program run until that many samples were captured, a minute of "
         "real time at the most",
