@@ -114,6 +114,9 @@ bool load(Device& device, std::string_view model, std::string_view file, bool ne
     return true;
 }
 
+/// As far as the settings keep a model's name: a name that fills the whole field, with no end, is cut there.
+std::string modelName(const VdoModelName& name) { return {name.name, strnlen(name.name, kModelNameLength)}; }
+
 int16_t findModel(Device& device, std::string_view model, VdoModelKind kind) {
     if (!device.entry) return 0;
     if (device.entry == nullDriver) return device.instance.model = kFirstModel;
@@ -126,8 +129,7 @@ int16_t findModel(Device& device, std::string_view model, VdoModelKind kind) {
     for (int16_t number = count; number >= kFirstModel; --number) {
         VdoModelName name{.model = number, .kind = int16_t(kind)};
         if (device.entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK) continue;
-        if (strEqualNoCase(std::string_view(name.name, strnlen(name.name, sizeof name.name)), model))
-            return device.instance.model = number;
+        if (strEqualNoCase(modelName(name), model)) return device.instance.model = number;
     }
     return 0;
 }
@@ -308,8 +310,6 @@ bool vdoPlayerReady() { return vdoDriversLoaded() && ready(video().player); }
 int16_t vdoOverlay(int32_t message, intptr_t parameter) { return send(video().overlay, message, parameter); }
 
 namespace {
-
-std::string modelName(const VdoModelName& name) { return {name.name, strnlen(name.name, sizeof name.name)}; }
 
 /// The models of one driver of each kind, highest number first, as the driver names them.
 void listModels(VdoEntryFn entry, const std::string& driver, VideoModels& models) {

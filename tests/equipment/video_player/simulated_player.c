@@ -4,7 +4,9 @@
  * has a second overlay, "Keyless Overlay", which cannot take a key colour. simulated_player_log() gives the messages
  * received so far, one a line; simulated_player_reset() forgets them and puts the disc back.
  * simulated_player_fail(n) has message n fail, doing nothing, until the next reset; simulated_player_disc(n) has
- * the player tell n as its highest frame, whatever it holds, until the next reset. */
+ * the player tell n as its highest frame, whatever it holds, until the next reset; simulated_player_name(text)
+ * has the player's model named by the first 22 bytes of the text, with no end when it is that long, until the
+ * next reset. */
 #include <stdio.h>
 #include <string.h>
 
@@ -16,6 +18,8 @@
 #define OVERLAY_NAME "Simulated Overlay"
 #define KEYLESS_NAME "Keyless Overlay"
 #define KEYLESS_MODEL 2
+
+static char playerName[VDO_NAME_SIZE + 1] = PLAYER_NAME;
 
 static struct {
     int32_t frame, target, speed, playing, reverse, opened, silent, failing, highest;
@@ -51,10 +55,12 @@ static void advance(void) {
 }
 
 static void setName(VdoModelName* name) {
-    const char* text = name->kind == VDO_KIND_PLAYER     ? PLAYER_NAME
-                       : name->model == KEYLESS_MODEL ? KEYLESS_NAME
-                                                      : OVERLAY_NAME;
-    strncpy(name->name, text, VDO_NAME_SIZE - 1);
+    if (name->kind == VDO_KIND_PLAYER) {
+        /* The whole field, which a name of its size leaves without an end. */
+        memcpy(name->name, playerName, VDO_NAME_SIZE);
+        return;
+    }
+    strncpy(name->name, name->model == KEYLESS_MODEL ? KEYLESS_NAME : OVERLAY_NAME, VDO_NAME_SIZE - 1);
     name->name[VDO_NAME_SIZE - 1] = 0;
 }
 
@@ -66,6 +72,8 @@ __attribute__((visibility("default"))) void simulated_player_reset(void) {
     disc.playing = disc.reverse = disc.opened = disc.silent = 0;
     disc.failing = -1;
     disc.highest = DISC_FRAMES;
+    memset(playerName, 0, sizeof playerName);
+    strcpy(playerName, PLAYER_NAME);
     overlay = NULL;
     disc.log[0] = 0;
 }
@@ -73,6 +81,11 @@ __attribute__((visibility("default"))) void simulated_player_reset(void) {
 __attribute__((visibility("default"))) void simulated_player_fail(int32_t message) { disc.failing = message; }
 
 __attribute__((visibility("default"))) void simulated_player_disc(int32_t highest) { disc.highest = highest; }
+
+__attribute__((visibility("default"))) void simulated_player_name(const char* name) {
+    memset(playerName, 0, sizeof playerName);
+    strncpy(playerName, name, VDO_NAME_SIZE);
+}
 
 __attribute__((visibility("default"))) int16_t vdo_entry(VdoInstance* instance, int32_t message,
                                                            intptr_t parameter) {

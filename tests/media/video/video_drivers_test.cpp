@@ -31,6 +31,7 @@ struct SimulatedPlayer {
         library = std::move(*loaded);
         log = reinterpret_cast<const char* (*)()>(library->find("simulated_player_log"));
         reset = reinterpret_cast<void (*)()>(library->find("simulated_player_reset"));
+        name = reinterpret_cast<void (*)(const char*)>(library->find("simulated_player_name"));
         reset();
     }
     std::string messages() const { return log(); }
@@ -38,6 +39,7 @@ struct SimulatedPlayer {
     std::optional<SharedLibrary> library;
     const char* (*log)() = nullptr;
     void (*reset)() = nullptr;
+    void (*name)(const char*) = nullptr;
 };
 
 class VideoDrivers : public ::testing::Test {
@@ -218,6 +220,27 @@ TEST_F(VideoDrivers, TheModelsAreListedHighestFirstAndAnOverlayIsAskedWithAnInst
     EXPECT_EQ(names(models.overlays), "None/;Keyless Overlay/simulated.vdr;Simulated Overlay/simulated.vdr;");
     // A driver may take its instance block for granted in every message but the three of the listing.
     EXPECT_EQ(disc.messages().find("without an instance"), std::string::npos) << disc.messages();
+}
+
+// A name that fills the driver's whole field is read as far as the settings keep it, so that the model
+// offered is the one that is found again.
+TEST_F(VideoDrivers, AModelNameWithoutAnEndIsOfferedAndFoundAsTheSettingsKeepIt) {
+    configure("None", "None");
+    disc.name("Simulated Disc Player 22");
+    const std::string kept = "Simulated Disc Player";
+    const VideoModels models = vdoListDriverModels();
+    ASSERT_EQ(models.players.size(), 2u);
+    EXPECT_EQ(models.players[1].name, kept);
+    AlertRecorder alerts;
+    EXPECT_TRUE(vdoApplySetup({.port = "Com1",
+                               .playerModel = models.players[1].name,
+                               .overlayModel = std::string(kOverlay),
+                               .playerDriver = std::string(kDriver),
+                               .overlayDriver = std::string(kDriver)}));
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_TRUE(vdoPlayerIsReal());
+    EXPECT_EQ(vdoReadSettings().playerModel, kept);
+    EXPECT_EQ(vdoFindPlayerModel(), 1);
 }
 
 TEST_F(VideoDrivers, OnlyPortsThatExistAndOpenAreOfferedAndABusyOneOnlyWhenConfigured) {
