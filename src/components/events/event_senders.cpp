@@ -6,6 +6,7 @@
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 #include "components/sprites/sprite_assets.h"
+#include "core/text/string_table.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr size_t kNameSize = 256;
 constexpr size_t kTableSize = 64000;
 constexpr uint16_t kSenderTag = 1;
+constexpr int kZorbSenderText = 8144;
+constexpr int kIconSenderText = 8145;
 
 /// The plug-in classes that send events, read once a run: their instances stay until the run ends, so that
 /// one that begins to post events once it is made goes on doing so.
@@ -47,7 +50,7 @@ ZorbSenders readZorbSenders() {
     for (const Registration& registration : kovRegistrationsOf(IID_KovEventSender)) {
         KovPtr<KovEventSender> sender = senderOf(registration.reg);
         if (!sender) continue;
-        senders.listed.push_back({std::string(kZorbSenderPrefix) + zevSenderOwnName(sender.get()),
+        senders.listed.push_back({zevZorbSenderPrefix() + zevSenderOwnName(sender.get()),
                                   {},
                                   mmzParseEventTable(zevReadEventTable(sender.get(), false))});
         senders.instances.push_back(std::move(sender));
@@ -83,13 +86,16 @@ std::vector<EventSender> spriteSenders(FileIndex file) {
         if (iconPropGetString(icon, PropertyTag::SpriteType).empty()) continue;
         const KovPtr<KovEventSender> sender = assetSenderOf(icon);
         senders.push_back(
-            {std::string(kIconSenderPrefix) + iconGetTitle(icon), icon,
+            {zevIconSenderPrefix() + iconGetTitle(icon), icon,
              sender ? mmzParseEventTable(zevReadEventTable(sender.get(), true)) : std::vector<ZorbMethod>{}});
     }
     return senders;
 }
 
 }  // namespace
+
+const std::string& zevZorbSenderPrefix() { return strLoadText(kZorbSenderText); }
+const std::string& zevIconSenderPrefix() { return strLoadText(kIconSenderText); }
 
 std::string zevReadEventTable(KovEventSender* sender, bool sprite) {
     std::string table(kTableSize, '\0');

@@ -24,9 +24,10 @@ struct EventSender {
     std::vector<ZorbMethod> events;
 };
 
-/// Prefixes of the display names of senders and of the sender name that an event carries.
-inline constexpr std::string_view kZorbSenderPrefix = "Zorb ";
-inline constexpr std::string_view kIconSenderPrefix = "Icon ";
+/// What begins the display name of a Zorb sender, and the sender name that an event carries: "Zorb ".
+const std::string& zevZorbSenderPrefix();
+/// What begins the display name of a sprite sender, before its icon's title: "Icon ".
+const std::string& zevIconSenderPrefix();
 
 /// The senders of the file: its Sprite icons read afresh, the plug-in classes once until the run ends, each
 /// an instance that lives until then.

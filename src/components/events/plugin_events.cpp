@@ -161,8 +161,8 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
     const int32_t token = face ? tokenFor(face.get(), reply) : 0;
     const std::string ownName = face ? zevSenderOwnName(face.get()) : std::string();
     bool added = list->appendProperty(symbolKey(kSenderKey), token) == Error::None;
-    added = added && list->appendProperty(symbolKey(kSenderNameKey),
-                                          std::string(kZorbSenderPrefix) + ownName) == Error::None;
+    added = added &&
+            list->appendProperty(symbolKey(kSenderNameKey), zevZorbSenderPrefix() + ownName) == Error::None;
     if (icon)
         added = added && list->appendProperty(symbolKey(kSenderIconKey), int32_t(icon.bits())) == Error::None;
     added = added &&
