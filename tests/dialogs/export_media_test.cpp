@@ -298,6 +298,30 @@ TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStay
     EXPECT_TRUE(iconHasMediaLink(display));
 }
 
+// A cancel is looked for before each piece of each media file of a display: one made while a file was
+// written stops the display's next file before it begins, and the display keeps its own media.
+TEST_F(ExportMedia, ACancelStopsTheNextMediaFileOfADisplayBeforeItBegins) {
+    const IconId display = IconId(uint32_t(std::stoul(valueOf("insert display Photo"))));
+    PigWriter writer(display.file());
+    for (const int left : {5, 40}) {
+        MediaElement kept(display);
+        ASSERT_EQ(kept.loadData(encodeImage(whiteBitmap({30, 20})), "PNG"), Error::None);
+        writer.write(PigEmbedded{PigOpcode::Sprite, Rect{left, 5, left + 30, 25}, *kept.write()});
+    }
+    ASSERT_TRUE(dispEditStore(display, writer.finish()));
+    exportIntoOutFolder();
+
+    const std::string played = play("cancelopening\n" + exportAll());
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.hostPath("out")));
+    EXPECT_FALSE(iconHasMediaLink(display));
+
+    play(exportAll());
+    EXPECT_TRUE(std::filesystem::exists(outPath("Photo.PNG")));
+    EXPECT_TRUE(std::filesystem::exists(outPath("Photo1.PNG")));
+    EXPECT_TRUE(iconHasMediaLink(display));
+}
+
 // Media of a plug-in's format are written with the extension of the files its sprite type reads, as they
 // were imported.
 TEST_F(ExportMedia, APluginsMediaGoToAFileOfTheExtensionItsTypeReads) {

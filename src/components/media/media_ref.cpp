@@ -285,14 +285,19 @@ constexpr size_t kTransferPiece = 262144;
 Error writePieces(const FileRef& file, ByteView media, const MediaWriteProgress& progress) {
     Result<FsFile> open = fsOpen(file, FileAccess::ReadWrite);
     if (!open) return open.error();
+    const auto percent = [&](size_t done) {
+        return int32_t(media.empty() ? 100 : done * 100 / media.size());
+    };
     for (size_t done = 0; done < media.size();) {
+        // A cancel, also one made while an earlier file was written, stops the write before its next piece.
+        if (progress && !progress(percent(done))) return Error::SaveCancelled;
         const size_t piece = std::min(kTransferPiece, media.size() - done);
         if (const Error error = fsWrite(*open, media.subspan(done, piece), 0, SeekOrigin::End); failed(error))
             return error;
         done += piece;
-        const bool goOn = !progress || progress(int32_t(done * 100 / media.size()));
-        if (!goOn && done < media.size()) return Error::SaveCancelled;
     }
+    // The last piece is written: a cancel now comes too late for this file.
+    if (progress) static_cast<void>(progress(100));
     return Error::None;
 }
 

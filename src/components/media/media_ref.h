@@ -121,9 +121,10 @@ public:
     /// `LibraryNotFound` when stored data are damaged.
     virtual Error check() const { return Error::None; }
 
-    /// Writes the media into a file, created with its folders unless appending, a piece at a time. After each
-    /// piece `progress` hears the percentage done; when it answers false before the last piece, the write
-    /// stops with `SaveCancelled`. A failure or a cancel leaves no file that was made here.
+    /// Writes the media into a file, created with its folders unless appending, a piece at a time. Before
+    /// each piece `progress` hears the percentage done, and 100 once all are written; when it answers false
+    /// before a piece, the write stops with `SaveCancelled`. A failure or a cancel leaves no file that was
+    /// made here.
     Error writeToFile(const FileRef& file, bool append, const MediaWriteProgress& progress = {}) const;
 
 protected:
