@@ -23,6 +23,7 @@
 #include "lang/variables/user_variables.h"
 #include "platform/base/scope.h"
 #include "storage/document/course.h"
+#include "storage/document/file_open.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "toolkit/dialog/file_dialogs.h"
@@ -82,7 +83,7 @@ std::optional<FileRef> askWhereIs(const FileRef& course) {
                       fileRefGetName(course));
 }
 
-std::optional<FileRef> findTarget(const JumpRequest& request) {
+std::optional<FileRef> namedTarget(const JumpRequest& request) {
     FileRef target = request.target;
     if (fileRefGetFolder(target).empty()) fileRefSetFolder(target, fileRefGetFolder(currentCourse().ref));
     fileRefResolveAgainstDefault(target);
@@ -97,6 +98,19 @@ std::optional<FileRef> findTarget(const JumpRequest& request) {
         }
     }
     return askWhereIs(target);
+}
+
+/// The course that is left stays open until the target is known to open, so that the piece goes on where
+/// it was when it cannot; a file that is no course is asked about again, as the author's Open is.
+std::optional<FileRef> findTarget(const JumpRequest& request) {
+    std::optional<FileRef> target = namedTarget(request);
+    while (target) {
+        const Error error = fileCheckCourse(*target);
+        if (!failed(error)) return target;
+        if (error != Error::DamagedFile && error != Error::WrongFileType) return std::nullopt;
+        target = askWhereIs(*target);
+    }
+    return std::nullopt;
 }
 
 /// When these are the same in both courses, the window stays.

@@ -219,6 +219,11 @@ Error fileCheckCourse(const FileRef& ref) {
 
     Error error = fsExists(ref) ? rmOpenFile(ref, spare, {}, FileSignature::Course) : Error::FileNotFound;
     (void)rmCloseFile(spare);
+    // A packaged course opens too, to be played.
+    if (error == Error::WrongFileType) {
+        error = rmOpenFile(ref, spare, {}, FileSignature::PackagedCourse);
+        (void)rmCloseFile(spare);
+    }
     if (error == Error::FileTooOld) return Error::None;
     if (failed(error)) {
         alertShow(Alert::FileError, FileErrorMessage::CannotOpen, fileRefGetName(ref), fileErrorText(error));

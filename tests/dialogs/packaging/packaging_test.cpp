@@ -767,6 +767,14 @@ TEST_F(Packaging, APackagedPieceRunsFromTheCommandLineAndJumpsToAnotherThatWasPa
     EXPECT_EQ(fileRefGetName(currentCourse().ref), "other.c6r");
 }
 
+TEST_F(Packaging, APackagedPieceOpensThroughTheOpenCommand) {
+    play("new\nbuild\n wait There click\n.\nsave " + folder.hostPath("other.c6p") +
+         "\neval PackageFile(\"\", 0, 0, 0, 0, 1)\nnew");
+    const std::string played = play("choose " + folder.hostPath("other.c6r") + "\nmenu File/Open/File...");
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_EQ(fileRefGetName(currentCourse().ref), "other.c6r");
+}
+
 TEST_F(Packaging, AScriptPackagesWhatThePieceHoldsAlsoWhenItIsNotSaved) {
     save();
     play("insert wait Later\neval PackageFile(\"\", 0, 0, 0, 0, 1)\nopen " + folder.hostPath("course.c6r"));

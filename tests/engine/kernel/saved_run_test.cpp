@@ -1,5 +1,7 @@
 #include "engine/run/saved_run.h"
 
+#include <filesystem>
+
 #include "core/containers/tag_list.h"
 #include "core/files/fs_file.h"
 #include "engine/jumps/jump_stack.h"
@@ -232,6 +234,26 @@ TEST_F(SavedRun, AJumpToAFileThatIsNoCourseGoesOnWhereItWas) {
          "\")\n mark Behind\n wait Here click\n.\nsave " + path());
     play("choose\nrestart\nposition\nexpect Here\ntrace\nexpect Behind");
     EXPECT_TRUE(jumpStackEmpty());
+}
+
+TEST_F(SavedRun, AJumpToAFileThatCannotBeOpenedLeavesTheCourseOpenAndGoesOnOnce) {
+    const FileRef cut = fileRefFromHost(path("Cut"));
+    ASSERT_EQ(fsWriteFile(cut, Bytes(300, 0)), Error::None);
+    const std::string folderName = fileRefGetName(fileRefFromHost(path("Folder")));
+    std::filesystem::create_directory(path("Folder"));
+    for (const std::string& target : {fileRefGetName(cut), folderName}) {
+        play("new\nvar n\nbuild\n calc Go: n := n + 1\\r JumpFile(\"" + target +
+             "\")\n mark Behind\n wait Here click\n.\nsave " + path());
+        const std::string played = play("choose\nrestart\nwait 200");
+        size_t alerts = 0;
+        for (size_t at = played.find("alert "); at != std::string::npos; at = played.find("alert ", at + 1))
+            ++alerts;
+        EXPECT_EQ(alerts, 1u) << target << "\n" << played;
+        EXPECT_EQ(valueOf("position"), "Here") << target;
+        EXPECT_EQ(valueOf("trace"), "Behind") << target;
+        EXPECT_EQ(valueOf("eval n"), "1") << target;
+        EXPECT_EQ(fileRefGetName(currentCourse().ref), fileRefGetName(fileRefFromHost(path())));
+    }
 }
 
 TEST_F(SavedRun, TheQuestionBeforeAJumpNamesAtMost39CharactersOfTheTarget) {
