@@ -374,6 +374,25 @@ TEST_F(ImportCommand, ADamagedMovieIsToldOnceByNameAndLeavesNoIcon) {
     }
 }
 
+// Dropped on a Movie icon, a damaged movie is told once by its name, as the import tells it, and the icon
+// keeps the movie it had.
+TEST_F(ImportCommand, ADamagedMovieDroppedOnAMovieIconIsToldOnceAndTheIconKeepsItsMovie) {
+    play("movie " + folder.hostPath("good.webm") + " 2\ninsert movie Mov\nwindow [Untitled]");
+    play("dropfiles 24 40 " + folder.hostPath("good.webm") + "\nwait 50");
+    const std::string before = valueOf("eval GetIconContents(IconID@\"Mov\")");
+    ASSERT_NE(before.find("good.webm"), std::string::npos) << before;
+    for (const auto& [name, alert] :
+         {std::pair{"damaged.webm", Alert::BadMovieFile}, std::pair{"damaged.flc", Alert::ImportFailed}}) {
+        folder.write(name, std::string(3000, 'x'));
+        AlertRecorder alerts;
+        play("dropfiles 24 40 " + folder.hostPath(name) + "\nwait 1000");
+        ASSERT_EQ(alerts.shown().size(), 1u) << name << ": " << alerts.lastText();
+        EXPECT_EQ(alerts.shown().front().alert, alert) << name;
+        EXPECT_NE(alerts.lastText().find(name), std::string::npos) << alerts.lastText();
+        EXPECT_EQ(valueOf("eval GetIconContents(IconID@\"Mov\")"), before) << name;
+    }
+}
+
 /// The bytes of the file, cut to its first `size` or changed at `at`.
 std::string cutTo(std::string bytes, size_t size) { return bytes.substr(0, size); }
 std::string withU16At(std::string bytes, size_t at, uint16_t value) {

@@ -18,7 +18,6 @@
 #include "shell/commands/import_command.h"
 #include "storage/document/course.h"
 #include "storage/document/file_open.h"
-#include "sysfuncs/target/media_import.h"
 #include "toolkit/windows/host.h"
 #include "toolkit/windows/registry.h"
 
@@ -32,16 +31,6 @@ bool openDroppedCourse(const std::vector<FileRef>& files) {
     return !failed(fileOpenCourse(files.front()));
 }
 
-/// Each file into the icon, as `ImportMedia` does it; true when the last one came in.
-bool importIntoIcon(IconId icon, const std::vector<FileRef>& files, bool link) {
-    Error error = Error::None;
-    for (const FileRef& file : files) {
-        error = sfImportMedia(icon, fileRefGetPath(file), !link);
-        if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));
-    }
-    return !failed(error);
-}
-
 /// A map or library window that something is dropped on comes to the front, and on a map the paste hand
 /// goes to the point, also when an icon there takes what is dropped.
 void bringForward(const DropSite& site, Point point) {
@@ -51,7 +40,8 @@ void bringForward(const DropSite& site, Point point) {
 
 bool dropOnMap(const DropSite& site, Point point, const std::vector<FileRef>& files, bool link) {
     bringForward(site, point);
-    if (const IconId target = dropTargetIcon(site, point, files)) return importIntoIcon(target, files, link);
+    if (const IconId target = dropTargetIcon(site, point, files))
+        return importDroppedIntoIcon(target, files, link);
     if (site.kind == DropSiteKind::Library) return importDroppedInLibrary(files, link);
     return importDroppedOnMap(files, link);
 }

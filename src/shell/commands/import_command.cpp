@@ -192,8 +192,17 @@ Error movieImportError(MovieImportResult result) {
     }
 }
 
+/// Whether the movie that `ImportMedia` brought into an icon last failed with an alert of the movie import's
+/// own, which names the file.
+struct IconImportState {
+    bool movieFailureTold = false;
+};
+IconImportState iconImport;
+
 Error movieIntoIcon(IconId icon, const ImportSource& source) {
-    return movieImportError(importIntoMovieIcon(icon, source));
+    const MovieImportResult result = importIntoMovieIcon(icon, source);
+    iconImport.movieFailureTold = result == MovieImportResult::Failed;
+    return movieImportError(result);
 }
 
 /// How the import of one file went, and whether an alert of the import has told its failure already.
@@ -586,6 +595,18 @@ void tellFailure(Error error) {
 }
 
 }  // namespace
+
+bool importDroppedIntoIcon(IconId icon, const std::vector<FileRef>& files, bool link) {
+    const ImporterUse use;
+    Error error = Error::None;
+    for (const FileRef& file : files) {
+        iconImport.movieFailureTold = false;
+        error = sfImportMedia(icon, fileRefGetPath(file), !link);
+        if (!iconImport.movieFailureTold) tellFailure(error);
+        waitCursorTick();
+    }
+    return !failed(error);
+}
 
 void importCommandStartUp() {
     mediaImportHooks().movieIntoIcon = movieIntoIcon;

@@ -61,6 +61,10 @@ bool importDroppedDataOnMap(const std::vector<DroppedData>& data, bool intoLibra
 /// sound of a Sound icon; none when the data hold nothing that an icon takes.
 std::optional<bool> importDroppedDataIntoIcon(const std::vector<DroppedData>& data, IconId icon);
 
+/// Dropped files into the icon that they were dropped on, each as `ImportMedia` brings it in. True when the
+/// last one came in; each failure has been told once.
+bool importDroppedIntoIcon(IconId icon, const std::vector<FileRef>& files, bool link);
+
 /// Lets `ImportMedia` bring movies in the way this command does.
 void importCommandStartUp();
 void importCommandShutDown();
