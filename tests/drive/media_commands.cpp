@@ -205,13 +205,16 @@ void modulesWithFixtures(Call& call) {
 }
 
 /// "FIXTURE": plug-in hosting starts again over a plug-in folder of the scenario's own, which holds the
-/// build's plug-ins and that fault fixture of the build, such as "viewer".
+/// build's plug-ins and that fault fixture of the build, such as "viewer", in place of the one named before.
 void hostWithFixture(Call& call) {
     if (call.argument.empty()) throw Failure{"usage", "withplugin FIXTURE"};
-    const std::string built = moduleFolder(ModuleFolder::Plugins);
+    // The build's folder, also once an earlier fixture has moved the plug-ins to the scenario's.
+    static const std::string built = moduleFolder(ModuleFolder::Plugins);
     const std::string root = built.substr(0, findLastPathSeparator(built.substr(0, built.size() - 1)) + 1);
     const std::string folder = withTrailingSeparator(absolutePath("scenario-plugins"));
     if (failed(createFolders(folder))) throw Failure{"withplugin", "no folder for the plug-ins"};
+    for (const FolderEntry& entry : listFolder(folder, "*.z32").valueOr({}))
+        static_cast<void>(removePath(folder + entry.name));
     std::vector<std::pair<std::string, std::string>> copies;
     for (const FolderEntry& entry : listFolder(built, "*.z32").valueOr({}))
         copies.emplace_back(built + entry.name, folder + entry.name);
