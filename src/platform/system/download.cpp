@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
+#include <charconv>
 #include <limits>
 
 #include "platform/qt/application.h"
@@ -53,19 +54,72 @@ QNetworkAccessManager& network() {
     return *manager;
 }
 
+/// Two hexadecimal digits at the start of the text, as the byte they spell.
+std::optional<char> escapedByte(std::string_view digits) {
+    uint8_t byte = 0;
+    if (digits.size() < 2 ||
+        std::from_chars(digits.data(), digits.data() + 2, byte, 16).ptr != digits.data() + 2)
+        return std::nullopt;
+    return char(byte);
+}
+
+bool isUtf8(std::string_view bytes) {
+    const QByteArray given(bytes.data(), qsizetype(bytes.size()));
+    return QString::fromUtf8(given).toUtf8() == given;
+}
+
+/// What a file URL's path spells, in the program's form and in the host's. Its own characters are the
+/// program's. A run of escaped bytes is the UTF-8 of a host name, as the program's own file URLs and the
+/// desktop's spell it, unless it is no UTF-8: then it is the program's own bytes. A "%" that two
+/// hexadecimal digits do not follow is itself.
+struct FileUrlPath {
+    std::string program;
+    std::string host;
+};
+
+FileUrlPath decodeFileUrlPath(std::string_view encoded) {
+    FileUrlPath path;
+    std::string escaped;
+    std::string plain;
+    const auto endRun = [&] {
+        if (isUtf8(escaped)) {
+            path.program += nameFromHost(escaped);
+            path.host += escaped;
+        } else {
+            path.program += escaped;
+            path.host += toUtf8(escaped);
+        }
+        path.program += plain;
+        path.host += toUtf8(plain);
+        escaped.clear();
+        plain.clear();
+    };
+    for (size_t at = 0; at < encoded.size(); ++at) {
+        const std::optional<char> byte =
+            encoded[at] == '%' ? escapedByte(encoded.substr(at + 1)) : std::optional<char>();
+        if (!byte) {
+            plain += encoded[at];
+            continue;
+        }
+        if (!plain.empty()) endRun();
+        escaped += *byte;
+        at += 2;
+    }
+    endRun();
+    return path;
+}
+
 /// The host path that a file URL names.
 std::optional<std::string> hostPathOfFileUrl(std::string_view url) {
     std::string_view rest = url.substr(kFileScheme.size());
     while (rest.starts_with('/')) rest.remove_prefix(1);
-    const QByteArray decoded =
-        QByteArray::fromPercentEncoding(QByteArray(rest.data(), qsizetype(rest.size())));
-    const std::string path(decoded.constData(), size_t(decoded.size()));
-    if (pathHasDrive(path)) {
-        std::string drivePath = path;
+    const FileUrlPath path = decodeFileUrlPath(rest);
+    if (pathHasDrive(path.program)) {
+        std::string drivePath = path.program;
         std::replace(drivePath.begin(), drivePath.end(), '/', '\\');
         return pathToHost(drivePath);
     }
-    return "/" + toUtf8(path);
+    return "/" + path.host;
 }
 
 }  // namespace

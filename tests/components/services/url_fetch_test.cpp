@@ -9,6 +9,7 @@
 #include "components/services/download_table.h"
 #include "core/files/net_profile.h"
 #include "core/memory.h"
+#include "core/text/strings.h"
 #include "core/text/url.h"
 #include "platform/system/paths.h"
 #include "storage/records/record_files.h"
@@ -65,6 +66,24 @@ TEST_F(UrlFetch, BringsWhatTheServerSent) {
     const Fetched local = inetFetch({.url = "file://" + *pathToHost(file.path)});
     EXPECT_EQ(asText(local.data), "here");
     EXPECT_EQ(netProfQuery(NetSource::External, NetFigure::TotalBytes), 12);
+}
+
+// A file URL names its file however its name is spelt: in the program's own characters, with the UTF-8 of
+// the host's name escaped (as the program's own file URLs for the browser are, and the desktop's), with
+// the program's own bytes escaped, and with a "%" that begins no escape as itself; also behind a drive.
+TEST_F(UrlFetch, AFileUrlNamesItsFileInEverySpelling) {
+    TempFolder folder;
+    folder.write("caf\xC3\xA9 100%.txt", "here");
+    const std::string base = "file://" + folder.hostPath();
+    const std::string drive = "file:///" + strReplaceChar(folder.path(), '\\', '/');
+    for (const std::string& url :
+         {base + "caf\xE9 100%.txt", base + "caf%C3%A9%20100%25.txt", base + "caf%E9%20100%25.txt",
+          base + "caf%c3%a9 100%.txt", drive + "caf%C3%A9%20100%25.txt", drive + "caf\xE9 100%.txt"}) {
+        const Fetched fetched = inetFetch({.url = url});
+        EXPECT_EQ(fetched.error, Error::None) << url;
+        EXPECT_EQ(asText(fetched.data), "here") << url;
+    }
+    EXPECT_EQ(inetFetch({.url = base + "caf%C3%A9%20100%2.txt"}).error, Error::FileNotFound);
 }
 
 TEST_F(UrlFetch, FailsWithoutData) {
