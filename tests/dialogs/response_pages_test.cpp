@@ -1,8 +1,10 @@
+#include "core/memory.h"
 #include "dialogs/responses/text_field_dialog.h"
 #include "drive/flowline_builder.h"
 #include "engine/objects/runtime_object.h"
 #include "platform/drawing/dc.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
 #include "support/application_test.h"
 
@@ -43,6 +45,32 @@ TEST_F(ResponsePages, TheFieldsPreviewMovesItsSampleRightForTheEntryMarker) {
     EXPECT_NEAR(plainLeft + plainRight, 124, 4);
     EXPECT_EQ(markedRight, plainRight + 10);
     EXPECT_LT(markedLeft, plainLeft);
+}
+
+// What an Event response awaits is kept whole or not at all. One whose properties have no room left tells the
+// author so at OK, keeps its dialog open and gains nothing, where OK did nothing and told nothing.
+TEST_F(ResponsePages, AnEventResponseWithoutRoomForWhatItAwaitsSaysSo) {
+    play(
+        "menu Insert/Probes/Probe Dot\ntype \\r\ninsert interaction Ask\ndrop map beside Ask\npress "
+        "Event\npress OK\n"
+        "type Done\\r");
+    const IconId done = iconTitled("Done");
+    ASSERT_TRUE(done);
+    // A property of no meaning here fills the response's list up to a few bytes below its limit.
+    constexpr auto kFiller = PropertyTag(60000);
+    const size_t room = kSmallBlockLimit - iconPropList(done).size() - 16;
+    ASSERT_EQ(iconPropSet(done, kFiller, Bytes(room, 'x')), Error::None);
+    const Bytes before = copyOf(iconPropList(done));
+    play("selecticon Done\nmenu Modify/Icon/Response\npress Event\nchoices Sender\nexpect Icon Probe Dot");
+    // The page holds what was awaited: there is room for it there, though not in the response.
+    play("doubleclickentry Event Name = clicked");
+    EXPECT_EQ(valueOf("lastalert"), "");
+    play("press OK");
+    EXPECT_EQ(valueOf("lastalert"), "There is not enough memory available to save your changes.");
+    EXPECT_EQ(valueOf("get Description"), "clicked(v, h) -- the dot was clicked") << "still open";
+    play("press Cancel");
+    EXPECT_EQ(copyOf(iconPropList(done)), before);
+    EXPECT_TRUE(iconPropView(done, PropertyTag::EventSpriteSenders).empty());
 }
 
 }  // namespace

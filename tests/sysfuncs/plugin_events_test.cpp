@@ -1,6 +1,7 @@
 #include "components/events/plugin_events.h"
 #include "../plugins/zorb/counter_state.h"
 #include "components/core/kov_core.h"
+#include "components/events/event_senders.h"
 #include "components/registry/registrations.h"
 #include "components/values/kov_values.h"
 #include "core/containers/tag_list.h"
@@ -82,6 +83,19 @@ TEST_F(PluginEvents, AnEventCarriesItsSenderNameAndNamedArguments) {
     for (int i = 0; i < 3; ++i) ASSERT_EQ(post(), KOV_OK);
     EXPECT_EQ(counter().tableReads, reads);
     EXPECT_EQ(valueToInteger(property(*zevEventQueue().object()->valueAt(4), "arg1")), 8);
+}
+
+// A sender that offers more events than a response can await: awaiting them all is refused whole, and what
+// was awaited before stays.
+TEST(AwaitedEventsRoom, AwaitingMoreThanAResponseKeepsIsRefusedWhole) {
+    EventSender widget{.name = "Zorb Widget"};
+    for (int i = 0; i < 8000; ++i) widget.events.push_back({.name = "event" + std::to_string(i)});
+    AwaitedEvents awaited;
+    ASSERT_TRUE(awaited.set(widget, "event1", true));
+    EXPECT_FALSE(awaited.setAll(widget, true));
+    EXPECT_EQ(awaited.eventsOf(widget), std::vector<std::string>{"event1"});
+    EXPECT_TRUE(awaited.setAll(widget, false));
+    EXPECT_FALSE(awaited.hasSender(widget));
 }
 
 TEST_F(PluginEvents, AtMostAHundredQueueAndTheyAreDroppedWhenNothingWaitsForThem) {

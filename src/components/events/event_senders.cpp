@@ -143,8 +143,11 @@ bool AwaitedEvents::storeIn(IconId response) const {
     const auto store = [&](PropertyTag tag, const TagList& list) {
         return list.isEmpty() ? iconPropDelete(response, tag) : iconPropSet(response, tag, list.bytes());
     };
-    return !failed(store(PropertyTag::EventNamedSenders, named_)) &&
-           !failed(store(PropertyTag::EventSpriteSenders, sprites_));
+    const Bytes formerNamed = iconPropGet(response, PropertyTag::EventNamedSenders);
+    if (failed(store(PropertyTag::EventNamedSenders, named_))) return false;
+    if (!failed(store(PropertyTag::EventSpriteSenders, sprites_))) return true;
+    (void)iconPropSet(response, PropertyTag::EventNamedSenders, formerNamed);
+    return false;
 }
 
 TagList& AwaitedEvents::listOf(const EventSender& sender) { return sender.icon ? sprites_ : named_; }
@@ -181,40 +184,37 @@ bool AwaitedEvents::awaits(const EventSender& sender, std::string_view event) co
                                [&](const std::string& awaited) { return mmzSameName(awaited, event); });
 }
 
-void AwaitedEvents::putEntry(const EventSender& sender, const std::vector<std::string>& events) {
+bool AwaitedEvents::putEntry(const EventSender& sender, const std::vector<std::string>& events) {
     TagList entry;
-    if (sender.icon) {
-        entry.setItem(kSenderTag, ByteWriter().u16(sender.icon.number()).take());
-    } else {
-        entry.setString(kSenderTag, sender.name);
-    }
+    bool whole = sender.icon ? entry.setItem(kSenderTag, ByteWriter().u16(sender.icon.number()).take())
+                             : entry.setString(kSenderTag, sender.name);
     uint16_t next = kSenderTag;
-    for (const std::string& event : events) entry.setString(++next, event);
+    for (const std::string& event : events) whole = whole && entry.setString(++next, event);
     TagList& list = listOf(sender);
     uint16_t tag = entryOf(sender);
     if (!tag) {
         for (const TagItem& item : list) tag = std::max(tag, item.tag);
         ++tag;
     }
-    (void)list.setItem(tag, entry.bytes());
+    return whole && list.setItem(tag, entry.bytes());
 }
 
-void AwaitedEvents::set(const EventSender& sender, std::string_view event, bool await) {
+bool AwaitedEvents::set(const EventSender& sender, std::string_view event, bool await) {
     if (event.empty()) {
         if (!await) {
             if (const uint16_t tag = entryOf(sender)) listOf(sender).deleteItem(tag);
         }
-        return;
+        return true;
     }
     std::vector<std::string> events = eventsOf(sender);
     const auto found =
         std::ranges::find_if(events, [&](const std::string& awaited) { return mmzSameName(awaited, event); });
-    if (await == (found != events.end())) return;
+    if (await == (found != events.end())) return true;
     if (await)
         events.emplace_back(event);
     else
         events.erase(found);
-    putEntry(sender, events);
+    return putEntry(sender, events);
 }
 
 bool AwaitedEvents::awaitsAll(const EventSender& sender) const {
@@ -223,13 +223,13 @@ bool AwaitedEvents::awaitsAll(const EventSender& sender) const {
            });
 }
 
-void AwaitedEvents::setAll(const EventSender& sender, bool await) {
+bool AwaitedEvents::setAll(const EventSender& sender, bool await) {
     if (!await) return set(sender, {}, false);
     std::vector<std::string> events = eventsOf(sender);
     for (const ZorbMethod* event : zevOfferedEvents(sender)) {
         if (!awaits(sender, event->name)) events.push_back(event->name);
     }
-    putEntry(sender, events);
+    return putEntry(sender, events);
 }
 
 bool zevResponseAwaits(IconId response, std::string_view senderName, uint16_t icon, std::string_view event) {

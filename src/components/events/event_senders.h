@@ -49,6 +49,7 @@ class AwaitedEvents {
 public:
     AwaitedEvents() = default;
     static AwaitedEvents of(IconId response);
+    /// Both kinds of sender, or, when they cannot be stored, neither.
     [[nodiscard]] bool storeIn(IconId response) const;
 
     bool hasSender(const EventSender& sender) const { return entryOf(sender) != 0; }
@@ -56,16 +57,17 @@ public:
     bool awaits(const EventSender& sender, std::string_view event) const;
     /// Every event that authors are offered of the sender; for one without such events, an entry of it.
     bool awaitsAll(const EventSender& sender) const;
-    /// Adds the event or takes it away; taking away an empty name takes the sender's whole entry.
-    void set(const EventSender& sender, std::string_view event, bool await);
-    /// Awaits every offered event of the sender, or nothing of it.
-    void setAll(const EventSender& sender, bool await);
+    /// Adds the event or takes it away; taking away an empty name takes the sender's whole entry. False, with
+    /// nothing changed, when the events awaited would outgrow what a response keeps.
+    bool set(const EventSender& sender, std::string_view event, bool await);
+    /// Awaits every offered event of the sender, or nothing of it; false as for `set`.
+    bool setAll(const EventSender& sender, bool await);
 
 private:
     TagList& listOf(const EventSender& sender);
     const TagList& listOf(const EventSender& sender) const;
     uint16_t entryOf(const EventSender& sender) const;
-    void putEntry(const EventSender& sender, const std::vector<std::string>& events);
+    bool putEntry(const EventSender& sender, const std::vector<std::string>& events);
 
     TagList named_;
     TagList sprites_;

@@ -7,6 +7,8 @@
 
 #include "components/events/event_senders.h"
 #include "components/events/plugin_events.h"
+#include "core/alerts/alert_messages.h"
+#include "core/alerts/alerts.h"
 #include "core/containers/tag_list.h"
 #include "dialogs/icon_row.h"
 #include "dialogs/responses/text_field_dialog.h"
@@ -182,7 +184,10 @@ private:
     }
 
     bool store() override {
-        if (!awaited_.storeIn(icon())) return false;
+        if (!awaited_.storeIn(icon())) {
+            tellNoRoom();
+            return false;
+        }
         zevForgetMatches();
         tellEngine();
         return true;
@@ -204,16 +209,27 @@ private:
     /// All the sender's events, or none. With Alt held, every sender follows the one double-clicked.
     void toggleSender(const EventSender& clicked) {
         const bool await = !awaited_.awaitsAll(clicked);
+        bool whole = true;
         for (const EventSender& each : altHeld() ? std::span(senders_) : std::span(&clicked, 1))
-            awaited_.setAll(each, await);
+            whole = awaited_.setAll(each, await) && whole;
+        if (!whole) tellNoRoom();
     }
 
     /// With Alt held, every event of the sender follows the one double-clicked.
     void toggleEvent(const EventSender& from, const ZorbMethod& clicked) {
         const bool await = !awaited_.awaits(from, clicked.name);
-        if (!altHeld()) return awaited_.set(from, clicked.name, await);
-        for (const ZorbMethod* each : zevOfferedEvents(from)) awaited_.set(from, each->name, await);
+        bool whole = true;
+        if (!altHeld()) {
+            whole = awaited_.set(from, clicked.name, await);
+        } else {
+            for (const ZorbMethod* each : zevOfferedEvents(from))
+                whole = awaited_.set(from, each->name, await) && whole;
+        }
+        if (!whole) tellNoRoom();
     }
+
+    /// The events awaited outgrow what the response can keep; those that fit are kept.
+    static void tellNoRoom() { alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave); }
 
     bool drawRow(const DlgDrawing& row) override {
         if (row.item != kSenders && row.item != kEvents) return false;
