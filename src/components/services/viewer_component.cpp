@@ -21,6 +21,7 @@
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/text/strings.h"
+#include "platform/base/scope.h"
 #include "platform/system/shared_library.h"
 
 namespace loom {
@@ -32,6 +33,29 @@ constexpr size_t kLongestReaderName = 255;
 constexpr size_t kLongestReaderText = 2000;
 
 struct ViewerFields {};
+
+/// The readers that a walk of the running viewer has listed so far; none outside a walk.
+std::vector<ViewerListing>* readerWalk = nullptr;
+
+/// What the plug-in hands over is read only where its memory can be read; a reader that is not there, or
+/// one of whose texts leads nowhere readable, is passed over.
+std::optional<ViewerListing> readListing(const KovMediaReader* given) {
+    KovMediaReader reader{};
+    if (!readModuleBytes(given, &reader, sizeof reader)) return std::nullopt;
+    bool readable = true;
+    auto text = [&readable](const char* each, size_t most) {
+        if (!each) return std::string();
+        std::optional<std::string> read = readModuleText(each, most);
+        readable = readable && read;
+        return std::move(read).value_or(std::string());
+    };
+    ViewerListing listing{text(reader.formatCategory, kLongestReaderText),
+                          text(reader.format, kLongestReaderText), text(reader.fileExts, kLongestReaderText),
+                          text(reader.displayName, kLongestReaderName),
+                          text(reader.patterns, kLongestReaderText)};
+    if (!readable) return std::nullopt;
+    return listing;
+}
 
 KovResult start(KovViewer*) noexcept { return KOV_OK; }
 KovResult stop(KovViewer*) noexcept { return KOV_OK; }
@@ -271,24 +295,15 @@ Result<std::vector<ViewerListing>> viewerListReaders() {
     const Result<KovViewer*> viewer = mediaViewer();
     if (!viewer) return viewer.error();
     std::vector<ViewerListing> listed;
-    const KovMediaReaderFn take = [](const KovMediaReader* given, void* user) -> KovResult {
-        // What the plug-in hands over is read only where its memory can be read; a reader that is not
-        // there, or one of whose texts leads nowhere readable, is passed over, and the walk goes on.
-        KovMediaReader reader{};
-        if (!readModuleBytes(given, &reader, sizeof reader)) return KOV_OK;
-        bool readable = true;
-        auto text = [&readable](const char* each, size_t most) {
-            if (!each) return std::string();
-            std::optional<std::string> read = readModuleText(each, most);
-            readable = readable && read;
-            return std::move(read).value_or(std::string());
-        };
-        ViewerListing listing{
-            text(reader.formatCategory, kLongestReaderText), text(reader.format, kLongestReaderText),
-            text(reader.fileExts, kLongestReaderText), text(reader.displayName, kLongestReaderName),
-            text(reader.patterns, kLongestReaderText)};
-        if (readable) static_cast<std::vector<ViewerListing>*>(user)->push_back(std::move(listing));
-        return KOV_OK;
+    // The list being filled is the host's own to know: the user pointer that comes back with each reader
+    // is the plug-in's word, and a reader that it hands over after the walk has nowhere to go.
+    const ScopedValue walking(readerWalk, &listed);
+    const KovMediaReaderFn take = [](const KovMediaReader* given, void*) noexcept -> KovResult {
+        return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+            if (std::optional<ViewerListing> listing = readListing(given); listing && readerWalk)
+                readerWalk->push_back(std::move(*listing));
+            return KOV_OK;
+        });
     };
     KovViewer* raw = *viewer;
     const KovResult result = kovCallPlugin(
