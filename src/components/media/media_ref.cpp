@@ -30,7 +30,7 @@ Result<std::string> formatOfBytes(const Result<Bytes>& bytes) {
 /// The format that a URL's whole extension names: that of the last part of its path, before any query or
 /// fragment.
 Result<std::string> formatOfUrl(std::string_view url) {
-    const std::string name = inetFilePart(url.substr(0, url.find_first_of("?#")));
+    const std::string name = mediaUrlFileName(url);
     if (name.empty()) return Error::WrongKind;
     // The viewer service's readers tell the format, as they do for every file of theirs.
     const Result<std::vector<ViewerListing>> readers = viewerListReaders();
@@ -343,6 +343,10 @@ Result<Bytes> mediaFileBytes(const FileRef& file) {
     KeptFetch fetched = inetFetchKept({.url = fileRefGetPath(file), .silenceLimitMs = kMediaSilenceMs});
     if (failed(fetched.error)) return fetched.error;
     return std::move(fetched.data);
+}
+
+std::string mediaUrlFileName(std::string_view url) {
+    return inetFilePart(url.substr(0, url.find_first_of("?#")));
 }
 
 std::unique_ptr<MediaRef> mediaRefTemporary(const FileRef& file) {

@@ -159,6 +159,10 @@ Result<ChunkList> mediaSoundPieces(FileIndex file, RecordType type, ByteView dat
 /// course and in the standard places.
 Result<Bytes> mediaFileBytes(const FileRef& file);
 
+/// The last part of an address's path, without the query or fragment that may follow it: the name by whose
+/// extension the media it sends are known.
+std::string mediaUrlFileName(std::string_view url);
+
 /// Imported data for the icon made from the media of another reference (usually a linked file), whose
 /// link's tag and file they take.
 Result<std::unique_ptr<MediaRef>> mediaRefFromFile(const MediaRef& linked, IconId icon);

@@ -252,7 +252,9 @@ bool mediaElemIsPluginMedia(const MediaElement& element) {
         const Result<std::string> format = ref->formatName();
         if (format) reader = viewerPluginReaderOf(*format);
     } else if (const std::optional<FileRef> file = ref->file()) {
-        reader = viewerPluginReaderFor(fileRefGetName(*file));
+        // An address is known by the extension of its path, whatever query follows it.
+        reader = viewerPluginReaderFor(fileRefIsUrl(*file) ? mediaUrlFileName(fileRefGetPath(*file))
+                                                           : fileRefGetName(*file));
     }
     return reader && reader->category == "Image";
 }

@@ -8,6 +8,7 @@
 #include "components/media/media_sprites.h"
 #include "components/media/plugin_sprites.h"
 #include "components/media/sprite_properties.h"
+#include "components/services/download_table.h"
 #include "components/services/viewer_component.h"
 #include "core/files/fs_file.h"
 #include "engine/executors/display_icon.h"
@@ -22,6 +23,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "support/guarded_pages.h"
+#include "support/loopback_server.h"
 #include "support/presentation_test.h"
 #include "support/temp_folder.h"
 
@@ -414,6 +416,25 @@ TEST_F(PictureSprites, ALinkedFileNamedAnewIsRelinked) {
     EXPECT_EQ(dot().assets, assets);
     EXPECT_EQ(pluginSpritesLive(), 1u);
     dot().showsMedia = 0;
+}
+
+// An address is known for the plug-in's by the extension of its path, whatever query follows it.
+TEST_F(PictureSprites, ALinkedAddressWithAQueryIsShownThroughThePlugin) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = showLinkedRed();
+    test::LoopbackServer server;
+    server.serve("/other.pdot?v=2", {.body = "#00FF00"});
+    Bytes data;
+    const Result<MediaElement> element = onlyElement(icon, data);
+    ASSERT_TRUE(element && element->isLinked());
+    MediaLink link = element->ref()->link();
+    ASSERT_EQ(link.storeFile(fileRefFromUrl(server.url("/other.pdot?v=2"))), Error::None);
+    EXPECT_TRUE(mediaElemIsPluginMedia(*element));
+    exFindObject(icon)->invalidate();
+    exUpdateScreen();
+    EXPECT_EQ(colorAt({100, 100}), Color::hex(0x00FF00));
+    dot().showsMedia = 0;
+    inetDownloadsClear();
 }
 
 // A linked file written again, of the same size and within the same second, is shown through an instance of
