@@ -52,9 +52,10 @@ void bindEntry(const SharedLibrary& library, std::string_view name, Function*& e
 /// The text that a module wrote into a slot of the given size, up to its terminator.
 std::string slotText(const char* slot, size_t size) { return std::string(slot, strnlen(slot, size)); }
 
-/// Whether a filter can name the type: a bar would end the field that holds it, and a semicolon the pattern.
+/// Whether a filter can name the type: one without an extension takes no file, a bar would end the field
+/// that holds it, and a semicolon the pattern.
 bool filterCanName(const ImporterType& type) {
-    return type.description.find('|') == std::string::npos &&
+    return !type.extension.empty() && type.description.find('|') == std::string::npos &&
            type.extension.find_first_of("|;") == std::string::npos;
 }
 

@@ -1,7 +1,7 @@
 /* Importers that stand for nothing but the types they list. The crowded twin names 25 types of one
  * description, "c00" to "c24"; the damaged twin names types whose texts a filter cannot hold (a bar in a
  * description, a bar or a semicolon in an extension), one whose extension fills its slot without an end,
- * one whose description fills its slot without an end, and one plain type. Each succeeds at every import. */
+ * one whose description fills its slot without an end, one without an extension and one plain type. Each succeeds at every import. */
 #include <courseloom/importer.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,10 +11,10 @@
 #if defined(LISTING_CROWDED)
 #define LISTING_TYPES 25
 #else
-#define LISTING_TYPES 6
-static const char* const extensions[LISTING_TYPES] = {"bar", "a|b", "s;t", "jpeg", "end", "png"};
+#define LISTING_TYPES 7
+static const char* const extensions[LISTING_TYPES] = {"bar", "a|b", "s;t", "jpeg", "end", "png", ""};
 static const char* const descriptions[LISTING_TYPES] = {
-    "Bar|Pictures", "Barred", "Semicolons", "Four letters", "A description that fills its slot", "Plain pictures"};
+    "Bar|Pictures", "Barred", "Semicolons", "Four letters", "A description that fills its slot", "Plain pictures", "No extension"};
 #endif
 
 EXPORT uint32_t GetInfo(void) { return IMPORTER_INFO(IMPORTER_INTERFACE_VERSION, 0, LISTING_TYPES); }

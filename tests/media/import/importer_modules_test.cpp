@@ -148,7 +148,8 @@ TEST(ImporterModules, AFilterBoundedBySizeHoldsWholePatterns) {
     EXPECT_EQ(joined.count, 2);
 }
 
-// Types whose description or extension would end a filter's field are left out of the filter, and an
+// Types without an extension, and those whose description or extension would end a filter's field, are left
+// out of the filter, and an
 // extension or a description that fills its slot without an end is read to the slot's end.
 TEST(ImporterModules, AFilterLeavesOutTypesThatItCannotName) {
     const ImporterFolder folder({"damaged_types"});
@@ -159,6 +160,7 @@ TEST(ImporterModules, AFilterLeavesOutTypesThatItCannotName) {
     EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.JPEG")), &list[0]);
     EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.jpe")), nullptr);
     EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.bar")), &list[0]);
+    EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x")), nullptr);
 }
 
 TEST(ImporterModules, ResultsBecomeProgramErrorsAndAlertsAsAsked) {
