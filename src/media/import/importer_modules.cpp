@@ -25,6 +25,8 @@ namespace {
 constexpr int kAllFilesFilter = 6766;
 /// A filter entry keeps at most this many extensions of one description.
 constexpr size_t kMaxExtensionsPerDescription = 24;
+/// Room past each slot that `GetType` fills.
+constexpr size_t kSlotSpare = 256;
 
 /// The lists that the current operation loaded, by purpose and version.
 using HeldImporters = std::map<std::pair<ImporterPurpose, uint32_t>, std::optional<ImporterList>>;
@@ -63,12 +65,16 @@ std::vector<ImporterType> readTypes(const ImporterModule& module) {
     std::vector<ImporterType> types;
     const uint32_t count = IMPORTER_INFO_TYPE_COUNT(module.info);
     for (uint32_t type = 1; type <= count; ++type) {
-        char extension[IMPORTER_EXTENSION_SIZE] = {};
-        char description[IMPORTER_DESCRIPTION_SIZE] = {};
+        // The slots have room beyond the sizes that the module knows, for one that writes the end of an
+        // extension of four characters, or a description past the size it was given; only the slots are read.
+        std::array<char, IMPORTER_EXTENSION_SIZE + kSlotSpare> extension{};
+        std::array<char, IMPORTER_DESCRIPTION_SIZE + kSlotSpare> description{};
         if (module.entries.getType)
-            module.entries.getType(int32_t(type), extension, description, IMPORTER_DESCRIPTION_SIZE);
+            module.entries.getType(int32_t(type), extension.data(), description.data(),
+                                   IMPORTER_DESCRIPTION_SIZE);
         // An extension of four characters fills its slot, and its code is those four.
-        types.push_back({slotText(extension, sizeof extension), slotText(description, sizeof description)});
+        types.push_back({slotText(extension.data(), IMPORTER_EXTENSION_SIZE),
+                         slotText(description.data(), IMPORTER_DESCRIPTION_SIZE)});
     }
     return types;
 }

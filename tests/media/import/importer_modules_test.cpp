@@ -149,14 +149,15 @@ TEST(ImporterModules, AFilterBoundedBySizeHoldsWholePatterns) {
 }
 
 // Types without an extension, and those whose description or extension would end a filter's field, are left
-// out of the filter, and an
-// extension or a description that fills its slot without an end is read to the slot's end.
+// out of the filter. An extension or a description that fills its slot without an end is read to the slot's
+// end, and one written past its slot, with its end, only as far as the slot goes.
 TEST(ImporterModules, AFilterLeavesOutTypesThatItCannotName) {
     const ImporterFolder folder({"damaged_types"});
     const ImporterList list = impLoadImporters(ImporterPurpose::Still);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(impBuildFilter(list, 400, false),
-              "A description that fills its s|*.end|Four letters|*.jpeg|Plain pictures|*.png|");
+              "A description that fills its s|*.end|Four letters|*.jpeg|Plain pictures|*.png|"
+              "Written past both slots, as st|*.tiff|");
     EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.JPEG")), &list[0]);
     EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.jpe")), nullptr);
     EXPECT_EQ(impFindImporter(list, fileRefFromPath("C:\\x.bar")), &list[0]);
