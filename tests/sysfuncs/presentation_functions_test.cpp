@@ -215,6 +215,20 @@ TEST_F(PresentationFunctions, AJumpToANameTooLongForAPathGoesNowhere) {
     EXPECT_NE(played.find("alert JumpFile function cancelled."), std::string::npos) << played;
 }
 
+TEST_F(PresentationFunctions, AJumpWhoseRecordsFolderCannotBeMadeIsCancelledAndSaysSo) {
+    play("new\nbuild\n file resume\n wait There click\n.\nsave " + folder.hostPath("Others.c6p"));
+    std::ofstream(folder.hostPath("plain")) << "a file, where a folder would have to be\n";
+    AlertRecorder alerts;
+    play("new\nbuild\n calc Go: JumpFileReturn(\"Others\", \"\", \"" + folder.hostPath("plain/records") +
+         "\")\n mark After\n wait Here click\n.\nsave " + folder.hostPath("Main.c6p") +
+         "\nrestart\nwait 100\nposition\nexpect Here");
+    ASSERT_EQ(alerts.shown().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(alerts.lastText(),
+              "JumpFile function cancelled.  Error creating folders specified in Records Folder.");
+    EXPECT_EQ(valueOf("trace"), "After");
+    EXPECT_EQ(fileRefGetName(currentCourse().ref), "Main.c6p");
+}
+
 TEST_F(PresentationFunctions, AProgramNameTooLongForAPathStartsNothing) {
     std::string program = "touch";
     while (program.size() < kMaxPathLength - std::string_view("/usr/bin/").size()) program = "./" + program;

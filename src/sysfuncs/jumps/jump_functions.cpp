@@ -53,8 +53,14 @@ int jumpFile(std::string_view file, std::string_view variables, std::string_view
         alertShow(Alert::JumpFileCancelled, JumpFileCancelledMessage::NoFileName);
         return 0;
     }
-    // A folder that cannot be made is reported when the state file is opened.
-    if (!folder.empty()) (void)fsMakeFolders(request.recordsFolder);
+    // The learner's records would be kept nowhere, and a target that resumes could not be opened.
+    if (const Error error = folder.empty() ? Error::None : fsMakeFolders(request.recordsFolder);
+        failed(error)) {
+        alertShow(Alert::JumpFileCancelled, error == Error::VolumeNotReady
+                                                ? JumpFileCancelledMessage::RecordsFolderOffline
+                                                : JumpFileCancelledMessage::CannotCreateFolders);
+        return 0;
+    }
     request.flags.set(FileJumpFlag::CarryState, kReturn);
     exSetPendingAction([request] {
         const std::optional<ReturnPoint> wayBack = jumpToFile(request);
