@@ -16,8 +16,8 @@ struct ChooserAnswer {
     std::optional<int> click;
     /// Where a PNG of the chooser goes once the file is named, while the chooser still shows.
     std::string shot;
-    /// Where a text of the chooser's file types goes, a line each: the description, a tab, the patterns.
-    std::string types;
+    /// Whether the chooser's file types are kept for `chosentypes`.
+    bool keepTypes = false;
 };
 
 std::deque<ChooserAnswer> waitingAnswers;
@@ -30,21 +30,24 @@ struct AddedFiles {
 };
 std::optional<AddedFiles> waitingAdds;
 
-void writeTypes(const std::string& path, const FileChooserSpec& spec) {
-    std::ofstream out(path, std::ios::binary);
+/// The file types of the last chooser that was asked to keep them, as a filter: "Texts|*.txt;*.rtf|".
+std::string keptTypes;
+
+std::string filterText(const FileChooserSpec& spec) {
+    std::string text;
     for (const FileTypeFilter& filter : spec.filters) {
-        out << filter.description << '\t';
-        for (size_t i = 0; i < filter.patterns.size(); ++i) out << (i ? ";" : "") << filter.patterns[i];
-        out << '\n';
+        text += filter.description + "|";
+        for (size_t i = 0; i < filter.patterns.size(); ++i) text += (i ? ";" : "") + filter.patterns[i];
+        text += "|";
     }
-    if (!out) failCurrentCommand({"file", "cannot write " + path});
+    return text;
 }
 
 void answerChooser(FileChooser& chooser, const FileChooserSpec& spec) {
     const ChooserAnswer answer = waitingAnswers.front();
     waitingAnswers.pop_front();
     if (waitingAnswers.empty()) setFileChooserResponder({});
-    if (!answer.types.empty()) writeTypes(answer.types, spec);
+    if (answer.keepTypes) keptTypes = filterText(spec);
     if (answer.path.empty()) return;
     for (const int item : std::exchange(waitingChecks, {})) chooser.setChecked(item, true);
     for (const int item : std::exchange(waitingPresses, {})) chooser.click(item);
@@ -102,13 +105,14 @@ void addChooserCommands(CommandTable& table) {
                 throw Failure{"usage", "no choose with a path is waiting"};
             waitingAnswers.back().shot = call.argument;
         }};
-    table["choosetypes"] = {
-        "PATH: the chooser that the last choose answers writes its file types to PATH as it opens, a line "
-        "each: the description, a tab and the patterns",
-        [](Call& call) {
-            if (waitingAnswers.empty()) throw Failure{"usage", "no choose is waiting"};
-            waitingAnswers.back().types = call.argument;
-        }};
+    table["choosetypes"] = {"the chooser that the last choose answers keeps its file types for chosentypes",
+                            [](Call&) {
+                                if (waitingAnswers.empty()) throw Failure{"usage", "no choose is waiting"};
+                                waitingAnswers.back().keepTypes = true;
+                            }};
+    table["chosentypes"] = {
+        "VALUE is the file types of the last chooser that kept them, as a filter: Texts|*.txt;*.rtf|",
+        [](Call& call) { call.value = keptTypes; }};
 }
 
 }  // namespace loom::drive
