@@ -89,6 +89,8 @@ private:
 
     Error openAfterWarning(ReadOnlyWarningMessage reason, Flags<RmOpen> flags = {}) {
         if (const Error error = openContainer(flags); failed(error)) return report(error);
+        // A packaged file is never saved, wherever it lies.
+        if (rmFileIsPackaged(request_.slot)) return Error::None;
         const bool agreed =
             !options_.interactive || alertShow(Alert::ReadOnlyWarning, reason, name_) == AlertAnswer::First;
         return agreed ? Error::None : Error::AccessDenied;

@@ -767,9 +767,10 @@ TEST_F(Packaging, APackagedPieceRunsFromTheCommandLineAndJumpsToAnotherThatWasPa
     EXPECT_EQ(fileRefGetName(currentCourse().ref), "other.c6r");
 }
 
-TEST_F(Packaging, APackagedPieceOpensThroughTheOpenCommand) {
+TEST_F(Packaging, APackagedPieceOpensThroughTheOpenCommandWithoutAWordAlsoFromAPlaceThatTakesNoChanges) {
     play("new\nbuild\n wait There click\n.\nsave " + folder.hostPath("other.c6p") +
          "\neval PackageFile(\"\", 0, 0, 0, 0, 1)\nnew");
+    fs::permissions(folder.hostPath("other.c6r"), fs::perms::owner_read | fs::perms::group_read);
     const std::string played = play("choose " + folder.hostPath("other.c6r") + "\nmenu File/Open/File...");
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
     EXPECT_EQ(fileRefGetName(currentCourse().ref), "other.c6r");
