@@ -82,8 +82,13 @@ void writePicture(Call& call) {
         image.fill(Color::hex(rgb));
     }
     const Bytes bytes = gif ? test::gifFile(image.size(), rgb) : encodeImage(image, formatOf(path));
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    // Into a folder of its own too, which the path names.
+    std::error_code made;
+    if (const std::filesystem::path folder = std::filesystem::path(path).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, made);
+    if (!std::ofstream(path, std::ios::binary)
+             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())))
+        throw Failure{"file", "cannot write " + path};
     call.value = std::filesystem::absolute(path).string();
 }
 

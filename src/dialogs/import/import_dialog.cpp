@@ -189,9 +189,10 @@ private:
         chooser.setMustExist(!paneOpen_);
     }
 
+    /// A folder named is no file to import, as "Add All" passes folders over.
     void addNamed(FileChooser& chooser) {
         if (const std::optional<FileRef> file = stdfilSelectionRef(chooser);
-            file && stdfilValidateSelection(chooser))
+            file && stdfilValidateSelection(chooser) && fsFileType(*file) != FileType::Folder)
             files_.push_back(*file);
         showList(chooser);
     }
