@@ -190,14 +190,18 @@ void tellPlayedRange(Call& call) {
 }
 
 /// "FILE...": the module folder becomes one of the scenario's own, which holds the build's modules and those
-/// fixtures of the build, such as "crowded.imp"; importer modules are loaded from it at their next use.
+/// fixtures of the build, such as "crowded.imp", in place of those named before; importer modules are loaded
+/// from it at their next use.
 void modulesWithFixtures(Call& call) {
     const std::vector<std::string> files = call.words();
     if (files.empty()) throw Failure{"usage", "withmodules FILE..."};
-    const std::string built = moduleFolder(ModuleFolder::Modules);
+    // The build's folder, also once an earlier call has moved the modules to the scenario's.
+    static const std::string built = moduleFolder(ModuleFolder::Modules);
     const std::string root = built.substr(0, findLastPathSeparator(built.substr(0, built.size() - 1)) + 1);
     const std::string folder = withTrailingSeparator(absolutePath("scenario-modules"));
     if (failed(createFolders(folder))) throw Failure{"withmodules", "no folder for the modules"};
+    for (const FolderEntry& entry : listFolder(folder, "*").valueOr({}))
+        if (!entry.status.isFolder) static_cast<void>(removePath(folder + entry.name));
     std::vector<std::pair<std::string, std::string>> copies;
     for (const FolderEntry& entry : listFolder(built, "*").valueOr({}))
         if (!entry.status.isFolder) copies.emplace_back(built + entry.name, folder + entry.name);
