@@ -7,6 +7,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
+#include "core/files/file_ref.h"
 #include "platform/system/download.h"
 #include "platform/system/shared_library.h"
 
@@ -88,9 +89,10 @@ bool passOn(NetworkFields& fields) {
 
 KovResult fetch(KovNetworking* self, const char* url, KovStream2* into, KovTransferStatus* status) noexcept {
     if (!url || !into || !status) return KOV_E_BAD_ARGUMENT;
-    // A module's URL that leads nowhere readable is refused as a missing one is.
-    const std::optional<std::string> address = readModuleText(url);
-    if (!address) return KOV_E_BAD_ARGUMENT;
+    // A module's URL that leads nowhere readable is refused as a missing one is, and one longer than the
+    // program's URLs as it is everywhere else, rather than cut into another address.
+    const std::optional<std::string> address = readModuleText(url, kMaxUrlLength + 1);
+    if (!address || address->size() > kMaxUrlLength) return KOV_E_BAD_ARGUMENT;
     NetworkFields& fields = fieldsOf(self);
     Result<Download> download = Download::start(*address, DownloadMethod::Get, {}, DownloadBuffer::Taken);
     if (!download) return KOV_E_BAD_ARGUMENT;

@@ -5,6 +5,7 @@
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
 #include "components/hosting.h"
+#include "core/files/file_ref.h"
 #include "support/alert_recorder.h"
 #include "support/loopback_server.h"
 
@@ -143,6 +144,12 @@ TEST(NetworkingClass, FetchesIntoAModulesStreamAndReportsWhatItTook) {
 
         EXPECT_EQ(network->Fetch(network.get(), "ftp://host/a", &stream.face, status.get()),
                   KOV_E_BAD_ARGUMENT);
+        // A URL longer than the program's is refused, not cut into another address and fetched.
+        const std::string tooLong = "/" + std::string(kMaxUrlLength - server.url("/").size() + 1, 'a');
+        server.serve(tooLong, {.body = "too long"});
+        EXPECT_EQ(network->Fetch(network.get(), server.url(tooLong).c_str(), &stream.face, status.get()),
+                  KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(server.requests(tooLong), 0);
         ASSERT_EQ(network->Fetch(network.get(), server.url("/page").c_str(), &stream.face, status.get()),
                   KOV_OK);
         int32_t finished = 0, code = -1;

@@ -632,7 +632,7 @@ static void verifyDownload(Verdict* verdict, KovCallback* callback) {
         (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
     KovMemoryStreamSetup* small =
         (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
-    char url[1200] = "file://";
+    char url[2100] = "file://";
     int32_t code = -1;
     uint32_t received = 0, came = 0, length = 0;
     void* data = 0;
@@ -668,6 +668,12 @@ static void verifyDownload(Verdict* verdict, KovCallback* callback) {
                "a download of a missing file fails");
         expect(verdict, fetchInto(callback, "ftp://host/file", whole, &code, &received) == -1,
                "a scheme that the service does not carry is refused");
+        /* Longer than the program's URLs: refused, not cut into another address. */
+        memset(url, 'a', sizeof url - 1);
+        url[sizeof url - 1] = 0;
+        memcpy(url, "http://127.0.0.1:1/", 19);
+        expect(verdict, strlen(url) > 2048 && fetchInto(callback, url, whole, &code, &received) == -1,
+               "a URL longer than the program's is refused");
     }
     let(small);
     let(whole);
