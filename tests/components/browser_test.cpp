@@ -3,6 +3,7 @@
 #include "components/core/kov_core.h"
 #include "components/hosting.h"
 #include "components/plugin_folder.h"
+#include "core/files/file_ref.h"
 #include "platform/system/browser.h"
 #include "platform/system/paths.h"
 #include "support/stand_in_browser.h"
@@ -63,6 +64,9 @@ TEST_F(Browser, OnlyWebAndFileUrlsAreOpened) {
             EXPECT_EQ(open(url), KOV_E_BAD_ARGUMENT) << url;
         EXPECT_EQ(open(nullptr), KOV_E_BAD_ARGUMENT);
         EXPECT_EQ(open(reinterpret_cast<const char*>(16)), KOV_E_BAD_ARGUMENT) << "a URL that leads nowhere";
+        // Longer than the program's URLs: refused, never cut into another address.
+        const std::string tooLong = "https://example.org/" + std::string(kMaxUrlLength, 'a');
+        EXPECT_EQ(open(tooLong.c_str()), KOV_E_BAD_ARGUMENT);
         EXPECT_FALSE(browser.started());
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/system/browser.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
+#include "core/files/file_ref.h"
 #include "platform/system/shared_library.h"
 
 namespace loom {
@@ -9,12 +10,13 @@ namespace {
 
 // A URL that is never handed to a browser is the caller's fault, on every machine; a browser that is not
 // there or cannot start is not.
-// A module's URL that leads nowhere readable is refused as a missing one is.
+// A module's URL that leads nowhere readable is refused as a missing one is, and one longer than the
+// program's URLs as it is everywhere else, rather than cut into another address.
 KovResult browserOpen(KovBrowser*, const char* text) {
     if (!text) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_WRONG_STATE, [&] {
-        const std::optional<std::string> url = readModuleText(text);
-        if (!url || !kovBrowserTakesUrl(*url)) return KOV_E_BAD_ARGUMENT;
+        const std::optional<std::string> url = readModuleText(text, kMaxUrlLength + 1);
+        if (!url || url->size() > kMaxUrlLength || !kovBrowserTakesUrl(*url)) return KOV_E_BAD_ARGUMENT;
         BrowserInfo browser;
         if (!kovBrowserFind(browser)) return KOV_E_WRONG_STATE;
         return kovBrowserOpenUrl(browser, *url) ? KOV_OK : KOV_E_WRONG_STATE;

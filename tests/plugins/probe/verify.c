@@ -1122,13 +1122,19 @@ static void verifyAppInfo(Verdict* verdict, KovCallback* callback) {
  * nor for an address that leads nowhere. */
 static void verifyBrowser(Verdict* verdict, KovCallback* callback) {
     KovBrowser* browser = (KovBrowser*)query(callback, &IID_KovBrowser);
+    char tooLong[2100];
     expect(verdict, browser != 0, "KovBrowser");
     if (!browser) return;
+    /* Longer than the program's URLs. */
+    memset(tooLong, 'a', sizeof tooLong - 1);
+    tooLong[sizeof tooLong - 1] = 0;
+    memcpy(tooLong, "https://example.org/", 20);
     expect(verdict,
            browser->vtbl->Open(browser, 0) == KOV_E_BAD_ARGUMENT &&
                browser->vtbl->Open(browser, "-new-window") == KOV_E_BAD_ARGUMENT &&
                browser->vtbl->Open(browser, "javascript:alert(1)") == KOV_E_BAD_ARGUMENT &&
-               browser->vtbl->Open(browser, (const char*)(uintptr_t)16) == KOV_E_BAD_ARGUMENT,
+               browser->vtbl->Open(browser, (const char*)(uintptr_t)16) == KOV_E_BAD_ARGUMENT &&
+               browser->vtbl->Open(browser, tooLong) == KOV_E_BAD_ARGUMENT,
            "KovBrowser refusals");
     let(browser);
 }
