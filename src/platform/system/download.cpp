@@ -20,6 +20,7 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kFileScheme = "file:";
+constexpr std::string_view kLocalHost = "//localhost/";
 constexpr std::array<std::string_view, 3> kCarriedSchemes = {"http:", "https:", kFileScheme};
 /// How long a wait on an injected clock looks for real before it lets the clock move on.
 constexpr int kInjectedLookMs = 10;
@@ -109,9 +110,10 @@ FileUrlPath decodeFileUrlPath(std::string_view encoded) {
     return path;
 }
 
-/// The host path that a file URL names.
+/// The host path that a file URL names; "localhost" is the machine's own, as no host is.
 std::optional<std::string> hostPathOfFileUrl(std::string_view url) {
     std::string_view rest = url.substr(kFileScheme.size());
+    if (startsWithNoCase(rest, kLocalHost)) rest.remove_prefix(kLocalHost.size());
     while (rest.starts_with('/')) rest.remove_prefix(1);
     const FileUrlPath path = decodeFileUrlPath(rest);
     if (pathHasDrive(path.program)) {

@@ -70,7 +70,8 @@ TEST_F(UrlFetch, BringsWhatTheServerSent) {
 
 // A file URL names its file however its name is spelt: in the program's own characters, with the UTF-8 of
 // the host's name escaped (as the program's own file URLs for the browser are, and the desktop's), with
-// the program's own bytes escaped, and with a "%" that begins no escape as itself; also behind a drive.
+// the program's own bytes escaped, and with a "%" that begins no escape as itself; also behind a drive, and
+// with the machine's own name for itself as the host.
 TEST_F(UrlFetch, AFileUrlNamesItsFileInEverySpelling) {
     TempFolder folder;
     folder.write("caf\xC3\xA9 100%.txt", "here");
@@ -78,7 +79,8 @@ TEST_F(UrlFetch, AFileUrlNamesItsFileInEverySpelling) {
     const std::string drive = "file:///" + strReplaceChar(folder.path(), '\\', '/');
     for (const std::string& url :
          {base + "caf\xE9 100%.txt", base + "caf%C3%A9%20100%25.txt", base + "caf%E9%20100%25.txt",
-          base + "caf%c3%a9 100%.txt", drive + "caf%C3%A9%20100%25.txt", drive + "caf\xE9 100%.txt"}) {
+          base + "caf%c3%a9 100%.txt", drive + "caf%C3%A9%20100%25.txt", drive + "caf\xE9 100%.txt",
+          "file://LocalHost" + folder.hostPath() + "caf%C3%A9%20100%25.txt"}) {
         const Fetched fetched = inetFetch({.url = url});
         EXPECT_EQ(fetched.error, Error::None) << url;
         EXPECT_EQ(asText(fetched.data), "here") << url;
