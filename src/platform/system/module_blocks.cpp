@@ -13,6 +13,15 @@ struct {
     std::map<uintptr_t, size_t> lent;
 } blocks;
 
+/// The block lent that holds `at`, or the end of the list.
+std::map<uintptr_t, size_t>::iterator holding(const void* at) {
+    const auto address = reinterpret_cast<uintptr_t>(at);
+    const auto after = blocks.lent.upper_bound(address);
+    if (after == blocks.lent.begin()) return blocks.lent.end();
+    const auto found = std::prev(after);
+    return address - found->first < found->second ? found : blocks.lent.end();
+}
+
 }  // namespace
 
 void* moduleBlockNew(uint32_t size) noexcept {
@@ -29,17 +38,15 @@ void* moduleBlockNew(uint32_t size) noexcept {
 }
 
 std::optional<size_t> moduleBlockRoom(const void* at) {
-    const auto address = reinterpret_cast<uintptr_t>(at);
-    const auto after = blocks.lent.upper_bound(address);
-    if (after == blocks.lent.begin()) return std::nullopt;
-    const auto& [start, size] = *std::prev(after);
-    if (address - start >= size) return std::nullopt;
-    return size - (address - start);
+    const auto found = holding(at);
+    if (found == blocks.lent.end()) return std::nullopt;
+    return found->second - (reinterpret_cast<uintptr_t>(at) - found->first);
 }
 
-void moduleBlockFree(void* block) {
-    const auto found = blocks.lent.find(reinterpret_cast<uintptr_t>(block));
+void moduleBlockFree(void* at) {
+    const auto found = holding(at);
     if (found == blocks.lent.end()) return;
+    void* const block = reinterpret_cast<void*>(found->first);
     blocks.lent.erase(found);
     std::free(block);
 }

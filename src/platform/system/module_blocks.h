@@ -16,7 +16,8 @@ void* moduleBlockNew(uint32_t size) noexcept;
 /// The bytes from `at` to the end of the block lent that holds it; none when no such block holds it.
 std::optional<size_t> moduleBlockRoom(const void* at);
 
-/// Frees a block lent; an address that is no such block is left alone.
-void moduleBlockFree(void* block);
+/// Frees the block lent that holds `at`, which a module may hand back at any place inside it; an address that
+/// no such block holds is left alone.
+void moduleBlockFree(void* at);
 
 }  // namespace loom

@@ -1,8 +1,8 @@
 /* An importer that answers what its file asks: a file that begins with "result N" makes ImportFile answer N,
  * one that begins with "place" hands its path back to the host, one that begins with "picture" hands back a
  * picture in a block from the host (a BMP of two pixels, red and blue), one that begins with "oversize" hands
- * back a block from the host with a size far beyond it, one that begins with "foreign" a picture in the module's
- * own memory, one that begins with "image" hands back
+ * back a block from the host with a size far beyond it, one that begins with "inside" a picture that begins
+ * inside such a block, one that begins with "foreign" a picture in the module's own memory, one that begins with "image" hands back
  * the rest of the file as the picture's bytes, whatever they are, anything else succeeds. The pictures
  * twin takes "pcx", a type that the host does not read itself, and "wmf" metafiles. The half movie twin takes
  * "hmv" movies but lacks CloseMovie, so it imports none; the typeless movie twin has every movie entry and names
@@ -108,11 +108,19 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
         memcpy(output->picture, bmp, sizeof bmp);
         return IMPORTER_OK;
     }
-    /* As a damaged module might: a block from the host that is said to hold more than it does, or a picture in
-     * the module's own memory. */
+    /* As a damaged module might: a block from the host that is said to hold more than it does, a picture that
+     * begins inside such a block, or a picture in the module's own memory. */
     if (strncmp(line, "oversize", 8) == 0) {
         output->picture = courseloom_importer_allocate(8);
         output->pictureSize = 1 << 24;
+        return IMPORTER_OK;
+    }
+    if (strncmp(line, "inside", 6) == 0) {
+        static const char bmp[] = "BM inside the block";
+        char* block = courseloom_importer_allocate(16 + sizeof bmp);
+        memcpy(block + 16, bmp, sizeof bmp);
+        output->picture = block + 16;
+        output->pictureSize = sizeof bmp;
         return IMPORTER_OK;
     }
     if (strncmp(line, "foreign", 7) == 0) {

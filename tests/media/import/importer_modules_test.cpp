@@ -6,6 +6,7 @@
 
 #include "media/import/import_kinds.h"
 #include "platform/system/machine.h"
+#include "platform/system/module_blocks.h"
 #include "platform/system/paths.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_modules.h"
@@ -223,6 +224,14 @@ TEST(ImporterModules, APictureThatAModuleHandsBackComesFromTheHostsAllocator) {
     EXPECT_EQ(impImportFile(list, files.write("a.bmp", "oversize"), output, {}).result, IMPORTER_OK);
     EXPECT_FALSE(impOutputPicture(output));
     impFreeOutput(output);
+    // A picture that begins inside a block lent is read from there, and the whole block is freed with it.
+    EXPECT_EQ(impImportFile(list, files.write("a.bmp", "inside"), output, {}).result, IMPORTER_OK);
+    const std::optional<Bytes> inside = impOutputPicture(output);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(std::string(inside->begin(), inside->end()), std::string("BM inside the block", 20));
+    const void* const insideAt = output.picture;
+    impFreeOutput(output);
+    EXPECT_FALSE(moduleBlockRoom(insideAt));
     EXPECT_EQ(impImportFile(list, files.write("a.bmp", "foreign"), output, {}).result, IMPORTER_OK);
     const std::optional<Bytes> foreign = impOutputPicture(output);
     ASSERT_TRUE(foreign);
