@@ -177,5 +177,26 @@ TEST_F(EnhancedCalculation, AnEditorThatCannotGiveItsTextLeavesTheStoredScript) 
     restartApplication();
 }
 
+// An editor that counts far more text than it has is given no such room: its text is taken for one it cannot
+// give, and the stored script stays.
+TEST_F(EnhancedCalculation, AnEditorThatCountsTooMuchTextIsGivenNoRoomForIt) {
+    unsetenv("CALC_EDITOR_TEXT_ROOM");
+    setModuleFolderForTesting(
+        ModuleFolder::Modules,
+        pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/calc_editor_liar/"));
+    restartApplication();
+    setModuleFolderForTesting(ModuleFolder::Modules, {});
+    ASSERT_TRUE(enhCalcActive());
+    play("var score\ninsert calc Script");
+    ASSERT_TRUE(iconExprStore(icon("Script"), PropertyTag::Calculation, "score := 1"));
+    play("openicon Script");
+    EXPECT_EQ(calcWindowGetText(icon("Script")), "score := 1");
+    play("key KeypadEnter");
+    EXPECT_FALSE(calcWindowOf(icon("Script")));
+    EXPECT_EQ(iconExpressionText(icon("Script"), PropertyTag::Calculation), "score := 1");
+    EXPECT_EQ(getenv("CALC_EDITOR_TEXT_ROOM"), nullptr);
+    restartApplication();
+}
+
 }  // namespace
 }  // namespace loom

@@ -30,6 +30,9 @@ namespace {
 constexpr std::string_view kModuleFile = "calc_editor.so";
 constexpr std::string_view kSettingsFile = "calc_editor.ini";
 constexpr std::string_view kVocabularySection = "Vocabulary";
+/// The most UTF-8 that the program takes from the editor as its text: far beyond any script (the plain edit
+/// holds 32767 characters), so that an editor that counts more is not given as much memory for each look.
+constexpr int32_t kLongestText = 1 << 24;
 
 /// The entry points in their slots; they are bound in this order but for Paste, which is bound before Clear.
 struct EntryTable {
@@ -205,10 +208,11 @@ std::optional<EnhancedEditor> EnhancedEditor::create(Window dialog, IconId icon,
 }
 
 std::optional<std::string> EnhancedEditor::text() const {
-    const int32_t length = entries().getLength(key_);
-    std::string text(size_t(std::max(length, 0)) + 1, '\0');
+    const int32_t length = std::max(entries().getLength(key_), 0);
+    if (length > kLongestText) return std::nullopt;
+    std::string text(size_t(length) + 1, '\0');
     if (entries().getText(key_, text.data(), int32_t(text.size())) == 0) return std::nullopt;
-    text.resize(size_t(std::max(length, 0)));
+    text.resize(std::min(text.find('\0'), size_t(length)));
     return fromUtf8(text);
 }
 
