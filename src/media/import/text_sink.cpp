@@ -66,7 +66,7 @@ intptr_t ModuleText::operate(const TextSinkCall& call) {
     TextObject& text = *text_;
     switch (call.operation) {
     case IMPORTER_INSERT: return insert(call.a, call.b);
-    case IMPORTER_CLOSE_TEXT: reset(); return kDone;
+    case IMPORTER_CLOSE_TEXT: text_.reset(); return kDone;
     case IMPORTER_FONT: return setFont(call.b);
     case IMPORTER_STYLE_BITS:
         textObjSetStyleBits(text, kAllFontStyles,
@@ -109,8 +109,9 @@ intptr_t ModuleText::operate(const TextSinkCall& call) {
     }
 }
 
+// The packed pieces and temporary styles handed out stay when the text goes or another opens: the module
+// may read and use them until it returns.
 intptr_t ModuleText::open(IconId target) {
-    reset();
     text_ = textObjCreate({}, {}, textFileOfIcon(target));
     return text_ ? kDone : kRefused;
 }

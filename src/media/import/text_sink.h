@@ -22,7 +22,7 @@ class ModuleText {
 public:
     /// Every operation but opening and importing a file answers 0 while no text is open; unknown ones 1.
     intptr_t operate(const TextSinkCall& call);
-    /// Closes the text and frees what was handed out.
+    /// Closes the text and frees what was handed out. Closing or opening a text alone keeps what was.
     void reset();
 
     TextObject* text() { return text_.get(); }

@@ -1,6 +1,7 @@
 /* A text importer that plays the script in its file, one host text operation a line, and answers the code
  * the script names. Beside the file it writes "<file>.log", a line for each operation with the host's
- * answer and what came back in the operation's record, and "<file>.packed", the bytes of the last pack.
+ * answer and what came back in the operation's record, and "<file>.packed", the bytes of the last pack, read
+ * from the host's block once the script has ended, as a module may read it until it returns.
  *
  *   open | close | insert TEXT | font FACE|- SIZE OTHER | bits N | colour N | background N | spacing N |
  *   align N | left N | right N | indent N | tabs N... | mode N | format N | measure TEXT | style KIND |
@@ -37,6 +38,7 @@ typedef struct Player {
     FILE* log;
     int32_t answer;
     int16_t style; /* the temporary style made last, which "apply" without a number applies */
+    ImporterPack pack; /* the last pack */
 } Player;
 
 static intptr_t call(Player* player, uint16_t operation, intptr_t a, intptr_t b) {
@@ -118,7 +120,7 @@ static void play(Player* player, char* line) {
         if (!rest || sscanf(rest, "%d %d", &first, &last) != 2) return;
         ImporterPack pack = {(int16_t)first, (int16_t)last, NULL, 0};
         got = call(player, IMPORTER_PACK, 0, (intptr_t)&pack);
-        writePacked(player->path, &pack);
+        player->pack = pack;
         fprintf(player->log, "pack %ld %d\n", (long)got, pack.size);
         return;
     } else if (!strcmp(word, "pageend")) {
@@ -182,7 +184,7 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
     if (!script) return IMPORTER_OPEN_FAILED;
     char name[PATH_SIZE];
     snprintf(name, sizeof name, "%s.log", path);
-    Player player = {context, path, fopen(name, "w"), IMPORTER_OK, -1};
+    Player player = {context, path, fopen(name, "w"), IMPORTER_OK, -1, {0, 0, NULL, 0}};
     if (!player.log) {
         fclose(script);
         return IMPORTER_OPEN_FAILED;
@@ -194,5 +196,6 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
     }
     fclose(script);
     fclose(player.log);
+    writePacked(path, &player.pack);
     return player.answer;
 }
