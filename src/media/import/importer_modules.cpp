@@ -8,8 +8,10 @@
 
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
+#include "core/alerts/trace_log.h"
 #include "core/files/code_library.h"
 #include "core/files/fs_paths.h"
+#include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "media/import/unreadable_files.h"
 #include "platform/system/file_system.h"
@@ -317,9 +319,17 @@ ImportAnswer impImportFile(const ImportSource& source, ImportOutput& output, con
     const std::optional<std::string> hostPath = pathToHost(fileRefGetAbsolutePath(file));
     if (!hostPath) return {.result = IMPORTER_OPEN_FAILED};
     HostContext* const outer = std::exchange(liveContext, &host);
-    const int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
+    int32_t result = module->entries.importFile(hostPath->c_str(), &output, &host.context);
     liveContext = outer;
     if (state.textSink) state.textSink->finish();
+    // Once the host has placed the whole file, the file is imported: a failure that the module answers
+    // after that takes nothing back out of the piece, and the author is not told that what shows failed.
+    if (host.placed && result != IMPORTER_OK) {
+        static_cast<void>(sysTraceWrite("Import", fmtPrintf("%s: the importer answered %d after the file was "
+                                                            "placed",
+                                                            displayName, result)));
+        result = IMPORTER_OK;
+    }
     const bool told = alwaysReported(result) || (result == IMPORTER_READ_FAILED && request.reportFailures);
     if (told) {
         alertShow(Alert::ImportFailed, impFailureMessage(result, source), displayName);

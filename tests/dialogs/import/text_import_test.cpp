@@ -390,5 +390,30 @@ TEST_F(ModuleTextOperations, PlacingTheFileImportsItAndAnswersTheImportsResult) 
     EXPECT_EQ(log, std::vector<std::string>{"place 17"}) << "an expression that does not compile";
 }
 
+// A module may read what it packed until it returns, also once it has closed that text or opened another,
+// where the program freed the packed bytes with the text.
+TEST_F(ModuleTextOperations, WhatWasPackedStaysUntilTheModuleReturns) {
+    const IconId target = display("Packed");
+    ASSERT_EQ(run("open\ninsert First\npack 0 5\nclose\nopen\ninsert Second text\n", target), IMPORTER_OK);
+    const OwnedText text = textObjUnpack(
+        ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "First");
+}
+
+// Once the host has placed the whole file, a failure that the module answers after that is no failure of
+// the import: the text is in the piece and no alert says otherwise, where the import was told as failed.
+TEST_F(ModuleTextOperations, AFailureAnsweredAfterTheFileWasPlacedLeavesTheImportDone) {
+    for (const int32_t answer : {IMPORTER_OUT_OF_MEMORY, IMPORTER_CANNOT_INTERPRET}) {
+        SCOPED_TRACE(answer);
+        play("new");
+        const IconId target = display("Placed");
+        EXPECT_EQ(run("place\nanswer " + std::to_string(answer) + "\n", target), IMPORTER_OK);
+        EXPECT_EQ(log, std::vector<std::string>{"place 0"});
+        EXPECT_TRUE(iconContentRecord(target));
+        EXPECT_EQ(valueOf("lastalert"), "");
+    }
+}
+
 }  // namespace
 }  // namespace loom
