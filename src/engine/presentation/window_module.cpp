@@ -43,7 +43,9 @@ public:
     size_t descriptorSize() const override { return kDescriptorSize; }
 
     Error save(ByteWriter& descriptor) override {
-        exUpdateScreen();
+        // Until the run has set a transition, what has changed waits for the first one: the new piece comes
+        // in over the picture that it replaces, also when its state file is made.
+        if (exPendingTransition() != Transition::NeverSet) exUpdateScreen();
         Result<SavedObjects> saved = exSaveObjects();
         if (!saved) return saved.error();
         std::array<Bytes, kSlotCount> records{std::move(saved->list), std::move(saved->data),

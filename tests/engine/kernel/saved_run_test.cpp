@@ -241,10 +241,12 @@ TEST_F(SavedRun, AJumpToAFileThatCannotBeOpenedLeavesTheCourseOpenAndGoesOnOnce)
     ASSERT_EQ(fsWriteFile(cut, Bytes(300, 0)), Error::None);
     const std::string folderName = fileRefGetName(fileRefFromHost(path("Folder")));
     std::filesystem::create_directory(path("Folder"));
-    for (const std::string& target : {fileRefGetName(cut), folderName}) {
+    // The file that is no course is asked for again, and the question is cancelled.
+    const std::pair<std::string, std::string> cases[] = {{fileRefGetName(cut), "choose\n"}, {folderName, ""}};
+    for (const auto& [target, answer] : cases) {
         play("new\nvar n\nbuild\n calc Go: n := n + 1\\r JumpFile(\"" + target +
              "\")\n mark Behind\n wait Here click\n.\nsave " + path());
-        const std::string played = play("choose\nrestart\nwait 200");
+        const std::string played = play(answer + "restart\nwait 200");
         size_t alerts = 0;
         for (size_t at = played.find("alert "); at != std::string::npos; at = played.find("alert ", at + 1))
             ++alerts;

@@ -263,6 +263,32 @@ save )" + folder.hostPath("Caller.c6p") +
     EXPECT_EQ(halfWay, kBlue);
 }
 
+TEST_F(Transitions, AFileJumpedToComesInOverTheWholePictureThroughItsFirstTransition) {
+    play(
+        "new\nbuild\n display Small box=200,200,300,300 color=00A000 transition=9\n wait There "
+        "click\n.\nsave " +
+        folder.hostPath("Target.c6p"));
+    play(R"(new
+build
+  display Whole box=0,0,640,400 color=0000FF
+  wait Start click
+  calc Go: JumpFile("Target")
+.
+save )" + folder.hostPath("Caller.c6p") +
+         "\nrestart\nposition\nexpect Start");
+
+    Color top = kBlack, bottom = kBlack;
+    after(transBuiltinDefaults(BuildDown).params.durationMs / 4, [&] {
+        top = colorAt({50, 10});
+        bottom = colorAt({50, 350});
+    });
+    play("click 400 300\nposition\nexpect There");
+    EXPECT_EQ(top, kWhite);
+    EXPECT_EQ(bottom, kBlue) << "the picture that was there stays until the transition reaches it";
+    EXPECT_EQ(colorAt({50, 350}), kWhite);
+    EXPECT_EQ(colorAt({250, 250}), kGreen);
+}
+
 TEST_F(Transitions, BothKindsOfSnapshotScaleThePicture) {
     const IconId icon =
         addDisplay("Flag", {colorBox({100, 50, 140, 90}, kRed), colorBox({140, 50, 180, 90}, kBlue)});
