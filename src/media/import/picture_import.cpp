@@ -297,17 +297,44 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
     return pluginPictureOf(file, *format, icon, centre, link);
 }
 
-bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
+namespace {
+
+/// The media of a file of a plug-in's image type in an element that belongs to no icon, with its stored
+/// form and the size that the plug-in gives them.
+struct PluginPreview {
+    MediaElement element;
+    Bytes stored;
+    Size size;
+};
+
+std::optional<PluginPreview> pluginPreviewOf(const FileRef& file) {
     const std::optional<std::string> format = pluginFormatOf(file);
     const Result<Bytes> media = format ? fsReadFile(file) : Result<Bytes>(Error::UnsupportedFormat);
-    if (!media) return false;
-    MediaElement element;  // a preview belongs to no icon
-    if (failed(element.loadData(*media, *format, MediaRefKind::PluginRead))) return false;
-    const Result<Bytes> stored = element.write();
-    const Size size = stored ? mediaElemNaturalSize(element, *stored) : Size{};
-    if (size.empty()) return false;
-    return pluginSpriteDraw(dc, {.data = *stored, .element = element, .rect = impFitRect(size, frame)})
+    if (!media) return std::nullopt;
+    PluginPreview preview;
+    if (failed(preview.element.loadData(*media, *format, MediaRefKind::PluginRead))) return std::nullopt;
+    Result<Bytes> stored = preview.element.write();
+    if (!stored) return std::nullopt;
+    preview.stored = std::move(*stored);
+    preview.size = mediaElemNaturalSize(preview.element, preview.stored);
+    if (preview.size.empty()) return std::nullopt;
+    return preview;
+}
+
+}  // namespace
+
+bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
+    const std::optional<PluginPreview> preview = pluginPreviewOf(file);
+    if (!preview) return false;
+    return pluginSpriteDraw(dc, {.data = preview->stored,
+                                 .element = preview->element,
+                                 .rect = impFitRect(preview->size, frame)})
         .value_or(false);
+}
+
+std::optional<Size> impPluginPictureSize(const FileRef& file) {
+    const std::optional<PluginPreview> preview = pluginPreviewOf(file);
+    return preview ? std::optional(preview->size) : std::nullopt;
 }
 
 Result<Bytes> impPictureOfFile(const ImportSource& source, IconId icon, Point centre, bool link, bool tell) {

@@ -110,6 +110,8 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
 /// Draws the media of such a file through its plug-in, fitted into the frame as `impFitRect` fits them;
 /// false when nothing could be drawn.
 bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame);
+/// The size at which such a file's media come in, as its plug-in gives it; none when it gives none.
+std::optional<Size> impPluginPictureSize(const FileRef& file);
 
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
 /// the two ratios so that they fit in both directions, and centred.

@@ -8,6 +8,7 @@
 #include "core/files/fs_file.h"
 #include "mapwin/map/selection.h"
 #include "media/import/importer_modules.h"
+#include "media/import/picture_import.h"
 #include "platform/drawing/art.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/image_codec.h"
@@ -101,11 +102,13 @@ std::string_view artOf(const DraggedKinds& dragged) {
     return dragged.kinds.has(ImportKind::Sound) ? kSoundArt : kMovieArt;
 }
 
-/// The size of the first picture among the files; nothing for what has no size before it is imported.
+/// The size of the first picture among the files, also of one that a plug-in shows; nothing for what has no
+/// size before it is imported.
 Size outlineOf(const std::vector<FileRef>& files) {
     const ImporterUse use;
     for (const FileRef& file : files) {
         if (impClassifyFile(kImportAllKinds, file) != ImportKind::Image) continue;
+        if (const std::optional<Size> size = impPluginPictureSize(file)) return *size;
         const Result<Bytes> bytes = fsReadFile(file);
         const std::optional<ImageProbe> probe = bytes ? probeViewerImage(*bytes) : std::nullopt;
         if (probe) return probe->size;
