@@ -207,6 +207,11 @@ TEST_F(ScriptingFunctions, MessageTablesGiveTheirTemplates) {
     // An event table with a line that does not read offers none of its events.
     EXPECT_EQ(mmzParseEventTable("done integer code\n/ -- nameless\nquiet\n").size(), 0u);
     EXPECT_EQ(mmzParseEventTable("done integer code\n/quiet -- hidden\n").size(), 2u);
+    // An event line has no marker: a "*" or "+" before its name is part of it, where it was taken away.
+    const std::vector<ZorbMethod> marked = mmzParseEventTable("*ping x\n+pong -- back\n");
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(std::tuple(marked[0].name, marked[0].description), std::tuple("*ping", "*ping(x)"));
+    EXPECT_EQ(std::tuple(marked[1].name, marked[1].description), std::tuple("+pong", "+pong() -- back"));
     const std::optional<ZorbTable> table = mmzParseMsgTable("zorb Long\nnew object me\n* " + line);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->methods[1].description.size(), 4096u);

@@ -162,14 +162,18 @@ struct ParsedEntry {
     std::string described;
 };
 
-std::optional<ParsedEntry> parseEntry(std::string_view line, std::string_view zorb) {
+/// A method line; an event line, `withMarker` false, has no marker, and a "*" or "+" before its name is part
+/// of the name.
+std::optional<ParsedEntry> parseEntry(std::string_view line, std::string_view zorb, bool withMarker = true) {
     Cursor cursor{line};
     cursor.skipBlanks();
     ZorbMethod method;
     method.zorb = std::string(zorb);
     const size_t markerEnd = line.find_first_not_of("*+,-", cursor.at);
     const std::string_view marker =
-        line.substr(cursor.at, (markerEnd == std::string_view::npos ? line.size() : markerEnd) - cursor.at);
+        withMarker ? line.substr(cursor.at,
+                                 (markerEnd == std::string_view::npos ? line.size() : markerEnd) - cursor.at)
+                   : std::string_view();
     if (marker == "*") {
         method.kind = ZorbMethodKind::Global;
         cursor.at += marker.size();
@@ -269,8 +273,7 @@ std::vector<ZorbMethod> mmzParseEventTable(std::string_view text) {
     for (const std::string_view line : meaningfulLines(text)) {
         Cursor cursor{line};
         cursor.skipBlanks();
-        // No markers: a leading mark is part of nothing.
-        std::optional<ParsedEntry> entry = parseEntry(line.substr(cursor.at), {});
+        std::optional<ParsedEntry> entry = parseEntry(line.substr(cursor.at), {}, false);
         // A table with a line that does not read offers no events at all, as a message table is refused.
         if (!entry) {
             events.clear();
