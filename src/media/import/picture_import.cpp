@@ -307,18 +307,22 @@ struct PluginPreview {
     Size size;
 };
 
-std::optional<PluginPreview> pluginPreviewOf(const FileRef& file) {
-    const std::optional<std::string> format = pluginFormatOf(file);
-    const Result<Bytes> media = format ? fsReadFile(file) : Result<Bytes>(Error::UnsupportedFormat);
-    if (!media) return std::nullopt;
+std::optional<PluginPreview> pluginPreviewOf(ByteView media, std::string_view format) {
     PluginPreview preview;
-    if (failed(preview.element.loadData(*media, *format, MediaRefKind::PluginRead))) return std::nullopt;
+    if (failed(preview.element.loadData(media, format, MediaRefKind::PluginRead))) return std::nullopt;
     Result<Bytes> stored = preview.element.write();
     if (!stored) return std::nullopt;
     preview.stored = std::move(*stored);
     preview.size = mediaElemNaturalSize(preview.element, preview.stored);
     if (preview.size.empty()) return std::nullopt;
     return preview;
+}
+
+std::optional<PluginPreview> pluginPreviewOf(const FileRef& file) {
+    const std::optional<std::string> format = pluginFormatOf(file);
+    const Result<Bytes> media = format ? fsReadFile(file) : Result<Bytes>(Error::UnsupportedFormat);
+    if (!media) return std::nullopt;
+    return pluginPreviewOf(*media, *format);
 }
 
 }  // namespace
@@ -334,6 +338,11 @@ bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
 
 std::optional<Size> impPluginPictureSize(const FileRef& file) {
     const std::optional<PluginPreview> preview = pluginPreviewOf(file);
+    return preview ? std::optional(preview->size) : std::nullopt;
+}
+
+std::optional<Size> impPluginMediaSize(ByteView media, std::string_view format) {
+    const std::optional<PluginPreview> preview = pluginPreviewOf(media, format);
     return preview ? std::optional(preview->size) : std::nullopt;
 }
 

@@ -112,6 +112,8 @@ Result<Bytes> impPluginPictureOf(const FileRef& file, IconId icon, Point centre,
 bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame);
 /// The size at which such a file's media come in, as its plug-in gives it; none when it gives none.
 std::optional<Size> impPluginPictureSize(const FileRef& file);
+/// The same for media of a plug-in's image reader's format.
+std::optional<Size> impPluginMediaSize(ByteView media, std::string_view format);
 
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
 /// the two ratios so that they fit in both directions, and centred.

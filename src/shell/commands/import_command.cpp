@@ -669,8 +669,12 @@ bool importDroppedDataOnDisplay(const std::vector<DroppedData>& data, Point at) 
 std::optional<DroppedDataShape> importDroppedDataShape(const std::vector<DroppedData>& data) {
     const std::optional<DroppedContent> content = droppedContentOf(data);
     if (!content) return std::nullopt;
-    return DroppedDataShape{.kind = content->kind(),
-                            .size = content->image ? content->image->size() : Size()};
+    // Media of a plug-in's reader are as large as the plug-in shows them.
+    const Size size = content->image ? content->image->size()
+                      : content->readerFormat.empty()
+                          ? Size()
+                          : impPluginMediaSize(content->readerMedia, content->readerFormat).value_or(Size());
+    return DroppedDataShape{.kind = content->kind(), .size = size};
 }
 
 std::optional<bool> importDroppedDataIntoIcon(const std::vector<DroppedData>& data, IconId icon) {
