@@ -22,6 +22,7 @@
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/falling_code.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/dialog/dialog_lists.h"
 #include "toolkit/dialog/interactive_compile.h"
@@ -300,6 +301,24 @@ TEST_F(UserCode, ALibraryWhoseTableOfFunctionsCannotBeReadIsRefusedAsOneThatDoes
     EXPECT_EQ(alerts.lastText(), "The DLL could not be loaded. Please select another.");
     EXPECT_EQ(alerts.take(), std::vector{Alert::UserFunctionError});
     EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
+}
+
+// A library whose code falls as it loads, or as it is let go, is refused as one that does not load, and the
+// program goes on.
+TEST_F(UserCode, ALibraryWhoseStartOrEndCodeFallsIsRefusedAsOneThatDoesNotLoad) {
+    std::ifstream in(library("every_letter.u32"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    for (const int64_t list : {DT_INIT_ARRAY, DT_FINI_ARRAY}) {
+        SCOPED_TRACE(list);
+        const std::string name = list == DT_INIT_ARRAY ? "start.u32" : "end.u32";
+        folder.write(name, withFallingCode(bytes, list));
+        choices.push_back(folder.hostPath(name));
+        play("loadfunctions");
+        EXPECT_EQ(alerts.lastText(), "The DLL could not be loaded. Please select another.");
+        EXPECT_EQ(alerts.take(), std::vector{Alert::UserFunctionError});
+        EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
+    }
+    EXPECT_EQ(valueOf("eval 6 * 7"), "42");
 }
 
 TEST_F(UserCode, TheListSurvivesReopeningAndAMissingLibraryIsSaidUntilTheFileCloses) {

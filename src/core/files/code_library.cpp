@@ -14,10 +14,10 @@ bool dllIsSharedObject(const FileRef& ref) {
     return file && !failed(fsReadExact(*file, head, 0)) && isOwnSharedObject(head);
 }
 
-Result<SharedLibrary> dllLoad(const FileRef& ref) {
+Result<SharedLibrary> dllLoad(const FileRef& ref, LoadTrial trial) {
     if (!fsExists(ref)) return Error::FileNotFound;
     if (!dllIsSharedObject(ref)) return Error::BadExecutable;
-    return SharedLibrary::load(fileRefGetAbsolutePath(ref));
+    return SharedLibrary::load(fileRefGetAbsolutePath(ref), trial);
 }
 
 Result<SharedLibrary, DllError> dllLoadChecked(const FileRef& ref) {

@@ -27,8 +27,8 @@ Result<SharedLibrary, DllError> dllLoadChecked(const FileRef& ref);
 
 /// The same for callers that tell the loader's reasons apart: `Error::FileNotFound` for no file,
 /// `Error::BadExecutable` for one that is no shared object of the program's kind, which never reaches the
-/// system's loader, else what the loader answers.
-Result<SharedLibrary> dllLoad(const FileRef& ref);
+/// system's loader, else what the loader answers. See `LoadTrial`.
+Result<SharedLibrary> dllLoad(const FileRef& ref, LoadTrial trial = LoadTrial::None);
 
 /// An entry point, which keeps its library loaded.
 struct DllProc {

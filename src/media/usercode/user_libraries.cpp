@@ -35,7 +35,9 @@ Result<SharedLibrary> loadBesideCourse(const std::string& located) {
     const std::string before = currentFolder();
     const std::optional<FileRef> course = currentCourseFileRef();
     const bool moved = course && setCurrentFolder(fileRefGetFolder(*course)) == Error::None;
-    Result<SharedLibrary> library = dllLoad(fileRefFromPath(located));
+    // A course brings its libraries from anywhere: one whose start or end code falls is refused, where it
+    // would take the program with it.
+    Result<SharedLibrary> library = dllLoad(fileRefFromPath(located), LoadTrial::Apart);
     if (moved) (void)setCurrentFolder(before);
     return library;
 }

@@ -4,20 +4,28 @@
 #include <elf.h>
 #include <grp.h>
 #include <link.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 #include <vector>
 
+#include "platform/base/scope.h"
 #include "platform/system/elf_tables.h"
 #include "platform/system/paths.h"
 
@@ -113,6 +121,63 @@ Error loaderRefusal(std::string_view said, std::string_view hostPath) {
     return Error::BadExecutable;
 }
 
+/// What the child that tries an object answers when it has loaded and unloaded it, or its loader refused it:
+/// no code of the object's own ends the child so.
+constexpr int kTriedWhole = 117;
+constexpr auto kLongestTrial = std::chrono::seconds(30);
+
+/// Waits for the child to end, sleeping, for at most the time of a trial; ends it when it does not.
+std::optional<int> awaitTrial(pid_t child) {
+    const auto deadline = std::chrono::steady_clock::now() + kLongestTrial;
+    const int handle = int(syscall(SYS_pidfd_open, child, 0));
+    const ScopeExit closeHandle([handle] {
+        if (handle >= 0) ::close(handle);
+    });
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) break;
+        if (ended < 0 && errno != EINTR) {
+            status = W_EXITCODE(kTriedWhole, 0);  // reaped elsewhere: nothing is known against it
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            kill(child, SIGKILL);
+            (void)waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        if (handle >= 0) {
+            pollfd watch{.fd = handle, .events = POLLIN, .revents = 0};
+            (void)poll(&watch, 1, int(left.count()));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    return status;
+}
+
+/// Whether a child of the program loads and unloads the object and ends as it should. A child that cannot
+/// be made leaves the object to be loaded as it would be without the trial.
+bool loadsApart(const std::string& hostPath) {
+    const pid_t child = fork();
+    if (child < 0) return true;
+    if (child == 0) {
+        if (void* handle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL)) dlclose(handle);
+        _exit(kTriedWhole);
+    }
+    const std::optional<int> status = awaitTrial(child);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == kTriedWhole;
+}
+
+bool isLoaded(const std::string& hostPath) {
+    void* handle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) return false;
+    dlclose(handle);
+    return true;
+}
+
 void tellUnsafe(const std::string& hostFolder) {
     if (!unsafeModules.listener || !unsafeModules.told.insert(hostFolder).second) return;
     unsafeModules.listener(hostFolder);
@@ -125,7 +190,7 @@ UnsafeModuleListener setUnsafeModuleListener(UnsafeModuleListener listener) {
     return std::exchange(unsafeModules.listener, std::move(listener));
 }
 
-Result<SharedLibrary> SharedLibrary::load(std::string_view path) {
+Result<SharedLibrary> SharedLibrary::load(std::string_view path, LoadTrial trial) {
     const std::optional<std::string> hostPath = pathToHost(path);
     if (!hostPath) return Error::PathNotFound;
     const std::filesystem::path file = std::filesystem::absolute(*hostPath);
@@ -134,6 +199,8 @@ Result<SharedLibrary> SharedLibrary::load(std::string_view path) {
         return Error::AccessDenied;
     }
     if (!mapsOnlyWhatItHolds(*hostPath) || !elfTablesInPlace(*hostPath)) return Error::BadExecutable;
+    if (trial == LoadTrial::Apart && !isLoaded(*hostPath) && !loadsApart(*hostPath))
+        return Error::BadExecutable;
     void* handle = dlopen(hostPath->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* said = dlerror();

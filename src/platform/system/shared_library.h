@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,11 @@
 
 namespace loom {
 
+/// Whether an object is first loaded and unloaded in a child process of the program, for code of a kind that
+/// others hand authors and learners: the code that runs as it loads and unloads cannot be told sound without
+/// running it, and where it falls or never ends, it takes only the child with it.
+enum class LoadTrial : uint8_t { None, Apart };
+
 /// A loaded shared object. Copies share it, and the last one unloads it.
 class SharedLibrary {
 public:
@@ -20,7 +26,9 @@ public:
     /// in none of them. `Error::AccessDenied`, without
     /// loading it, when someone other than root or its owner may change the file or its folder, or may move
     /// another in their place through a folder above them that is open to all without the sticky bit.
-    static Result<SharedLibrary> load(std::string_view path);
+    /// Tried apart, and not loaded already, `Error::BadExecutable` also when the child fell as it loaded or
+    /// unloaded it, or did not end within half a minute.
+    static Result<SharedLibrary> load(std::string_view path, LoadTrial trial = LoadTrial::None);
     /// The loaded shared object that holds an address, such as that of one of its functions or data;
     /// `Error::FileNotFound` when no shared object that the program loaded holds it.
     static Result<SharedLibrary> containing(const void* address);

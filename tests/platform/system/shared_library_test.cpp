@@ -12,6 +12,7 @@
 
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
+#include "support/falling_code.h"
 #include "support/guarded_pages.h"
 #include "support/temp_folder.h"
 
@@ -140,6 +141,27 @@ TEST(SharedLibrary, ALibraryWhoseLoaderTablesPointOutsideItIsRefused) {
         expectRefused(folder, damaged);
     }
     EXPECT_TRUE(loadBytes(folder, bytes));
+}
+
+// The code that runs as a library loads or unloads cannot be told sound without running it. A library of
+// the kind that courses bring is first tried in a child of the program: one whose start or end code is
+// damaged is refused, where it took the program with it.
+TEST(SharedLibrary, ALibraryTriedApartWhoseStartOrEndCodeFallsIsRefused) {
+    const std::string bytes = libraryBytes();
+    TempFolder folder;
+    for (const int64_t list : {DT_INIT_ARRAY, DT_FINI_ARRAY}) {
+        SCOPED_TRACE(list);
+        const std::string damaged = withFallingCode(bytes, list);
+        ASSERT_NE(damaged, bytes);
+        const std::string path = folder.hostPath(list == DT_INIT_ARRAY ? "start.u32" : "end.u32");
+        std::ofstream(path, std::ios::binary).write(damaged.data(), std::streamsize(damaged.size()));
+        const Result<SharedLibrary> loaded = SharedLibrary::load(path, LoadTrial::Apart);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error(), Error::BadExecutable);
+    }
+    const std::string sound = folder.hostPath("sound.u32");
+    std::ofstream(sound, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    EXPECT_TRUE(SharedLibrary::load(sound, LoadTrial::Apart));
 }
 
 /// The file offset of a field of the object's program header of the type.
