@@ -9,6 +9,7 @@
 #include "text/formatting/text_formatting.h"
 #include "text/layout/text_layout.h"
 #include "text/object/text_runs.h"
+#include "text/rtf/document_coding.h"
 #include "text/rtf/rtf_reader.h"
 #include "text/rtf/rtf_writer.h"
 
@@ -173,6 +174,45 @@ TEST_F(Rtf, PlainTextEndsAParagraphAtEachLineEnd) {
         std::string_view rest = data;
         EXPECT_EQ(plainReadPage(*text, rest), PageEnd::DocumentEnd);
         EXPECT_EQ(text->text, characters);
+    }
+}
+
+// Documents that other programs wrote in UTF-16 or UTF-8 come in with their characters, where the text of
+// a UTF-16 file ended at its first zero byte and UTF-8 came in as two or three characters for each one.
+TEST_F(Rtf, ADocumentFileIsReadInTheCodingItWasWrittenIn) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"UTF-16, little end first",
+         std::string("\xFF\xFE"
+                     "C\0"
+                     "a\0"
+                     "f\0"
+                     "\xE9\0"
+                     "\r\0"
+                     "\n\0"
+                     "\x1C\x20",
+                     16),
+         "Caf\xE9\r\n\x93"},
+        {"UTF-16, big end first, an odd last byte",
+         std::string("\xFE\xFF"
+                     "\0O"
+                     "\0k"
+                     "\x21\x92"
+                     "\0",
+                     9),
+         "Ok?"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF{\\rtf1 Caf\xC3\xA9}", "{\\rtf1 Caf\xE9}"},
+        {"UTF-8 without a mark", "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x86\x92", "Caf\xE9 \x96 ?"},
+        {"code page 1252", "Caf\xE9 \x96 cr\xE8me", "Caf\xE9 \x96 cr\xE8me"},
+        {"ASCII", "Plain", "Plain"},
+        {"a mark alone", "\xFF\xFE", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(documentText(test.bytes), test.text);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
 #include "text/editing/text_clipboard.h"
+#include "text/rtf/document_coding.h"
 #include "text/rtf/rtf_reader.h"
 #include "toolkit/dialog/dialog_handler.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -73,7 +74,7 @@ TextImportResult textImportFile(const FileRef& file, const TextImportRequest& re
         return bytes.error() == Error::OutOfMemory ? TextImportResult::NoMemory
                                                    : TextImportResult::ReadFailed;
     if (bytes->empty()) return TextImportResult::Empty;
-    return textImportRtf(asText(*bytes), request);
+    return textImportRtf(documentText(asText(*bytes)), request);
 }
 
 namespace {

@@ -186,6 +186,16 @@ std::optional<std::string> fromUtf8Exact(std::string_view utf8) {
     return text;
 }
 
+bool isWellFormedUtf8(std::string_view bytes) {
+    constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+    while (!bytes.empty()) {
+        const std::string_view before = bytes;
+        if (takeUtf8(bytes) == kReplacementCharacter && !before.starts_with(kEncodedReplacement))
+            return false;
+    }
+    return true;
+}
+
 std::string convertLineEnds(std::string_view text, LineEnd lineEnd) {
     std::string converted;
     converted.reserve(text.size());

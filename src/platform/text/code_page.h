@@ -35,6 +35,8 @@ std::string fromUtf8(std::string_view utf8);
 std::string fromUtf16(std::u16string_view utf16);
 /// Nothing when the text is malformed or has a character outside the code page.
 std::optional<std::string> fromUtf8Exact(std::string_view utf8);
+/// Whether every byte belongs to a well-formed UTF-8 sequence.
+bool isWellFormedUtf8(std::string_view bytes);
 
 // Line ends. Text objects and scripts end lines with CR, edit controls and the clipboard with
 // CR LF, the host with LF.

@@ -159,6 +159,17 @@ TEST_F(TextImport, APageOfMoreLinesThanATextHoldsEndsTheImportWithTheAlertOfItsL
               "than 8000. You must cancel this operation.");
 }
 
+// A text file that another program wrote in UTF-16 comes in whole, where it ended at its first zero byte.
+TEST_F(TextImport, AFileInUtf16ComesInWholeWithItsCharacters) {
+    std::u16string words = u"\uFEFFCaf\u00E9 cr\u00E8me\r\nSecond line";
+    const FileRef file = folder.write("story.txt", std::string(reinterpret_cast<const char*>(words.data()),
+                                                               words.size() * sizeof(char16_t)));
+    const IconId target = display("Story");
+    ASSERT_EQ(textImportFile(file, {.target = target}), TextImportResult::Done);
+    EXPECT_EQ(valueOf("restart\neval DisplayText@\"Story\""), "Caf\xC3\xA9 cr\xC3\xA8me\\rSecond line")
+        << "shown in UTF-8";
+}
+
 TEST_F(TextImport, ThroughTheImportCommandCancelLeavesNothingAndShowsNoAlert) {
     play("document " + folder.hostPath("story.rtf") + " " + std::string(kThreePages));
     play("choose " + folder.hostPath("story.rtf") + "\nmenu File/Import...\npress Cancel");
