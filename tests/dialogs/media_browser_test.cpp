@@ -202,6 +202,22 @@ TEST_F(MediaBrowser, ChoosingTheKindLeavesTheShownTextToBeChangedBeforeItApplies
     EXPECT_TRUE(MediaLink(iconTitled("Alpha"), PropertyTag::MediaFile).isFixedName());
 }
 
+TEST_F(MediaBrowser, AKindChosenForRowsOfBothKindsIsTypedForThemAll) {
+    build();
+    play(open());
+    select({2});
+    play("press Expression\nset #6 = \"C:/x\" ^ \".wav\"\nclick " + cell(1, MediaColumn::Icon));
+    ASSERT_FALSE(MediaLink(iconTitled("Beta"), PropertyTag::MediaFile).isFixedName());
+    select({1, 2});
+    EXPECT_EQ(play("fieldstate #6"), "ok disabled\n");
+    // The expression of Alpha and Beta together is typed in the field that the choice of kind opens.
+    EXPECT_EQ(play("press Expression\nfieldstate #6"), "ok\nok enabled\n");
+    play("set #6 = \"C:/y\" ^ \".wav\"\npress OK");
+    EXPECT_FALSE(browser());
+    EXPECT_EQ(pathOf("Alpha"), "C:/y.wav");
+    EXPECT_EQ(pathOf("Beta"), "C:/y.wav");
+}
+
 TEST_F(MediaBrowser, TheIconsThatALinkNamesKnowOfItAfterOkAndNotAfterCancel) {
     build();
     const IconReference alpha = IconReference::toIcon(iconTitled("Alpha"));

@@ -56,6 +56,8 @@ void BrowserDialog::setMode(bool literal) {
     dlgCheckRadio(dialog(), kLiteralItem, kExpressionItem, literal ? kLiteralItem : kExpressionItem);
     dlgSetItemText(dialog(), kFileLabel, literal ? "&File:" : "&Expression:");
     showPathOrValue(literal);
+    // A kind chosen for rows of both kinds is typed for them all.
+    dlgEnableItem(dialog(), kFileItem, true);
     dlgEnableItem(dialog(), kPathItem, literal);
     dlgEnableItem(dialog(), kBrowseItem, literal);
     literal_ = literal;
