@@ -374,9 +374,10 @@ KovResult setUrl(KovDownloadControl* self, const char* url) noexcept {
         fieldsOf(self).url.reset();
         return KOV_OK;
     }
-    // A module's text that leads nowhere readable is refused, and the URL stays as it was.
-    std::optional<std::string> text = readModuleText(url);
-    if (!text) return KOV_E_BAD_ARGUMENT;
+    // A module's text that leads nowhere readable, or is longer than the program's URLs, is refused, and
+    // the URL stays as it was: a longer one cut to fit would name another address.
+    std::optional<std::string> text = readModuleText(url, kMaxUrlLength + 1);
+    if (!text || text->size() > kMaxUrlLength) return KOV_E_BAD_ARGUMENT;
     fieldsOf(self).url = std::move(text);
     return KOV_OK;
 }

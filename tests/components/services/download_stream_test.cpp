@@ -8,6 +8,7 @@
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
 #include "components/hosting.h"
+#include "core/files/file_ref.h"
 #include "core/memory.h"
 #include "core/symbols.h"
 #include "support/loopback_server.h"
@@ -225,11 +226,13 @@ TEST_F(DownloadStream, ReportsOfMoreThanCameReadOnlyWhatCame) {
     EXPECT_GE(taken.bytes().size(), size_t(size));
 }
 
-TEST_F(DownloadStream, AUrlThatLeadsNowhereReadableIsRefused) {
+TEST_F(DownloadStream, AUrlThatLeadsNowhereReadableOrIsTooLongIsRefused) {
     const auto* unreadable = reinterpret_cast<const char*>(16);
     KovPtr<KovDownloadControl> control = newDownload(server.url("/lesson.txt"));
     ASSERT_TRUE(control);
     EXPECT_EQ(control->SetUrl(control.get(), unreadable), KOV_E_BAD_ARGUMENT);
+    const std::string tooLong = server.url("/" + std::string(kMaxUrlLength, 'a'));
+    EXPECT_EQ(control->SetUrl(control.get(), tooLong.c_str()), KOV_E_BAD_ARGUMENT);
     KovMemHandle kept = 0;
     ASSERT_EQ(control->GetUrl(control.get(), &kept), KOV_OK);
     OwnedBlock url{MemHandle(kept)};
