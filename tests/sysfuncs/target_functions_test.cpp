@@ -292,6 +292,8 @@ TEST_F(TargetFunctions, ImportMediaBringsFilesIntoIcons) {
     });
     EXPECT_EQ(part("GetIconContents($Pic)", "[1][#storage] ^ whole[2][#storage] ^ whole[1][#filename]"),
               "#external#internalred.png");
+    // Only the linked picture is external media: the one stored in the course names no file.
+    check({{"ListCount(GetExternalMedia($Pic))", "1"}});
     // A linked sound keeps its links when a sound that cannot be read is imported after it.
     check({
         {"ImportMedia($Tune, " + tone + ")", "0"},

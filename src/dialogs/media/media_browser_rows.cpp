@@ -1,14 +1,12 @@
 #include "dialogs/media/media_browser_rows.h"
 
-#include "components/media/media_element.h"
+#include "components/media/linked_media_tags.h"
 #include "components/media/media_link.h"
 #include "components/media/media_ref.h"
-#include "components/media/media_sprites.h"
 #include "components/services/url_fetch.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
-#include "graphics/picture/pig_reader.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -16,7 +14,6 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/libraries/link_resolve.h"
-#include "storage/records/records.h"
 
 namespace loom {
 namespace {
@@ -27,45 +24,13 @@ constexpr size_t kExtensionPatternSize = 5;
 
 int sign(int value) { return (value > 0) - (value < 0); }
 
-/// The links of the pictures that a display shows; a link that no picture of it uses any more is left out.
-class ShownPictureLinks : public PigReader {
-public:
-    explicit ShownPictureLinks(IconId icon) : PigReader(icon.file()), icon_(icon) {}
-
-    std::vector<PropertyTag> tags;
-
-private:
-    PigError onEmbedded(const PigEmbedded& embedded) override {
-        if (embedded.kind != PigOpcode::Sprite) return PigError::None;
-        const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
-        if (element && element->isLinked() && isMediaFileTag(element->ref()->tag()))
-            tags.push_back(element->ref()->tag());
-        return PigError::None;
-    }
-
-    IconId icon_;
-};
-
-std::vector<PropertyTag> linkTagsOf(IconId icon) {
-    const IconType type = iconType(icon);
-    if (type != IconType::Display && type != IconType::Interaction) return iconMediaLinkTags(icon);
-    if (!iconHasContentRecord(icon)) return {};
-    const Result<Bytes> picture = rmCopyRecord(iconContentRecord(icon));
-    if (!picture) return {};
-    ShownPictureLinks links(icon);
-    static_cast<void>(links.read(*picture));
-    std::ranges::sort(links.tags);
-    links.tags.erase(std::unique(links.tags.begin(), links.tags.end()), links.tags.end());
-    return links.tags;
-}
-
 }  // namespace
 
 std::vector<MediaRow> mediaRowsOf(IconId root) {
     std::vector<MediaRow> rows;
     for (const IconId icon : iconSubtree(root)) {
         if (iconLinkIndex(icon) || !iconPropHas(icon, PropertyTag::MediaLinked)) continue;
-        for (const PropertyTag tag : linkTagsOf(icon)) rows.push_back({.icon = icon, .tag = tag});
+        for (const PropertyTag tag : mediaLinkedFileTags(icon)) rows.push_back({.icon = icon, .tag = tag});
     }
     return rows;
 }

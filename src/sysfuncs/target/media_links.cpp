@@ -1,5 +1,6 @@
 // The media files that icons link to.
 
+#include "components/media/linked_media_tags.h"
 #include "components/media/media_link.h"
 #include "core/text/strings.h"
 #include "engine/kernel/icon_evaluation.h"
@@ -51,7 +52,7 @@ Value externalMedia(IconId start) {
     for (const IconId icon : iconSubtree(iconIsInLibrary(start) ? libraryRoot(start.file()) : start)) {
         if (!iconHasMediaLink(icon)) continue;
         const IconId owner = libResolveIcon(icon);
-        for (const PropertyTag tag : iconMediaLinkTags(owner)) {
+        for (const PropertyTag tag : mediaLinkedFileTags(owner)) {
             if (const Result<CompiledCode> code = iconPropCode(owner, tag))
                 links.push_back(describeLink(icon, tag, *code));
         }
