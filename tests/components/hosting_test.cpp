@@ -1199,6 +1199,22 @@ TEST_F(IdleClientTest, AVastIntervalIsTheLongestWait) {
     }
 }
 
+// The clock's low 32 bits wrap after some 50 days: a client added just before is due as ever just after.
+TEST(Notifications, AnIdleClientIsDueOnTimeAcrossTheClocksWrap) {
+    InjectedClock clock((uint64_t(1) << 32) - 16);
+    kovNotifyInit();
+    CountingClient client;
+    const int32_t interval = 3;
+    ASSERT_EQ(kovNotifyAddClient(&client.face, &KOV_NOTIFY_IDLE, &interval, 0), KOV_OK);
+    clock.advance(32);
+    EXPECT_EQ(kovNotifyIdle(), std::optional<uint32_t>(16));
+    clock.advance(16);
+    EXPECT_EQ(kovNotifyIdle(), std::optional<uint32_t>(0));
+    kovNotify(NotifyKind::Idle);
+    EXPECT_EQ(client.calls, 1);
+    kovNotifyTerm();
+}
+
 TEST(Notifications, AClientRemovedByAnotherDuringABroadcastIsNotCalledAndNoneIsCalledTwice) {
     kovNotifyInit();
     CountingClient first, second, third;

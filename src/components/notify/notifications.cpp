@@ -123,9 +123,11 @@ std::optional<uint32_t> kovNotifyIdle(bool early) {
     for (const Client& entry : state.clients) {
         if (!(entry.kind == KOV_NOTIFY_IDLE)) continue;
         const int32_t interval = intervalOf(entry).value_or(kDefaultInterval);
-        // A vast interval waits as long as the clock's 32 bits can tell; wrapped, it would be due at once and
-        // keep the engine from sleeping.
-        const int64_t due = int64_t(entry.lastCall) + int64_t(interval) * kUnitMs - int64_t(now);
+        // The time since the last call is the unsigned difference, also across the clock's wrap. A vast
+        // interval waits as long as 32 bits can tell; wrapped, it would be due at once and keep the engine
+        // from sleeping.
+        const uint32_t since = now - entry.lastCall;
+        const int64_t due = int64_t(interval) * kUnitMs - int64_t(since);
         const uint32_t wait = uint32_t(std::clamp<int64_t>(due, 0, UINT32_MAX));
         next = next ? std::min(*next, wait) : wait;
     }
