@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/text/format.h"
 #include "dialogs/import/movie_import.h"
+#include "dialogs/media/movie_dialog.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "graphics/movies/frame_playback.h"
 #include "media/movies/movie_drivers.h"
@@ -75,6 +76,41 @@ TEST_F(MovieDialog, OkKeepsOnlyTheLastImportAndCancelOnlyTheFirstMovie) {
     play("eval MediaLength@\"one.flc\"\nexpect 4");
     play(imports + "press OK\neval MediaLength@\"one.flc\"\nexpect 6");
     EXPECT_EQ(rmRecordCount(kCourseFile), withFirst);
+}
+
+TEST(MovieEndFrame, APlainNumberIsComparedWithTheCountWhateverItsLength) {
+    struct Case {
+        std::string text;
+        bool exceeds;
+    };
+    const Case cases[] = {
+        {"300", false},
+        {"301", true},
+        {"300.0", false},
+        {"300.01", true},
+        {"0000000000301", true},
+        {"1" + std::string(400, '0'), true},
+        {"0." + std::string(400, '0') + "1", false},
+        {"4294967296", true},
+        {"2147483647", true},
+        {".5", false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(movie_dialog::plainNumberExceeds(test.text, 300), test.exceeds) << test.text;
+}
+
+TEST_F(MovieDialog, AnEndFrameBeyondTheMovieBecomesItsLastFrameOnOkAndAnExpressionStays) {
+    const std::string movie = flic("m.flc", 5);
+    play("insert movie M\nmenu Modify/Icon/Properties\nchoose " + movie + "\npress Import...\npress OK");
+    for (const std::string& typed : {std::string("5000"), "1" + std::string(400, '0')}) {
+        play("menu Modify/Icon/Properties\npress Timing\nset #65 = " + typed + "\npress OK");
+        EXPECT_EQ(play("menu Modify/Icon/Properties\npress Timing\ntext #65\npress Cancel"),
+                  "ok\nok\nok 5\nok\n")
+            << typed.size();
+    }
+    play("var Last\nmenu Modify/Icon/Properties\npress Timing\nset #65 = Last + 5000\npress OK");
+    EXPECT_EQ(play("menu Modify/Icon/Properties\npress Timing\ntext #65\npress Cancel"),
+              "ok\nok\nok Last + 5000\nok\n");
 }
 
 TEST_F(MovieDialog, ThePlayButtonsStandInTwoPairsCentredUnderThePicture) {

@@ -97,6 +97,19 @@ bool isPlainNumber(std::string_view text) {
     return digits > 0 && points <= 1;
 }
 
+bool plainNumberExceeds(std::string_view text, int32_t count) {
+    constexpr size_t kCountDigits = 10;
+    const size_t point = std::min(text.find('.'), text.size());
+    std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+    // More digits than any count has; fewer are read exactly.
+    if (whole.size() > kCountDigits) return true;
+    int64_t value = 0;
+    for (const char digit : whole) value = value * 10 + (digit - '0');
+    return value > count || (value == count && fraction.find_first_not_of('0') != std::string_view::npos);
+}
+
 MovieDialog::MovieDialog() : LayoutPageDialog(movieItems(), {kLayoutOffset}) {}
 
 IconId MovieDialog::holder() const { return libResolveIcon(icon()); }

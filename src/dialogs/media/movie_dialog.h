@@ -53,6 +53,8 @@ enum Item {
 void mattesFailed(int32_t result);
 /// Digits with at most one decimal point.
 bool isPlainNumber(std::string_view text);
+/// Whether a plain number is more than `count`, however many digits it has.
+bool plainNumberExceeds(std::string_view text, int32_t count);
 
 class MovieDialog : public LayoutPageDialog {
 public:

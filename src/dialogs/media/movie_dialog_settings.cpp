@@ -112,7 +112,7 @@ void MovieDialog::showState() {
 void MovieDialog::clampEndFrame() {
     const std::string text = dlgGetItemText(dialog(), kEndFrameItem);
     const int32_t count = frameCount();
-    if (count <= 0 || !isPlainNumber(text) || std::stod(text) <= count) return;
+    if (count <= 0 || !isPlainNumber(text) || !plainNumberExceeds(text, count)) return;
     dlgSetItemText(dialog(), kEndFrameItem, fmtPrintf("%ld", int64_t(count)));
     items().store(kEndFrameItem);
 }
