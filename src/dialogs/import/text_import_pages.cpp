@@ -79,10 +79,13 @@ int pixelsOf(const RtfReader* reader, RtfWord word) {
     return reader ? rtfTwipsToPixels(reader->pageSetting(word).value_or(0)) : 0;
 }
 
-/// The paper less its margins, or the presentation less its margins.
+/// The paper less its margins, or the presentation less its margins. A damaged document's paper that its
+/// margins leave no room on counts as none given, so that its text is not lost from sight in an empty page.
 int pageExtent(const RtfReader* reader, RtfWord paper, RtfWord before, RtfWord after, int presentation) {
-    if (!reader || !reader->pageSetting(paper)) return presentation - 2 * kPresentationMargin;
-    return pixelsOf(reader, paper) - pixelsOf(reader, before) - pixelsOf(reader, after);
+    const int presentationExtent = presentation - 2 * kPresentationMargin;
+    if (!reader || !reader->pageSetting(paper)) return presentationExtent;
+    const int extent = pixelsOf(reader, paper) - pixelsOf(reader, before) - pixelsOf(reader, after);
+    return extent > 0 ? extent : presentationExtent;
 }
 
 Rect pageRect(const ImportRun& run) {

@@ -219,6 +219,38 @@ TEST_F(TextImport, PastedWithScrollingTheTextBeingEditedScrollsAsHighAsItsTextUp
     }
 }
 
+// A page is as wide as the document's paper less its margins, at 96 pixels an inch, or else as the
+// presentation less 40 pixels on each side; so is a page of paper that its margins leave no room on, which
+// lay outside the presentation, as wide as nothing or less.
+TEST_F(TextImport, APageIsAsWideAsThePaperLessItsMarginsWhereTheyLeaveRoom) {
+    const int presentationPage = simContentSize().width - 2 * kPageBottomMargin;
+    const std::pair<const char*, int> cases[] = {
+        {"\\paperw12240\\margl1800\\margr1800", 576},
+        {"\\paperw12240", 816},
+        {"", presentationPage},
+        {"\\paperw100\\margl5000\\margr5000", presentationPage},
+        {"\\paperw-99999", presentationPage},
+        {"\\paperw1", presentationPage},
+    };
+    for (const auto& [paper, width] : cases) {
+        SCOPED_TRACE(paper);
+        play("new");
+        const IconId target = display("Paper");
+        ASSERT_EQ(import(std::string("{\\rtf1") + paper + " Words on the page}", target),
+                  TextImportResult::Done);
+        DisplayList list;
+        const Result<Bytes> picture = rmCopyRecord(iconContentRecord(target));
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(pigToObjects(*picture, kCourseFile, list, target), PigError::None);
+        std::optional<Rect> page;
+        dispForEachOfKind<TextDisplayObject>(
+            list, [&](TextDisplayObject& object) { page = object.text().textRect; });
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->width(), width);
+        EXPECT_EQ(page->left, kPageBottomMargin);
+    }
+}
+
 /// The text importer's twin plays a script of the host's text operations.
 TEST_F(TextImport, AScrollingPageOfADisplayIconShowsAsMuchAsThePageIsHigh) {
     std::string rtf = "{\\rtf1\\ansi Line";
