@@ -120,12 +120,15 @@ auto windowOptions() {
                       iconGetInfo(kTopIcon, sel::kOverlayMenu), size, wndptFileWindowRect(size).size);
 }
 
-/// For a return it is saved also by a course that does not resume, and has kept it in memory so far.
+/// Saved also by a course that does not resume, and has kept it in memory so far: for a return, and so
+/// that the course goes on behind the jump when the target fails to open after it was closed. Such a
+/// course's records are made afresh when it next opens, and only a return or that reopening reads them.
 void saveState(const FileRef& recordsFolder, bool forReturn) {
+    const bool wanted = forReturn || exIsResumeOn();
     if (forReturn) exStateFileCarry(recordsFolder);
-    const Error error = exStateSave(forReturn);
+    const Error error = exStateSave(true);
     exStateFileCarry(std::nullopt);
-    if (failed(error)) alertShow(Alert::RecordsNotSaved, fileErrorText(error));
+    if (failed(error) && wanted) alertShow(Alert::RecordsNotSaved, fileErrorText(error));
 }
 
 Error openCourse(const FileRef& course, const FileRef& recordsFolder, Flags<CourseOpenFlag> flags) {

@@ -502,6 +502,17 @@ TEST_F(PreviousGeneration, IsCopiedToTheChosenFileConvertedAndOpened) {
     EXPECT_NE(varLookupInFile(kCourseFile, "_xv_1ObjectOver"), VariableId::None);
 }
 
+TEST_F(PreviousGeneration, AJumpToOneWhoseConversionIsCancelledGoesOnBehindTheJump) {
+    writeOld("old.c6p");
+    play(
+        "new\nvar n\nbuild\n calc Go: n := n + 1\\r JumpFile(\"old\")\n mark Behind\n wait Here "
+        "click\n.\nsave " +
+        folder.hostPath("Main.c6p"));
+    play("choose\nrestart\nwait 200\nposition\nexpect Here\ntrace\nexpect Behind\neval n\nexpect 1");
+    EXPECT_EQ(fileRefGetName(currentCourse().ref), "Main.c6p");
+    EXPECT_FALSE(folder.has("new.c6p"));
+}
+
 TEST_F(PreviousGeneration, CancelAndTakenNamesLeaveEverythingAsItWas) {
     const FileRef old = writeOld("old.c6p");
     const Bytes original = *fsReadFile(old);
