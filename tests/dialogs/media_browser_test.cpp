@@ -6,7 +6,9 @@
 #include "platform/controls/file_chooser.h"
 #include "platform/system/paths.h"
 #include "platform/windows/placement.h"
+#include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_titles.h"
 #include "storage/references/back_references.h"
 #include "support/application_test.h"
 #include "toolkit/controls/list_window.h"
@@ -216,6 +218,23 @@ TEST_F(MediaBrowser, AKindChosenForRowsOfBothKindsIsTypedForThemAll) {
     EXPECT_FALSE(browser());
     EXPECT_EQ(pathOf("Alpha"), "C:/y.wav");
     EXPECT_EQ(pathOf("Beta"), "C:/y.wav");
+}
+
+TEST_F(MediaBrowser, TheRowsOfAnIconDeletedWhileItIsOpenLeaveTheList) {
+    build();
+    play(open() + "click " + cell(2, MediaColumn::FileName) + "\ntype C:\\y.wav");
+    const std::string deleted = play("window\nselecticon Beta\nkey Delete\nwindow External Media Browser");
+    EXPECT_EQ(deleted.find("alert"), std::string::npos) << deleted;
+    ASSERT_FALSE(iconFindByTitle(kCourseFile, "Beta"));
+    EXPECT_EQ(wlistCount(list()), 2);
+    // What is done next is done to the rows that are left, without a word about the one that went.
+    const std::string after =
+        play("click " + cell(2, MediaColumn::FileName) + "\ntype C:\\z.wav\nkey Enter\ntext #8");
+    EXPECT_EQ(after.find("alert"), std::string::npos) << after;
+    EXPECT_NE(after.find("ok Gamma"), std::string::npos) << after;
+    EXPECT_EQ(pathOf("Gamma"), "C:\\z.wav");
+    play("press Cancel");
+    EXPECT_EQ(pathOf("Gamma"), "C:\\other\\clip");
 }
 
 TEST_F(MediaBrowser, TheIconsThatALinkNamesKnowOfItAfterOkAndNotAfterCancel) {

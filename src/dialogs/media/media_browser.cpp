@@ -55,6 +55,7 @@ bool BrowserDialog::onFill() {
     cancelWatch_.emplace(dialog(), kCancelItem);
     okWatch_.emplace(dialog(), kOkItem);
     rows_ = mediaRowsOf(icon());
+    addIconObserver(*this);
     const int32_t seconds = readSettingInt(kUrlSection, kTimeoutKey, kDefaultTimeoutSeconds);
     static_cast<void>(writeSettingInt(kUrlSection, kTimeoutKey, seconds));
     timeoutMs_ = uint32_t(std::max(seconds, 0)) * kMillisecondsPerSecond;
@@ -131,6 +132,7 @@ void BrowserDialog::onCancel() {
 }
 
 void BrowserDialog::onClosing(int) {
+    removeIconObserver(*this);
     taskRemove(std::exchange(verifyTask_, TaskId::None));
     cancelWatch_.reset();
     okWatch_.reset();
@@ -142,6 +144,21 @@ void BrowserDialog::onClosing(int) {
         bkrefUpdate(row.icon, row.references);
     }
     if (!isWindowMaximized(dialog())) dlgRememberPlacement(dialog());
+}
+
+void BrowserDialog::iconDeleting(IconId icon) {
+    bool removed = false;
+    for (int index = wlistCount(list_); index >= kFirstPosition; --index) {
+        const std::optional<ListWindowRow> listed = wlistGetRow(list_, index);
+        if (!listed || rows_[listed->value].icon != icon) continue;
+        if (isWindow(cell_.edit) && cell_.row == listed->value) closeCellEditor();
+        rows_[listed->value] = {};
+        wlistDelete(list_, index);
+        removed = true;
+    }
+    if (!removed) return;
+    nextToVerify_ = 0;
+    fillFields();
 }
 
 DlgEditMenuState BrowserDialog::editMenuState() {

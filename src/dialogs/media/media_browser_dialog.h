@@ -11,6 +11,7 @@
 #include "core/time/timer_tasks.h"
 #include "dialogs/media/media_browser_rows.h"
 #include "platform/system/clock.h"
+#include "storage/icons/host.h"
 #include "toolkit/controls/list_window.h"
 #include "toolkit/dialog/control_classes.h"
 #include "toolkit/dialog/dialog_handler.h"
@@ -55,7 +56,10 @@ constexpr std::string_view kSortingText = "Sorting by link";
 constexpr std::string_view kVerifyingText = "Verifying links to external media files";
 
 /// The handler of the one browser; the rows of its list are the indexes of `rows_`.
-class BrowserDialog : public DlgHandler, private ListWindowOwner {
+class BrowserDialog : public DlgHandler, private ListWindowOwner, private IconObserver {
+public:
+    ~BrowserDialog() override { removeIconObserver(*this); }
+
 private:
     // ---- Opening, commands, closing and size
 
@@ -74,6 +78,9 @@ private:
     void onResize(Size client, bool) override;
     /// The list's frame lies one pixel outside it, on the dialog.
     std::optional<Answer> onMessage(const Message& message) override;
+    /// The rows of an icon that goes leave the list, with the editor of their cell, and what they kept for
+    /// a Cancel is forgotten: the icon's number may be given to another.
+    void iconDeleting(IconId icon) override;
 
     // ---- The list and the editor of a cell
 
