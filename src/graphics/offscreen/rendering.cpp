@@ -40,7 +40,8 @@ std::optional<BitmapRendering> pigBitmapRender(const DibView& image, const DibVi
                                                const GraphicStyle& style, const Rect& source,
                                                const Rect& destination) {
     if (destination.empty()) return std::nullopt;
-    const bool isMono = image.header.bitCount == 1;
+    // As when drawn directly, any bitmap of two colours is monochrome, whatever its depth.
+    const bool isMono = dibHasTwoColors(image.header);
     BitmapRendering rendering{
         .image = renderPart(isMono ? bitsOf(image) : dibToBitmap(image), source, destination.size()),
         .mode = style.mode,

@@ -117,6 +117,55 @@ TEST_F(Pictures, OriginAndClipHookPlaceAndLimitTheDrawing) {
     EXPECT_TRUE(samePixels(drawnCached(record, request), canvas));
 }
 
+// Whatever its depth, a bitmap of two colours takes the fill colours, and one of more its own; from the
+// cache as when drawn directly.
+TEST_F(Pictures, EveryDepthIsDrawnFromTheCacheAsDirectly) {
+    const auto dibOf = [](uint16_t bitCount, uint32_t colorsUsed) {
+        Dib dib;
+        dib.header = {.width = 8, .height = 2, .bitCount = bitCount, .colorsUsed = colorsUsed};
+        dib.colors.assign(dibColorCount(dib.header), kWhite);
+        if (dib.colors.size() > 1) dib.colors[1] = kSampleRed;
+        const size_t stride = dibRowSize(8, bitCount);
+        dib.bits.assign(stride * 2, 0);
+        // The left half is of colour 1, the right of colour 0.
+        for (size_t row = 0; row < 2; ++row) {
+            for (int x = 0; x < 4; ++x) {
+                const int bit = x * bitCount;
+                dib.bits[row * stride + bit / 8] |= uint8_t(1 << (8 - bitCount - bit % 8));
+            }
+        }
+        return dib;
+    };
+    const struct {
+        uint16_t bitCount;
+        uint32_t colorsUsed;
+        Color left;  ///< Where the image has its colour 1; colour 0 is white, or the fill background.
+    } cases[] = {{1, 0, kSampleBlue},
+                 {4, 2, kSampleBlue},
+                 {8, 2, kSampleBlue},
+                 {4, 0, kSampleRed},
+                 {8, 16, kSampleRed}};
+    for (const auto& depth : cases) {
+        for (const DrawMode mode : {DrawMode::Opaque, DrawMode::Matted, DrawMode::Transparent,
+                                    DrawMode::Inverse, DrawMode::Erase}) {
+            SCOPED_TRACE(testing::Message() << depth.bitCount << " bits, " << depth.colorsUsed
+                                            << " colours, mode " << int(mode));
+            const Dib dib = dibOf(depth.bitCount, depth.colorsUsed);
+            PigWriter writer;
+            writer.style = {.mode = mode, .fillColor = kSampleBlue, .fillBackground = Color::hex(0xFFFF00)};
+            ASSERT_EQ(writer.write(PigBitmap{dib, {}, {0, 0, 8, 2}, {0, 0, 16, 4}}), PigError::None);
+            const Bytes picture = writer.finish();
+            const Bitmap direct = drawn(picture);
+            if (mode == DrawMode::Opaque) {
+                EXPECT_EQ(direct.colorAt({1, 1}), depth.left);
+            }
+            const RecordId record = stored(picture);
+            EXPECT_TRUE(samePixels(drawnCached(record), direct));
+            EXPECT_TRUE(samePixels(drawnCached(record), direct));  // from the cache
+        }
+    }
+}
+
 TEST_F(Pictures, AnIndexedBitmapWithoutAColourTableIsRefused) {
     const Dib ring = ringDib(8);
     PigWriter writer;
