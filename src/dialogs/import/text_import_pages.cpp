@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/text/string_table.h"
+#include "core/text/strings.h"
 #include "core/time/wait_cursor.h"
 #include "displayedit/commands/edit_commands.h"
 #include "displayedit/objects/edited_list.h"
@@ -135,7 +136,9 @@ std::string withoutFinalDigits(std::string title) {
 
 /// What later pages are titled after: the document's title, or else the target's without its final digits.
 std::string baseTitleOf(const ImportRun& run) {
-    const std::string title = run.rtf ? run.rtf->title().substr(0, kMaxDocumentTitle) : std::string();
+    const std::string title =
+        run.rtf ? run.rtf->title().substr(0, strFitBytes(run.rtf->title(), kMaxDocumentTitle))
+                : std::string();
     return title.empty() ? withoutFinalDigits(titleGet(run.request.target)) : title;
 }
 

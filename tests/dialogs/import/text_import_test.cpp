@@ -13,8 +13,10 @@
 #include "media/import/importer_modules.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/dc.h"
+#include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "storage/records/records.h"
 #include "storage/references/back_references.h"
@@ -83,6 +85,25 @@ TEST_F(TextImport, TheDocumentTitleNamesTheLaterPagesAndTakenTitlesAreCountedPas
     play("insert display Notes : 2");
     EXPECT_EQ(import("{\\rtf1{\\info{\\title Notes}}A\\page B}", display("First")), TextImportResult::Done);
     EXPECT_EQ(valueOf("outline"), "Notes : 2, First, Notes : 3");
+}
+
+// The document's title names later pages by at most 29 characters, whole ones in double-byte mode too,
+// where the cut could keep the first byte of a character without its second.
+TEST_F(TextImport, TheDocumentTitleIsCutBetweenCharacters) {
+    textImportSetOptions(kCourseFile, {.ignorePageBreaks = false});
+    const std::string title = std::string(28, 'a') + "\\'82\\'a0";
+    for (const bool doubleByte : {false, true}) {
+        SCOPED_TRACE(doubleByte);
+        play("new");
+        setDoubleByteMode(doubleByte);
+        const TextImportResult result =
+            import("{\\rtf1{\\info{\\title " + title + "}}A\\page B}", display("First"));
+        const IconId second = iconNextSibling(iconFindByTitle(kCourseFile, "First"));
+        const std::string secondTitle = second ? titleGet(second) : std::string();
+        setDoubleByteMode(false);
+        EXPECT_EQ(result, TextImportResult::Done);
+        EXPECT_EQ(secondTitle, std::string(28, 'a') + (doubleByte ? "" : "\x82") + " : 2");
+    }
 }
 
 TEST_F(TextImport, TheCodeOfTheExpressionsGoesWithTheIconAndLeavesNoneBehind) {
