@@ -61,6 +61,8 @@ TEST_F(BackDoorTest, EachOperationAnswersAsItShould) {
         {{1, "two"}, "integer 0"},
         {{3, 9999}, "text "},
         {{6}, "integer -1"},
+        {{6, 0}, "integer 1"},
+        {{6, 40}, "integer 1"},
         {{7}, "integer 0"},
         {{9}, "text "},
         {{12, 1, 0, 99}, "text "},

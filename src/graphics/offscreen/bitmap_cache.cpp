@@ -41,13 +41,14 @@ CacheEntries::iterator oldestEntry() {
 
 }  // namespace
 
-void cacheInit(int count) {
+bool cacheInit(int count) {
     cacheFlush();
     cache.capacity = std::max(count, 0);
     rmSetBitmapCache(cacheEnabled() ? &cache.budget : nullptr);
+    return true;
 }
 
-void cacheTerm() { cacheInit(0); }
+void cacheTerm() { (void)cacheInit(0); }
 
 bool cacheEnabled() { return cache.capacity > 0; }
 

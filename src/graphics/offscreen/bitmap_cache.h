@@ -15,8 +15,9 @@ inline constexpr int kBitmapCacheEntries = 40;
 /// A picture's bitmaps count from 1; this stands for a rendering that is all of the picture.
 inline constexpr int kWholePicture = 0;
 
-/// Starts afresh with room for `count` entries. With none, there is no cache and nothing is kept.
-void cacheInit(int count = kBitmapCacheEntries);
+/// Starts afresh with room for `count` entries. With none, there is no cache and nothing is kept. Answers
+/// true, as room for the entries is always made.
+bool cacheInit(int count = kBitmapCacheEntries);
 void cacheTerm();
 bool cacheEnabled();
 

@@ -184,8 +184,7 @@ Value backDoor(BackDoorOp op, Arguments arguments) {
         return {};
     case BitmapCache:
         if (!isInteger(arguments, 0)) return -1;
-        cacheInit(a1.integer());
-        return 0;
+        return cacheInit(a1.integer()) ? 1 : 0;
     case AddToBudget:
         if (arguments.empty()) return 0;
         memAdjustBudget(valueToInteger(a1));
