@@ -132,6 +132,36 @@ TEST_F(ImageProperties, ADamagedPictureFileLeavesTheImageAsItWas) {
               std::string::npos);
 }
 
+// A typed file of a linked picture is named as typed; one that is there and cannot be shown is told too, and
+// one that is not there yet is not.
+TEST_F(ImageProperties, ATypedFileThatIsThereButNoPictureIsToldAndNamed) {
+    play(picture("a.png", "FF0000"));
+    const std::string whole = folder.read("a.png");
+    folder.write("short.png", whole.substr(0, whole.size() / 2));
+    folder.write("note.txt", "hello");
+    play("insert display Scene\nedit Scene\nchoosecheck 208\nchoose " + folder.hostPath("a.png") +
+         "\nmenu File/Import...");
+    const std::pair<std::string, std::string> typed[] = {
+        {"short.png",
+         "Unable to import because the following error has occurred: data incorrect for this format."},
+        {"note.txt",
+         "Unable to import because the following error has occurred: data format is not supported or is "
+         "incorrect for this type of icon."},
+        {"later.png", ""},
+    };
+    for (const auto& [name, told] : typed) {
+        SCOPED_TRACE(name);
+        AlertRecorder alerts;
+        play("menu Edit/Select All\nmenu Modify/Image Properties...\nset #32 = " + folder.hostPath(name) +
+             "\npress Layout");
+        EXPECT_EQ(alerts.shown().empty() ? std::string() : alerts.lastText(), told);
+        play("press Image");
+        EXPECT_EQ(valueOf("text #32"), folder.hostPath(name));
+        play("press Cancel");
+    }
+    play("endedit");
+}
+
 TEST_F(ImageProperties, TheGridPlacesThePictureInTheCellOfItsLastPress) {
     play(picture("a.png", "FF0000") + "insert display Scene\nedit Scene\nchoose " + folder.hostPath("a.png") +
          "\nmenu File/Import...\nmenu Modify/Image Properties...\npress Layout\nset #12 = Cropped");

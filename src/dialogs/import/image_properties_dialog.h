@@ -116,6 +116,8 @@ private:
     /// again from it. False, with the fault explained and marked, for an expression that does not compile,
     /// which then stays to be applied, so that OK refuses it again.
     bool applyFileField();
+    /// A typed picture file that is there but cannot be shown is told.
+    void tellIfUnreadable(const std::string& path);
     /// Whether `source`, which starts at `sourceStart` in the file field, compiles for `icon`; the author is
     /// helped with its faults as it is typed.
     bool compilesHere(IconId icon, std::string_view source, size_t sourceStart);

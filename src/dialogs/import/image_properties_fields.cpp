@@ -3,6 +3,7 @@
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/file_ref_disk.h"
+#include "core/files/fs_paths.h"
 #include "core/text/strings.h"
 #include "dialogs/import/image_properties_dialog.h"
 #include "dialogs/import/import_dialog.h"
@@ -100,7 +101,18 @@ bool ImagePropertiesDialog::applyFileField() {
     fillFileFields();
     fillInformation();
     fillLayout();
+    if (!expression) tellIfUnreadable(text);
     return true;
+}
+
+void ImagePropertiesDialog::tellIfUnreadable(const std::string& path) {
+    // A file that is not there yet is the author's to bring; one that is there and cannot be shown is named
+    // all the same, as the author asked, but told, as Import tells it.
+    FileRef file = fileRefFromPath(path);
+    fileRefResolveAgainstDefault(file);
+    if (path.empty() || !fsExists(file)) return;
+    if (const Error error = EditedImage::checkPictureFile(file); failed(error))
+        alertShow(Alert::ImportError, fileErrorText(error));
 }
 
 bool ImagePropertiesDialog::compilesHere(IconId icon, std::string_view source, size_t sourceStart) {

@@ -116,17 +116,23 @@ Error EditedImage::load(const FileRef& file, bool link) {
     }
     std::optional<MediaElement> media = element();
     if (!media) return Error::WrongKind;
-    // A picture of the program's own formats is read once first, so that one that cannot be shown is told
-    // and the image keeps the picture it has.
-    if (impIsPictureExtension(file)) {
-        if (const Result<Size> size = impCheckPictureFile(file); !size) return size.error();
-    }
+    // A picture that cannot be shown is told, and the image keeps the picture it has.
+    if (const Error error = checkPictureFile(file); failed(error)) return error;
     if (const Error error = media->loadFile(courseRelativeRef(file, icon().file()), !link); failed(error))
         return error;
     media->crop.reset();
     if (const Error error = setElement(*media); failed(error)) return error;
     if (link) static_cast<void>(iconSetMediaLinked(icon(), true));
     setBounds(Rect::at(bounds().topLeft(), naturalSize()));
+    return Error::None;
+}
+
+Error EditedImage::checkPictureFile(const FileRef& file) {
+    if (impClassifyFile(ImportKind::Image, file) != ImportKind::Image) return Error::UnsupportedFormat;
+    // A picture of the program's own formats is read once.
+    if (impIsPictureExtension(file)) {
+        if (const Result<Size> size = impCheckPictureFile(file); !size) return size.error();
+    }
     return Error::None;
 }
 

@@ -40,6 +40,9 @@ public:
     /// A new picture file: for an element linked or imported under a free media tag, for a plain bitmap a
     /// copy. The object keeps its top-left corner and takes the picture's size.
     Error load(const FileRef& file, bool link);
+    /// Why a file is no picture that an image can show: one that nothing reads as a picture, or one of the
+    /// program's own formats that cannot be read.
+    static Error checkPictureFile(const FileRef& file);
 
     /// What a Cancel puts back.
     struct Snapshot {
