@@ -86,6 +86,7 @@ bool ImagePropertiesDialog::applyFileField() {
     const std::string text(strTrim(typed));
     MediaLink link = element->ref()->link();
     const bool expression = !text.empty() && text.front() == kFileExpressionMark;
+    const bool renamed = text != link.shownText();
     // An expression that does not compile stays in the field, marked, for the author to mend.
     if (expression && !compilesHere(link.icon(), text.substr(1), typed.find(kFileExpressionMark) + 1)) {
         file_.refuse();
@@ -101,7 +102,8 @@ bool ImagePropertiesDialog::applyFileField() {
     fillFileFields();
     fillInformation();
     fillLayout();
-    if (!expression) tellIfUnreadable(text);
+    // Applied again before another change, an unchanged name has been told already.
+    if (!expression && renamed) tellIfUnreadable(text);
     return true;
 }
 
