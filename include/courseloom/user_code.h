@@ -64,7 +64,10 @@ typedef struct CourseloomHostRecord {
 
 /* Requests that a library's code makes of the running piece while the program has it loaded, through
  * courseloom_request. Each answers as its comment says; a null request, or a null data pointer with a
- * non-zero size, answers 0 and does nothing. */
+ * non-zero size, answers 0 and does nothing, and so does a request whose record or data cannot be read, or
+ * whose record cannot be written where the request writes its answers. Of a text that cannot be read, the
+ * library path or object name answers 0, the entry -1, a variable's name 22 and an expression or a text to
+ * set 20. */
 enum {
     COURSELOOM_CREATE_OBJECT = 0x6000,  /* w layer, l CourseloomObjectRequest*: the new object's id (above 0);
                                            0 without a library or when it does not load, -1 without an entry,

@@ -443,6 +443,9 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     EXPECT_EQ(valueOf("eval Refused(\"" + drawing + "\")"), "0");
     EXPECT_EQ(valueOf("eval EvaluateText(\"3 * 4\")"), "12");
     EXPECT_EQ(valueOf("eval EvaluateText(\"3 *\")"), "");
+    // Records and texts that lead nowhere readable, or a record that may not be written, are refused too.
+    EXPECT_EQ(valueOf("eval HostileRequests(\"" + drawing + "\")"),
+              "0 0 0 0 0 0 0 0 0 -1 0 0 + 0 kept 20 20 22 20");
 
     play("var box\nvar answer\nbuild\ncalc Go: box := PlaceObject(\"" + drawing +
          "\", 20, 20, 80, 60, 255)\\rSetVar(\"made\", 9)\\ranswer := GetVar(\"made\")\n.\nrestart\nwait 100");

@@ -3,8 +3,10 @@
 
 #include <courseloom/user_code.h>
 
+#include <cstddef>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "core/files/file_ref.h"
 #include "core/memory.h"
@@ -21,6 +23,7 @@
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
 #include "media/usercode/user_code_call.h"
+#include "platform/system/shared_library.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
@@ -59,24 +62,56 @@ IconId iconContext() {
     return running ? running : topIcon(kCourseFile);
 }
 
-std::string textAt(const char* text) { return text ? std::string(text) : std::string(); }
+/// The text at an address that a library gives: empty for none, nothing when it leads nowhere readable.
+/// A text longer than `most` bytes is cut there.
+std::optional<std::string> textAt(const char* text, size_t most = size_t(1) << 20) {
+    if (!text) return std::string();
+    return readModuleText(text, most);
+}
 
-intptr_t createObject(intptr_t layer, const CourseloomObjectRequest& request) {
-    const bool named = request.size >= sizeof(CourseloomObjectRequest) && request.name;
+/// A record that a library gives, copied without trusting its address; nothing when it cannot be read, or,
+/// for one that the request writes its answers into, cannot be written.
+template <typename Record>
+std::optional<Record> recordAt(const void* at, bool written) {
+    Record record{};
+    if (!readModuleBytes(at, &record, sizeof record)) return std::nullopt;
+    // Written back as it is first, so that nothing is done for a record whose answers would be lost.
+    if (written && !writeModuleBytes(const_cast<void*>(at), &record, sizeof record)) return std::nullopt;
+    return record;
+}
+
+/// The longest entry name that is looked up.
+constexpr size_t kMaxEntryName = 4096;
+
+intptr_t createObject(intptr_t layer, const void* given) {
+    // A request without the name may end where the name would begin.
+    constexpr size_t kHead = offsetof(CourseloomObjectRequest, name);
+    CourseloomObjectRequest request{};
+    if (!readModuleBytes(given, &request, kHead)) return kNothing;
+    const auto* nameField = static_cast<const uint8_t*>(given) + kHead;
+    if (request.size >= sizeof(CourseloomObjectRequest) &&
+        !readModuleBytes(nameField, &request.name, sizeof request.name))
+        return kNothing;
     if (request.dataSize > kMaxObjectData) return kTooMuchData;
     if (!request.data && request.dataSize != 0) return kNothing;
     if (!request.library) return kNothing;
+    const std::optional<std::string> library = textAt(request.library, kMaxPathLength + 1);
+    if (!library) return kNothing;
     if (!request.entry) return kNoEntry;
-    if (std::string_view(request.library).size() > kMaxPathLength) return kNoMemory;
+    const std::optional<std::string> entry = textAt(request.entry, kMaxEntryName);
+    if (!entry) return kNoEntry;
+    if (library->size() > kMaxPathLength) return kNoMemory;
+    const std::optional<std::string> name = textAt(request.name, kMaxObjectName + 1);
+    if (!name) return kNothing;
     UserCodeObjectSpec spec{
-        .library = request.library,
-        .entry = textAt(request.entry),
-        .name = named ? strCopyN(textAt(request.name), kMaxObjectName + 1) : std::string(),
+        .library = *library,
+        .entry = *entry,
+        .name = strCopyN(*name, kMaxObjectName + 1),
         .bounds = {request.left, request.top, request.right, request.bottom},
         .displayMode = request.displayMode,
     };
-    const auto* data = static_cast<const uint8_t*>(request.data);
-    spec.data.assign(data, data + request.dataSize);
+    spec.data.resize(request.dataSize);
+    if (!readModuleBytes(request.data, spec.data.data(), spec.data.size())) return kNothing;
     return exUserObjectCreate(iconContext(), int(layer), spec);
 }
 
@@ -105,7 +140,9 @@ intptr_t storeValue(const Value& value, int32_t& type, CourseloomValue& into) {
 }
 
 intptr_t compile(CourseloomExpressionRequest& request) {
-    const Result<CompiledCode, CompileError> code = exprCompile(iconContext(), textAt(request.text));
+    const std::optional<std::string> text = textAt(request.text);
+    if (!text) return kBadType;
+    const Result<CompiledCode, CompileError> code = exprCompile(iconContext(), *text);
     // A request used before keeps no code of an earlier text.
     request.code = request.codeLength = 0;
     if (!code) {
@@ -151,16 +188,18 @@ struct Resolved {
 };
 
 Result<Resolved, intptr_t> resolveVariable(const CourseloomVariableRequest& request) {
+    const std::optional<std::string> name = textAt(request.name);
+    if (!name) return kUndefinedName;
     const IconId given(uint32_t(request.iconId));
     if (request.iconNumber == 0 && request.iconId != 0 && !iconIsValid(given)) return kBadIcon;
     // The icon that the variable belongs to, when the request names one.
     IconId qualifier = request.iconId != 0 ? given : IconId();
     if (request.iconNumber != 0) qualifier = iconContext().withNumber(uint16_t(request.iconNumber));
     const Result<VariableRef, ExprError> variable =
-        exprResolveVariable(iconContext(), {textAt(request.name), std::nullopt}, qualifier);
+        exprResolveVariable(iconContext(), {*name, std::nullopt}, qualifier);
     if (!variable && variable.error() == ExprError(kUndefinedName) && !qualifier) {
         // One that a library made while the piece runs.
-        const VariableId made = exVarFindByName(IconId(), textAt(request.name));
+        const VariableId made = exVarFindByName(IconId(), *name);
         if (made != VariableId::None) return Resolved{iconContext(), VariableRef{made}};
     }
     if (!variable) return intptr_t(raw(variable.error()));
@@ -176,11 +215,16 @@ intptr_t getVariable(CourseloomVariableRequest& request) {
 }
 
 intptr_t setVariable(CourseloomVariableRequest& request) {
+    // A text that cannot be read makes nothing, not even the variable.
+    const std::optional<std::string> text =
+        request.type == COURSELOOM_TEXT ? textAt(request.value.input) : std::string();
+    if (!text) return kBadType;
     Result<Resolved, intptr_t> resolved = resolveVariable(request);
     const bool mayCreate =
         (request.flags & kCreateVariable) && request.iconNumber == 0 && request.iconId == 0;
     if (!resolved && resolved.error() == kUndefinedName && mayCreate) {
-        const VariableId made = exVarDefineRuntime(IconId(), textAt(request.name));
+        // Resolving read the name.
+        const VariableId made = exVarDefineRuntime(IconId(), textAt(request.name).value_or(std::string()));
         if (made == VariableId::None) return kUndefinedName;
         resolved = Resolved{iconContext(), VariableRef{made}};
     }
@@ -188,7 +232,7 @@ intptr_t setVariable(CourseloomVariableRequest& request) {
     if (!exprVariableIsAssignable(resolved->variable)) return kNotAssignable;
     Value value;
     switch (request.type) {
-    case COURSELOOM_TEXT: value = Value(textAt(request.value.input)); break;
+    case COURSELOOM_TEXT: value = Value(*text); break;
     case COURSELOOM_INTEGER: value = Value(request.value.integer); break;
     case COURSELOOM_REAL: value = Value(request.value.real); break;
     default: return kBadType;
@@ -220,33 +264,48 @@ intptr_t setPalette(intptr_t token, intptr_t flags) {
     return 1;
 }
 
+/// Serves a request on a copy of its record, which takes the answers back.
+template <typename Record>
+intptr_t withRecord(void* at, intptr_t (*served)(Record&)) {
+    std::optional<Record> record = recordAt<Record>(at, true);
+    if (!record) return kNothing;
+    const intptr_t answer = served(*record);
+    writeModuleBytes(at, &*record, sizeof *record);
+    return answer;
+}
+
+intptr_t command(intptr_t code, const void* at) {
+    const std::optional<CourseloomCommandRequest> command = recordAt<CourseloomCommandRequest>(at, false);
+    if (!command) return kNothing;
+    return exUserObjectCommand(command->object, int32_t(code), command->value, command->secondValue);
+}
+
+intptr_t repaint(const void* at) {
+    const std::optional<CourseloomRepaintRequest> repaint = recordAt<CourseloomRepaintRequest>(at, false);
+    if (repaint)
+        exUserObjectRepaint(repaint->object, repaint->list,
+                            {repaint->left, repaint->top, repaint->right, repaint->bottom});
+    return 0;
+}
+
 intptr_t serve(uint32_t message, intptr_t w, void* l) {
     switch (message) {
-    case COURSELOOM_CREATE_OBJECT: return createObject(w, *static_cast<CourseloomObjectRequest*>(l));
+    case COURSELOOM_CREATE_OBJECT: return createObject(w, l);
     case COURSELOOM_DELETE_OBJECT: exUserObjectDelete(int32_t(reinterpret_cast<intptr_t>(l))); return 0;
-    case COURSELOOM_COMMAND_OBJECT: {
-        const auto& command = *static_cast<CourseloomCommandRequest*>(l);
-        return exUserObjectCommand(command.object, int32_t(w), command.value, command.secondValue);
-    }
-    case COURSELOOM_REPAINT_OBJECT: {
-        const auto& repaint = *static_cast<CourseloomRepaintRequest*>(l);
-        exUserObjectRepaint(repaint.object, repaint.list,
-                            {repaint.left, repaint.top, repaint.right, repaint.bottom});
-        return 0;
-    }
+    case COURSELOOM_COMMAND_OBJECT: return command(w, l);
+    case COURSELOOM_REPAINT_OBJECT: return repaint(l);
     case COURSELOOM_GET_PALETTE: return givePalette();
     case COURSELOOM_SET_PALETTE: return setPalette(w, reinterpret_cast<intptr_t>(l));
     case COURSELOOM_FILE_PALETTE:
         exDropTransition();
         colorUseFilePalette();
         return 0;
-    case COURSELOOM_COMPILE: return compile(*static_cast<CourseloomExpressionRequest*>(l));
-    case COURSELOOM_EVALUATE: return evaluate(*static_cast<CourseloomExpressionRequest*>(l));
-    case COURSELOOM_COMPILE_EVALUATE:
-        return compileAndEvaluate(*static_cast<CourseloomExpressionRequest*>(l));
+    case COURSELOOM_COMPILE: return withRecord<CourseloomExpressionRequest>(l, compile);
+    case COURSELOOM_EVALUATE: return withRecord<CourseloomExpressionRequest>(l, evaluate);
+    case COURSELOOM_COMPILE_EVALUATE: return withRecord<CourseloomExpressionRequest>(l, compileAndEvaluate);
     case COURSELOOM_SET_ERASABLE: return setErasable(w, reinterpret_cast<intptr_t>(l));
-    case COURSELOOM_GET_VARIABLE: return getVariable(*static_cast<CourseloomVariableRequest*>(l));
-    case COURSELOOM_SET_VARIABLE: return setVariable(*static_cast<CourseloomVariableRequest*>(l));
+    case COURSELOOM_GET_VARIABLE: return withRecord<CourseloomVariableRequest>(l, getVariable);
+    case COURSELOOM_SET_VARIABLE: return withRecord<CourseloomVariableRequest>(l, setVariable);
     case COURSELOOM_STOP_SOUND: exSoundStop(true); return 0;
     default: return 0;
     }

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <courseloom/user_code.h>
 
 namespace {
@@ -209,6 +212,70 @@ int32_t palette_round_trip() {
     return int32_t(set * 10 + courseloom_request(COURSELOOM_FILE_PALETTE, 0, nullptr));
 }
 
+/// What requests answer whose records or texts lead nowhere readable, or whose record may only be read,
+/// parted by blanks: every request with its record on a page that cannot be read; an object whose library,
+/// entry, name or data cannot be read; one whose short record ends where such a page begins (placed, "+");
+/// a compilation whose record may only be read, and whether it was left unwritten ("kept"); expressions, a
+/// variable's name and a text to set that cannot be read.
+uint32_t hostile_requests(const char* library) {
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return 0;
+    auto* first = static_cast<char*>(mapped);
+    char* unreadable = first + page;
+    mprotect(unreadable, page, PROT_NONE);
+    std::string answers;
+    const auto say = [&](intptr_t answer) { answers += std::to_string(answer) + " "; };
+
+    for (const uint32_t message :
+         {COURSELOOM_CREATE_OBJECT, COURSELOOM_COMMAND_OBJECT, COURSELOOM_REPAINT_OBJECT, COURSELOOM_COMPILE,
+          COURSELOOM_EVALUATE, COURSELOOM_COMPILE_EVALUATE, COURSELOOM_GET_VARIABLE, COURSELOOM_SET_VARIABLE})
+        say(courseloom_request(message, 0, unreadable));
+    int32_t colour = 0xFF;
+    const auto place = [&](const char* path, const char* entry, const void* data, const char* name) {
+        CourseloomObjectRequest request{sizeof request, path, entry, 0, 0, 10, 10, 1, data, 4, name};
+        say(courseloom_request(COURSELOOM_CREATE_OBJECT, 0, &request));
+    };
+    place(unreadable, "object_entry", &colour, nullptr);
+    place(library, unreadable, &colour, nullptr);
+    place(library, "object_entry", &colour, unreadable);
+    place(library, "object_entry", unreadable, nullptr);
+    constexpr size_t kShort = offsetof(CourseloomObjectRequest, name);
+    auto* shortRequest = reinterpret_cast<CourseloomObjectRequest*>(unreadable - kShort);
+    const CourseloomObjectRequest head{uint32_t(kShort), library, "object_entry", 0, 0, 10, 10, 1,
+                                       &colour,          4,       nullptr};
+    std::memcpy(static_cast<void*>(shortRequest), &head, kShort);
+    answers += courseloom_request(COURSELOOM_CREATE_OBJECT, 0, shortRequest) > 0 ? "+ " : "0 ";
+
+    auto* readOnly = reinterpret_cast<CourseloomExpressionRequest*>(first);
+    *readOnly = CourseloomExpressionRequest{};
+    readOnly->text = "1 + 1";
+    mprotect(first, page, PROT_READ);
+    say(courseloom_request(COURSELOOM_COMPILE, 0, readOnly));
+    answers += readOnly->code == 0 ? "kept " : "written ";
+    mprotect(first, page, PROT_READ | PROT_WRITE);
+
+    CourseloomExpressionRequest expression{};
+    expression.text = unreadable;
+    say(courseloom_request(COURSELOOM_COMPILE, 0, &expression));
+    say(courseloom_request(COURSELOOM_COMPILE_EVALUATE, 0, &expression));
+    CourseloomVariableRequest variable{};
+    variable.name = unreadable;
+    variable.type = COURSELOOM_INTEGER;
+    say(courseloom_request(COURSELOOM_GET_VARIABLE, 0, &variable));
+    variable.name = "made";
+    variable.flags = 1;
+    variable.type = COURSELOOM_TEXT;
+    variable.value.input = unreadable;
+    say(courseloom_request(COURSELOOM_SET_VARIABLE, 0, &variable));
+    munmap(mapped, 2 * page);
+
+    answers.pop_back();
+    const uint32_t handle = courseloom_memory_new(uint32_t(answers.size() + 1));
+    std::memcpy(courseloom_memory_lock(handle), answers.c_str(), answers.size() + 1);
+    return handle;
+}
+
 const CourseloomUserFunction functions[] = {
     {"PlaceObject", "place", nullptr, "L", "SLLLLL", "Places a box of a colour"},
     {"CommandObject", "command", nullptr, "L", "LLL", "Gives an object a command"},
@@ -225,6 +292,7 @@ const CourseloomUserFunction functions[] = {
     {"SetForIcon", "set_for_icon", nullptr, "L", "SLL", "Sets a variable of an icon"},
     {"CompileThenEvaluate", "compile_then_evaluate", nullptr, "L", "S", "Compiles, then evaluates"},
     {"PaletteRoundTrip", "palette_round_trip", nullptr, "L", "V", "Gives the palette back"},
+    {"HostileRequests", "hostile_requests", nullptr, "S", "S", "Requests that lead nowhere readable"},
 };
 
 void* const ordinals[] = {reinterpret_cast<void*>(object_entry)};
