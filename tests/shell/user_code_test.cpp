@@ -507,6 +507,34 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+/// Whether the program has the file mapped, as it has every library that it holds loaded.
+bool mapped(const std::string& hostPath) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string all{std::istreambuf_iterator<char>(maps), {}};
+    return all.find(std::filesystem::canonical(hostPath).string()) != std::string::npos;
+}
+
+TEST_F(UserCode, ALibraryThatOnlyObjectsUseGoesWithTheirRequestOrTheirLast) {
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    const std::string apart = folder.hostPath("apart.u32");
+    std::filesystem::copy_file(drawing, apart);
+    play("var box\nbuild\ncalc Go: box := PlaceWith(\"" + apart +
+         "\", \"missing\", 4, 1)\n.\nrestart\nwait 100");
+    EXPECT_EQ(valueOf("eval box"), "-1");
+    EXPECT_FALSE(mapped(apart));
+    const std::string box = valueOf("eval PlaceObject(\"" + apart + "\", 20, 20, 80, 60, 255)");
+    ASSERT_GT(std::stoi(box), 0) << box;
+    EXPECT_TRUE(mapped(apart));
+    EXPECT_EQ(valueOf("eval RemoveObject(" + box + ")"), "0");
+    EXPECT_FALSE(mapped(apart));
+    // One that the course's functions come from stays for them.
+    EXPECT_GT(std::stoi(valueOf("eval RemoveObject(PlaceObject(\"" + drawing + "\", 20, 20, 80, 60, 255))")),
+              -1);
+    EXPECT_TRUE(mapped(drawing));
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(UserCode, ALibrarysObjectGoesWithTheDisplaysOfItsPath) {
     const std::string drawing = library("drawing_object.u32");
     EXPECT_TRUE(load(drawing).empty());

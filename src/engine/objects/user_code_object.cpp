@@ -57,7 +57,9 @@ struct BoundEntry {
 constexpr Error kNoEntry = Error::InvalidArgument;
 
 Result<BoundEntry> bindEntry(const std::string& path, const std::string& entry) {
-    const Result<SharedLibrary> library = ucdLoadLibrary(path);
+    // Held by the object alone, unless the course's functions hold it too: it goes with the object, and
+    // with a request that fails.
+    const Result<SharedLibrary> library = ucdLoadLibrary(path, nullptr, LibraryHold::ByResult);
     if (!library) return library.error();
     void* address = ucdEntryPoint(*library, entry);
     if (!address) return kNoEntry;

@@ -42,10 +42,10 @@ Result<SharedLibrary> loadBesideCourse(const std::string& located) {
     return library;
 }
 
-Result<SharedLibrary> loadOnce(const std::string& located) {
+Result<SharedLibrary> loadOnce(const std::string& located, LibraryHold hold) {
     if (const auto found = state.loaded.find(located); found != state.loaded.end()) return found->second;
     Result<SharedLibrary> library = loadBesideCourse(located);
-    if (library) state.loaded.emplace(located, *library);
+    if (library && hold == LibraryHold::BetweenCalls) state.loaded.emplace(located, *library);
     return library;
 }
 
@@ -74,17 +74,17 @@ std::optional<std::string> ucdLocateLibrary(std::string_view path) {
     return newBuildBeside(std::string(path), OldBuild::Missing);
 }
 
-Result<SharedLibrary> ucdLoadLibrary(std::string_view path, std::string* triedLast) {
+Result<SharedLibrary> ucdLoadLibrary(std::string_view path, std::string* triedLast, LibraryHold hold) {
     const std::optional<std::string> located = ucdLocateLibrary(path);
     if (triedLast) *triedLast = located.value_or(std::string(path));
     if (!located) return Error::FileNotFound;
-    Result<SharedLibrary> library = loadOnce(*located);
+    Result<SharedLibrary> library = loadOnce(*located, hold);
     if (library) return library;
     // A library that does not load, such as one built for another system, may have its new build beside it.
     const std::optional<std::string> newBuild = newBuildBeside(*located, OldBuild::Unloadable);
     if (!newBuild) return library;
     if (triedLast) *triedLast = *newBuild;
-    return loadOnce(*newBuild);
+    return loadOnce(*newBuild, hold);
 }
 
 bool ucdHasOwnWidth(const std::string& path) { return dllIsSharedObject(fileRefFromPath(path)); }

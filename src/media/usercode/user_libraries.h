@@ -11,10 +11,14 @@
 
 namespace loom {
 
+/// Who holds a library that was not loaded yet: the program, between calls of its functions until the
+/// course closes, or only those who keep the result, such as an object that the library draws.
+enum class LibraryHold : uint8_t { BetweenCalls, ByResult };
 /// A library by its path, loaded when first asked for. A library that does not load gives way to its new
 /// build, of the extension "u32", beside it; the error is then the new build's, and `triedLast` says which
 /// file the error speaks of.
-Result<SharedLibrary> ucdLoadLibrary(std::string_view path, std::string* triedLast = nullptr);
+Result<SharedLibrary> ucdLoadLibrary(std::string_view path, std::string* triedLast = nullptr,
+                                     LibraryHold hold = LibraryHold::BetweenCalls);
 /// The path under which `ucdLoadLibrary` finds the library, or nothing when no file is there.
 std::optional<std::string> ucdLocateLibrary(std::string_view path);
 /// The width in bits of the libraries that this program loads.
