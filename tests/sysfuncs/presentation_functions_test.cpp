@@ -6,6 +6,7 @@
 
 #include "components/media/kept_files.h"
 #include "components/media/media_element.h"
+#include "components/services/download_table.h"
 #include "core/files/fs_file.h"
 #include "core/memory.h"
 #include "core/settings/folders.h"
@@ -381,6 +382,33 @@ TEST_F(PresentationFunctions, PreloadKeepsTheFilesThatTheSpritesOfADisplayLinkUn
         play(std::string("eval ") + preload);
         EXPECT_EQ(mediaKeptFile(file).has_value(), kept) << preload;
     }
+}
+
+// What an address sent stays with the run's downloads once preloaded, and goes with Unload, so that the next
+// use fetches it anew.
+TEST_F(PresentationFunctions, UnloadLetsGoOfWhatAnAddressThatASpriteLinksSent) {
+    test::LoopbackServer server;
+    const Bytes png = encodeImage(whiteBitmap({30, 20}));
+    server.serve("/linked.png", {.body = std::string(png.begin(), png.end())});
+    const std::string url = server.url("/linked.png");
+    const IconId display = iconFindByTitle(kCourseFile, "Sky");
+    MediaElement linked(display);
+    ASSERT_EQ(linked.loadFile(fileRefFromUrl(url), false), Error::None);
+    PigWriter writer(display.file());
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *linked.write()});
+    ASSERT_TRUE(dispEditStore(display, writer.finish()));
+    ASSERT_EQ(inetDownloadDrop(url), Error::None);
+
+    play("eval Preload(@\"Sky\")");
+    EXPECT_TRUE(inetDownloadFind(url));
+    const int fetched = server.requests("/linked.png");
+    play("eval Preload(@\"Sky\")");
+    EXPECT_EQ(server.requests("/linked.png"), fetched);
+    play("eval Unload(@\"Sky\")");
+    EXPECT_FALSE(inetDownloadFind(url));
+    play("eval Preload(@\"Sky\")");
+    EXPECT_EQ(server.requests("/linked.png"), fetched + 1);
+    static_cast<void>(inetDownloadDrop(url));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "components/services/download_table.h"
 #include "core/files/fs_file.h"
 #include "storage/document/file_kinds.h"
 
@@ -39,6 +40,11 @@ std::optional<Bytes> mediaKeptFile(const FileRef& file) {
 }
 
 void mediaForgetFile(const FileRef& file) {
+    // What an address sent is kept with the downloads of the run, not here.
+    if (fileRefIsUrl(file)) {
+        static_cast<void>(inetDownloadDrop(fileRefGetPath(file)));
+        return;
+    }
     const auto found = kept.files.find(fileRefGetPath(file));
     if (found == kept.files.end()) return;
     kept.bytes -= int64_t(found->second.size());

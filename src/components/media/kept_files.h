@@ -16,6 +16,7 @@ namespace loom {
 bool mediaKeepFile(const FileRef& file, int64_t& budget);
 /// The kept bytes of the file, if it is kept.
 std::optional<Bytes> mediaKeptFile(const FileRef& file);
+/// Lets go of a kept file; of an address, of what its download brought, so that its next use fetches it anew.
 void mediaForgetFile(const FileRef& file);
 void mediaForgetAllFiles();
 /// What all kept files take.
