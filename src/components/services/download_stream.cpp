@@ -184,7 +184,8 @@ bool complete(const StreamFields& stream) {
            stream.total == int64_t(stream.received);
 }
 
-bool userCancels() { return utilUserBreak() || utilEscPressed({}); }
+/// Esc cancels also behind other keys, which stay for whoever waits for them.
+bool userCancels() { return utilUserBreak() || utilEscWaiting(); }
 
 /// Gives the service its time; it returns as soon as something happened to the transfer.
 void letServiceRun(const StreamFields& stream) {

@@ -19,6 +19,13 @@ bool utilEscPressed(Window window) {
     return first && first->id == Msg::KeyDown && first->key() == VirtualKey::Escape && takeMessage(keyDowns);
 }
 
+bool utilEscWaiting() {
+    const MessageFilter escapes{.window = {}, .range = Msg::KeyDown, .matches = [](const Message& message) {
+                                    return message.key() == VirtualKey::Escape;
+                                }};
+    return takeMessage(escapes).has_value();
+}
+
 bool utilMouseButtonHeld() {
     return isKeyDownNow(VirtualKey::LeftButton) &&
            !peekMessage({.range = {Msg::LeftDown, Msg::LeftDoubleClick}}) &&

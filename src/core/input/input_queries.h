@@ -11,6 +11,9 @@ namespace loom {
 bool utilUserBreak();
 /// Whether the first key-down that waits for the window is Esc, which is then taken from the queue.
 bool utilEscPressed(Window window);
+/// Whether a key-down of Esc waits among any others, for any window; the first such is then taken from the
+/// queue, and the other keys stay.
+bool utilEscWaiting();
 /// Whether the left button is down and no message about it is waiting.
 bool utilMouseButtonHeld();
 bool utilMessagePending();

@@ -102,7 +102,9 @@ std::optional<Message> nextInputMessage(const MessageFilter& filter, bool take) 
             if (takeInput(*input) && gate.refused) gate.refused(message);
             continue;
         }
-        if (!filter.range.contains(message.id) || !passesFilter(filter, message.window)) continue;
+        if (!filter.range.contains(message.id) || !passesFilter(filter, message.window) ||
+            (filter.matches && !filter.matches(message)))
+            continue;
         if (!take) return message;
         if (takeInput(*input) && (isFromKeyboard(*input) || prepareMouseMessage(*input, message)))
             return message;

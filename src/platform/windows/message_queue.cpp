@@ -38,7 +38,8 @@ std::optional<Message> nextPostedOrInput(const MessageFilter& filter, Look look)
     std::erase_if(queue.posted,
                   [](const Message& message) { return message.window && !isWindow(message.window); });
     const auto found = std::ranges::find_if(queue.posted, [&](const Message& message) {
-        return filter.range.contains(message.id) && passesFilter(filter, message.window);
+        return filter.range.contains(message.id) && passesFilter(filter, message.window) &&
+               (!filter.matches || filter.matches(message));
     });
     if (found == queue.posted.end()) return nextInputMessage(filter, look == Look::Take);
     if (look == Look::Peek) return *found;
@@ -48,6 +49,7 @@ std::optional<Message> nextPostedOrInput(const MessageFilter& filter, Look look)
 }
 
 std::optional<Message> nextMadeMessage(const MessageFilter& filter, Look look, QuitRule quit) {
+    if (filter.matches) return std::nullopt;
     if (queue.exitStatus && quit == QuitRule::Pass) {
         const Message message{.id = Msg::Quit, .first = *queue.exitStatus};
         if (look == Look::Take) queue.exitStatus.reset();

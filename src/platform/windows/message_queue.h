@@ -16,6 +16,9 @@ struct MessageFilter {
     /// This window and its descendants; every message when none.
     Window window;
     MessageRange range;
+    /// Of posted messages and input, only those that it takes; `Quit`, `Paint` and `Timer` pass no filter
+    /// that has it.
+    std::function<bool(const Message&)> matches = {};
 };
 
 /// Sleeps until a message waits and takes it. `Msg::Quit` passes every filter; a nested loop that takes

@@ -133,6 +133,21 @@ TEST_F(DownloadStream, EscCancelsAWaitAndStopsTheTransfer) {
     EXPECT_EQ(control->Status(control.get(), &received), KOV_E_STREAM_IO);
     control.reset();
     EXPECT_EQ(kovLiveInterfaces(), before);
+
+    // Behind other keys too, which stay.
+    control = newDownload(server.url("/stalls"));
+    ASSERT_EQ(control->Start(control.get()), KOV_OK);
+    injectKey(VirtualKey::A, true);
+    injectKey(VirtualKey::Escape, true);
+    const uint64_t behind = clock.ticks();
+    EXPECT_EQ(control->WaitFor(control.get(), 1000), KOV_E_STREAM_IO);
+    EXPECT_LT(clock.ticks() - behind, 10000u) << "not the silence";
+    const std::optional<Message> left = takeMessage({.range = Msg::KeyDown});
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->key(), VirtualKey::A);
+    EXPECT_FALSE(peekMessage({.range = Msg::KeyDown}));
+    control.reset();
+    EXPECT_EQ(kovLiveInterfaces(), before);
 }
 
 TEST_F(DownloadStream, ACompleteTransferIsHandedOverOnceAndClosedStreamsOnly) {
