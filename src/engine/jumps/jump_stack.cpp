@@ -5,6 +5,7 @@
 #include "core/files/file_alias.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
+#include "core/memory.h"
 
 namespace loom {
 namespace {
@@ -42,6 +43,9 @@ std::optional<ReturnPoint> readEntry(TagListView entry) {
 }
 
 std::optional<JumpStack> readStack(const FileRef& resumeFile) {
+    // A stack is one small block: a larger file is no resume file, and is not read into memory.
+    const Result<int64_t> size = fsSizeOfFile(resumeFile);
+    if (!size || *size > int64_t(kSmallBlockLimit)) return std::nullopt;
     const Bytes stored = fsReadFile(resumeFile).valueOr({});
     const TagListView list(stored);
     ByteReader depthItem(list.find(kDepthTag));

@@ -4,6 +4,7 @@
 
 #include "core/containers/tag_list.h"
 #include "core/files/fs_file.h"
+#include "core/memory.h"
 #include "engine/jumps/jump_stack.h"
 #include "engine/kernel/call_stack.h"
 #include "engine/kernel/kernel.h"
@@ -284,6 +285,14 @@ TEST_F(SavedRun, TheResumeFileKeepsTheStackAndIsCheckedWhenRead) {
         ASSERT_EQ(fsWriteFile(saved, ByteView(whole).first(length)), Error::None);
         EXPECT_FALSE(jumpStackLoad(saved)) << length;
     }
+
+    // Well formed, but larger than any stack can be: not taken, nor read into memory.
+    TagList oversized = *TagList::fromBytes(whole);
+    for (uint16_t tag = 2; oversized.byteSize() <= kSmallBlockLimit; ++tag)
+        ASSERT_TRUE(oversized.setItem(tag, Bytes(60000, 'p'), TagList::Limit::Large));
+    ASSERT_EQ(fsWriteFile(saved, oversized.bytes()), Error::None);
+    EXPECT_FALSE(jumpStackLoad(saved));
+    EXPECT_FALSE(jumpReturnTarget(saved));
 }
 
 }  // namespace
