@@ -252,6 +252,24 @@ TEST_F(ExportMedia, AStoredSoundIsWrittenAsTheViewerConvertsIt) {
     EXPECT_TRUE(kovHostStartup());
 }
 
+// An expanded sound whose damaged header names channels that its data cannot be expanded for has no samples
+// to give: it is not written as a WAVE file of none.
+TEST_F(ExportMedia, AStoredSoundThatCannotBeExpandedIsNotWritten) {
+    const IconId broken = IconId(uint32_t(std::stoul(valueOf("insert sound Broken"))));
+    StoredSound three{.header = {.dataSize = 1000,
+                                 .format = SoundDataFormat::Expanded,
+                                 .expansion = 2,
+                                 .channels = 3,
+                                 .bitsPerSample = 8,
+                                 .rateCode = 3},
+                      .data = Bytes(1000, 0x5A)};
+    ASSERT_EQ(iconStoreSound(broken, three), Error::None);
+    exportIntoOutFolder();
+    const std::string played = play(exportAll());
+    EXPECT_NE(played.find("alert Export Media failed at icon \"Broken\""), std::string::npos) << played;
+    EXPECT_FALSE(std::filesystem::exists(outPath("Broken.WAV")));
+}
+
 TEST_F(ExportMedia, PicturesKeptAsMediaObjectsAreWrittenOutAndLinkedPicturesStayWhereTheyAre) {
     const IconId display = IconId(uint32_t(std::stoul(valueOf("insert display Photo"))));
     const Bytes png = encodeImage(whiteBitmap({30, 20}));

@@ -40,15 +40,21 @@ Result<ChunkList> soundDataRecords(FileIndex file, ByteView data, size_t firstCh
 constexpr uint8_t kThreeToOne = 1;
 constexpr uint8_t kSixToOne = 2;
 
-/// An expanded sound's data as the PCM it stands for; others, and one that cannot be expanded, as stored.
-Bytes playedData(const SoundHeader& header, ByteView data) {
+/// An expanded sound's data as the PCM it stands for; others as stored. None for an expanded sound whose
+/// data cannot be expanded, as a damaged header's count of channels makes them.
+std::optional<Bytes> expandedData(const SoundHeader& header, ByteView data) {
     data = data.first(std::min<size_t>(data.size(), header.dataSize));
     if (header.format != SoundDataFormat::Expanded ||
         (header.expansion != kThreeToOne && header.expansion != kSixToOne)) {
         return copyOf(data);
     }
     const MaceRatio ratio = header.expansion == kThreeToOne ? MaceRatio::ThreeToOne : MaceRatio::SixToOne;
-    return maceExpand(data, ratio, header.channels).value_or(Bytes());
+    return maceExpand(data, ratio, header.channels);
+}
+
+/// What plays of the sound: nothing of one that cannot be expanded.
+Bytes playedData(const SoundHeader& header, ByteView data) {
+    return expandedData(header, data).value_or(Bytes());
 }
 
 StoredSound fromWave(const WaveFile& wave) {
@@ -181,7 +187,7 @@ std::optional<Bytes> storedSoundPlayed(ByteView stored) {
     const std::optional<SoundHeader> header = soundHeaderRead(stored);
     if (!header) return std::nullopt;
     const size_t dataAt = std::min(stored.size(), kSoundHeaderSize + readAt(stored, kExtraSizeAt).u16());
-    return playedData(*header, stored.subspan(dataAt));
+    return expandedData(*header, stored.subspan(dataAt));
 }
 
 Result<Bytes> soundExportedWave(const StoredSound& sound) {

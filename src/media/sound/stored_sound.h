@@ -58,7 +58,7 @@ struct StoredSound {
 };
 
 /// The samples that a sound in its stored form plays: its header, then its data; those of an expanded sound
-/// expanded. None when the header is cut short.
+/// expanded. None when the header is cut short, or the data of an expanded sound cannot be expanded.
 std::optional<Bytes> storedSoundPlayed(ByteView stored);
 
 /// A WAVE file of the sound as it is exported: the header that the sound's header makes, then the samples
