@@ -24,8 +24,10 @@
 #include "platform/drawing/image_codec.h"
 #include "platform/system/machine.h"
 #include "platform/text/code_page.h"
+#include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/records/records.h"
 #include "support/application_test.h"
 #include "support/frame_writers.h"
@@ -432,6 +434,34 @@ TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
         << played;
     EXPECT_TRUE(std::filesystem::exists(outPath("Pictures.BMP")));
     EXPECT_FALSE(std::filesystem::exists(outPath("Pictures1.BMP")));
+}
+
+// A bitmap whose damaged header gives it no rows, or no width, draws as nothing, but no reader would take
+// the file of it: the export fails at it, and names the icon, where it wrote such a file and went on.
+TEST_F(ExportMedia, ABitmapWithoutRowsOrWidthIsRefusedAndTheFailureNamesTheIcon) {
+    for (const auto& [width, height] : {std::pair{0x800006, 0}, std::pair{6, 0}, std::pair{0, 6}}) {
+        SCOPED_TRACE(height);
+        const IconId icon = displayWith("Empty", {grey(4, 4), grey(6, 2)});
+        Bytes picture = *rmCopyRecord(iconContentRecord(icon));
+        ByteWriter header;
+        header.u32(kDibHeaderSize).i32(6).i32(6);
+        const auto found =
+            std::search(picture.begin(), picture.end(), header.view().begin(), header.view().end());
+        ASSERT_NE(found, picture.end());
+        ByteWriter damaged;
+        damaged.u32(kDibHeaderSize).i32(width).i32(height);
+        std::ranges::copy(damaged.view(), found);
+        ASSERT_TRUE(dispEditStore(icon, picture));
+        exportIntoOutFolder();
+        const std::string played = play(exportAll());
+        EXPECT_NE(played.find("alert Export Media failed at icon \"Empty\":  the bitmap cannot be used."),
+                  std::string::npos)
+            << played;
+        EXPECT_FALSE(std::filesystem::exists(outPath("Empty1.BMP")));
+        iconUnlink(icon);
+        iconDelete(icon);
+        std::filesystem::remove_all(folder.hostPath("out"));
+    }
 }
 
 // A coded bitmap whose stream breaks off shows what it codes up to there, the rest in its first colour; it

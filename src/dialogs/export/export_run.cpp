@@ -60,8 +60,11 @@ private:
         if (!bitmap)
             return fail(bitmap.error() == PigError::OutOfMemory ? Error::OutOfMemory : Error::UnusableBitmap);
         DibView image = bitmap->image;
-        // Every bitmap, not only the first, must have a header and colour table that fit the block.
-        if (image.header.size + dibPaletteSize(image.header) > kWorkBlockSize)
+        // Every bitmap, not only the first, must have a header and colour table that fit the block; and
+        // pixels, since no reader takes a file of a bitmap without width or rows, which a damaged header can
+        // say and still be drawn, as nothing.
+        if (image.header.size + dibPaletteSize(image.header) > kWorkBlockSize || image.header.width <= 0 ||
+            image.header.height == 0)
             return fail(Error::UnusableBitmap);
         if (image.header.bitCount == 1) image.colors = {style().fillBackground, style().fillColor};
         if (!bitmap->hasColors() && image.colors.empty()) return fail(Error::UnusableBitmap);
