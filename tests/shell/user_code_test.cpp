@@ -303,6 +303,13 @@ TEST_F(UserCode, ALibraryWhoseTableOfFunctionsCannotBeReadIsRefusedAsOneThatDoes
     EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
 }
 
+TEST_F(UserCode, AnOrdinalThatLeadsOutsideTheLibrarysCodeIsNoEntry) {
+    EXPECT_EQ(load(library("stray_ordinals.u32")),
+              (std::vector{Alert::UserFunctionError, Alert::UserFunctionError}));
+    EXPECT_EQ(ucdFunctions(kCourseFile).size(), 1u);
+    EXPECT_EQ(valueOf("eval Answer()"), "42");
+}
+
 // A library whose code falls as it loads, or as it is let go, is refused as one that does not load, and the
 // program goes on.
 TEST_F(UserCode, ALibraryWhoseStartOrEndCodeFallsIsRefusedAsOneThatDoesNotLoad) {

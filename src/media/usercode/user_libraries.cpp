@@ -167,7 +167,9 @@ void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry) {
         !described.ordinals || *ordinal > described.ordinalCount)
         return nullptr;
     void* address = nullptr;
-    return readModuleBytes(described.ordinals + (*ordinal - 1), &address, sizeof address) ? address : nullptr;
+    // A damaged table may name any address; only one in the library's own code is called.
+    if (!readModuleBytes(described.ordinals + (*ordinal - 1), &address, sizeof address)) return nullptr;
+    return library.holdsCode(address) ? address : nullptr;
 }
 
 }  // namespace loom

@@ -232,6 +232,33 @@ void* SharedLibrary::find(std::string_view name) const {
     return address;
 }
 
+bool SharedLibrary::holdsCode(const void* address) const {
+    link_map* own = nullptr;
+    if (!address || dlinfo(handle_.get(), RTLD_DI_LINKMAP, &own) != 0 || !own) return false;
+    struct Search {
+        const link_map* own;
+        uintptr_t address;
+        bool found;
+    } search{own, reinterpret_cast<uintptr_t>(address), false};
+    // The segments that the loader mapped with the right to run, as the library's program headers give them.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& search = *static_cast<Search*>(data);
+            if (info->dlpi_addr != search.own->l_addr || !info->dlpi_name ||
+                std::strcmp(info->dlpi_name, search.own->l_name) != 0)
+                return 0;
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+                const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                if (search.address >= start && search.address - start < segment.p_memsz) search.found = true;
+            }
+            return 1;
+        },
+        &search);
+    return search.found;
+}
+
 std::optional<std::string> readModuleText(const char* text, size_t most) {
     if (!text) return std::nullopt;
     // Reading through the kernel answers a fault as an error, where a plain read would crash; a page at a

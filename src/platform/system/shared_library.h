@@ -36,6 +36,9 @@ public:
     /// The address of a name that the library itself exports; null when there is none, also when only a
     /// library that it needs has it.
     void* find(std::string_view name) const;
+    /// Whether an address lies in the library's own code, where a function of it may begin: for entries
+    /// that the library names by address, such as those of a table it exports.
+    bool holdsCode(const void* address) const;
 
 private:
     explicit SharedLibrary(std::shared_ptr<void> handle) : handle_(std::move(handle)) {}
