@@ -252,6 +252,9 @@ intptr_t setErasable(intptr_t flag, intptr_t iconNumber) {
 intptr_t givePalette() {
     const Palette palette = colorPalette();
     if (!palette) return kNothing;
+    // One token for each palette, so that a library that asks as it draws does not fill the table.
+    for (const auto& [token, given] : requests.palettes)
+        if (given.entries().data() == palette.entries().data()) return token;
     requests.palettes[++requests.lastPalette] = palette;
     return requests.lastPalette;
 }

@@ -205,9 +205,11 @@ int32_t compile_then_evaluate(const char* text) {
     return error != 0 ? -int32_t(error) : request.result.integer;
 }
 
-/// Takes the palette in use and puts it back, then the file's own: the two answers, the first times 10.
+/// Takes the palette in use and puts it back, then the file's own: the two answers, the first times 10; or
+/// -1 when asking again for the same palette gives another token.
 int32_t palette_round_trip() {
     const intptr_t palette = courseloom_request(COURSELOOM_GET_PALETTE, 0, nullptr);
+    if (courseloom_request(COURSELOOM_GET_PALETTE, 0, nullptr) != palette) return -1;
     const intptr_t set = courseloom_request(COURSELOOM_SET_PALETTE, palette, nullptr);
     return int32_t(set * 10 + courseloom_request(COURSELOOM_FILE_PALETTE, 0, nullptr));
 }
