@@ -81,7 +81,7 @@ class CalculationHost {
 public:
     /// A run ends early when this has changed after a call.
     struct State {
-        bool running = false;  ///< A piece runs and is not paused.
+        bool running = false;  ///< A piece runs, paused or not.
         uint32_t window = 0;   ///< The bits of `screenWindow`.
         friend bool operator==(State, State) = default;
     };

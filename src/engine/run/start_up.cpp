@@ -57,7 +57,9 @@ public:
 
     void titleChanged(IconId icon) override { exBroadcastEvent({AuthoringChange::Kind::TitleChanged, icon}); }
 
-    State presentationState() override { return {exRunIsActive() && !exIsPaused(), screenWindow().bits()}; }
+    // A pause leaves the piece running: a calculation that opens a library window (which pauses the piece)
+    // goes on to its end.
+    State presentationState() override { return {exRunIsActive(), screenWindow().bits()}; }
     void cmdStopPresentation() override { exPauseOrResume(false); }
 };
 
