@@ -613,6 +613,28 @@ TEST_F(PluginProgress, TheDialogShowsTheTitleTextAndBarThatAPlugInGives) {
     EXPECT_EQ(progressBarPosition(dlgItem(dialog, 103)), 0);
 }
 
+// A plug-in that lets go of the host's services with its dialog still open leaves the author a window that
+// takes input again; one that did not open the dialog leaves the dialog of another alone.
+TEST_F(PluginProgress, TheDialogThatAPlugInLeavesOpenClosesWhenItLetsGoOfTheServices) {
+    KovPtr<KovProgress> progress = kovMake<KovProgress>(CLSID_KovHostServices, IID_KovProgress);
+    ASSERT_TRUE(progress);
+    ASSERT_EQ(progress->Open(progress.get(), 1), KOV_OK);
+    const Window dialog = thermWindow();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(isWindowEnabled(main));
+    progress = {};
+    EXPECT_FALSE(thermWindow());
+    EXPECT_TRUE(isWindowEnabled(main));
+
+    ASSERT_TRUE(thermOpen("The program's own", 0, 10));
+    const ScopeExit closed([] { thermClose(); });
+    KovPtr<KovProgress> other = kovMake<KovProgress>(CLSID_KovHostServices, IID_KovProgress);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->Open(other.get(), 1), KOV_E_CANNOT_UNLOAD) << "one is open";
+    other = {};
+    EXPECT_TRUE(thermWindow());
+}
+
 TEST(PluginProgressBar, IsComputedWideAndEndsAtItsEnd) {
     const std::tuple<uint32_t, uint32_t, int32_t> cases[] = {
         {1, 3, 333}, {5, 0, 0}, {5'000'000, 5'000'000, 1000}, {4'300'000, 8'600'000, 500}, {9, 3, 1000}};

@@ -11,8 +11,19 @@
 
 namespace loom {
 
+/// The progress dialog that a plug-in opened through this instance. Should the plug-in let go of the instance
+/// with the dialog still open, the dialog closes and its owner is enabled again.
+struct PluginProgressHold {
+    Window opened;
+    PluginProgressHold() = default;
+    PluginProgressHold(const PluginProgressHold&) = delete;
+    PluginProgressHold& operator=(const PluginProgressHold&) = delete;
+    ~PluginProgressHold();
+};
+
 struct HostServicesFields {
     PluginHandleTable handles;
+    PluginProgressHold progress;
 };
 
 KovResult makeHandleMemory(KovInstance* instance, void** out) noexcept;

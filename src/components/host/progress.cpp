@@ -34,9 +34,11 @@ KovResult showText(const char* text, Show show) {
     });
 }
 
-KovResult progressOpen(KovProgress*, int32_t showStop) {
+KovResult progressOpen(KovProgress* self, int32_t showStop) {
     return kovShield(KOV_E_CANNOT_UNLOAD, [&] {
-        return thermOpen("", 0, kRange, showStop != 0, ProgressLayout::PlugIn) ? KOV_OK : KOV_E_CANNOT_UNLOAD;
+        if (!thermOpen("", 0, kRange, showStop != 0, ProgressLayout::PlugIn)) return KOV_E_CANNOT_UNLOAD;
+        hostFields<HostServicesFields>(self).progress.opened = thermWindow();
+        return KOV_OK;
     });
 }
 
@@ -69,6 +71,12 @@ constexpr KovProgressVtbl kProgressMethods = {KOV_HOST_UNKNOWN(KovProgress),
                                               progressClose};
 
 }  // namespace
+
+// The dialog disables its owner, the main window among them: left open behind a plug-in that has gone, it
+// would keep the author from saving for the rest of the session.
+PluginProgressHold::~PluginProgressHold() {
+    if (opened && thermWindow() == opened) thermClose();
+}
 
 KovResult makeProgress(KovInstance* instance, void** out) noexcept {
     return kovMakeInterface(instance, &kProgressMethods, out);
