@@ -83,18 +83,21 @@ std::optional<FileRef> askWhereIs(const FileRef& course) {
                       fileRefGetName(course));
 }
 
+/// A folder of the name, such as a course's media folder beside it, is not the course; nor is a pattern.
+bool isFile(const FileRef& ref) { return bool(fsSizeOfFile(ref)); }
+
 std::optional<FileRef> namedTarget(const JumpRequest& request) {
     FileRef target = request.target;
     if (fileRefGetFolder(target).empty()) fileRefSetFolder(target, fileRefGetFolder(currentCourse().ref));
     fileRefResolveAgainstDefault(target);
-    if (fsExists(target)) return target;
+    if (isFile(target)) return target;
 
     if (!request.flags.has(FileJumpFlag::ExactName)) {
         // A packaged piece jumps to others that were packaged beside it.
         for (const FileKind kind : {FileKind::Course, FileKind::PackagedCourse}) {
             FileRef withExtension = target;
             fileRefSetExtension(withExtension, fileKindExtension(kind));
-            if (fsExists(withExtension)) return withExtension;
+            if (isFile(withExtension)) return withExtension;
         }
     }
     return askWhereIs(target);

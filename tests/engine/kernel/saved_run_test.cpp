@@ -242,21 +242,34 @@ TEST_F(SavedRun, AJumpToAFileThatCannotBeOpenedLeavesTheCourseOpenAndGoesOnOnce)
     ASSERT_EQ(fsWriteFile(cut, Bytes(300, 0)), Error::None);
     const std::string folderName = fileRefGetName(fileRefFromHost(path("Folder")));
     std::filesystem::create_directory(path("Folder"));
-    // The file that is no course is asked for again, and the question is cancelled.
-    const std::pair<std::string, std::string> cases[] = {{fileRefGetName(cut), "choose\n"}, {folderName, ""}};
-    for (const auto& [target, answer] : cases) {
+    // The file that is no course is reported and asked for again; a folder is no file, and is asked for.
+    const struct {
+        std::string target;
+        size_t alerts;
+    } cases[] = {{fileRefGetName(cut), 1}, {folderName, 0}};
+    for (const auto& [target, expectedAlerts] : cases) {
         play("new\nvar n\nbuild\n calc Go: n := n + 1\\r JumpFile(\"" + target +
              "\")\n mark Behind\n wait Here click\n.\nsave " + path());
-        const std::string played = play(answer + "restart\nwait 200");
+        const std::string played = play("choose\nrestart\nwait 200");
         size_t alerts = 0;
         for (size_t at = played.find("alert "); at != std::string::npos; at = played.find("alert ", at + 1))
             ++alerts;
-        EXPECT_EQ(alerts, 1u) << target << "\n" << played;
+        EXPECT_EQ(alerts, expectedAlerts) << target << "\n" << played;
         EXPECT_EQ(valueOf("position"), "Here") << target;
         EXPECT_EQ(valueOf("trace"), "Behind") << target;
         EXPECT_EQ(valueOf("eval n"), "1") << target;
         EXPECT_EQ(fileRefGetName(currentCourse().ref), fileRefGetName(fileRefFromHost(path())));
     }
+}
+
+TEST_F(SavedRun, AJumpToANameWithoutExtensionPassesOverAFolderOfThatName) {
+    play("var arrived\nbuild\n calc Set: arrived := 1\n wait There click\n.\nsave " + path("Lesson"));
+    const std::string lesson = fileRefGetBaseName(currentCourse().ref);
+    std::filesystem::create_directory(folder.hostPath(lesson));
+    play("new\nbuild\n calc Go: JumpFile(\"" + lesson + "\")\n wait Here click\n.\nsave " + path() +
+         "\nrestart\nwait 200");
+    EXPECT_EQ(valueOf("position"), "There");
+    EXPECT_EQ(fileRefGetBaseName(currentCourse().ref), lesson);
 }
 
 TEST_F(SavedRun, TheQuestionBeforeAJumpNamesAtMost39CharactersOfTheTarget) {
