@@ -1,4 +1,5 @@
 #include "../plugins/transition/transition_state.h"
+#include "core/containers/tag_list.h"
 #include "engine/transitions/transition_settings.h"
 #include "platform/base/scope.h"
 #include "platform/system/machine.h"
@@ -85,6 +86,29 @@ TEST_F(PluginTransitionOptions, AMissingOneOpensOnTheBuiltInTransitions) {
         "selecticon A\nmenu Modify/Icon/Transition\nget Categories\nexpect [internal]\n"
         "get Transitions\nexpect Barn Door Close\npress #2");
     EXPECT_NE(shown.find("alert The transition Zorb"), std::string::npos) << shown;
+}
+
+// An icon whose properties leave no room for the plug-in's names keeps the transition it had, and the dialog
+// stays open on the author's choice, which they are told could not be saved.
+TEST_F(PluginTransitionOptions, OneThatDoesNotFitAmongTheIconsPropertiesLeavesTheIconAsItWas) {
+    play("insert display A");
+    const IconId icon = iconFirstChild(topIcon(kCourseFile));
+    const TransitionTags tags = transSlotTags(TransitionSlot::Main);
+    iconSetSetting(icon, transPlaceOf(icon)->id, raw(Transition::Fade));
+    const PropertyTag filler = PropertyTag(0x7F00);
+    for (size_t size = TagList::kMaxItemLength; size > 0; --size)
+        if (!failed(iconPropSet(icon, filler, Bytes(size, 'x')))) break;
+    ASSERT_TRUE(iconPropHas(icon, filler));
+    const std::string shown = play(
+        "selecticon A\nmenu Modify/Icon/Transition\nset Categories = Wipe\nset Transitions = Probe Wipe\n"
+        "press OK\nget Transitions\nexpect Probe Wipe\ndoubleclickentry Transitions = Probe Wipe\n"
+        "get Transitions\nexpect Probe Wipe\npress #2");
+    EXPECT_NE(shown.find("alert There is not enough memory available to save your changes."),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(transIconTransition(icon, TransitionSlot::Main), Transition::Fade);
+    for (const PropertyTag tag : {tags.registryName, tags.displayName, tags.settings})
+        EXPECT_FALSE(iconPropHas(icon, tag));
 }
 
 TEST_F(PluginTransitionOptions, ABatchChangeCanGiveIt) {

@@ -6,6 +6,7 @@
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 #include "components/registry/registry.h"
+#include "core/alerts/alerts.h"
 #include "core/text/format.h"
 #include "core/text/string_table.h"
 #include "core/text/strings.h"
@@ -141,7 +142,9 @@ class TransitionDialog : public IconDialog {
         if (command.item == kReset) return true;
         if (!storeFields()) return false;
         keepWithinLimits();
-        return storeFields();
+        if (!storeFields()) return false;
+        // What cannot be stored keeps the dialog open with the author's choice.
+        return command.item != kOkItem || storeTransition();
     }
 
     /// Apply has the number that is Help's elsewhere.
@@ -159,7 +162,7 @@ class TransitionDialog : public IconDialog {
     }
 
     void onClosing(int item) override {
-        if (item == kOkItem) transDlgStore();
+        if (item == kOkItem) static_cast<void>(transDlgStore());
         IconDialog::onClosing(item);
     }
 
@@ -295,13 +298,20 @@ class TransitionDialog : public IconDialog {
     void closeWithDefaults() {
         for (const int item : {kDuration, kSmoothness})
             if (dlgIsItemEnabled(dialog(), item)) dlgSetItemText(dialog(), item, "");
-        if (storeFields()) dlgCloseModeless(dialog(), kOkItem);
+        if (storeFields() && storeTransition()) dlgCloseModeless(dialog(), kOkItem);
     }
 
-    void transDlgStore() {
+    /// Tells the author when the transition does not fit beside what the icon holds already.
+    bool storeTransition() {
+        if (transDlgStore()) return true;
+        alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+        return false;
+    }
+
+    bool transDlgStore() {
         const TransitionTags tags = transSlotTags(slot_);
         if (const std::optional<size_t> plugin = plugInIndex(shown_)) {
-            transStorePlugin(icon(), slot_, *plugin, shownSettings_);
+            if (failed(transStorePlugin(icon(), slot_, *plugin, shownSettings_))) return false;
         } else {
             for (const PropertyTag tag : {tags.displayName, tags.registryName, tags.settings})
                 static_cast<void>(iconPropDelete(icon(), tag));
@@ -309,10 +319,11 @@ class TransitionDialog : public IconDialog {
         }
         if (place_->wholeWindow)
             iconSetSetting(icon(), *place_->wholeWindow, dlgIsButtonChecked(dialog(), kWholeWindow));
+        return true;
     }
 
     void apply() {
-        transDlgStore();
+        if (!storeTransition()) return;
         if (iconType(icon()) == IconType::Erase) return dlgErasePreview(icon());
         const IconId display = previewedIcon();
         exClearTransition();

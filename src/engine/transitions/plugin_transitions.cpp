@@ -136,16 +136,13 @@ TransitionDefaults transPluginDefaults(size_t index) {
     return defaults;
 }
 
-void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings) {
+Error transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings) {
     const std::optional<TransitionPlace> place = transPlaceOf(icon, slot);
-    if (!place || index >= plugins.entries.size()) return;
+    if (!place || index >= plugins.entries.size()) return Error::InvalidArgument;
     const PluginTransition& plugin = plugins.entries[index];
     const TransitionTags tags = transSlotTags(slot);
     const bool sameAsStored =
         transIsPlugIn(transIconTransition(icon, slot)) && transPluginOf(icon, slot) == index;
-    iconSetSetting(icon, place->id, raw(Transition::PlugIn));
-    (void)iconPropSetString(icon, tags.registryName, plugin.name);
-    (void)iconPropSetString(icon, tags.displayName, plugin.displayName);
     if (!settings && !sameAsStored) {
         KovPtr<KovAsset> asset;
         if (kovRegCreateInstance(plugin.registration, &IID_KovAsset, asset.out()) == KOV_OK) {
@@ -153,12 +150,26 @@ void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optio
                 settings = std::move(*saved);
         }
     }
+    // What the icon named stays whole when the new names or settings do not fit beside its other properties.
+    const uint16_t numberBefore = iconGetSetting(icon, place->id);
+    const PropertyTag kept[] = {tags.registryName, tags.displayName, tags.settings};
+    std::vector<Bytes> before;
+    for (const PropertyTag tag : kept) before.push_back(iconPropGet(icon, tag));
+    Error error = iconPropSetString(icon, tags.registryName, plugin.name);
+    if (!failed(error)) error = iconPropSetString(icon, tags.displayName, plugin.displayName);
     // A slot that named another plug-in keeps none of that one's settings, which this one could not read.
-    if (!settings && sameAsStored) return;
-    if (!settings || settings->empty())
-        (void)iconPropDelete(icon, tags.settings);
-    else
-        (void)iconPropSet(icon, tags.settings, *settings);
+    if (!failed(error) && (settings || !sameAsStored)) {
+        error = !settings || settings->empty() ? iconPropDelete(icon, tags.settings)
+                                               : iconPropSet(icon, tags.settings, *settings);
+    }
+    if (failed(error)) {
+        for (size_t at = 0; at < before.size(); ++at)
+            static_cast<void>(iconPropSet(icon, kept[at], before[at]));
+        iconSetSetting(icon, place->id, numberBefore);
+        return error;
+    }
+    iconSetSetting(icon, place->id, raw(Transition::PlugIn));
+    return Error::None;
 }
 
 bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, ByteView settings,

@@ -8,6 +8,7 @@
 
 #include "engine/transitions/transition_settings.h"
 #include "platform/base/bytes.h"
+#include "platform/base/error.h"
 #include "platform/base/geometry.h"
 #include "platform/drawing/dc_handle.h"
 
@@ -43,8 +44,9 @@ TransitionDefaults transPluginDefaults(size_t index);
 
 /// Makes an icon's slot name plug-in `index`. Without `settings` a slot that named another one takes those
 /// that a fresh instance of it writes, or none when it writes none, and one that named it already keeps its
-/// own.
-void transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::optional<Bytes> settings = {});
+/// own. Fails, leaving the slot as it was, when the names or settings do not fit among the icon's properties.
+[[nodiscard]] Error transStorePlugin(IconId icon, TransitionSlot slot, size_t index,
+                                     std::optional<Bytes> settings = {});
 
 /// Runs one over `rect` of the window from `src`, with its saved `settings` (none when empty), and ends on
 /// exactly the new picture; Esc ends it early. False when it could not run.

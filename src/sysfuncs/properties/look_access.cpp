@@ -137,7 +137,7 @@ IconPropAccess transition(TransitionSlot slot) {
                 const bool hadNone = transIconTransition(icon, slot) == Transition::None;
                 const Transition id = Transition(given.value.integer());
                 if (const std::optional<size_t> index = transPluginIdIndex(id)) {
-                    transStorePlugin(icon, slot, *index);
+                    if (failed(transStorePlugin(icon, slot, *index))) return false;
                 } else {
                     const TransitionTags plugIn = transSlotTags(slot);
                     for (const PropertyTag tag : {plugIn.displayName, plugIn.registryName, plugIn.settings})

@@ -234,7 +234,7 @@ TEST_F(HostileTransitions, OneThatDrawsOutsideAllItIsGivenLeavesTheWindowOnTheNe
 TEST_F(HostileTransitions, AnIconKeepsAsMuchOfAPluginsNameAsItsFieldHolds) {
     usePlugins({"stray-wipe.z32"});
     const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
-    transStorePlugin(icon, TransitionSlot::Main, 0);
+    ASSERT_FALSE(failed(transStorePlugin(icon, TransitionSlot::Main, 0)));
     const std::string kept = iconPropGetString(icon, transSlotTags(TransitionSlot::Main).displayName);
     EXPECT_EQ(kept, "Stray Wipe, which draws wherever it likes and has a name longer");
     EXPECT_EQ(transIconTransitionName(icon), kept);
@@ -247,7 +247,7 @@ TEST_F(HostileTransitions, OneWhoseSettingsCannotBeHadIsNotHandedThoseOfAnother)
     setTransition(icon, Transition::PlugIn);
     (void)iconPropSetString(icon, tags.registryName, "OtherWipe");
     (void)iconPropSet(icon, tags.settings, Bytes{1, 2, 3});
-    transStorePlugin(icon, TransitionSlot::Main, 0);
+    ASSERT_FALSE(failed(transStorePlugin(icon, TransitionSlot::Main, 0)));
     EXPECT_EQ(iconPropGetString(icon, tags.registryName), "StrayWipe");
     EXPECT_FALSE(iconPropHas(icon, tags.settings));
 }
