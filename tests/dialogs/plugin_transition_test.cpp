@@ -111,6 +111,16 @@ TEST_F(PluginTransitionOptions, OneThatDoesNotFitAmongTheIconsPropertiesLeavesTh
         EXPECT_FALSE(iconPropHas(icon, tag));
 }
 
+// Options that the plug-in then cannot write out are not kept in silence.
+TEST_F(PluginTransitionOptions, OptionsThatCannotBeWrittenOutAreToldOf) {
+    const std::string shown = play(
+        "withplugin stray-wipe\ninsert display A\nselecticon A\nmenu Modify/Icon/Transition\n"
+        "set Categories = Wipe\nset Transitions = Stray Wipe, which draws wherever it likes and has a name "
+        "longer\npress Options...\nset Bands: = 8\npress OK\nlastalert\n"
+        "expect There is not enough memory available to save your changes.\npress #2");
+    EXPECT_EQ(shown.find("error "), std::string::npos) << shown;
+}
+
 TEST_F(PluginTransitionOptions, ABatchChangeCanGiveIt) {
     play(
         "build\n  display A\n  display B\n.\nselecticon A, B\nmenu Edit/Change Properties\n"

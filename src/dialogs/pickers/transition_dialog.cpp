@@ -252,8 +252,13 @@ class TransitionDialog : public IconDialog {
         int32_t changed = 0;
         if (kovCallPlugin([&] { return asset->RunEditor(asset.get(), &changed); }) != KOV_OK || !changed)
             return;
-        if (Result<Bytes, KovResult> settings = kovSaveAssetProperties(asset.get()))
-            shownSettings_ = std::move(*settings);
+        // Options that the plug-in cannot hand back are not taken as kept.
+        Result<Bytes, KovResult> settings = kovSaveAssetProperties(asset.get());
+        if (!settings) {
+            alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+            return;
+        }
+        shownSettings_ = std::move(*settings);
     }
 
     void showAbout() {
