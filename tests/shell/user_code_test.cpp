@@ -599,6 +599,11 @@ TEST_F(UserCode, ALibrarysRequestsReadVariablesCompileAndMarkDrawings) {
     EXPECT_LT(std::stoi(valueOf("eval CompileThenEvaluate(\"3 *\")")), 0);
     EXPECT_NE(valueOf("eval CompileThenEvaluate(\"3 *\")"), "-1000");
     EXPECT_EQ(valueOf("eval PaletteRoundTrip()"), "10");
+    // A request from another thread of the library is served on the program's, once the calculation that
+    // is running is over.
+    EXPECT_EQ(valueOf("eval StartSetter(\"threaded\", 5)"), "-1");
+    play("wait 50");
+    EXPECT_EQ(valueOf("eval SetterAnswer() ^ \" \" ^ GetVar(\"threaded\")"), "0 5");
     EXPECT_TRUE(alerts.take().empty());
 }
 

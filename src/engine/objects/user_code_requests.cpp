@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "core/files/file_ref.h"
@@ -24,6 +26,7 @@
 #include "lang/values/conversion.h"
 #include "media/usercode/user_code_call.h"
 #include "platform/system/shared_library.h"
+#include "platform/windows/message_queue.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
@@ -335,7 +338,27 @@ void exUserRequestsStart() { requests = {}; }
 
 }  // namespace loom
 
+namespace loom {
+namespace {
+
+/// A request from another of the library's threads is served on the program's, as messages to the
+/// presentation window are, while that thread waits for the answer; 0 when the program ends first.
+intptr_t serveFromOtherThread(uint32_t message, intptr_t w, void* l) {
+    try {
+        const auto answer = std::make_shared<std::promise<intptr_t>>();
+        std::future<intptr_t> answered = answer->get_future();
+        postCallFromAnyThread([=] { answer->set_value(courseloom_request(message, w, l)); });
+        return answered.get();
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace
+}  // namespace loom
+
 extern "C" intptr_t courseloom_request(uint32_t message, intptr_t w, void* l) noexcept {
+    if (!loom::isProgramThread()) return loom::serveFromOtherThread(message, w, l);
     if (loom::takesRecord(message) && !l) return 0;
     if (!loom::isCourseOpen()) return 0;
     try {

@@ -1,6 +1,7 @@
 #include "platform/windows/message_queue.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <deque>
 
 #include "platform/qt/input_queue.h"
@@ -134,6 +135,11 @@ void postFromAnyThread(Message message) {
 
 void postCallFromAnyThread(std::function<void()> action) {
     postFromAnyThread({.id = Msg::Call, .data = std::move(action)});
+}
+
+bool isProgramThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
 }
 
 void postNoteFromAnyThread(std::function<void()> note) {

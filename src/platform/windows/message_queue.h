@@ -50,6 +50,8 @@ bool isQuitPosted();
 void postCall(Window window, std::function<void()> action);
 /// The same from any thread, for no window: it wakes a program that sleeps for messages.
 void postCallFromAnyThread(std::function<void()> action);
+/// Whether the caller runs on the program's own thread, the one that takes messages.
+bool isProgramThread();
 /// The same for a note that only records something for the program's idle time, such as that a movie has
 /// a new frame, and does nothing of Qt's: the look at the queue that follows it takes in no new input, since
 /// the turn of Qt's that brought the note has just taken it in.

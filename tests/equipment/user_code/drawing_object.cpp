@@ -2,11 +2,14 @@
 // object fills its bounds with a colour from its data, is hit only in its left half, counts presses, keeps
 // its colour with a saved run, remembers the last property that a script set and closes when asked.
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -176,6 +179,27 @@ int32_t variable_type(const char* name) {
     return error != 0 ? -int32_t(error) : request.type;
 }
 
+std::thread setter;
+std::atomic<int32_t> setterAnswer{-1};
+
+/// Sets a variable that may be made from a thread of the library's own, and waits a while: what the request
+/// has answered by then, -1 while it waits to be served.
+int32_t start_setter(const char* name, int32_t value) {
+    if (setter.joinable()) return -2;
+    setterAnswer = -1;
+    setter =
+        std::thread([kept = std::string(name), value] { setterAnswer = set_variable(kept.c_str(), value); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return setterAnswer;
+}
+
+/// What the thread's request answered, once it has; -1 until then.
+int32_t setter_answer() {
+    if (setterAnswer == -1) return -1;
+    setter.join();
+    return setterAnswer;
+}
+
 /// What setting a variable that may be made answers, when the request also names an icon, by its number or
 /// by its IconId.
 int32_t set_for_icon(const char* name, int32_t iconNumber, int32_t iconId) {
@@ -294,6 +318,8 @@ const CourseloomUserFunction functions[] = {
     {"SetForIcon", "set_for_icon", nullptr, "L", "SLL", "Sets a variable of an icon"},
     {"CompileThenEvaluate", "compile_then_evaluate", nullptr, "L", "S", "Compiles, then evaluates"},
     {"PaletteRoundTrip", "palette_round_trip", nullptr, "L", "V", "Gives the palette back"},
+    {"StartSetter", "start_setter", nullptr, "L", "SL", "Sets a variable from a thread of its own"},
+    {"SetterAnswer", "setter_answer", nullptr, "L", "V", "What the thread was answered"},
     {"HostileRequests", "hostile_requests", nullptr, "S", "S", "Requests that lead nowhere readable"},
 };
 
