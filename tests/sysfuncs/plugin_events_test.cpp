@@ -331,5 +331,29 @@ TEST_F(PluginEvents, AnEventKeptInAResumedRunNoLongerReachesItsSender) {
     EXPECT_NE(kept.find("#__ReplyRefcon:"), std::string::npos) << kept;
 }
 
+// A run that had suspended delivery is resumed with delivery suspended: what a step takes out of the queue
+// in it is what the piece has allowed.
+TEST_F(PluginEvents, EventsSuspendedIsKeptWithASavedRun) {
+    ASSERT_TRUE(access_ && sender_);
+    const std::string piece = folder.hostPath("suspended.c6p");
+    play(
+        "build\n  file resume\n  calc Hold: EventsSuspended := 1\n  interaction Ask\n"
+        "    mark Done on=event flow=exit\n  mark After\n.");
+    await("Done", "Zorb Counter", "done");
+    play("save " + piece + "\nrestart\nposition\nexpect Ask");
+    EXPECT_EQ(valueOf("eval EventsSuspended"), "1");
+    play("save " + piece);
+
+    access_ = {};
+    sender_ = {};
+    restartApplication();
+    play("open " + piece + "\nposition\nexpect Ask");
+    EXPECT_EQ(valueOf("eval EventsSuspended"), "1");
+    EXPECT_TRUE(zevSuspended());
+    play("eval EventsSuspended := 0");
+    EXPECT_EQ(valueOf("eval EventsSuspended"), "0");
+    EXPECT_FALSE(zevSuspended());
+}
+
 }  // namespace
 }  // namespace loom

@@ -73,7 +73,9 @@ struct EventState {
     std::vector<IconId> watched;            // in the order they began to wait
     bool anyWatched = false;                // since the run began
     int32_t nextToken = 0;
-    bool suspended = false;
+    /// `EventsSuspended` as last read or assigned; none until it is needed in a run.
+    std::optional<bool> suspended;
+    SuspendedVariable variable;
     std::function<void()> wake;
     std::unordered_map<ArgumentKey, SymbolId, ByteHash<ArgumentKey>> argumentNames;
     std::unordered_map<MatchKey, bool, ByteHash<MatchKey>> matches;
@@ -130,6 +132,19 @@ Value property(const Value& event, std::string_view name) {
     return found ? *found : Value();
 }
 
+bool suspendedNow() {
+    if (!events.suspended) events.suspended = events.variable.read && events.variable.read();
+    return *events.suspended;
+}
+
+/// Assigns `EventsSuspended`; true when that changed it.
+bool assignSuspended(bool suspended) {
+    if (suspendedNow() == suspended) return false;
+    events.suspended = suspended;
+    if (events.variable.write) events.variable.write(suspended);
+    return true;
+}
+
 bool isSuspendingEventResponse(IconId response) {
     return iconIsResponse(response, AttachKind::Event) &&
            iconType(iconParent(response)) == IconType::Interaction &&
@@ -147,7 +162,7 @@ std::optional<std::vector<KovValue>> zevReadArguments(const KovValue* arguments,
 
 KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovValue> arguments,
                        std::optional<int32_t> reply, IconId icon) {
-    if (!events.anyWatched && !events.suspended) return KOV_OK;
+    if (!events.anyWatched && !suspendedNow()) return KOV_OK;
     if (events.queue && events.queue->object() && size_t(events.queue->object()->count()) >= kMaxQueuedEvents)
         return KOV_E_OUT_OF_MEMORY;
     KovPtr<KovEventSender> face;
@@ -198,7 +213,7 @@ Value zevEventQueue() {
 void zevFlushQueue() { events.queue.reset(); }
 
 bool zevHasEvents() {
-    return !events.suspended && events.queue && events.queue->object() && events.queue->object()->count() > 0;
+    return events.queue && events.queue->object() && events.queue->object()->count() > 0 && !suspendedNow();
 }
 
 std::optional<Value> zevTakeEvent() {
@@ -262,15 +277,20 @@ bool zevMatchEvent(const EventIdentity& event, IconId response) {
 
 void zevForgetMatches() { events.matches.clear(); }
 
+void zevSetSuspendedVariable(SuspendedVariable variable) {
+    events.variable = std::move(variable);
+    events.suspended.reset();
+}
+
 void zevSetSuspended(bool suspended) { events.suspended = suspended; }
-bool zevSuspended() { return events.suspended; }
+bool zevSuspended() { return suspendedNow(); }
 
 bool zevSuspendEvents(IconId response) {
-    return isSuspendingEventResponse(response) && !std::exchange(events.suspended, true);
+    return isSuspendingEventResponse(response) && assignSuspended(true);
 }
 
 bool zevResumeEvents(IconId response, bool force) {
-    return (force || isSuspendingEventResponse(response)) && std::exchange(events.suspended, false);
+    return (force || isSuspendingEventResponse(response)) && assignSuspended(false);
 }
 
 void zevSendReply(const Value& event, const Value& reply) {
@@ -323,7 +343,7 @@ void zevResetRun() {
     events.senders.clear();
     events.watched.clear();
     events.anyWatched = false;
-    events.suspended = false;
+    events.suspended.reset();
     events.argumentNames.clear();
     events.matches.clear();
     zevForgetSenders();

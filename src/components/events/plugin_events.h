@@ -63,6 +63,14 @@ bool zevMatchEvent(const EventIdentity& event, IconId response);
 /// Forgets the kept answers, after an author changed what responses await.
 void zevForgetMatches();
 
+/// `EventsSuspended` is a variable of the run, kept with it when it is saved. It is read when first needed
+/// and the answer kept until it is assigned or the run begins again.
+struct SuspendedVariable {
+    std::function<bool()> read;
+    std::function<void(bool)> write;
+};
+void zevSetSuspendedVariable(SuspendedVariable variable);
+/// The variable was assigned.
 void zevSetSuspended(bool suspended);
 bool zevSuspended();
 /// Around a matched response: an Event response under an Interaction that suspends other events holds

@@ -14,6 +14,7 @@
 #include "engine/run/piece_paths.h"
 #include "engine/variables/icon_values.h"
 #include "engine/variables/variables.h"
+#include "lang/values/conversion.h"
 #include "lang/values/lists.h"
 #include "media/toolink/tool_link.h"
 #include "platform/base/arithmetic.h"
@@ -90,9 +91,16 @@ void bindFileVariables() {
 /// The plug-in event variables.
 void bindMediaAndEventVariables() {
     sysvarBindPlain(SysVar::EventQueue, zevEventQueue);
+    // Kept among the run's values, so that a saved run resumes with delivery as it left it.
     sysvarBindPlain(
         SysVar::EventsSuspended, [] { return zevSuspended() ? 1 : 0; },
-        [](IconId, const Value& on) { zevSetSuspended(on.integer() != 0); });
+        [](IconId, const Value& on) {
+            exVarSetUser({}, variableId(SysVar::EventsSuspended), on);
+            zevSetSuspended(on.integer() != 0);
+        });
+    zevSetSuspendedVariable(
+        {.read = [] { return valueToInteger(stored(SysVar::EventsSuspended)) != 0; },
+         .write = [](bool on) { exVarSetUser({}, variableId(SysVar::EventsSuspended), on ? 1 : 0); }});
     // The file's own value is kept under its top icon, which is never a response.
     sysvarBind(SysVar::EventLastMatched, [](IconId icon) {
         return exVarSlotGet(icon ? icon : topIcon(kCourseFile)).value_or(Value());
