@@ -480,6 +480,8 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     EXPECT_EQ(valueOf(placing + "\"object_entry\", 1025, 1)"), "-3");
     EXPECT_EQ(valueOf(placing + "\"missing\", 4, 1)"), "-1");
     EXPECT_EQ(valueOf(placing + "\"@2\", 4, 1)"), "-1");
+    // Nor is the name of the library's data an entry.
+    EXPECT_EQ(valueOf(placing + "\"courseloom_user_code\", 4, 1)"), "-1");
     // A path too long for a file reference.
     EXPECT_EQ(valueOf("eval PlaceWith(\"" + std::string(261, 'a') + "\", \"object_entry\", 4, 1)"), "-2");
     // An object that is not there answers the second value.

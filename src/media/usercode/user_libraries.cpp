@@ -160,7 +160,11 @@ std::optional<uint32_t> ucdEntryOrdinal(std::string_view entry) {
 
 void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry) {
     const std::optional<uint32_t> ordinal = ucdEntryOrdinal(entry);
-    if (!ordinal) return library.find(entry);
+    // A name of the library's data, such as that of its table, is no entry either.
+    if (!ordinal) {
+        void* address = library.find(entry);
+        return library.holdsCode(address) ? address : nullptr;
+    }
     const void* symbol = library.find(COURSELOOM_USER_CODE_SYMBOL);
     CourseloomUserCode described{};
     if (*ordinal == 0 || !symbol || !readModuleBytes(symbol, &described, sizeof described) ||

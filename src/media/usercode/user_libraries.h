@@ -44,8 +44,8 @@ std::string ucdGetDescription(const UserFunction& function);
 /// The ordinal that an entry written "@N", N decimal, names; any other entry names itself.
 std::optional<uint32_t> ucdEntryOrdinal(std::string_view entry);
 
-/// The address of a function's entry in its library; null when there is none, also when the library's
-/// ordinals give an address outside its code.
+/// The address of a function's entry in its library; null when there is none, also when the name or the
+/// library's ordinals give an address outside its code.
 void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry);
 
 }  // namespace loom
