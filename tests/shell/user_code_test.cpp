@@ -516,6 +516,26 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+/// Bounds that a library asks for beyond any screen reach no farther than a saved run can keep.
+TEST_F(UserCode, ALibrarysObjectFarOffTheScreenDoesNotSpoilASavedRun) {
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    const std::string placing = "eval PlaceObject(\"" + drawing + "\", ";
+    play("build\ncalc Go: PlaceObject(\"" + drawing + "\", 20, 20, 80, 60, 255)\n.\nrestart\nwait 100");
+    for (const char* far : {"-2147483648, -2147483648, 2147483647, 2147483647",
+                            "-30000000, 20, -20000000, 60", "90000000, 20, 20, 60"})
+        EXPECT_GT(std::stoi(valueOf(placing + far + ", 65280)")), 0) << far;
+    const std::string window = "window Presentation Window\n";
+    EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "0000FF");
+
+    const Result<SavedObjects> saved = exSaveObjects();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(exRestoreObjects(*saved), Error::None);
+    exInvalidateAll();
+    EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "0000FF");
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 /// Whether the program has the file mapped, as it has every library that it holds loaded.
 bool mapped(const std::string& hostPath) {
     std::ifstream maps("/proc/self/maps");

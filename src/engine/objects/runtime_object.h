@@ -56,6 +56,9 @@ constexpr bool isMovieKind(ObjectKind kind) {
 
 /// Display editing puts its objects there, in front of everything.
 inline constexpr int kTopmostLayer = 1048576;
+/// Runtime objects lie within this: far beyond any screen, yet safe to calculate with. A state file whose
+/// objects lie outside it is damaged.
+inline constexpr Rect kObjectCoordinates = Rect{}.inflated(1 << 24);
 
 /// What moving and dragging keep with an object.
 class ObjectMotion {

@@ -15,9 +15,6 @@ enum class BlockKey : int32_t { Object = 0, Motion = -1 };
 
 using Blocks = std::map<std::pair<uint32_t, BlockKey>, ByteView>;
 
-/// Far beyond any screen, yet safe to calculate with.
-constexpr Rect kSoundCoordinates = Rect{}.inflated(1 << 24);
-
 void writeTrailer(ByteWriter& out, const EngineTrailer& trailer) {
     out.u32(raw(trailer.kind)).u32(trailer.icon.bits()).i16(raw(trailer.number)).u16(trailer.sequence);
     out.i32(trailer.layer).i32(trailer.animation).u16(trailer.createdMode.bits()).i32(trailer.erasable);
@@ -55,8 +52,8 @@ Result<Blocks> readIndex(const SavedObjects& saved) {
 }
 
 bool hasSoundBounds(const DisplayObject& object) {
-    return kSoundCoordinates.contains(object.bounds().normalized()) &&
-           kSoundCoordinates.contains(object.savedBounds().normalized());
+    return kObjectCoordinates.contains(object.bounds().normalized()) &&
+           kObjectCoordinates.contains(object.savedBounds().normalized());
 }
 
 Error restoreObject(DisplayObject& object, EngineTrailer& trailer, uint32_t serial, const Blocks& blocks) {

@@ -3,6 +3,7 @@
 
 #include <courseloom/user_code.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <future>
@@ -86,6 +87,13 @@ std::optional<Record> recordAt(const void* at, bool written) {
 /// The longest entry name that is looked up.
 constexpr size_t kMaxEntryName = 4096;
 
+/// Bounds beyond any screen are taken to its far edge, where a saved run can keep them.
+Rect withinObjectCoordinates(const Rect& asked) {
+    const Rect& far = kObjectCoordinates;
+    return {std::clamp(asked.left, far.left, far.right), std::clamp(asked.top, far.top, far.bottom),
+            std::clamp(asked.right, far.left, far.right), std::clamp(asked.bottom, far.top, far.bottom)};
+}
+
 intptr_t createObject(intptr_t layer, const void* given) {
     // A request without the name may end where the name would begin.
     constexpr size_t kHead = offsetof(CourseloomObjectRequest, name);
@@ -110,7 +118,7 @@ intptr_t createObject(intptr_t layer, const void* given) {
         .library = *library,
         .entry = *entry,
         .name = strCopyN(*name, kMaxObjectName + 1),
-        .bounds = {request.left, request.top, request.right, request.bottom},
+        .bounds = withinObjectCoordinates({request.left, request.top, request.right, request.bottom}),
         .displayMode = request.displayMode,
     };
     spec.data.resize(request.dataSize);
