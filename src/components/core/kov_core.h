@@ -103,11 +103,12 @@ public:
         if (Interface* object = std::exchange(object_, nullptr)) kovRelease(object);
     }
 
-    /// Asks for another interface of the same object.
+    /// Asks for another interface of the same object. A refusal gives none, whatever a damaged module left
+    /// in the answer: that pointer is neither used nor released.
     template <typename Other>
     KovPtr<Other> query(const KovGuid& iid) const {
         KovPtr<Other> other;
-        if (object_) kovQuery(object_, iid, other.out());
+        if (object_ && kovQuery(object_, iid, other.out()) != KOV_OK) (void)other.release();
         return other;
     }
 

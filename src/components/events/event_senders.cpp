@@ -74,7 +74,8 @@ KovPtr<KovEventSender> assetSenderOf(IconId icon) {
     SpriteAssetNode* node = nullptr;
     if (spriteGetAsset(icon, SpriteNewMedia::Editing, &node) != KOV_OK || !node->asset()) return {};
     KovPtr<KovEventSender> sender;
-    if (kovQuery(node->asset(), IID_KovEventSender, sender.out()) != KOV_OK) sender.reset();
+    // What a refusal leaves in the answer is no reference.
+    if (kovQuery(node->asset(), IID_KovEventSender, sender.out()) != KOV_OK) (void)sender.release();
     return sender;
 }
 

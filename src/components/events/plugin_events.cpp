@@ -166,7 +166,7 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
     if (events.queue && events.queue->object() && size_t(events.queue->object()->count()) >= kMaxQueuedEvents)
         return KOV_E_OUT_OF_MEMORY;
     KovPtr<KovEventSender> face;
-    if (sender) kovQuery(sender, IID_KovEventSender, face.out());
+    if (sender && kovQuery(sender, IID_KovEventSender, face.out()) != KOV_OK) (void)face.release();
     const std::string eventName = symName(SymbolId(uint32_t(event)));
     if (eventName.empty()) return KOV_E_BAD_ARGUMENT;
 

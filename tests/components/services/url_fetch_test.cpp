@@ -283,6 +283,63 @@ TEST(UrlFetchThroughTheNetworkingModule, TakesWhatTheModuleWroteAndLetsItGo) {
     kovClearBuiltinClasses();
 }
 
+/// A damaged networking module: it says that it has no idle interface, yet leaves its own pointer where the
+/// interface was asked for, and brings its page at once from inside the fetch.
+struct LyingNetwork {
+    static inline int reservedCalls = 0;
+
+    static KovResult query(KovNetworking* self, const KovGuid* iid, void** out) noexcept {
+        if (*iid == IID_KovNetworkIdle) {
+            *out = self;
+            return KOV_E_NO_INTERFACE;
+        }
+        return HostUnknown<KovNetworking>::query(self, iid, out);
+    }
+    static KovResult fetch(KovNetworking*, const char*, KovStream2* into,
+                           KovTransferStatus* status) noexcept {
+        uint32_t written = 0;
+        (void)into->vtbl->Write(into, "page", 4, &written);
+        (void)status->vtbl->Progress(status, KOV_OK, 0, 0, 4, 0, written);
+        (void)status->vtbl->Finished(status, KOV_OK, 0);
+        return KOV_OK;
+    }
+    static KovResult reserved(KovNetworking*) noexcept {
+        ++reservedCalls;
+        return KOV_E_NOT_IN_AUTHORING;
+    }
+    static KovResult stop(KovNetworking*, void*) noexcept { return KOV_OK; }
+};
+
+constexpr KovNetworkingVtbl kLyingNetworkMethods = {LyingNetwork::query,
+                                                    HostUnknown<KovNetworking>::addRef,
+                                                    HostUnknown<KovNetworking>::release,
+                                                    LyingNetwork::fetch,
+                                                    LyingNetwork::reserved,
+                                                    LyingNetwork::reserved,
+                                                    LyingNetwork::stop};
+constexpr HostInterface kLyingNetworkInterfaces[] = {
+    {&IID_KovNetworking, makeHostInterface<kLyingNetworkMethods>},
+};
+
+TEST(UrlFetchThroughTheNetworkingModule, AnInterfaceThatTheModuleRefusesIsNotUsed) {
+    kovHostShutdown();
+    kovClearBuiltinClasses();
+    struct Fields {};
+    static const HostClass moduleClass = hostClassOf<Fields>(&CLSID_KovNetworking, kLyingNetworkInterfaces);
+    ASSERT_EQ(kovAddBuiltinClass(moduleClass), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    const int32_t live = kovLiveInterfaces();
+
+    const Fetched fetched = inetFetch({.url = "http://nowhere.invalid/page"});
+    EXPECT_EQ(fetched.error, Error::None);
+    EXPECT_EQ(asText(fetched.data), "page");
+    EXPECT_EQ(LyingNetwork::reservedCalls, 0) << "its fetching interface was taken for the idle one";
+    EXPECT_EQ(kovLiveInterfaces(), live) << "what it handed with its refusal was released as a reference";
+
+    kovHostShutdown();
+    kovClearBuiltinClasses();
+}
+
 TEST(DownloadTable, MatchesCaseOnlyInSchemeAndHost) {
     struct Case {
         std::string_view a, b;
