@@ -43,7 +43,7 @@ struct FetchRequest {
 };
 
 struct Fetched {
-    /// `Error::FileNotFound` when the fetch failed or was abandoned, `Error::WrongKind` for no URL.
+    /// `Error::FileNotFound` when the fetch failed or was abandoned, and for an empty URL.
     Error error = Error::FileNotFound;
     /// What the request's sink answered when it refused bytes.
     Error sinkError = Error::None;
