@@ -557,6 +557,12 @@ TEST_F(UserCode, ALibraryThatOnlyObjectsUseGoesWithTheirRequestOrTheirLast) {
     EXPECT_TRUE(mapped(apart));
     EXPECT_EQ(valueOf("eval RemoveObject(" + box + ")"), "0");
     EXPECT_FALSE(mapped(apart));
+    // One that deletes itself from inside its own call stays loaded until the call has returned.
+    const std::string itself = valueOf("eval PlaceObject(\"" + apart + "\", 20, 20, 80, 60, 255)");
+    ASSERT_GT(std::stoi(itself), 0) << itself;
+    EXPECT_EQ(valueOf("eval CommandObject(" + itself + ", 102, 0)"), "9");
+    EXPECT_FALSE(mapped(apart));
+    EXPECT_EQ(valueOf("wait 50\nwindow Presentation Window\npixel 30 50"), "FFFFFF");
     // One that the course's functions come from stays for them.
     EXPECT_GT(std::stoi(valueOf("eval RemoveObject(PlaceObject(\"" + drawing + "\", 20, 20, 80, 60, 255))")),
               -1);

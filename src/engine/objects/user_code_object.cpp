@@ -101,6 +101,10 @@ public:
     /// The library's answer; 0 without an entry.
     int32_t call(int32_t command, intptr_t value = 0, intptr_t* secondValue = nullptr) {
         if (!bound_.entry) return 0;
+        // The library may delete its object from inside the call, which lets the library go: both stay
+        // until the call has returned.
+        const DisplayObjectPtr alive = weak_from_this().lock();
+        const BoundEntry held = bound_;
         intptr_t second = secondValue ? *secondValue : 0;
         CourseloomCallBlock block{.size = sizeof(CourseloomCallBlock),
                                   .object = number_,
@@ -116,7 +120,7 @@ public:
                                   .dataSize = uint32_t(spec_.data.size()),
                                   .name = spec_.name.c_str(),
                                   .reserved = 1};
-        const int32_t answer = bound_.entry(&block, command);
+        const int32_t answer = held.entry(&block, command);
         ucdRaiseHeld();
         if (secondValue) *secondValue = block.secondValue;
         return answer;
@@ -124,12 +128,14 @@ public:
 
     void draw(PaintPass& pass) override {
         if (!bound_.entry || !pass.clipTo(bounds_)) return;
+        const DisplayObjectPtr alive = weak_from_this().lock();
         // The library draws on a copy of what lies there, which goes back through the clip.
         Bitmap surface = dcBitmap(pass.dc).copyOf(bounds_);
         if (!surface) return;
         for (Pixel& pixel : surface.pixels()) pixel &= kColorBits;
         CourseloomSurface given{surface.pixels().data(), surface.width(), surface.height(), surface.width()};
         call(kDraw, reinterpret_cast<intptr_t>(&given));
+        if (isDeleted()) return;
         for (Pixel& pixel : surface.pixels()) pixel = (pixel & kColorBits) | kOpaqueBits;
         blit(pass.dc, bounds_, surface, {0, 0});
     }
@@ -317,9 +323,11 @@ std::optional<std::string> exUserObjectAsk(std::string_view name, UserObjectAsk 
         ucdReportTextFault(answer.fault, object->entry());
         return std::string(answer.value.text());
     }
-    case UserObjectAsk::Close:
+    case UserObjectAsk::Close: {
+        const DisplayObjectPtr alive = object->shared_from_this();
         if (object->call(kClose) == 0) exUserObjectDelete(object->number());
         return std::string();
+    }
     }
     return std::nullopt;
 }

@@ -32,6 +32,8 @@ uint32_t colourOf(const CourseloomCallBlock* block) {
 }
 
 constexpr int32_t kSetColour = 100;
+/// Deletes the object from inside its own call, then answers.
+constexpr int32_t kRemoveItself = 102;
 
 }  // namespace
 
@@ -89,6 +91,9 @@ int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
         courseloom_request(COURSELOOM_REPAINT_OBJECT, 0, &repaint);
         return 7;
     }
+    case kRemoveItself:
+        courseloom_request(COURSELOOM_DELETE_OBJECT, 0, reinterpret_cast<void*>(intptr_t(block->object)));
+        return block->object > 0 ? 9 : 8;
     // Any other command answers its number.
     default: return command;
     }
