@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <utility>
 
 #include "core/text/string_table.h"
@@ -70,6 +71,7 @@ struct ImportRun {
     std::optional<RtfReader> rtf;
     IconId stored;  ///< The icon that took the last page.
     int page = 0;
+    bool intoIsFull = false;  ///< The text being edited has no room for any of the first page.
     std::string baseTitle;
     bool cancelled = false;
 };
@@ -109,15 +111,26 @@ Rect pageRect(const ImportRun& run) {
     return window.contains(centred) ? centred : page.movedTo({kPresentationMargin, kPresentationMargin});
 }
 
+/// The first page going into the text being edited is no longer than the room left in it beside what it
+/// keeps, so that what does not fit goes on in the next page.
+int pageLimit(const ImportRun& run) {
+    const TextObject* into = run.request.into;
+    if (run.page > 0 || !into) return kPageLimit;
+    const int kept = into->length() - std::abs(into->selection.length());
+    // A page ends up to a chunk past its limit.
+    return std::min(kPageLimit, kMaxPageLength - kept - 1);
+}
+
 PageEnd readPage(ImportRun& run, TextObject& text) {
     const size_t size = run.rtf ? 0 : run.rest.size();
-    const PageOptions options{.limit = kPageLimit,
-                              .ignorePageBreaks = run.options.ignorePageBreaks,
-                              .progress = [&](size_t position) {
-                                  thermSetPos(int(run.rtf ? position : size - run.rest.size() + position));
-                                  if (thermPump()) run.cancelled = true;
-                                  return true;  // the page being read is still stored
-                              }};
+    const int limit = pageLimit(run);
+    run.intoIsFull = run.page == 0 && run.request.into && limit < 0;
+    const PageOptions options{
+        .limit = limit, .ignorePageBreaks = run.options.ignorePageBreaks, .progress = [&](size_t position) {
+            thermSetPos(int(run.rtf ? position : size - run.rest.size() + position));
+            if (thermPump()) run.cancelled = true;
+            return true;  // the page being read is still stored
+        }};
     return run.rtf ? run.rtf->rtfReadPage(text, options) : plainReadPage(text, run.rest, options);
 }
 
@@ -275,6 +288,10 @@ int scrollingHeight(const ImportRun& run) {
 }
 
 PageStored storePage(ImportRun& run, OwnedText text) {
+    if (text->text.empty() && run.page == 1 && run.intoIsFull) {
+        run.stored = run.request.target;  // the whole document goes on after it
+        return PageStored::Stored;
+    }
     if (text->text.empty()) return PageStored::Empty;
     // A page whose lines cannot be laid out, of which the user has been told, is packed no more than a page
     // that cannot be stored: it ends the import.

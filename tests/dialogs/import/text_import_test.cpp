@@ -29,6 +29,7 @@
 #include "text/layout/paragraph_info.h"
 #include "text/layout/text_layout.h"
 #include "text/layout/text_scrolling.h"
+#include "text/object/text_edits.h"
 #include "text/object/text_runs.h"
 #include "text/packing/packed_text.h"
 #include "toolkit/controls/progress.h"
@@ -161,6 +162,37 @@ TEST_F(TextImport, ACancelOfTheProgressEndsTheImportAfterThePageItCameInWhichSta
     thermClose();
     EXPECT_EQ(valueOf("outline"), "Long");
     EXPECT_TRUE(iconContentRecord(target));
+}
+
+// What the text being edited has no room left for goes on in new icons, where it was dropped unseen.
+TEST_F(TextImport, WhatTheTextBeingEditedHasNoRoomForContinuesInANewIcon) {
+    const auto pageText = [](IconId icon) {
+        DisplayList list;
+        const Result<Bytes> picture = rmCopyRecord(iconContentRecord(icon));
+        if (!picture || failed(pigToObjects(*picture, kCourseFile, list, icon))) return std::string();
+        std::string text;
+        dispForEachOfKind<TextDisplayObject>(list,
+                                             [&](TextDisplayObject& object) { text = object.text().text; });
+        return text;
+    };
+    const std::pair<size_t, std::string> cases[] = {
+        {2000, words(32000)},
+        {2000, "{\\rtf1\\ansi " + words(32000) + "}"},
+        {size_t(kMaxTextLength), "More words"},
+    };
+    for (const auto& [held, document] : cases) {
+        SCOPED_TRACE(held);
+        play("new");
+        const IconId target = display("Story");
+        OwnedText into = textObjCreate({0, 0, 400, 300}, {0, 0, 400, 300}, kCourseFile);
+        ASSERT_TRUE(into);
+        textObjInsert(*into, words(held));
+        ASSERT_EQ(textImportRtf(document, {.target = target, .into = into.get()}), TextImportResult::Done);
+        EXPECT_EQ(valueOf("outline"), "Story, Story : 2");
+        const std::string rest = pageText(iconFindByTitle(kCourseFile, "Story : 2", {}));
+        const size_t imported = document.starts_with("{") ? 32000 : document.size();
+        EXPECT_EQ(size_t(into->length()) - held + rest.size(), imported) << "no character is lost";
+    }
 }
 
 TEST_F(TextImport, TheFirstPageThatCannotBeStoredEndsTheImportWithItsResult) {
