@@ -567,6 +567,12 @@ TEST_F(UserCode, ALibraryThatOnlyObjectsUseGoesWithTheirRequestOrTheirLast) {
     EXPECT_GT(std::stoi(valueOf("eval RemoveObject(PlaceObject(\"" + drawing + "\", 20, 20, 80, 60, 255))")),
               -1);
     EXPECT_TRUE(mapped(drawing));
+    // One that deletes itself again as it is freed is freed once.
+    const std::string place = "eval PlaceObject(\"" + drawing + "\", 20, 20, 80, 60, 255)";
+    const std::string again = valueOf(place), witness = valueOf(place);
+    const int frees = std::stoi(valueOf("eval CommandObject(" + again + ", 103, 0)"));
+    EXPECT_EQ(valueOf("eval RemoveObject(" + again + ")"), "0");
+    EXPECT_EQ(std::stoi(valueOf("eval CommandObject(" + witness + ", 103, 0)")), frees + 1);
     EXPECT_TRUE(alerts.take().empty());
 }
 

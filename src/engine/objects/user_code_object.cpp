@@ -209,6 +209,7 @@ public:
     }
 
     const std::string& name() const { return spec_.name; }
+    bool releasing() const { return releasing_; }
     int32_t number() const { return number_; }
     const std::string& entry() const { return spec_.entry; }
 
@@ -244,9 +245,11 @@ protected:
 private:
     /// The library is told once, before it may go.
     void release() {
-        if (!bound_.entry) return;
+        if (!bound_.entry || releasing_) return;
+        releasing_ = true;
         call(kFree);
         bound_ = {};
+        releasing_ = false;
         // A run given back may have put an object of the same number in its place.
         const auto known = live.objects.find(number_);
         if (known != live.objects.end() && (known->second.expired() || known->second.lock().get() == this))
@@ -257,13 +260,15 @@ private:
     UserCodeObjectSpec spec_;
     BoundEntry bound_;
     int32_t number_ = 0;
+    bool releasing_ = false;
 };
 
 UserCodeObject* findLive(int32_t id) {
     const auto found = live.objects.find(id);
     if (found == live.objects.end()) return nullptr;
     const std::shared_ptr<UserCodeObject> object = found->second.lock();
-    return object && !object->isDeleted() ? object.get() : nullptr;
+    // One that is being freed is gone already.
+    return object && !object->isDeleted() && !object->releasing() ? object.get() : nullptr;
 }
 
 ScreenLayers layersOf(int32_t displayMode) {

@@ -34,6 +34,10 @@ uint32_t colourOf(const CourseloomCallBlock* block) {
 constexpr int32_t kSetColour = 100;
 /// Deletes the object from inside its own call, then answers.
 constexpr int32_t kRemoveItself = 102;
+/// From then on the objects delete themselves again when they are freed, and count how often.
+constexpr int32_t kRemoveWhenFreed = 103;
+bool removeWhenFreed = false;
+int32_t frees = 0;
 
 }  // namespace
 
@@ -83,6 +87,12 @@ int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
         return int32_t(handle);
     }
     case COURSELOOM_OBJECT_CLOSE: return 0;
+    case COURSELOOM_OBJECT_FREE:
+        ++frees;
+        if (removeWhenFreed)
+            courseloom_request(COURSELOOM_DELETE_OBJECT, 0, reinterpret_cast<void*>(intptr_t(block->object)));
+        return 0;
+    case kRemoveWhenFreed: removeWhenFreed = true; return frees;
     case kSetColour: {
         const auto colour = uint32_t(block->secondValue);
         if (block->data && block->dataSize >= sizeof colour) std::memcpy(block->data, &colour, sizeof colour);
