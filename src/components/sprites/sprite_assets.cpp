@@ -433,6 +433,13 @@ void spriteReleaseAll() {
         letGo([last = table.back().get()](const SpriteAssetNode& node) { return &node == last; });
 }
 
+void spriteReleaseStored() {
+    std::vector<IconId> kept;
+    for (const SpriteStoreFailure& failure : spriteSaveAll()) kept.push_back(failure.icon);
+    letGo(
+        [&kept](const SpriteAssetNode& node) { return std::ranges::find(kept, node.icon()) == kept.end(); });
+}
+
 void spriteReleaseFile(FileIndex file) {
     letGo([file](const SpriteAssetNode& node) { return node.icon().file() == file; });
 }

@@ -94,6 +94,9 @@ struct SpriteStoreFailure {
 std::vector<SpriteStoreFailure> spriteSaveAll();
 /// Destroys every node (when a course closes).
 void spriteReleaseAll();
+/// Stores what every node changed and destroys the nodes stored (when a run stops); a node whose change
+/// cannot be stored stays, keeping the change for the next save.
+void spriteReleaseStored();
 /// Destroys the nodes of the file's icons (when it closes).
 void spriteReleaseFile(FileIndex file);
 /// Destroys the nodes of these icons (they are being removed).

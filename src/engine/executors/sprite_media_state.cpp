@@ -91,10 +91,7 @@ public:
 
 }  // namespace
 
-void exSpritesReleaseAll() {
-    spriteSaveAll();
-    spriteReleaseAll();
-}
+void exSpritesReleaseAll() { spriteReleaseStored(); }
 
 void exSpritesDrop(std::span<const IconId> icons) { spriteReleaseIcons(icons); }
 

@@ -11,7 +11,7 @@ namespace loom {
 RuntimeModule& exModSprites();
 
 /// At a run's end: the changed media and properties of every loaded sprite asset are stored in their icons,
-/// and every asset is released.
+/// and every asset stored is released. One whose change cannot be stored stays, for the file's next save.
 void exSpritesReleaseAll();
 
 /// The loaded assets of icons being removed are released.

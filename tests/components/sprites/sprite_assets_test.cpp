@@ -161,6 +161,30 @@ TEST_F(SpriteAssets, MediaThatCannotBeStoredAreToldAndKeepTheFileChangedForTheNe
     EXPECT_FALSE(node->dirty());
 }
 
+// A run's end lets go of the assets, which would drop a change that could not be stored with them.
+TEST_F(SpriteAssets, ARunsEndKeepsTheAssetWhoseChangeCouldNotBeStoredForTheNextSave) {
+    const IconId gauge = addSprite("ProbeDot", "Gauge");
+    const IconId dial = addSprite("ProbeDot", "Dial");
+    ASSERT_TRUE(nodeOf(dial));
+    SpriteAssetNode* node = nodeOf(gauge);
+    ASSERT_TRUE(node);
+    course.save();
+    node->changed(KOV_ASSET_CHANGED_MEDIA);
+    state().failMediaWrite = 1;
+    spriteReleaseStored();
+    EXPECT_EQ(spriteTableCount(), 1u);
+    ASSERT_EQ(spriteTableFind(gauge), node);
+    EXPECT_TRUE(node->dirty() & KOV_ASSET_CHANGED_MEDIA);
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+
+    state().failMediaWrite = 0;
+    ASSERT_EQ(fileSave(kCourseFile), Error::None);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    EXPECT_FALSE(node->dirty());
+    spriteReleaseStored();
+    EXPECT_EQ(spriteTableCount(), 0u);
+}
+
 // A change flag that names nothing the host stores stays for the plug-in to read, and leaves a saved file
 // unchanged when the asset is used again.
 TEST_F(SpriteAssets, AChangeFlagThatNamesNothingStoredLeavesASavedFileUnchanged) {
