@@ -10,6 +10,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
 #include "support/application_test.h"
+#include "support/fixture_plugins.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -112,9 +113,12 @@ TEST_F(PluginTransitionOptions, OneThatDoesNotFitAmongTheIconsPropertiesLeavesTh
 }
 
 // Options that the plug-in then cannot write out are not kept in silence.
-TEST_F(PluginTransitionOptions, OptionsThatCannotBeWrittenOutAreToldOf) {
+using StrayTransitionOptions = FixturePluginTest;
+
+TEST_F(StrayTransitionOptions, OptionsThatCannotBeWrittenOutAreToldOf) {
+    usePlugins({"stray-wipe.z32"});
     const std::string shown = play(
-        "withplugin stray-wipe\ninsert display A\nselecticon A\nmenu Modify/Icon/Transition\n"
+        "insert display A\nselecticon A\nmenu Modify/Icon/Transition\n"
         "set Categories = Wipe\nset Transitions = Stray Wipe, which draws wherever it likes and has a name "
         "longer\npress Options...\nset Bands: = 8\npress OK\nlastalert\n"
         "expect There is not enough memory available to save your changes.\npress #2");
