@@ -167,7 +167,7 @@ protected:
     }
 
     void onClosing(int item) override {
-        if (!wasCancelled()) applyEdits();
+        if (!wasCancelled() && !iconGone()) applyEdits();
         DisplayPageDialog::onClosing(item);
     }
 

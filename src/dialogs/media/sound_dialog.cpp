@@ -151,7 +151,7 @@ private:
         exSoundStop(false);
         if (!wasCancelled()) {
             if (original_) chunkListDeleteAll(*original_);
-            dropOtherPaths();
+            if (!iconGone()) dropOtherPaths();
         }
         IconPropertyDialog::onClosing(item);
     }

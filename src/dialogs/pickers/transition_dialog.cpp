@@ -139,6 +139,7 @@ class TransitionDialog : public IconDialog {
     bool wantsPresentation() override { return previewsItself() && !isKeyDown(VirtualKey::Alt); }
 
     bool onValidate(const DlgCommand& command) override {
+        if (iconGone()) return false;
         if (command.item == kReset) return true;
         if (!storeFields()) return false;
         keepWithinLimits();

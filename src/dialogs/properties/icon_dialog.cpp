@@ -5,12 +5,14 @@
 #include "engine/input/mouse_input.h"
 #include "engine/objects/runtime_object.h"
 #include "mapwin/map/open_icon.h"
+#include "platform/windows/message_queue.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/references/back_references.h"
 #include "toolkit/commands/commands.h"
 #include "toolkit/commands/edit_op.h"
 #include "toolkit/dialog/dialog_items.h"
+#include "toolkit/dialog/dialogs.h"
 #include "toolkit/help/help_pages.h"
 
 namespace loom {
@@ -37,7 +39,16 @@ bool IconDialog::onCreate() {
     snapshot_.references = iconCollectReferences(icon()).value_or(*references);
     snapshot_.header = iconHeaderToMemory(icon());
     snapshot_.properties = iconPropListCopy(icon());
+    addIconObserver(*this);
     return true;
+}
+
+void IconDialog::iconDeleting(IconId going) {
+    if (going != icon() || iconGone_) return;
+    iconGone_ = true;
+    // Told in the middle of the deletion, it closes once that is over.
+    const Window window = dialog();
+    postCall(window, [window] { dlgCloseModeless(window, kCancelItem); });
 }
 
 void IconDialog::adjustPresentation() {
@@ -59,6 +70,7 @@ bool IconDialog::onFill() {
 }
 
 bool IconDialog::onValidate(const DlgCommand& command) {
+    if (iconGone_) return false;
     return command.item == kHelpItem || items_.storeEnabled();
 }
 
@@ -72,6 +84,7 @@ void IconDialog::onCommand(const DlgCommand& command) {
 
 void IconDialog::onCancel() {
     endStageDrag();
+    if (iconGone_) return;
     const ReferenceList edited = iconCollectReferences(icon()).value_or(ReferenceList());
     cancelled_ = iconHeaderFromMemory(icon(), snapshot_.header);
     if (!cancelled_) return;
@@ -82,7 +95,8 @@ void IconDialog::onCancel() {
 
 void IconDialog::onClosing(int) {
     endStageDrag();
-    if (!iconIsValid(icon())) return;
+    removeIconObserver(*this);
+    if (iconGone_ || !iconIsValid(icon())) return;
     if (!cancelled_) {
         iconChanged(icon());
         bkrefUpdate(icon(), snapshot_.references);

@@ -8,6 +8,7 @@
 #include "engine/presentation/presentation_window.h"
 #include "graphics/display/display_object.h"
 #include "platform/windows/keys.h"
+#include "storage/icons/host.h"
 #include "storage/icons/icon_header.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -16,9 +17,12 @@
 
 namespace loom {
 
-class IconDialog : public DlgHandler {
+/// A dialog whose icon is deleted closes, keeping nothing for it, since its number may be given to a new
+/// icon.
+class IconDialog : public DlgHandler, private IconObserver {
 public:
     explicit IconDialog(DlgItems items = {}) : items_(std::move(items)) {}
+    ~IconDialog() override { removeIconObserver(*this); }
 
     ItemTable& items() { return items_; }
     /// Whether printing the icon's properties gives the item a line; a field that the icon's settings hide
@@ -71,6 +75,8 @@ protected:
 
     /// For `onClosing`: the icon has got its old state back.
     bool wasCancelled() const { return cancelled_; }
+    /// The icon has been deleted while the dialog was open; nothing may be stored for it.
+    bool iconGone() const { return iconGone_; }
     /// Ends the dialog as OK does, and then opens the icon as a double click with those keys would.
     void closeAndOpenIcon(KeyModifiers keys = keyModifiers());
 
@@ -107,6 +113,7 @@ private:
     };
 
     void followStageMouse(const Message& mouse);
+    void iconDeleting(IconId icon) override;
 
     bool pointerHasMouse_ = false;
     Point pointerPlace_;
@@ -115,6 +122,7 @@ private:
     PresentationWindowState presentationBefore_;
     bool openedWithCtrl_ = false;
     bool cancelled_ = false;
+    bool iconGone_ = false;
 };
 
 }  // namespace loom
