@@ -97,7 +97,8 @@ enum { COURSELOOM_TEXT = 0, COURSELOOM_INTEGER = 1, COURSELOOM_REAL = 2, COURSEL
 enum { COURSELOOM_MIDDLE_LAYER = 1, COURSELOOM_FRONT_LAYER = 2 /* any other value: the background */ };
 
 typedef struct CourseloomObjectRequest {
-    uint32_t size;       /* sizeof(CourseloomObjectRequest); without the name, offsetof(..., name) */
+    uint32_t size;       /* sizeof(CourseloomObjectRequest); without the name, offsetof(..., name); any other
+                            size reads no name */
     const char* library; /* the full path of the library whose entry draws the object */
     const char* entry;   /* its exported symbol, or "@N" for entry N of the ordinals */
     int32_t left, top, right, bottom;

@@ -6,6 +6,7 @@
 
 #include "core/alerts/alert_presenter.h"
 #include "engine/objects/saved_objects.h"
+#include "engine/objects/user_code_object.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/presentation/screen_update.h"
 #include "mapwin/library/library_files.h"
@@ -477,6 +478,12 @@ TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     // Data up to 1024 bytes, an entry by its ordinal, and no name; a missing entry and more data refused.
     const std::string placing = "eval PlaceWith(\"" + drawing + "\", ";
     EXPECT_GT(std::stoi(valueOf(placing + "\"@1\", 1024, 0)")), 0);
+    // Only a request of exactly the whole size names the object.
+    const std::string named = "Named";
+    EXPECT_GT(std::stoi(valueOf(placing + "\"object_entry\", 4, 2)")), 0);
+    EXPECT_FALSE(exUserObjectAsk(named, UserObjectAsk::GetProperty, "", ""));
+    EXPECT_GT(std::stoi(valueOf(placing + "\"object_entry\", 4, 1)")), 0);
+    EXPECT_TRUE(exUserObjectAsk(named, UserObjectAsk::GetProperty, "", ""));
     EXPECT_EQ(valueOf(placing + "\"object_entry\", 1025, 1)"), "-3");
     EXPECT_EQ(valueOf(placing + "\"missing\", 4, 1)"), "-1");
     EXPECT_EQ(valueOf(placing + "\"@2\", 4, 1)"), "-1");

@@ -100,7 +100,8 @@ intptr_t createObject(intptr_t layer, const void* given) {
     CourseloomObjectRequest request{};
     if (!readModuleBytes(given, &request, kHead)) return kNothing;
     const auto* nameField = static_cast<const uint8_t*>(given) + kHead;
-    if (request.size >= sizeof(CourseloomObjectRequest) &&
+    // Only a request of exactly the whole size has a name.
+    if (request.size == sizeof(CourseloomObjectRequest) &&
         !readModuleBytes(nameField, &request.name, sizeof request.name))
         return kNothing;
     if (request.dataSize > kMaxObjectData) return kTooMuchData;

@@ -116,13 +116,15 @@ int32_t place(const char* library, int32_t left, int32_t top, int32_t right, int
     return int32_t(courseloom_request(COURSELOOM_CREATE_OBJECT, 0, &request));
 }
 
-/// What a request answers for an entry and an amount of data, without a name when `named` is 0.
+/// What a request answers for an entry and an amount of data, without a name when `named` is 0, and with a
+/// size beyond the whole request when it is 2.
 int32_t place_with(const char* library, const char* entry, int32_t dataSize, int32_t named) {
     static uint8_t data[2048] = {0xFF, 0xFF};
     CourseloomObjectRequest request{
         sizeof request,     library, entry, 0, 0, 10, 10, COURSELOOM_MIDDLE_LAYER, data,
         uint32_t(dataSize), "Named"};
     if (named == 0) request.size = uint32_t(offsetof(CourseloomObjectRequest, name));
+    if (named == 2) request.size = uint32_t(sizeof request + sizeof(void*));
     return int32_t(courseloom_request(COURSELOOM_CREATE_OBJECT, 0, &request));
 }
 
