@@ -218,7 +218,8 @@ static KovResult linkedMediaCall(Dot* dot, KovValues* values, const char* method
 }
 
 /* "grow" adds its one argument to the radius and answers the new radius; "relabel" changes the media;
- * "dropBox" shows the drop box; "linkMedia" and "label" see linkedMediaCall. */
+ * "failWrites" makes every write of media and properties fail with its argument (KOV_E_STREAM_IO for 1),
+ * or succeed again for 0; "dropBox" shows the drop box; "linkMedia" and "label" see linkedMediaCall. */
 static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovValue* args, KovValue* out) {
     FAIL_AT(SLOT_CALL);
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
@@ -243,9 +244,13 @@ static KovResult assetCall(KovAsset* self, KovSymbol method, int32_t count, KovV
         return result;
     }
     if (values->vtbl->SymbolName(values, method, text, sizeof text) == KOV_OK &&
-        (strcmp(text, "grow") == 0 || strcmp(text, "relabel") == 0)) {
+        (strcmp(text, "grow") == 0 || strcmp(text, "relabel") == 0 || strcmp(text, "failWrites") == 0)) {
         result = count == 2 ? values->vtbl->ValueToInt(values, &args[1], &argument) : KOV_E_BAD_ARGUMENT;
-        if (result == KOV_OK && text[0] == 'g') {
+        if (result == KOV_OK && text[0] == 'f') {
+            spriteState.failMediaWrite = spriteState.failPropertyWrite = argument;
+            out->type = KOV_VALUE_INTEGER;
+            out->payload = argument;
+        } else if (result == KOV_OK && text[0] == 'g') {
             dot->radius += argument;
             out->type = KOV_VALUE_INTEGER;
             out->payload = dot->radius;
