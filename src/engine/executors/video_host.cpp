@@ -64,7 +64,7 @@ using namespace video_host;
 namespace {
 
 // While the icon's Properties dialog is open, its frames are the dialog's to say, and the whole disc plays.
-bool propertiesOpen() { return bool(wndFindByType(windowTypeOf(DialogId::VideoProperties))); }
+bool videoDialogOpen() { return bool(wndFindByType(windowTypeOf(DialogId::VideoProperties))); }
 
 /// The key colour of the course, as the nearest colour of the program's palette.
 void setKeyColor(Color color) {
@@ -196,7 +196,7 @@ VideoFrames vdoIconFrames(IconId icon) {
 }
 
 VideoSection vdoIconSection(IconId icon) {
-    if (propertiesOpen()) return {0, highestFrame()};
+    if (videoDialogOpen()) return {0, highestFrame()};
     const VideoFrames frames = vdoIconFrames(icon);
     return {std::min(frames.start, frames.end), std::max(frames.start, frames.end)};
 }
@@ -210,14 +210,14 @@ void vdoJumpTo(IconId icon, VideoEnd end) {
 // What scripts ask of it.
 
 int32_t exVideoStartFrame() {
-    if (!host().current || propertiesOpen()) return 0;
+    if (!host().current || videoDialogOpen()) return 0;
     return std::max(exEvalIconInt(host().current, PropertyTag::VideoStartFrame, 0), 0);
 }
 
 int32_t exVideoEndFrame() {
     if (!host().current) return VDO_HIGHEST_FRAME;
     const int32_t highest = highestFrame();
-    if (propertiesOpen()) return highest;
+    if (videoDialogOpen()) return highest;
     return std::min(highest, exEvalIconInt(host().current, PropertyTag::VideoEndFrame, highest));
 }
 
