@@ -583,6 +583,24 @@ TEST_F(UserCode, ALibraryThatOnlyObjectsUseGoesWithTheirRequestOrTheirLast) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+/// The object and the library that it alone holds stay until the call in which it removes itself returns.
+TEST_F(UserCode, ALibrarysObjectThatRemovesItselfOnReleaseGoesOnceItsCallEnds) {
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    const std::string apart = folder.hostPath("apart.u32");
+    std::filesystem::copy_file(drawing, apart);
+    play("var box\nbuild\ncalc Go: box := PlaceObject(\"" + apart +
+         "\", 20, 20, 80, 60, 11259375)\n.\nrestart\nwait 100");
+    ASSERT_GT(std::stoi(valueOf("eval box")), 0);
+    const std::string window = "window Presentation Window\n";
+    EXPECT_EQ(valueOf(window + "pixel 30 50"), "ABCDEF");
+    play(window + "click 30 50\nwait 50");
+    EXPECT_EQ(valueOf("wait 50\n" + window + "pixel 30 50"), "FFFFFF");
+    EXPECT_EQ(valueOf("eval CommandObject(box, 101, 3)"), "3");
+    EXPECT_FALSE(mapped(apart));
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(UserCode, ALibrarysObjectGoesWithTheDisplaysOfItsPath) {
     const std::string drawing = library("drawing_object.u32");
     EXPECT_TRUE(load(drawing).empty());

@@ -38,10 +38,16 @@ constexpr int32_t kRemoveItself = 102;
 constexpr int32_t kRemoveWhenFreed = 103;
 bool removeWhenFreed = false;
 int32_t frees = 0;
+/// An object of this colour keeps the mouse when pressed, and on release removes itself and has the screen
+/// updated, while the program is still in the call.
+constexpr uint32_t kLeavesOnRelease = 0xABCDEF;
 
 }  // namespace
 
 extern "C" {
+
+int32_t remove_object(int32_t object);
+uint32_t evaluate(const char* text);
 
 int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
     switch (command) {
@@ -56,7 +62,12 @@ int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
         const int32_t x = int16_t(block->secondValue & 0xFFFF);
         return x < (block->left + block->right) / 2 ? 0 : 1;
     }
-    case COURSELOOM_OBJECT_PRESS: ++presses; return 0;
+    case COURSELOOM_OBJECT_PRESS: ++presses; return colourOf(block) == kLeavesOnRelease ? 1 : 0;
+    case COURSELOOM_OBJECT_RELEASE:
+        if (colourOf(block) != kLeavesOnRelease) return command;
+        remove_object(block->object);
+        courseloom_memory_free(evaluate("Box(0, 1, 1, 5, 5)"));
+        return 0;
     case COURSELOOM_OBJECT_WINDOW_SHOWN: ++windowsShown; return 0;
     case COURSELOOM_OBJECT_WINDOW_GONE: ++windowsGone; return 0;
     case COURSELOOM_OBJECT_SAVE: {
