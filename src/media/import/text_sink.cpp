@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/arithmetic.h"
 #include "platform/drawing/font.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_types.h"
@@ -33,6 +34,10 @@ constexpr intptr_t kMostImportedTabStops = UINT16_MAX;
 constexpr size_t kMostFaceBytes = 256;
 
 Color colourOf(intptr_t value) { return Color{uint32_t(value) & 0xFFFFFF}; }
+
+/// A distance or a coordinate that the module gives, within what a text's styles and records keep, so that
+/// no sum of them runs over.
+int distanceOf(intptr_t value) { return saturate<int16_t>(value); }
 
 /// A record at an address that the module gave, read without trusting the address; none when it cannot be.
 template <typename Record>
@@ -79,9 +84,13 @@ intptr_t ModuleText::operate(const TextSinkCall& call) {
         textObjSetAlign(text, ParaAlign(std::clamp<intptr_t>(call.a, 0, int(ParaAlign::Justify))));
         return kDone;
     // The module counts the margins in from the edges of the text's rectangle.
-    case IMPORTER_LEFT_MARGIN: textObjSetLeftMargin(text, text.textRect.left + int(call.a)); return kDone;
-    case IMPORTER_RIGHT_MARGIN: textObjSetRightMargin(text, text.textRect.right - int(call.a)); return kDone;
-    case IMPORTER_FIRST_INDENT: textObjSetFirstIndent(text, int(call.a)); return kDone;
+    case IMPORTER_LEFT_MARGIN:
+        textObjSetLeftMargin(text, text.textRect.left + distanceOf(call.a));
+        return kDone;
+    case IMPORTER_RIGHT_MARGIN:
+        textObjSetRightMargin(text, text.textRect.right - distanceOf(call.a));
+        return kDone;
+    case IMPORTER_FIRST_INDENT: textObjSetFirstIndent(text, distanceOf(call.a)); return kDone;
     case IMPORTER_TAB_STOPS: {
         if (call.a < 0 || (call.a > 0 && !call.b) || call.a > kMostImportedTabStops) return kRefused;
         std::vector<int32_t> stops(size_t(call.a));
@@ -182,7 +191,8 @@ intptr_t ModuleText::makeTemporaryStyle(intptr_t paragraph, intptr_t number) {
 intptr_t ModuleText::setRect(intptr_t address) {
     const std::optional<std::array<int32_t, 4>> rect = moduleRecord<std::array<int32_t, 4>>(address);
     if (!address || !rect) return kRefused;
-    textImportSetRect(*text_, Rect{(*rect)[1], (*rect)[0], (*rect)[3], (*rect)[2]});
+    const auto [top, left, bottom, right] = *rect;
+    textImportSetRect(*text_, Rect{distanceOf(left), distanceOf(top), distanceOf(right), distanceOf(bottom)});
     return kDone;
 }
 

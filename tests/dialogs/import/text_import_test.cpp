@@ -511,5 +511,23 @@ TEST_F(ModuleTextOperations, AFailureAnsweredAfterTheFileWasPlacedLeavesTheImpor
     }
 }
 
+// A rectangle or a distance past what a text keeps is the farthest that it keeps, where the program added
+// to the module's numbers until they ran over, and cut a margin or an indent given in more than 32 bits.
+TEST_F(ModuleTextOperations, NumbersPastWhatATextKeepsAreTheFarthestItKeeps) {
+    const IconId target = display("Far");
+    ASSERT_EQ(run("open\nrect 0 2147483647 2147483647 2147483647\nleft 4294967311\n"
+                  "right -2147483648\nindent 4294967301\ninsert Far\npack 0 3\n",
+                  target),
+              IMPORTER_OK);
+    const OwnedText text = textObjUnpack(
+        ByteView(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()), target.file());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->textRect.left, INT16_MAX);
+    EXPECT_EQ(text->frameRect.left, INT16_MAX) << "the frame lies inside the rectangle";
+    const TextStyle paragraph = textRunStyle(*text, textObjRuns(*text).front());
+    EXPECT_EQ(paragraph.leftMargin, INT16_MAX);
+    EXPECT_EQ(paragraph.firstIndent, INT16_MAX);
+}
+
 }  // namespace
 }  // namespace loom
