@@ -141,6 +141,39 @@ TEST_F(HostingTest, APluginThatFailsEachCallIsShownDisabledAndStopsNoOtherPlugin
     EXPECT_EQ(probe.terminated, 2);
 }
 
+// A module that fails a request for its class object or an interface gives nothing, whatever it left in the
+// answer: the host neither uses nor releases that pointer, nor passes it on to a plug-in that asked.
+TEST_F(HostingTest, AModuleThatFailsARequestGivesNothingWhateverItLeftInTheAnswer) {
+    folder.add("stale_answers");
+    const Result<SharedLibrary> stale = SharedLibrary::load(folder.path("stale_answers.z32"));
+    ASSERT_TRUE(stale);
+    const auto* calls = static_cast<const int32_t*>(stale->find("staleCalls"));
+    ASSERT_NE(calls, nullptr);
+    ASSERT_TRUE(kovHostStartup());
+    KovDictionary* classDict = onlyFileAndClass(kovHostRegistry(), folder.path()).second;
+    ASSERT_NE(classDict, nullptr);
+    KovPluginFile* file = nullptr;
+    ASSERT_EQ(classDict->vtbl->Get(classDict, KOV_DICT_OBJECT, &file, sizeof file, "_rt_ZorbRef"), KOV_OK);
+    ASSERT_NE(file, nullptr);
+    const KovClassInfo* info = nullptr;
+    ASSERT_EQ(file->vtbl->GetClassInfo(file, classDict, &info), KOV_OK);
+    const KovGuid classId = info[0].classId;
+    EXPECT_EQ(*calls, 0) << "its registration failed without touching what it left";
+
+    void* out = &out;
+    EXPECT_EQ(kovCreate(classId, IID_KovTool, &out), KOV_E_OUT_OF_MEMORY);
+    EXPECT_EQ(out, nullptr);
+    out = &out;
+    EXPECT_EQ(file->vtbl->GetClassObject(file, &classId, &IID_IClassFactory, &out), KOV_E_OUT_OF_MEMORY);
+    EXPECT_EQ(out, nullptr);
+    KovInstance stranger{};
+    out = &out;
+    EXPECT_EQ(file->vtbl->GetInterface(file, &stranger, &classId, &IID_KovTool, &out), KOV_E_NO_INTERFACE);
+    EXPECT_EQ(out, nullptr);
+    kovHostShutdown();
+    EXPECT_EQ(*calls, 0);
+}
+
 TEST_F(HostingTest, APluginLoadsWithItsOwnFolderCurrentAndTheFolderBeforeIsCurrentAgain) {
     folder.add("plain");
     const std::string before = currentFolder();

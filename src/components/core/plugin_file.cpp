@@ -27,6 +27,12 @@ Result<SharedLibrary> loadBesideItself(const std::string& path) {
     return library;
 }
 
+/// A module's failing answer gives no object, whatever it left in `out`: that is neither used nor released.
+KovResult answered(KovResult result, void** out) {
+    if (result != KOV_OK) *out = nullptr;
+    return result;
+}
+
 template <typename Fn>
 bool bindEntry(const SharedLibrary& library, const char* name, Fn& entry) {
     entry = reinterpret_cast<Fn>(library.find(name));
@@ -102,14 +108,14 @@ KovResult PluginFile::getClassForm(const KovGuid& classId, int32_t* size, KovIns
 KovResult PluginFile::getClassObject(const KovGuid& classId, const KovGuid& iid, void** out) {
     *out = nullptr;
     if (const KovResult bound = bindForCall(); bound != KOV_OK) return bound;
-    return kovCallPlugin([&] { return entries_.getClassObject(&classId, &iid, out); });
+    return answered(kovCallPlugin([&] { return entries_.getClassObject(&classId, &iid, out); }), out);
 }
 
 KovResult PluginFile::getInterface(KovInstance* instance, const KovGuid& classId, const KovGuid& iid,
                                    void** out) {
     *out = nullptr;
     if (const KovResult bound = bindForCall(); bound != KOV_OK) return bound;
-    return kovCallPlugin([&] { return entries_.getInterface(instance, &classId, &iid, out); });
+    return answered(kovCallPlugin([&] { return entries_.getInterface(instance, &classId, &iid, out); }), out);
 }
 
 KovResult PluginFile::classInfo(KovDictionary* classDict, const std::vector<KovClassInfo>** out) {
