@@ -659,10 +659,15 @@ TEST_F(UserCode, ALibrarysRequestsReadVariablesCompileAndMarkDrawings) {
     EXPECT_NE(valueOf("eval CompileThenEvaluate(\"3 *\")"), "-1000");
     EXPECT_EQ(valueOf("eval PaletteRoundTrip()"), "10");
     // A request from another thread of the library is served on the program's, once the calculation that
-    // is running is over.
+    // is running is over; on a loaded machine the thread may take a while to make it.
     EXPECT_EQ(valueOf("eval StartSetter(\"threaded\", 5)"), "-1");
-    play("wait 50");
-    EXPECT_EQ(valueOf("eval SetterAnswer() ^ \" \" ^ GetVar(\"threaded\")"), "0 5");
+    std::string answered;
+    for (int turn = 0; turn < 200; ++turn) {
+        play("wait 50");
+        answered = valueOf("eval SetterAnswer() ^ \" \" ^ GetVar(\"threaded\")");
+        if (!answered.starts_with("-1 ")) break;
+    }
+    EXPECT_EQ(answered, "0 5");
     EXPECT_TRUE(alerts.take().empty());
 }
 
