@@ -1,6 +1,7 @@
 #include "dialogs/import/text_import.h"
 
 #include "core/alerts/alerts.h"
+#include "core/error_text.h"
 #include "core/files/fs_file.h"
 #include "dialogs/import/text_import_pages.h"
 #include "displayedit/session/session.h"
@@ -121,6 +122,11 @@ RichTextPaste pasteDocument(TextObject& object, std::string_view rtf) {
     case TextImportResult::Done: return RichTextPaste::Pasted;
     case TextImportResult::Empty: return RichTextPaste::NotTaken;
     case TextImportResult::NoMemory: alertShow(Alert::OutOfMemory); return RichTextPaste::Refused;
+    // The text being edited took the first page, whose expressions are compiled only as it is stored; a
+    // later page ended the paste, which is told as an import tells it.
+    case TextImportResult::BadExpression:
+        alertShow(Alert::ImportError, fileErrorText(Error::BadEmbeddedExpression));
+        return RichTextPaste::Pasted;
     default: return RichTextPaste::Refused;
     }
 }

@@ -235,6 +235,21 @@ TEST_F(TextImport, ThroughTheImportCommandCancelLeavesNothingAndShowsNoAlert) {
     EXPECT_FALSE(textImportOptions(kCourseFile).ignorePageBreaks) << "the choice stays with the course";
 }
 
+// A later page of pasted rich text that cannot be stored is told; the first page stays where it went in.
+TEST_F(TextImport, APastedPageWhoseExpressionDoesNotCompileIsToldAndThePageBeforeStays) {
+    play(
+        "new\ninsert display Story\nedit Story\ntool Text\nclick 100 100\ntype Start:\n"
+        "copyrtf {\\rtf1\\ansi One\\page Two \\{1+\\} three\\page Four}\nmenu Edit/Paste\n"
+        "press Create New Display Icon\npress OK");
+    EXPECT_EQ(valueOf("lastalert"),
+              "Unable to import because the following error has occurred: file contains an "
+              "invalid embedded expression.");
+    const TextObject* text = tbGetEditText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "Start:One\r");
+    EXPECT_EQ(valueOf("outline"), "Story");
+}
+
 TEST_F(TextImport, PastedWithScrollingTheTextBeingEditedScrollsAsHighAsItsTextUpToThePageBottom) {
     const std::string lines = [] {
         std::string rtf = "{\\rtf1\\ansi Line";
