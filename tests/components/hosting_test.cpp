@@ -141,8 +141,8 @@ TEST_F(HostingTest, APluginThatFailsEachCallIsShownDisabledAndStopsNoOtherPlugin
     EXPECT_EQ(probe.terminated, 2);
 }
 
-// A module that fails a request for its class object or an interface gives nothing, whatever it left in the
-// answer: the host neither uses nor releases that pointer, nor passes it on to a plug-in that asked.
+// A module that fails a request for its class object, an interface or a class form gives nothing, whatever
+// it left in the answer: the host neither uses nor releases that pointer, nor passes it on to a plug-in.
 TEST_F(HostingTest, AModuleThatFailsARequestGivesNothingWhateverItLeftInTheAnswer) {
     folder.add("stale_answers");
     const Result<SharedLibrary> stale = SharedLibrary::load(folder.path("stale_answers.z32"));
@@ -170,6 +170,13 @@ TEST_F(HostingTest, AModuleThatFailsARequestGivesNothingWhateverItLeftInTheAnswe
     out = &out;
     EXPECT_EQ(file->vtbl->GetInterface(file, &stranger, &classId, &IID_KovTool, &out), KOV_E_NO_INTERFACE);
     EXPECT_EQ(out, nullptr);
+    int32_t size = -1;
+    KovInstanceInit init = nullptr;
+    KovInstanceTerm term = nullptr;
+    EXPECT_EQ(file->vtbl->GetClassForm(file, &classId, &size, &init, &term), KOV_E_UNKNOWN_CLASS);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(init, nullptr);
+    EXPECT_EQ(term, nullptr);
     kovHostShutdown();
     EXPECT_EQ(*calls, 0);
 }

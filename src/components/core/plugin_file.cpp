@@ -101,8 +101,17 @@ KovResult PluginFile::canUnloadNow() const {
 
 KovResult PluginFile::getClassForm(const KovGuid& classId, int32_t* size, KovInstanceInit* init,
                                    KovInstanceTerm* term) {
-    if (const KovResult bound = bindForCall(); bound != KOV_OK) return bound;
-    return kovCallPlugin([&] { return entries_.getClassForm(&classId, size, init, term); });
+    // A failing answer gives no form, whatever the module left in it.
+    const auto none = [&](KovResult result) {
+        if (result != KOV_OK) {
+            *size = 0;
+            *init = nullptr;
+            *term = nullptr;
+        }
+        return result;
+    };
+    if (const KovResult bound = bindForCall(); bound != KOV_OK) return none(bound);
+    return none(kovCallPlugin([&] { return entries_.getClassForm(&classId, size, init, term); }));
 }
 
 KovResult PluginFile::getClassObject(const KovGuid& classId, const KovGuid& iid, void** out) {
