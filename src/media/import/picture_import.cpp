@@ -16,6 +16,7 @@
 #include "graphics/picture/pig_writer.h"
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
+#include "platform/drawing/dc.h"
 #include "platform/drawing/image_codec.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_properties.h"
@@ -151,9 +152,14 @@ Result<Size> impCheckPictureBytes(ByteView bytes) {
     return image->size;
 }
 
+namespace {
+Result<Bitmap> pluginImageOf(const FileRef& file);
+}  // namespace
+
 Result<Bitmap> impImageOfFile(const ImportSource& source, bool tell) {
     switch (source.reader) {
     case ImportReader::Picture: return impReadPictureBitmap(source.file);
+    case ImportReader::Sprite: return pluginImageOf(source.file);
     case ImportReader::StillModule: {
         const Result<Bytes> bytes = moduleImageOf(source, {}, tell);
         if (!bytes) return bytes.error();
@@ -323,6 +329,22 @@ std::optional<PluginPreview> pluginPreviewOf(const FileRef& file) {
     const Result<Bytes> media = format ? fsReadFile(file) : Result<Bytes>(Error::UnsupportedFormat);
     if (!media) return std::nullopt;
     return pluginPreviewOf(*media, *format);
+}
+
+/// The media of a file of a plug-in's image type as the plug-in shows them, on white at their own size.
+Result<Bitmap> pluginImageOf(const FileRef& file) {
+    const std::optional<PluginPreview> preview = pluginPreviewOf(file);
+    if (!preview) return Error::BadData;
+    Bitmap image(preview->size);
+    if (!image) return Error::OutOfMemory;
+    image.fill(kWhite);
+    const OwnedDc dc(image);
+    const bool drawn =
+        pluginSpriteDraw(
+            dc, {.data = preview->stored, .element = preview->element, .rect = Rect::at({}, preview->size)})
+            .value_or(false);
+    if (!drawn) return Error::BadData;
+    return image;
 }
 
 }  // namespace

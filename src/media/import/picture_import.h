@@ -26,8 +26,9 @@ bool impIsPictureExtension(const FileRef& file);
 bool impIsPictureExtension(std::string_view extension);
 
 /// A file's image, decoded, for what keeps a copy of its own, as a button's state does: the program's own
-/// pictures as it reads them, what only an importer module reads as the module hands it back, with `tell` as
-/// `impModulePictureOf` tells. `UnsupportedFormat` for a source that neither reads.
+/// pictures as it reads them, a plug-in's image as the plug-in shows it, on white, what only an importer
+/// module reads as the module hands it back, with `tell` as `impModulePictureOf` tells. `UnsupportedFormat`
+/// for a source that none of them reads.
 Result<Bitmap> impImageOfFile(const ImportSource& source, bool tell = false);
 
 /// The file-type filter entry of those pictures: "Pictures|*.png;*.jpg;...|".
