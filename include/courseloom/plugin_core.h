@@ -297,6 +297,8 @@ struct KovPluginFileVtbl {
     KovResult (*MarkUnloaded)(KovPluginFile* self);
     /* KOV_E_CANNOT_UNLOAD while locked or kept loaded by its load options; else the module's answer. */
     KovResult (*CanUnloadNow)(KovPluginFile* self);
+    /* Load the module and pass the request to its export. A failure gives nothing: the size is 0 and the
+     * routines and the object null, whatever the module left in them. */
     KovResult (*GetClassForm)(KovPluginFile* self, const KovGuid* classId, int32_t* size,
                               KovInstanceInit* init, KovInstanceTerm* term);
     KovResult (*GetClassObject)(KovPluginFile* self, const KovGuid* classId, const KovGuid* iid, void** out);
