@@ -159,6 +159,18 @@ TEST_F(ImageProperties, ATypedFileThatIsThereButNoPictureIsToldAndNamed) {
         EXPECT_EQ(valueOf("text #32"), folder.hostPath(name));
         play("press Cancel");
     }
+    // An expression is told of the file that it names.
+    for (const auto& [name, told] : typed) {
+        SCOPED_TRACE("=" + name);
+        AlertRecorder alerts;
+        const std::string expression = "=\"" + folder.hostPath("") + "\" ^ \"" + name + "\"";
+        play("menu Edit/Select All\nmenu Modify/Image Properties...\nset #32 = " + expression +
+             "\npress Layout");
+        EXPECT_EQ(alerts.shown().empty() ? std::string() : alerts.lastText(), told);
+        play("press Image");
+        EXPECT_EQ(valueOf("text #32"), expression);
+        play("press Cancel");
+    }
     play("endedit");
 }
 

@@ -102,8 +102,9 @@ bool ImagePropertiesDialog::applyFileField() {
     fillFileFields();
     fillInformation();
     fillLayout();
-    // Applied again before another change, an unchanged name has been told already.
-    if (!expression && renamed) tellIfUnreadable(text);
+    // Applied again before another change, an unchanged name has been told already. An expression is told
+    // of the file that it names now.
+    if (renamed) tellIfUnreadable(expression ? link.pathText().value_or("") : text);
     return true;
 }
 
