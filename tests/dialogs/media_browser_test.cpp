@@ -237,6 +237,19 @@ TEST_F(MediaBrowser, TheRowsOfAnIconDeletedWhileItIsOpenLeaveTheList) {
     EXPECT_EQ(pathOf("Gamma"), "C:\\other\\clip");
 }
 
+TEST_F(MediaBrowser, WithEveryRowGoneTheListHasNothingToSelect) {
+    build();
+    play(open());
+    play(
+        "window\nselecticon Alpha\nkey Delete\nselecticon Beta\nkey Delete\nselecticon Gamma\nkey Delete\n"
+        "window External Media Browser");
+    ASSERT_EQ(wlistCount(list()), 0);
+    const Point origin = screenToClient(browser(), clientToScreen(list(), {}));
+    play("click " + std::to_string(origin.x + 4) + " " + std::to_string(origin.y + 4));
+    EXPECT_EQ(valueOf("menustate Edit/Select All"), "disabled");
+    play("press Cancel");
+}
+
 TEST_F(MediaBrowser, TheIconsThatALinkNamesKnowOfItAfterOkAndNotAfterCancel) {
     build();
     const IconReference alpha = IconReference::toIcon(iconTitled("Alpha"));

@@ -164,7 +164,8 @@ void BrowserDialog::iconDeleting(IconId icon) {
 DlgEditMenuState BrowserDialog::editMenuState() {
     if (!listFocused()) return DlgHandler::editMenuState();
     DlgEditMenuState state;
-    if (rows_.empty()) return state;
+    // Rows of deleted icons have left the list, though their places are kept.
+    if (wlistCount(list_) == 0) return state;
     state.allow(EditAction::SelectAll);
     if (!isWindow(cell_.edit)) return state;
     for (const EditAction action : {EditAction::Cut, EditAction::Copy, EditAction::Paste})
