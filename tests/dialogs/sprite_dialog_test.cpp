@@ -5,6 +5,7 @@
 #include "components/core/kov_core.h"
 #include "components/sprites/sprite_assets.h"
 #include "components/tools/plugin_menus.h"
+#include "core/containers/tag_list.h"
 #include "core/symbols.h"
 #include "dialogs/icons/sprite_dialog.h"
 #include "engine/presentation/presentation_window.h"
@@ -111,6 +112,28 @@ TEST_F(SpriteDialog, APlugInWithoutDirectDrawingLeavesTheOptionOff) {
     iconSetInfo(icon_, sel::kDirectToScreen, true);
     play(std::string(kOpen) + "press Display\nget Direct to Screen\nexpect off\npress OK");
     EXPECT_FALSE(iconGetInfo(icon_, sel::kDirectToScreen));
+}
+
+// A colour chosen for a swatch when the icon's properties leave no room for it is not kept, and the author is
+// told; the swatch keeps the colour it had.
+TEST_F(SpriteDialog, AColourThatDoesNotFitAmongTheIconsPropertiesIsTold) {
+    ASSERT_TRUE(dot_);
+    const std::string choose =
+        std::string(kOpen) + "press #56\nwindow Color\nclick 100 100\npress OK\npress OK";
+    const Bytes before = iconPropGet(icon_, PropertyTag::SpriteForeground);
+    play(choose);
+    EXPECT_NE(iconPropGet(icon_, PropertyTag::SpriteForeground), before);
+
+    ASSERT_EQ(iconPropDelete(icon_, PropertyTag::SpriteForeground), Error::None);
+    const PropertyTag filler = PropertyTag(0x7F00);
+    for (size_t size = TagList::kMaxItemLength; size > 0; --size)
+        if (!failed(iconPropSet(icon_, filler, Bytes(size, 'x')))) break;
+    ASSERT_TRUE(iconPropHas(icon_, filler));
+    const std::string shown = play(choose);
+    EXPECT_NE(shown.find("alert There is not enough memory available to save your changes."),
+              std::string::npos)
+        << shown;
+    EXPECT_FALSE(iconPropHas(icon_, PropertyTag::SpriteForeground));
 }
 
 /// The class dictionary of the test sprite in the registry; null when it is not there.

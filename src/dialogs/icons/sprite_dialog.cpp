@@ -8,6 +8,7 @@
 #include "components/registry/registrations.h"
 #include "components/registry/registry.h"
 #include "components/sprites/sprite_assets.h"
+#include "core/alerts/alerts.h"
 #include "core/symbols.h"
 #include "core/text/format.h"
 #include "core/text/string_table.h"
@@ -209,7 +210,12 @@ private:
 
     void chooseColor(const Swatch& swatch) {
         const std::optional<Color> color = colorDialogRun(storedColor(icon(), swatch));
-        if (!color || failed(storeColor(icon(), swatch, *color))) return;
+        if (!color) return;
+        // A colour that does not fit beside the icon's other properties is not kept, and the author is told.
+        if (failed(storeColor(icon(), swatch, *color))) {
+            alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+            return;
+        }
         dlgInvalidateItem(dialog(), swatch.item);
     }
 
