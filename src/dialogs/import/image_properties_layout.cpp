@@ -115,12 +115,14 @@ void ImagePropertiesDialog::sizeEdited(int item) {
 
 /// A scale shows its width or height; a value it cannot take shows the layout as it stands.
 void ImagePropertiesDialog::scaleEdited(int item) {
-    if (const std::optional<double> scale = field(item, kScaleBounds)) {
-        const Size natural = image_.naturalSize();
-        const bool across = item == kScaleXItem;
+    const std::optional<double> scale = field(item, kScaleBounds);
+    const bool across = item == kScaleXItem;
+    const Size natural = image_.naturalSize();
+    // A size beyond what the display holds is refused as a scale beyond its bounds is.
+    const double size = scale ? std::trunc((across ? natural.width : natural.height) * *scale * 0.01) : 0;
+    if (scale && size <= kSizeBounds.maximum) {
         dlgSetItemText(dialog(), item, twoDecimals(*scale));
-        dlgSetItemInt(dialog(), across ? kWidthItem : kHeightItem,
-                      int((across ? natural.width : natural.height) * *scale * 0.01));
+        dlgSetItemInt(dialog(), across ? kWidthItem : kHeightItem, int(size));
     } else {
         fillLayout();
     }
