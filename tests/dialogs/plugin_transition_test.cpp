@@ -1,5 +1,6 @@
 #include "../plugins/transition/transition_state.h"
 #include "core/containers/tag_list.h"
+#include "engine/transitions/plugin_transitions.h"
 #include "engine/transitions/transition_settings.h"
 #include "platform/base/scope.h"
 #include "platform/system/machine.h"
@@ -123,6 +124,22 @@ TEST_F(StrayTransitionOptions, OptionsThatCannotBeWrittenOutAreToldOf) {
         "longer\npress Options...\nset Bands: = 8\npress OK\nlastalert\n"
         "expect There is not enough memory available to save your changes.\npress #2");
     EXPECT_EQ(shown.find("error "), std::string::npos) << shown;
+}
+
+// Settings stored in the icon that the plug-in refuses, as those of a damaged file, open no options, and the
+// author is told; the icon keeps them.
+TEST_F(PluginTransitionOptions, SettingsThatThePlugInRefusesAreTold) {
+    play("insert display A");
+    const IconId icon = iconFirstChild(topIcon(kCourseFile));
+    const TransitionTags tags = transSlotTags(TransitionSlot::Main);
+    const size_t wipe = transPluginIndex("ProbeWipe").value_or(SIZE_MAX);
+    const Bytes damaged = {1, 2};
+    ASSERT_EQ(transStorePlugin(icon, TransitionSlot::Main, wipe, damaged), Error::None);
+    const std::string shown = play(
+        "selecticon A\nmenu Modify/Icon/Transition\nget Transitions\nexpect Probe Wipe\npress Options...\n"
+        "press #2");
+    EXPECT_NE(shown.find("alert The requested dialog box cannot be displayed."), std::string::npos) << shown;
+    EXPECT_EQ(iconPropGet(icon, tags.settings), damaged);
 }
 
 TEST_F(PluginTransitionOptions, ABatchChangeCanGiveIt) {

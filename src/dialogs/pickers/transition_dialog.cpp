@@ -249,7 +249,15 @@ class TransitionDialog : public IconDialog {
 
     void runOptions() {
         KovPtr<KovAsset> asset = newInstance(shown_);
-        if (!asset || kovLoadAssetProperties(asset.get(), settingsOf(shown_)) != KOV_OK) return;
+        if (!asset) {
+            alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryOrZorb);
+            return;
+        }
+        // Settings that the plug-in refuses (a damaged file, or another version of it) open no options.
+        if (kovLoadAssetProperties(asset.get(), settingsOf(shown_)) != KOV_OK) {
+            alertShow(Alert::DialogFailed, DialogFailedMessage::CannotDisplay);
+            return;
+        }
         int32_t changed = 0;
         if (kovCallPlugin([&] { return asset->RunEditor(asset.get(), &changed); }) != KOV_OK || !changed)
             return;
