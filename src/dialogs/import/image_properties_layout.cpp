@@ -98,6 +98,8 @@ void ImagePropertiesDialog::applyLayout() {
     const std::optional<double> width = field(kWidthItem, kSizeBounds);
     const std::optional<double> height = field(kHeightItem, kSizeBounds);
     if (!x || !y || !width || !height) return;
+    // The display keeps its edges in 16 bits: a rectangle that would end beyond them is refused.
+    if (*x + *width > kMaxCoordinate || *y + *height > kMaxCoordinate) return fillLayout();
     image_.setBounds(Rect::at({int(*x), int(*y)}, {int(*width), int(*height)}));
 }
 
