@@ -185,14 +185,19 @@ std::optional<bool> mediaDragToTarget(const FileDrag& drag) {
     if (!window) return std::nullopt;
     const DragPlace place = placeOf(drag.onScreen, drag.link);
     if (state.over) {
-        state.over->accepted = moveOver(state.over->target.get(), place);
-        return state.over->accepted;
+        // The plug-in may revoke its target while it hears the move, which ends the drag over it.
+        const KovPtr<KovDropTarget> target = KovPtr<KovDropTarget>::share(state.over->target.get());
+        const bool accepted = moveOver(target.get(), place);
+        if (state.over) state.over->accepted = accepted;
+        return accepted;
     }
     KovPtr<KovDropTarget> target = targetAt(window);
     KovPtr<KovDataObject> data = dataOf({.hostPaths = drag.hostPaths, .data = drag.data});
     if (!data) return false;
     const bool accepted = enterAndMove(target.get(), data.get(), place);
-    state.over = DragOver{window, std::move(target), drag.hostPaths, drag.data, accepted};
+    // A target revoked while it heard the enter is no longer followed.
+    if (const Registration* still = registrationOf(window); still && still->target.get() == target.get())
+        state.over = DragOver{window, std::move(target), drag.hostPaths, drag.data, accepted};
     return accepted;
 }
 

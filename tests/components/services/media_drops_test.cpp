@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "components/core/kov_core.h"
 #include "components/hosting.h"
@@ -274,6 +275,62 @@ TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {
     EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_OK);
     EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_E_NOT_FOUND);
     EXPECT_EQ(mediaDropToTarget(onFiles), std::nullopt);
+}
+
+/// A plug-in's target that revokes its own registration while it hears a move, and counts its references.
+struct RevokingTarget {
+    KovDropTarget face{&kMethods};
+    KovMediaDragDrop* drops = nullptr;
+    KovDropToken token = 0;
+    int32_t refs = 1;
+    bool releasedWhileCalled = false;
+
+    static RevokingTarget& of(KovDropTarget* self) { return *reinterpret_cast<RevokingTarget*>(self); }
+    static KovResult query(KovDropTarget* self, const KovGuid*, void** out) {
+        *out = self;
+        return KOV_OK;
+    }
+    static int32_t addRef(KovDropTarget* self) { return ++of(self).refs; }
+    static int32_t release(KovDropTarget* self) { return --of(self).refs; }
+    static KovResult enter(KovDropTarget*, KovDataObject*, uint32_t, KovPoint, uint32_t* effect) {
+        *effect = KOV_DROP_COPY;
+        return KOV_OK;
+    }
+    static KovResult over(KovDropTarget* self, uint32_t, KovPoint, uint32_t* effect) {
+        RevokingTarget& target = of(self);
+        if (target.token &&
+            target.drops->vtbl->Revoke(target.drops, std::exchange(target.token, 0)) == KOV_OK)
+            target.releasedWhileCalled = target.refs <= 1;  // only the plug-in's own is left
+        *effect = KOV_DROP_COPY;
+        return KOV_OK;
+    }
+    static KovResult leave(KovDropTarget*) { return KOV_OK; }
+    static KovResult drop(KovDropTarget*, KovDataObject*, uint32_t, KovPoint, uint32_t* effect) {
+        *effect = KOV_DROP_COPY;
+        return KOV_OK;
+    }
+    static constexpr KovDropTargetVtbl kMethods = {query, addRef, release, enter, over, leave, drop};
+};
+
+TEST_F(MediaServices, ATargetRevokedWhileItHearsAMoveStaysAliveAndIsNoLongerFollowed) {
+    for (const int revokeAtMove : {1, 2}) {
+        SCOPED_TRACE(revokeAtMove);
+        RevokingTarget target;
+        target.drops = drops.get();
+        KovDropToken token = 0;
+        ASSERT_EQ(drops->Register(drops.get(), box.bits(), &target.face, &token), KOV_OK);
+        const FileDrag dragged{.window = inBox, .onScreen = {120, 130}, .hostPaths = {"/tmp/one.txt"}};
+        if (revokeAtMove == 2) {
+            EXPECT_EQ(mediaDragToTarget(dragged), true);
+        }
+        target.token = token;  // the next move revokes it
+        EXPECT_EQ(mediaDragToTarget(dragged), true);
+        EXPECT_FALSE(target.releasedWhileCalled);
+        // The window no longer has a target: the program's own handler decides from now on.
+        EXPECT_EQ(mediaDragToTarget(dragged), std::nullopt);
+        EXPECT_EQ(mediaDropToTarget({.window = inBox, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
+        EXPECT_EQ(target.refs, 1);
+    }
 }
 
 /// The program's own windows: each step of a drag reaches the window kind's hooks, which log it.
