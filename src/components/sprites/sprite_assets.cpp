@@ -176,11 +176,12 @@ struct SpriteFiles final : DocumentObserver {
 // icon takes what its asset changed and has not stored yet.
 struct SpriteIcons final : IconObserver {
     void iconDeleting(IconId icon) override { spriteReleaseIcons({&icon, 1}); }
-    void iconCopying(IconId icon) override {
-        if (SpriteAssetNode* node = spriteTableFind(icon)) {
-            (void)node->saveMedia();
-            (void)node->saveProps();
-        }
+    Error iconCopying(IconId icon) override {
+        SpriteAssetNode* node = spriteTableFind(icon);
+        if (!node) return Error::None;
+        KovResult result = node->saveMedia();
+        if (const KovResult props = node->saveProps(); result == KOV_OK) result = props;
+        return kovResultToError(result);
     }
 } spriteIcons;
 

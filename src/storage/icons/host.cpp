@@ -27,4 +27,10 @@ void notifyIconObservers(void (IconObserver::*event)(IconId), IconId icon) {
     for (size_t i = 0; i < observers.size(); ++i) (observers[i]->*event)(icon);
 }
 
+Error notifyIconCopying(IconId icon) {
+    for (size_t i = 0; i < observers.size(); ++i)
+        if (const Error error = observers[i]->iconCopying(icon); failed(error)) return error;
+    return Error::None;
+}
+
 }  // namespace loom

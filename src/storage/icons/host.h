@@ -143,8 +143,8 @@ public:
     /// a new icon.
     virtual void iconDeleting(IconId) {}
     /// From `iconCopyTo`, before the icon is read: store what is kept for it only in memory, so that the copy
-    /// has it too.
-    virtual void iconCopying(IconId) {}
+    /// has it too. A failure stops the copy, which would otherwise get what was stored before.
+    virtual Error iconCopying(IconId) { return Error::None; }
     /// From `libInvalidateLink` and `libRelinkAll`: redraw an icon whose link was made or broken.
     virtual void linkStateChanged(IconId) {}
     /// When a library icon gets or loses its linked mark: redraw the row of a library icon whose linked mark
@@ -156,5 +156,7 @@ public:
 void addIconObserver(IconObserver& observer);
 void removeIconObserver(IconObserver& observer);
 void notifyIconObservers(void (IconObserver::*event)(IconId), IconId icon);
+/// Tells each observer that `icon` is about to be copied; the first failure is returned.
+Error notifyIconCopying(IconId icon);
 
 }  // namespace loom

@@ -117,7 +117,7 @@ size_t contentSize(IconId icon) {
 
 Error iconCopyTo(IconId from, IconId to, Flags<IconCopy> what) {
     if (!iconIsValid(from) || !iconIsValid(to) || from == to) return Error::InvalidHandle;
-    notifyIconObservers(&IconObserver::iconCopying, from);
+    if (const Error error = notifyIconCopying(from); failed(error)) return error;
     copyHeader(from, to);
     Error error = copyDescription(from, to, what);
     if (!failed(error) && what.has(IconCopy::Content)) error = copyMedia(from, to);

@@ -109,6 +109,23 @@ TEST_F(SpriteAssets, NewMediaThatWriteNothingLeaveTheIconWithoutAMediaRecord) {
     EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "dot7");
 }
 
+// A copy takes what the asset changed and has not stored yet; when that cannot be stored the copy fails,
+// and does not get the media stored before.
+TEST_F(SpriteAssets, ACopyFailsWhenWhatTheAssetChangedCannotBeStored) {
+    const IconId icon = addSprite("ProbeDot");
+    SpriteAssetNode* node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    Value label;
+    ASSERT_EQ(node->call(symIntern("relabel"), std::vector{Value(7)}, label), KOV_OK);
+    const IconId copy = TestCourse::add(IconType::Sprite, "Copy");
+    state().failMediaWrite = 1;
+    EXPECT_TRUE(failed(iconCopyTo(icon, copy, IconCopy::Everything)));
+    EXPECT_FALSE(iconContentRecord(copy));
+    state().failMediaWrite = 0;
+    ASSERT_EQ(iconCopyTo(icon, copy, IconCopy::Everything), Error::None);
+    EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(copy)).valueOr({})), "dot7");
+}
+
 TEST_F(SpriteAssets, AnOversizedPropertyBlockIsRefusedAndTheStoredOneKept) {
     const IconId icon = addSprite("ProbeDot");
     SpriteAssetNode* node = nodeOf(icon);
