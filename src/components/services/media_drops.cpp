@@ -212,7 +212,9 @@ std::optional<bool> mediaDropToTarget(const DroppedFiles& drop) {
     if (!data) return false;
     const DragPlace place = placeOf(drop.onScreen, drop.link);
     const bool accepted = over ? over->accepted : enterForDrop(target.get(), data.get(), place);
-    if (!accepted) {
+    // A target that its plug-in revoked while it heard the enter only hears the leave.
+    const Registration* still = registrationOf(window);
+    if (!accepted || !still || still->target.get() != target.get()) {
         leave(target.get());
         return false;
     }

@@ -284,6 +284,8 @@ struct RevokingTarget {
     KovDropToken token = 0;
     int32_t refs = 1;
     bool releasedWhileCalled = false;
+    bool revokeInEnter = false;
+    std::string log;
 
     static RevokingTarget& of(KovDropTarget* self) { return *reinterpret_cast<RevokingTarget*>(self); }
     static KovResult query(KovDropTarget* self, const KovGuid*, void** out) {
@@ -292,7 +294,10 @@ struct RevokingTarget {
     }
     static int32_t addRef(KovDropTarget* self) { return ++of(self).refs; }
     static int32_t release(KovDropTarget* self) { return --of(self).refs; }
-    static KovResult enter(KovDropTarget*, KovDataObject*, uint32_t, KovPoint, uint32_t* effect) {
+    static KovResult enter(KovDropTarget* self, KovDataObject*, uint32_t, KovPoint, uint32_t* effect) {
+        RevokingTarget& target = of(self);
+        if (target.revokeInEnter && target.token)
+            (void)target.drops->vtbl->Revoke(target.drops, std::exchange(target.token, 0));
         *effect = KOV_DROP_COPY;
         return KOV_OK;
     }
@@ -304,8 +309,12 @@ struct RevokingTarget {
         *effect = KOV_DROP_COPY;
         return KOV_OK;
     }
-    static KovResult leave(KovDropTarget*) { return KOV_OK; }
-    static KovResult drop(KovDropTarget*, KovDataObject*, uint32_t, KovPoint, uint32_t* effect) {
+    static KovResult leave(KovDropTarget* self) {
+        of(self).log += "leave ";
+        return KOV_OK;
+    }
+    static KovResult drop(KovDropTarget* self, KovDataObject*, uint32_t, KovPoint, uint32_t* effect) {
+        of(self).log += "drop ";
         *effect = KOV_DROP_COPY;
         return KOV_OK;
     }
@@ -331,6 +340,14 @@ TEST_F(MediaServices, ATargetRevokedWhileItHearsAMoveStaysAliveAndIsNoLongerFoll
         EXPECT_EQ(mediaDropToTarget({.window = inBox, .hostPaths = {"/tmp/one.txt"}}), std::nullopt);
         EXPECT_EQ(target.refs, 1);
     }
+    // Revoked while it hears the enter of a drop: it hears the leave, and the drop is not its.
+    RevokingTarget target;
+    target.drops = drops.get();
+    target.revokeInEnter = true;
+    ASSERT_EQ(drops->Register(drops.get(), box.bits(), &target.face, &target.token), KOV_OK);
+    EXPECT_EQ(mediaDropToTarget({.window = inBox, .hostPaths = {"/tmp/one.txt"}}), false);
+    EXPECT_EQ(target.log, "leave ");
+    EXPECT_EQ(target.refs, 1);
 }
 
 /// The program's own windows: each step of a drag reaches the window kind's hooks, which log it.
