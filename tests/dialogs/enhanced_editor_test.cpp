@@ -29,6 +29,20 @@ protected:
         const Bitmap screen = captureScreen().copyOf(windowRect(window));
         return std::ranges::any_of(screen.pixels(), [ink](Pixel pixel) { return (pixel & 0xFFFFFF) == ink; });
     }
+
+    /// The folder of one of the test editors built beside the program's modules.
+    static std::string equipmentEditor(std::string_view name) {
+        return pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/" +
+                            std::string(name) + "/");
+    }
+
+    /// Starts the program again with the test editor `name` in place of the modules' own, and with the
+    /// module folder as it was once it has loaded.
+    void restartWithEditor(std::string_view name) {
+        setModuleFolderForTesting(ModuleFolder::Modules, equipmentEditor(name));
+        restartApplication();
+        setModuleFolderForTesting(ModuleFolder::Modules, {});
+    }
 };
 
 TEST_F(EnhancedCalculation, ItColoursWhatIsTypedAndItsEnterKeysDoWhatTheirPlaceSays) {
@@ -132,8 +146,7 @@ TEST_F(EnhancedCalculation, ItsPreferencesAreKeptInItsSettingsFile) {
 }
 
 TEST_F(EnhancedCalculation, AModuleThatLacksAnEntryPointIsNotUsed) {
-    const std::string lacking =
-        pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/calc_editor_lacking/");
+    const std::string lacking = equipmentEditor("calc_editor_lacking");
     // It loads in its own folder, and the folder that was current before is current again.
     const std::string before = currentFolder();
     EXPECT_EQ(enhCalcLoad(lacking + "calc_editor.so"), Error::MissingEntryPoint);
@@ -160,11 +173,7 @@ TEST_F(EnhancedCalculation, AModuleThatLacksAnEntryPointIsNotUsed) {
 }
 
 TEST_F(EnhancedCalculation, AnEditorThatCannotGiveItsTextLeavesTheStoredScript) {
-    setModuleFolderForTesting(
-        ModuleFolder::Modules,
-        pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/calc_editor_mute/"));
-    restartApplication();
-    setModuleFolderForTesting(ModuleFolder::Modules, {});
+    restartWithEditor("calc_editor_mute");
     ASSERT_TRUE(enhCalcActive());
     play("var score\ninsert calc Script");
     ASSERT_TRUE(iconExprStore(icon("Script"), PropertyTag::Calculation, "score := 1"));
@@ -181,11 +190,7 @@ TEST_F(EnhancedCalculation, AnEditorThatCannotGiveItsTextLeavesTheStoredScript) 
 // give, and the stored script stays.
 TEST_F(EnhancedCalculation, AnEditorThatCountsTooMuchTextIsGivenNoRoomForIt) {
     unsetenv("CALC_EDITOR_TEXT_ROOM");
-    setModuleFolderForTesting(
-        ModuleFolder::Modules,
-        pathFromHost(*pathToHost(moduleFolder(ModuleFolder::Modules)) + "/../equipment/calc_editor_liar/"));
-    restartApplication();
-    setModuleFolderForTesting(ModuleFolder::Modules, {});
+    restartWithEditor("calc_editor_liar");
     ASSERT_TRUE(enhCalcActive());
     play("var score\ninsert calc Script");
     ASSERT_TRUE(iconExprStore(icon("Script"), PropertyTag::Calculation, "score := 1"));

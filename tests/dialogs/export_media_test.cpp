@@ -89,6 +89,21 @@ protected:
         return icon;
     }
 
+    /// A Sound icon holding 1,000 bytes of a sound of the earlier version, expanded by the viewer to twice
+    /// its size for each of its `channels`.
+    IconId expandedSoundIcon(const std::string& title, uint8_t channels) {
+        const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound " + title))));
+        const StoredSound sound{.header = {.dataSize = 1000,
+                                           .format = SoundDataFormat::Expanded,
+                                           .expansion = 2,
+                                           .channels = channels,
+                                           .bitsPerSample = 8,
+                                           .rateCode = 3},
+                                .data = Bytes(1000, 0x5A)};
+        EXPECT_EQ(iconStoreSound(icon, sound), Error::None);
+        return icon;
+    }
+
     /// A Sound icon into which a file was imported, which is then gone.
     IconId importedSoundIcon(const std::string& title, uint32_t rate) {
         const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound " + title))));
@@ -210,14 +225,7 @@ TEST_F(ExportMedia, ACancelWhileALongSoundIsWrittenLeavesNoFileAndNoAlert) {
 // header makes, then the samples that the started viewer makes of it. Without a viewer nothing is written.
 TEST_F(ExportMedia, AStoredSoundIsWrittenAsTheViewerConvertsIt) {
     // The program's own viewer expands an expanded sound to six times its stored size.
-    const IconId packed = IconId(uint32_t(std::stoul(valueOf("insert sound Packed"))));
-    StoredSound six{.header = {.dataSize = 1000,
-                               .format = SoundDataFormat::Expanded,
-                               .expansion = 2,
-                               .bitsPerSample = 8,
-                               .rateCode = 3},
-                    .data = Bytes(1000, 0x5A)};
-    ASSERT_EQ(iconStoreSound(packed, six), Error::None);
+    expandedSoundIcon("Packed", 1);
     exportIntoOutFolder();
     std::string played = play(exportAll());
     EXPECT_EQ(played.find("alert"), std::string::npos) << played;
@@ -257,15 +265,7 @@ TEST_F(ExportMedia, AStoredSoundIsWrittenAsTheViewerConvertsIt) {
 // An expanded sound whose damaged header names channels that its data cannot be expanded for has no samples
 // to give: it is not written as a WAVE file of none.
 TEST_F(ExportMedia, AStoredSoundThatCannotBeExpandedIsNotWritten) {
-    const IconId broken = IconId(uint32_t(std::stoul(valueOf("insert sound Broken"))));
-    StoredSound three{.header = {.dataSize = 1000,
-                                 .format = SoundDataFormat::Expanded,
-                                 .expansion = 2,
-                                 .channels = 3,
-                                 .bitsPerSample = 8,
-                                 .rateCode = 3},
-                      .data = Bytes(1000, 0x5A)};
-    ASSERT_EQ(iconStoreSound(broken, three), Error::None);
+    expandedSoundIcon("Broken", 3);
     exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_NE(played.find("alert Export Media failed at icon \"Broken\""), std::string::npos) << played;
