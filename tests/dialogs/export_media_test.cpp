@@ -114,6 +114,18 @@ protected:
         return icon;
     }
 
+    /// Writes `bytes` over the start of the stored header of the display's 6 × 6 bitmap.
+    void overwriteHeaderOfSixBySix(IconId icon, ByteView bytes) {
+        Bytes picture = *rmCopyRecord(iconContentRecord(icon));
+        ByteWriter header;
+        header.u32(kDibHeaderSize).i32(6).i32(6);
+        const auto found =
+            std::search(picture.begin(), picture.end(), header.view().begin(), header.view().end());
+        ASSERT_NE(found, picture.end());
+        std::ranges::copy(bytes, found);
+        ASSERT_TRUE(dispEditStore(icon, picture));
+    }
+
     IconId displayWith(const std::string& title, const std::vector<Dib>& bitmaps) {
         const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert display " + title))));
         PigWriter writer(icon.file());
@@ -417,16 +429,9 @@ TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {
     // The second bitmap's header says that it is longer than the usual 40 bytes: with its full colour table
     // it does not fit.
     const IconId icon = displayWith("Pictures", {grey(4, 4), grey(6, 256)});
-    Bytes picture = *rmCopyRecord(iconContentRecord(icon));
-    ByteWriter header;
-    header.u32(kDibHeaderSize).i32(6).i32(6);
-    const auto found =
-        std::search(picture.begin(), picture.end(), header.view().begin(), header.view().end());
-    ASSERT_NE(found, picture.end());
     ByteWriter longer;
     longer.u32(124);
-    std::ranges::copy(longer.view(), found);
-    ASSERT_TRUE(dispEditStore(icon, picture));
+    overwriteHeaderOfSixBySix(icon, longer.view());
     exportIntoOutFolder();
     const std::string played = play(exportAll());
     EXPECT_NE(played.find("alert Export Media failed at icon \"Pictures\":  the bitmap cannot be used."),
@@ -442,16 +447,9 @@ TEST_F(ExportMedia, ABitmapWithoutRowsOrWidthIsRefusedAndTheFailureNamesTheIcon)
     for (const auto& [width, height] : {std::pair{0x800006, 0}, std::pair{6, 0}, std::pair{0, 6}}) {
         SCOPED_TRACE(height);
         const IconId icon = displayWith("Empty", {grey(4, 4), grey(6, 2)});
-        Bytes picture = *rmCopyRecord(iconContentRecord(icon));
-        ByteWriter header;
-        header.u32(kDibHeaderSize).i32(6).i32(6);
-        const auto found =
-            std::search(picture.begin(), picture.end(), header.view().begin(), header.view().end());
-        ASSERT_NE(found, picture.end());
         ByteWriter damaged;
         damaged.u32(kDibHeaderSize).i32(width).i32(height);
-        std::ranges::copy(damaged.view(), found);
-        ASSERT_TRUE(dispEditStore(icon, picture));
+        overwriteHeaderOfSixBySix(icon, damaged.view());
         exportIntoOutFolder();
         const std::string played = play(exportAll());
         EXPECT_NE(played.find("alert Export Media failed at icon \"Empty\":  the bitmap cannot be used."),
