@@ -1324,5 +1324,27 @@ TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfTheTimer) {
     EXPECT_EQ(probe.timerCalls, 1);
 }
 
+// A plug-in that nests dictionaries deeper than the cache file keeps loses the deepest of them, not the
+// cache: the next start still takes it from there.
+TEST_F(HostingTest, DictionariesNestedDeeperThanTheCacheKeepsLeaveTheCacheReadable) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovDictionary* at = plainClass;
+    for (int depth = 0; depth < 12; ++depth) {
+        KovDictionary* nested = nullptr;
+        ASSERT_EQ(at->vtbl->AddDictionary(at, &nested, "nested"), KOV_OK);
+        at = nested;
+    }
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0) << "from the cache";
+    KovDictionary* const again = onlyFileAndClass(kovHostRegistry(), folder.path()).second;
+    ASSERT_NE(again, nullptr);
+    int kept = 0;
+    for (KovDictionary* nested = nullptr; again->vtbl->Get(kept == 0 ? again : nested, KOV_DICT_DICTIONARY,
+                                                           &nested, sizeof nested, "nested") == KOV_OK;)
+        ++kept;
+    EXPECT_EQ(kept, 8);
+}
+
 }  // namespace
 }  // namespace loom

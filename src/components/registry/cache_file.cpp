@@ -28,7 +28,10 @@ constexpr int kMaxNesting = 8;
 constexpr uint8_t kUseCount = 1;
 constexpr int32_t kDefaultCapacity = 4;
 
-bool written(const DictValue& value) {
+/// Whether a value of a dictionary `depth` levels below its record goes into the file. A dictionary nested
+/// deeper than the reader takes is left out, since it would make the whole file unreadable at the next start.
+bool written(const DictValue& value, int depth) {
+    if (value.type == KOV_DICT_DICTIONARY && depth >= kMaxNesting) return false;
     return value.type != KOV_DICT_OBJECT && !std::string_view(value.key).starts_with(regkey::kRunTimePrefix);
 }
 
@@ -46,11 +49,11 @@ public:
         }
     }
 
-    void dictionary(KovDictionary* dict) {
+    void dictionary(KovDictionary* dict, int depth = 0) {
         const Dictionary& d = *Dictionary::from(dict);
         std::vector<const DictValue*> values;
         for (const DictValue& value : d.values)
-            if (written(value)) values.push_back(&value);
+            if (written(value, depth)) values.push_back(&value);
         out_.i32(int32_t(values.size())).i32(std::max(d.capacity, int32_t(values.size())));
         for (const DictValue* value : values) {
             const bool nested = value->type == KOV_DICT_DICTIONARY;
@@ -62,7 +65,7 @@ public:
         }
         for (const DictValue* value : values) {
             if (value->type == KOV_DICT_DICTIONARY)
-                dictionary(reinterpret_cast<KovDictionary*>(value->object));
+                dictionary(reinterpret_cast<KovDictionary*>(value->object), depth + 1);
             else if (value->bytes.size() > kInlineBytes)
                 out_.bytes(ByteView(value->bytes.data(), value->bytes.size()));
         }
