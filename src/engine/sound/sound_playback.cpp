@@ -180,8 +180,10 @@ void begin(const StartRequest& request, int32_t plays) {
     state.flowWaits = request.flow;
     state.preview = request.preview;
     state.playsLeft = plays;
-    // With branches the flow always waits, for the branches and then for the end of the sound.
-    if (request.flow &&
+    // With branches the flow always waits, for the branches and then for the end of the sound; only when it
+    // stands at the icon, as it does when it enters it. A perpetual sound that its condition starts later,
+    // while the flow is elsewhere, leaves the flow where it is.
+    if (request.flow && request.icon && request.icon == exCurrentIcon() &&
         (request.concurrency == Concurrency::WaitUntilDone || exSyncHasChildren(request.icon))) {
         exStartWaiting();
         state.continueIcon = exCurrentIcon();

@@ -575,5 +575,26 @@ TEST_F(SoundPlayback, TheSoundOfAnIconThatIsDeletedStops) {
     EXPECT_FALSE(exSoundIsPlaying());
 }
 
+// The perpetual sound starts as the flow goes on past it, at an icon of its own: the flow goes on from there.
+TEST_F(SoundPlayback, APerpetualSoundWithBranchesThatStartsLaterLeavesTheFlowWhereItIs) {
+    play(R"(var go after
+build
+  sound First timing=concurrent
+  sound Later timing=perpetual begin=go
+    calc AtTime sync=seconds syncseconds=5: go := 0
+  calc Go: go := 1
+  display Show box=0,0,50,50
+  calc After: after := 1
+  wait Stay click
+.)");
+    giveSound("First");
+    giveSound("Later");
+    play("restart");
+    runUntil([this] { return valueOf("eval after") == "1"; });
+    EXPECT_EQ(exSoundPlayingIcon(), iconTitled("Later"));
+    EXPECT_EQ(valueOf("eval after"), "1");
+    EXPECT_EQ(valueOf("position"), "Stay");
+}
+
 }  // namespace
 }  // namespace loom
