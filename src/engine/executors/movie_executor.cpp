@@ -278,9 +278,9 @@ bool exMoviePause(IconId icon, bool pause) {
 
 bool exMovieSeek(IconId icon, int32_t frame) {
     ShownMovie* movie = shownMovie(icon);
-    const int32_t index = frame - kFirstAuthorFrame;
+    const int64_t index = int64_t(frame) - kFirstAuthorFrame;
     if (!movie || index < 0 || index >= movie->frameCount()) return false;
-    movie->seek(index);
+    movie->seek(int32_t(index));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Makes a Movie icon's movie: opens the driver movie, finding a moved file and telling the driver the icon's
 // options, or opens the frames the icon keeps; the icon's settings say how either plays.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/alerts/alerts.h"
@@ -155,7 +156,8 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon), header.options);
     if (!movie) return std::nullopt;
     if (const std::optional<XmoMovieInfo> info = movie->info()) {
-        header.frameCount = info->frameCount;
+        // A driver that counts less than no frames has none.
+        header.frameCount = std::max(info->frameCount, 0);
         const std::optional<Size> size = xmoPictureSize(*info);
         // A stored size without width or height, or turned over in a damaged course, is none.
         if ((header.width <= 0 || header.height <= 0) && size) {
@@ -216,13 +218,16 @@ std::optional<MadeMovie> exMakeMovie(IconId icon) {
 }
 
 MoviePlaying exMoviePlayingOf(IconId icon, int32_t frameCount, double defaultRate) {
-    const int32_t last = std::max(frameCount - 1, 0);
+    // Counted wide: a script's frame and a driver's count may lie at either end of what 32 bits hold.
+    const int64_t last = std::max(int64_t(frameCount) - 1, int64_t(0));
+    const auto frameOf = [&](PropertyTag tag, int32_t whenAbsent) {
+        return int32_t(
+            std::clamp(int64_t(exEvalIconInt(icon, tag, whenAbsent)) - kFirstAuthorFrame, int64_t(0), last));
+    };
     MoviePlaying playing;
     playing.moved = [icon] { exRaiseEvent(RuntimeEvent::MediaPosition, icon); };
-    playing.startFrame = std::clamp(
-        exEvalIconInt(icon, PropertyTag::MovieStartFrame, kFirstAuthorFrame) - kFirstAuthorFrame, 0, last);
-    playing.endFrame =
-        std::clamp(exEvalIconInt(icon, PropertyTag::MovieEndFrame, frameCount) - kFirstAuthorFrame, 0, last);
+    playing.startFrame = frameOf(PropertyTag::MovieStartFrame, kFirstAuthorFrame);
+    playing.endFrame = frameOf(PropertyTag::MovieEndFrame, std::max(frameCount, 0));
     // A negative rate plays the range backwards, from its end frame down to its start frame; a rate of 0
     // that the icon gives holds the movie.
     const std::optional<Evaluation> given = exEvalIconExpr(icon, PropertyTag::MovieRate);

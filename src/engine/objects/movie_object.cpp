@@ -23,7 +23,7 @@ enum class RunFlag : uint8_t { Finished = 0x01, Paused = 0x02 };
 void ShownMovie::stepFrame(bool forwards) {
     const int32_t count = frameCount();
     if (count <= 0) return;
-    seek((std::max(currentFrame(), 0) + (forwards ? 1 : -1) + count) % count);
+    seek(int32_t((int64_t(std::max(currentFrame(), 0)) + (forwards ? 1 : -1) + count) % count));
 }
 
 DisplayObject* ShownMovie::hitTest(Point point) { return bounds_.contains(point) ? this : nullptr; }

@@ -1,5 +1,6 @@
 #include "media/movies/movie_drivers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -276,12 +277,15 @@ std::optional<XmoCaps> DriverMovie::capabilities() {
 
 int32_t DriverMovie::currentFrame() {
     int32_t frame = -1;
-    return sendRecord(XMO_CURRENT_FRAME, frame) == XMO_OK ? frame : -1;
+    if (sendRecord(XMO_CURRENT_FRAME, frame) != XMO_OK || frame < 0) return -1;
+    // Scripts count frames from 1, which the last frame a driver can tell still has room for.
+    return std::min(frame, kMostFrames - 1);
 }
 
 int32_t DriverMovie::frameCount() {
     int32_t count = 0;
-    return sendRecord(XMO_FRAME_COUNT, count) == XMO_OK ? count : 0;
+    if (sendRecord(XMO_FRAME_COUNT, count) != XMO_OK) return 0;
+    return std::clamp(count, 0, kMostFrames);
 }
 
 namespace {

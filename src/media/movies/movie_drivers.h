@@ -117,8 +117,10 @@ public:
     std::optional<XmoMovieInfo> info();
     /// Nothing when the driver does not say.
     std::optional<XmoCaps> capabilities();
-    int32_t currentFrame();  ///< -1 when the driver cannot say.
-    int32_t frameCount();
+    /// The most frames a movie has, as far as the host counts: the last has a number a script can hold.
+    static constexpr int32_t kMostFrames = INT32_MAX;
+    int32_t currentFrame();  ///< -1 when the driver cannot say; below `kMostFrames`.
+    int32_t frameCount();    ///< 0 to `kMostFrames`.
     /// The picture of the current frame, made once for each frame: the driver's own pixels when it lends
     /// them, else a copy. None when there is no picture. A bitmap of lent pixels must go before the movie,
     /// and may hold only the part asked for (in the picture's pixels; empty for all of it).

@@ -1077,6 +1077,31 @@ TEST_F(MovieIcon, AMovieThatItsDriverCannotReadOrDescribeIsToldAtOnceAndNotShown
     }
 }
 
+// A driver that counts its frames below none, and tells frames and a rate beyond any movie's, gives scripts
+// counts they can hold: the movie has no frames, shows its last countable one and plays at its fastest.
+TEST_F(MovieIcon, ADriverThatTellsCountsBeyondAnyMoviesGivesScriptsCountsTheyCanHold) {
+    const FixtureModules modules{"answering.xmo"};
+    xmoShutdown();
+    const IconId movie = TestCourse::add(IconType::Movie, "Wild");
+    const DriverMovieHeader header{.frameCount = 3, .framesPerSecond = 10, .width = 32, .height = 24};
+    ASSERT_EQ(iconPropSet(movie, PropertyTag::ExternalMovie, header.encode()), Error::None);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path("wild.amv"))),
+              Error::None);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    ByteWriter answers;
+    for (size_t message = 0; message < test::kAnsweredMessages; ++message) answers.u8(XMO_OK);
+    // The information, the nine switches and the controller's height, then the current frame and the count.
+    answers.i32(0).i32(0).i32(32).i32(24).i32(INT32_MIN).f64(1e300).i16(0);
+    for (int i = 0; i < 9; ++i) answers.i32(0);
+    answers.i16(0).i32(INT32_MAX).i32(INT32_MIN);
+    static_cast<void>(folder.write("wild.amv", std::string(asText(answers.take()))));
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    play("eval MediaLength@\"Wild\"\nexpect 0\neval MediaPosition@\"Wild\"\nexpect 2147483647");
+    play("eval MediaSeek(IconID@\"Wild\", -2147483647 - 1)\nexpect 0");
+    shownMovie(movie)->stepFrame(true);
+}
+
 TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {
     const IconId movie = addMovie("m.webm");
     ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path("m.xyz"))), Error::None);
