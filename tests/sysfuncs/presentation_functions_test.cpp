@@ -17,6 +17,7 @@
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib.h"
 #include "graphics/picture/pig_writer.h"
+#include "media/sound/stored_sound.h"
 #include "media/tools/input_block.h"
 #include "platform/base/not_built.h"
 #include "platform/base/scope.h"
@@ -33,6 +34,7 @@
 #include "support/pdf_pages.h"
 #include "support/pixel_art.h"
 #include "support/presentation_test.h"
+#include "support/sound_writer.h"
 #include "support/stand_in_program.h"
 #include "toolkit/controls/drawn_scroll_bar.h"
 #include "toolkit/windows/registry.h"
@@ -324,6 +326,18 @@ TEST_F(PresentationFunctions, ContentsNameTheFormatOfASpritesMediumByItsLastPart
     ASSERT_TRUE(dispEditStore(display, writer.finish()));
     const std::string contents = valueOf("eval GetIconContents(@\"Sky\")");
     EXPECT_NE(contents.find(R"(#storage:#internal, #Format:"BMP")"), std::string::npos) << contents;
+}
+
+// A sound that an earlier version kept as its header and data has no element: its header names its data.
+TEST_F(PresentationFunctions, ContentsNameASoundKeptAsItsHeaderAndDataByItsKindOfData) {
+    const IconId sound = TestCourse::add(IconType::Sound, "Tune");
+    EXPECT_EQ(valueOf("eval GetIconContents(@\"Tune\")"),
+              R"([[#type:#sound, #filename:"", #storage:#internal, #Format:"UNK"]])");
+    const Result<StoredSound> stored = storedSoundFromFile(test::wavFile(8000, 2, std::vector<int16_t>(400)));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(iconStoreSound(sound, *stored), Error::None);
+    EXPECT_EQ(valueOf("eval GetIconContents(@\"Tune\")"),
+              R"([[#type:#sound, #filename:"", #storage:#internal, #Format:"Uncompressed Sound"]])");
 }
 
 TEST_F(PresentationFunctions, PreloadAndUnloadMoveAnIconsPicture) {

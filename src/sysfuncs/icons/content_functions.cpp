@@ -131,13 +131,13 @@ std::string mediaFileName(IconId icon) {
 }
 
 /// A sound kept in the course is named by its element's format; a linked sound, which keeps no data of its
-/// own, by the kind of its file's data.
+/// own, and one that an earlier version kept as its header and data, by the kind of data that the header
+/// tells.
 std::string soundFormat(IconId icon) {
     if (const std::optional<MediaElement> element = exSoundElement(icon);
         element && element->state() == MediaRefKind::Sound)
         return formatSuffix(element->ref()->formatName().valueOr({}));
-    const std::optional<SoundHeader> header =
-        iconHasMediaLink(icon) ? exSoundHeaderOfIcon(icon) : std::nullopt;
+    const std::optional<SoundHeader> header = exSoundHeaderOfIcon(icon);
     return header ? std::string(soundCompressionName(*header)) : std::string(kUnknownFormat);
 }
 
