@@ -271,6 +271,15 @@ KovResult SpriteAssetNode::storeProps() {
 
 namespace {
 
+/// Only a record of sprite media is an icon's own: a number that names another kind of record, as a damaged
+/// or reused number may, is none, so that its bytes are neither read into the asset nor written over. A
+/// record of a directory too old to tell types is taken at its word.
+bool holdsSpriteMedia(RecordId record) {
+    if (!record) return false;
+    const RecordType type = rmRecordType(record);
+    return type == RecordType::SpriteMedia || (type == RecordType::Unknown && rmRecordExists(record));
+}
+
 /// The path of the file or URL that the icon's media link names; none when the media are the icon's own.
 std::optional<std::string> linkedMediaPath(IconId icon, int32_t caps) {
     if ((caps & KOV_SPRITE_CAP_NO_LINKED_MEDIA) || !iconHasMediaLink(icon)) return std::nullopt;
@@ -326,13 +335,16 @@ KovResult SpriteAssetNode::loadMediaFromStorage() {
                                            : readMediaFromFile(asset(), *linked);
     }
     const RecordId record = libResolvedIconMedia(icon_);
-    if (!record) return kovLoadAssetMedia(asset(), {});
+    if (!holdsSpriteMedia(record)) return kovLoadAssetMedia(asset(), {});
     Result<Bytes> bytes = rmCopyRecord(record);
     if (!bytes) return kovErrorToResult(bytes.error());
     return kovLoadAssetMedia(asset(), *bytes);
 }
 
 KovResult SpriteAssetNode::storeMedia() {
+    // A number that names no sprite media is none of the icon's: its media go into a record of their own.
+    if (const RecordId named = iconContentRecord(icon_); named && !holdsSpriteMedia(named))
+        iconSetInfo(icon_, sel::kContentRecordNumber, 0);
     const bool isNew = !iconContentRecord(icon_);
     const RecordId record = iconNewContentRecord(icon_);
     if (!record) return KOV_E_TOO_MANY_RECORDS;

@@ -8,6 +8,7 @@
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/selectors.h"
 #include "storage/records/record_cache.h"
 #include "storage/records/records.h"
 #include "storage/slots/file_slot.h"
@@ -106,6 +107,33 @@ TEST_F(SpriteAssets, NewMediaThatWriteNothingLeaveTheIconWithoutAMediaRecord) {
     Value label;
     ASSERT_EQ(node->call(symIntern("relabel"), std::vector{Value(7)}, label), KOV_OK);
     ASSERT_EQ(node->saveMedia(), KOV_OK);
+    EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "dot7");
+}
+
+// A damaged file's Sprite icon may name another icon's picture as its media record: the asset reads none of
+// its bytes, and its media go into a record of the icon's own, leaving the picture as it was.
+TEST_F(SpriteAssets, AMediaRecordNumberThatNamesAnotherKindOfRecordIsNotTheSpritesOwn) {
+    const IconId display = TestCourse::add(IconType::Display, "Picture");
+    const RecordId picture = iconNewContentRecord(display);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(rmPutRecord(picture, RecordType::Picture, copyOf(asBytes("PICTURE"))), Error::None);
+    const IconId icon = addSprite("ProbeDot");
+    ASSERT_TRUE(nodeOf(icon));
+    spriteReleaseAll();
+    iconSetInfo(icon, sel::kContentRecordNumber, picture.number());
+
+    SpriteAssetNode* node = nodeOf(icon);
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->loadMedia(), KOV_OK);
+    Value label;
+    ASSERT_EQ(node->call(symIntern("label"), {}, label), KOV_OK);
+    EXPECT_EQ(label.text(), "");
+    ASSERT_EQ(node->call(symIntern("relabel"), std::vector{Value(7)}, label), KOV_OK);
+    ASSERT_EQ(node->saveMedia(), KOV_OK);
+    EXPECT_EQ(asText(rmCopyRecord(picture).valueOr({})), "PICTURE");
+    EXPECT_EQ(rmRecordType(picture), RecordType::Picture);
+    EXPECT_NE(iconContentRecord(icon), picture);
+    EXPECT_EQ(rmRecordType(iconContentRecord(icon)), RecordType::SpriteMedia);
     EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "dot7");
 }
 
