@@ -37,11 +37,24 @@ KovResult copyOut(const std::string& text, char* buffer, int32_t size, size_t mo
     return kovCopyTextOut(std::string_view(text).substr(0, length), buffer) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
+/// A format's name as a plug-in gives it, read without trusting its address or that it ends; none for one
+/// that cannot be read, or that is longer than a name is given back whole.
+std::optional<std::string> givenFormatName(const char* name) {
+    std::optional<std::string> read = name ? readModuleText(name, kMostNameBytes) : std::nullopt;
+    if (!read || read->size() >= kMostNameBytes) return std::nullopt;
+    return read;
+}
+
 KovResult formatId(KovMediaFormats*, const char* name, uint16_t* out) noexcept {
-    if (!name || !out) return KOV_E_BAD_ARGUMENT;
-    const std::optional<uint16_t> id = mediaFormatId(name);
-    *out = id.value_or(0);
-    return id ? KOV_OK : KOV_E_BAD_ARGUMENT;
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = 0;
+    const std::optional<std::string> given = givenFormatName(name);
+    if (!given) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<uint16_t> id = mediaFormatId(*given);
+        *out = id.value_or(0);
+        return id ? KOV_OK : KOV_E_BAD_ARGUMENT;
+    });
 }
 
 KovResult formatName(KovMediaFormats*, uint16_t id, char* buffer, int32_t size) noexcept {
@@ -51,9 +64,14 @@ KovResult formatName(KovMediaFormats*, uint16_t id, char* buffer, int32_t size) 
 }
 
 KovResult formatExtension(KovMediaFormats*, const char* name, char* buffer, int32_t size) noexcept {
-    const std::string extension = name ? mediaFormatExtension(name) : std::string();
-    if (extension.empty()) return KOV_E_NOT_FOUND;
-    return copyOut(extension, buffer, size, kMostExtensionBytes);
+    if (!name) return KOV_E_NOT_FOUND;
+    const std::optional<std::string> given = givenFormatName(name);
+    if (!given) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::string extension = mediaFormatExtension(*given);
+        if (extension.empty()) return KOV_E_NOT_FOUND;
+        return copyOut(extension, buffer, size, kMostExtensionBytes);
+    });
 }
 
 // The data interface. Readers are the program's: one that a plug-in hands back is looked up among them.

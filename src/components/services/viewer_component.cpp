@@ -125,11 +125,7 @@ bool tooLargeToTell(const FileRef& file, std::string_view name) {
 }
 
 /// The format that reads the file: a plug-in's by the extension, else the program's own reader of the bytes.
-KovResult openFile(KovViewer*, const char* path, KovDataObject** out) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
-    if (!path || !*path) return KOV_E_BAD_ARGUMENT;
-    const FileRef file = fileRefFromPath(path);
+KovResult openFileAt(const FileRef& file, KovDataObject** out) {
     const std::string name = fileRefGetName(file);
     const AssetType* type = zorbAssetRegForFile(name);
     const bool plugins = type && readsFiles(*type);
@@ -151,6 +147,15 @@ KovResult openFile(KovViewer*, const char* path, KovDataObject** out) noexcept {
     mediaDataPut(*formats, *id, std::move(*bytes));
     *out = data.release();
     return KOV_OK;
+}
+
+KovResult openFile(KovViewer*, const char* path, KovDataObject** out) noexcept {
+    if (!out) return KOV_E_BAD_ARGUMENT;
+    *out = nullptr;
+    // The path is the plug-in's, read without trusting its address or that it ends.
+    const std::optional<std::string> given = path ? readModuleText(path) : std::nullopt;
+    if (!given || given->empty()) return KOV_E_BAD_ARGUMENT;
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return openFileAt(fileRefFromPath(*given), out); });
 }
 
 /// The first format of the data that answers the test, with its name; none when no format does.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "components/core/kov_core.h"
 #include "components/hosting.h"
 #include "components/media/media_ref.h"
@@ -16,6 +18,7 @@
 #include "platform/drawing/image_codec.h"
 #include "storage/records/record_files.h"
 #include "support/alert_recorder.h"
+#include "support/guarded_pages.h"
 #include "support/loopback_server.h"
 #include "support/pixel_art.h"
 #include "support/plugin_hosting.h"
@@ -280,6 +283,18 @@ TEST(ViewerService, ItsOwnInstanceOpensFilesListsReadersAndPlaysSounds) {
                   KOV_E_NOT_FOUND)
             << name;
         EXPECT_FALSE(other);
+    }
+    // A path that runs into memory that cannot be read is refused, where the program fell.
+    {
+        const GuardedPages pages(2);
+        ASSERT_TRUE(pages.made() && pages.protect(1, PROT_NONE));
+        const std::string tone = fileRefGetPath(folder.ref("tone.wav"));
+        char* unended = pages.endOf(0, tone.size());
+        std::memcpy(unended, tone.data(), tone.size());
+        for (const char* path : std::initializer_list<const char*>{unended, pages.page(1), ""}) {
+            EXPECT_EQ(viewer->vtbl->OpenFile(viewer, path, outOf(other)), KOV_E_BAD_ARGUMENT);
+            EXPECT_FALSE(other);
+        }
     }
 
     KovPtr<KovStream> playing;
