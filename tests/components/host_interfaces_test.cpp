@@ -179,6 +179,16 @@ TEST_F(HostObjects, AnObjectAlreadyDestroyedAnswersThatItIsDead) {
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(memory->vtbl->Release(memory), KOV_E_DEAD_OBJECT);
     EXPECT_EQ(instance->vtbl->AddRef(instance), KOV_E_DEAD_OBJECT);
+
+    // Also the last slots of the widest interface, which lie far beyond those of the others.
+    KovUtilities* utilities = nullptr;
+    ASSERT_EQ(kovCreate(CLSID_KovHostServices, IID_KovUtilities, reinterpret_cast<void**>(&utilities)),
+              KOV_OK);
+    EXPECT_EQ(utilities->vtbl->Release(utilities), 0);
+    uint8_t rgb[3] = {1, 2, 3};
+    EXPECT_EQ(utilities->vtbl->PaletteColor(utilities, 0, rgb), KOV_E_DEAD_OBJECT);
+    EXPECT_EQ(utilities->vtbl->Reserved47(utilities, 0), KOV_E_DEAD_OBJECT);
+    EXPECT_EQ(rgb[0], 1);
 }
 
 TEST_F(HostObjects, TheHostRegistersItsClassesAndInterfacesInTheirOrder) {

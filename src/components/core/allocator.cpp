@@ -180,7 +180,7 @@ constexpr KovAllocatorVtbl kAllocatorMethods = {allocQuery, allocAddRef, allocRe
 KovResult deadOperation() noexcept { return KOV_E_DEAD_OBJECT; }
 
 using DeadSlot = KovResult (*)() noexcept;
-constexpr size_t kDeadSlots = 29;
+constexpr size_t kDeadSlots = kKovDeadSlots;
 
 struct DeadTable {
     DeadSlot slots[kDeadSlots];

@@ -4,6 +4,7 @@
 
 #include <courseloom/plugin.h>
 
+#include <cstddef>
 #include <utility>
 
 /// Identifiers are equal when all their bytes are.
@@ -33,6 +34,10 @@ int32_t kovInterfaceVersion(const KovGuid& classId, const KovGuid& iid);
 /// operation answers `KOV_E_DEAD_OBJECT`. Its block, given back to the core's allocator, keeps it until a
 /// later allocation takes the place.
 void kovMarkDead(void* object);
+
+/// Slots of that table: more than the widest interface of any object that the host makes (its utilities,
+/// 48), so that a call through any slot of a destroyed object meets it.
+inline constexpr size_t kKovDeadSlots = 64;
 
 /// `kovCreateInstance` on the host's core.
 inline KovResult kovCreate(const KovGuid& classId, const KovGuid& iid, void** out) {

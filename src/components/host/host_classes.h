@@ -10,6 +10,7 @@
 #include <new>
 #include <span>
 
+#include "components/core/kov_core.h"
 #include "platform/base/error.h"
 
 namespace loom {
@@ -46,7 +47,14 @@ struct InterfaceObject {
 
 /// A new interface object with the given method table over the instance; each query makes one. The
 /// instance gains two references, and the host refuses to unload while any object lives.
-KovResult kovMakeInterface(KovInstance* instance, const void* methods, void** out) noexcept;
+KovResult kovMakeInterfaceWith(KovInstance* instance, const void* methods, void** out) noexcept;
+
+template <typename Table>
+KovResult kovMakeInterface(KovInstance* instance, const Table* methods, void** out) noexcept {
+    // Once released, the object answers through the table of dead operations, whatever slot is called.
+    static_assert(sizeof(Table) <= kKovDeadSlots * sizeof(void (*)()));
+    return kovMakeInterfaceWith(instance, methods, out);
+}
 
 /// Host interface objects alive now.
 int32_t kovLiveInterfaces();

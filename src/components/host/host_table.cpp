@@ -131,7 +131,7 @@ void kovClearBuiltinClasses() { builtins = {}; }
 
 int32_t kovLiveInterfaces() { return liveInterfaces; }
 
-KovResult kovMakeInterface(KovInstance* instance, const void* methods, void** out) noexcept {
+KovResult kovMakeInterfaceWith(KovInstance* instance, const void* methods, void** out) noexcept {
     *out = nullptr;
     KovAllocator* allocator = instance->allocator;
     auto* object = static_cast<InterfaceObject*>(allocator->vtbl->Alloc(allocator, sizeof(InterfaceObject)));
