@@ -159,5 +159,26 @@ TEST_F(ChunkStream, AMemoryStreamReadsARecordAndDeletesItOnlyWhenAsked) {
     }
 }
 
+// A record that goes while a memory stream reads it, deleted or with its file, may give its number to
+// another: the stream deletes only the record that it read.
+TEST_F(ChunkStream, AMemoryStreamDeletesNoRecordThatTookTheNumberOfItsOwn) {
+    const Result<RecordId> read = rmNewRecord(kCourseFile, RecordType::SoundData, copyOf(asBytes("read")));
+    ASSERT_TRUE(read);
+    KovPtr<KovMemoryStreamSetup> setup =
+        kovMake<KovMemoryStreamSetup>(CLSID_KovMemoryStream, IID_KovMemoryStreamSetup);
+    ASSERT_TRUE(setup);
+    const KovRecordRef reference{int32_t(read->bits()), int16_t(RecordType::SoundData), 0};
+    ASSERT_EQ(setup->AttachRecord(setup.get(), &reference), KOV_OK);
+    setup->DeleteRecordAtRelease(setup.get());
+    rmDeleteRecord(*read);
+    const Result<RecordId> other = rmNewRecord(kCourseFile, RecordType::SoundData, copyOf(asBytes("other")));
+    ASSERT_TRUE(other);
+    ASSERT_EQ(*other, *read) << "the number is free again";
+    setup = {};
+    const Result<Bytes> kept = rmCopyRecord(*other);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), "other");
+}
+
 }  // namespace
 }  // namespace loom

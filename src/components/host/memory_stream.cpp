@@ -48,13 +48,15 @@ struct MemoryStreamFields {
     }
     ~MemoryStreamFields() { letGo(); }
 
-    /// Frees an owned block; lets a record go, or deletes it when asked to.
+    /// Frees an owned block; lets a record go, or deletes it when asked to. A record that went meanwhile is
+    /// not looked for again: its number may belong to another by now.
     void letGo() noexcept {
         if (ready && !fromRecord) memFree(block);
         if (ready && fromRecord) {
             const RecordId id = record.id();
+            const bool gone = record.outlived();
             record.release();
-            if (deleteRecord) rmDeleteRecord(id);
+            if (deleteRecord && !gone) rmDeleteRecord(id);
         }
         ready = fromRecord = deleteRecord = false;
         block = {};

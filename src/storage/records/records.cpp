@@ -97,6 +97,7 @@ RecordLock& RecordLock::operator=(RecordLock&& other) noexcept {
 
 RecordId RecordLock::id() const { return record_->id; }
 RecordType RecordLock::type() const { return record_->type; }
+bool RecordLock::outlived() const { return record_->detached; }
 Bytes& RecordLock::bytes() const { return record_->bytes; }
 
 Error RecordLock::store() const {

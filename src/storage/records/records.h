@@ -32,6 +32,9 @@ public:
 
     RecordId id() const;
     RecordType type() const;
+    /// Whether the record went, deleted or with its file, since the lock was taken: its number may then
+    /// name another record.
+    bool outlived() const;
 
     /// The record's content, which may be changed and resized. The vector stays where it is for as long
     /// as the lock lives. A change counts only once it is stored.
