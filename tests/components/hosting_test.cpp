@@ -332,6 +332,28 @@ TEST_F(HostingTest, ADamagedCacheGivesAnEmptyRegistryAndIsRewrittenAtExit) {
     EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
 }
 
+// A cache whose values were damaged in a way that still reads is refused whole: the plug-in registers anew
+// and shows as it is, and the next start takes it from the cache that the end wrote.
+TEST_F(HostingTest, ACacheDamagedSoThatItStillReadsIsRefusedAndWrittenAnew) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    kovHostShutdown();
+    Result<Bytes> cache = readWholeFile(folder.cacheFile());
+    ASSERT_TRUE(cache);
+    const std::string_view name = "Fixture plain";
+    const auto at = std::search(cache->begin(), cache->end(), name.begin(), name.end());
+    ASSERT_NE(at, cache->end());
+    at[8] = 'P';
+    ASSERT_EQ(writeWholeFile(folder.cacheFile(), ByteView(*cache)), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 1);
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
+    EXPECT_TRUE(alerts.take().empty());
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0);
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
+}
+
 // A key name of the cache damaged so that a file loses its mark of having its classes: the file keeps the
 // classes the cache gives it, and is not given a second copy of them that would meet the first as a
 // duplicate.
@@ -385,6 +407,13 @@ TEST_F(HostingTest, ReadingADamagedCacheTellsWhyAndLeavesTheRegistryEmpty) {
     const Bytes cut(whole.begin(), whole.end() - 10);
     ByteWriter longKey;
     longKey.bytes(asBytes("KovCacheWin32_32")).i32(1).i32(1).u16(300).bytes(Bytes(300, 'k'));
+    // A plug-in's value and a key name changed as a disk may change them, so that the file still reads.
+    Bytes otherName = whole;
+    const std::string_view name = "Fixture plain";
+    *std::search(otherName.begin(), otherName.end(), name.begin(), name.end()) = 'f';
+    Bytes otherKey = whole;
+    const std::string_view key = "ClassID";
+    *std::search(otherKey.begin(), otherKey.end(), key.begin(), key.end()) = 'c';
     const struct {
         const char* what;
         std::optional<Bytes> bytes;
@@ -395,6 +424,8 @@ TEST_F(HostingTest, ReadingADamagedCacheTellsWhyAndLeavesTheRegistryEmpty) {
         {"a file shorter than the signature", Bytes(whole.begin(), whole.begin() + 5), KOV_E_STREAM_END},
         {"key numbers that the table does not define", withUndefinedKeyNumbers(whole), KOV_E_WRONG_STATE},
         {"a key name longer than 260 bytes", longKey.take(), KOV_E_OUT_OF_MEMORY},
+        {"a value changed", otherName, KOV_E_STREAM_IO},
+        {"a key name changed", otherKey, KOV_E_STREAM_IO},
         {"no file", std::nullopt, KOV_E_STREAM_IO},
     };
     const KovFileFn count = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t, void* user) {

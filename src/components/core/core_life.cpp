@@ -6,9 +6,15 @@
 #include "components/host/host_calls.h"
 #include "components/registry/folder_walk.h"
 #include "components/registry/registry.h"
+#include "core/alerts/trace_log.h"
+#include "core/text/format.h"
+#include "platform/system/file_system.h"
+#include "platform/system/paths.h"
 
 namespace loom {
 namespace {
+
+constexpr std::string_view kCacheTraceLabel = "Plug-in cache";
 
 CoreCallback& callbackOf(KovCallback* self) { return *reinterpret_cast<CoreCallback*>(self); }
 
@@ -112,8 +118,10 @@ KovResult kovStartCore(KovCore* core) {
     core->open = true;
     if (!core->cacheRead && !core->cachePath.empty()) {
         core->cacheRead = true;
-        // A missing or damaged cache only means that every plug-in registers anew.
-        (void)core->registry->read(core->cachePath);
+        // A missing or damaged cache only means that every plug-in registers anew; a damaged one is traced.
+        if (core->registry->read(core->cachePath) != KOV_OK && fileStatus(core->cachePath))
+            (void)sysTraceWrite(kCacheTraceLabel, fmtPrintf("%s is damaged; every plug-in registers anew",
+                                                            pathForPeople(core->cachePath)));
     }
     return KOV_OK;
 }

@@ -8,6 +8,10 @@
 //   dictionary  i32 entries E, i32 capacity, E entries of 12 bytes (i32 key number, 4-byte value field,
 //               u16 length, u8 type, u8 use count 1), then in order a nested dictionary for each entry of
 //               type 1 and the bytes of each value longer than 4
+//
+// Each file keeps a sum of what the file holds of it, its classes and their registrations ("CacheCheck"), so
+// that a file damaged in a way that still reads is refused like any other damaged one.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -33,6 +37,57 @@ constexpr int32_t kDefaultCapacity = 4;
 bool written(const DictValue& value, int depth) {
     if (value.type == KOV_DICT_DICTIONARY && depth >= kMaxNesting) return false;
     return value.type != KOV_DICT_OBJECT && !std::string_view(value.key).starts_with(regkey::kRunTimePrefix);
+}
+
+/// A sum of the values that the cache file keeps of a dictionary and of those nested in it, by their key
+/// names and in their order, since the keys' numbers and addresses differ from one run to the next.
+class TreeSum {
+public:
+    void dictionary(KovDictionary* dict, int depth = 0, std::string_view leaveOut = {}) {
+        std::vector<const DictValue*> values;
+        for (const DictValue& value : Dictionary::from(dict)->values)
+            if (written(value, depth) && value.key != leaveOut) values.push_back(&value);
+        std::ranges::sort(
+            values, [](const DictValue* a, const DictValue* b) { return std::strcmp(a->key, b->key) < 0; });
+        word(uint32_t(values.size()));
+        for (const DictValue* value : values) {
+            bytes(value->key, std::strlen(value->key) + 1);
+            word(value->type);
+            if (value->type == KOV_DICT_DICTIONARY) {
+                dictionary(reinterpret_cast<KovDictionary*>(value->object), depth + 1);
+            } else {
+                word(uint32_t(value->bytes.size()));
+                bytes(value->bytes.data(), value->bytes.size());
+            }
+        }
+    }
+    uint32_t sum() const { return uint32_t(sum_ ^ (sum_ >> 32)); }
+
+private:
+    void word(uint32_t value) {
+        const uint8_t little[] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                                  uint8_t(value >> 24)};
+        bytes(little, sizeof little);
+    }
+    // FNV-1a over 64 bits.
+    static constexpr uint64_t kOffsetBasis = 0xCBF29CE484222325;
+    void bytes(const void* data, size_t size) {
+        constexpr uint64_t kPrime = 0x100000001B3;
+        for (size_t at = 0; at < size; ++at) sum_ = (sum_ ^ static_cast<const uint8_t*>(data)[at]) * kPrime;
+    }
+
+    uint64_t sum_ = kOffsetBasis;
+};
+
+/// The sum of what the cache file keeps of a file.
+uint32_t fileSum(const RegFile& file) {
+    TreeSum sum;
+    sum.dictionary(file.dict.get(), 0, regkey::kCacheCheck);
+    for (const auto& regClass : file.classes) {
+        sum.dictionary(regClass->dict.get());
+        for (const auto& reg : regClass->registrations) sum.dictionary(reg.get());
+    }
+    return sum.sum();
 }
 
 class CacheWriter {
@@ -214,6 +269,13 @@ private:
             RegFile& added = *folder.files.emplace_back(std::move(file));
             registry_.indexFile(added, folder.dirSpec);
             if (!classes(added)) return false;
+            const DictValue* check = dictFind(added.dict.get(), regkey::kCacheCheck);
+            uint32_t stored = 0;
+            if (!check || check->type != KOV_DICT_WORD32 || check->bytes.size() != sizeof stored)
+                return false;
+            std::memcpy(&stored, check->bytes.data(), sizeof stored);
+            if (stored != fileSum(added)) return false;
+            dictRemove(added.dict.get(), regkey::kCacheCheck);
         }
         return true;
     }
@@ -262,9 +324,13 @@ KovResult Registry::readCache(ByteView data) {
 
 Bytes Registry::cacheBytes() {
     for (auto& folder : folders_)
-        for (auto& file : folder->files)
+        for (auto& file : folder->files) {
             for (auto& regClass : file->classes)
                 if (regClass->file) (void)regClass->file->saveClassInfo(regClass->dict.get());
+            const uint32_t sum = fileSum(*file);
+            (void)dictSet(file->dict.get(), KOV_DICT_WORD32, &sum, sizeof sum, regkey::kCacheCheck);
+        }
+    // After every value is set, since the key names are numbered here.
     CacheWriter out(keys_);
     for (auto& folder : folders_) {
         if (folder->dirSpec.empty()) continue;  // The host's own entry.

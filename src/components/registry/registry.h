@@ -50,6 +50,7 @@ inline constexpr std::string_view kFileName = "FileName";
 inline constexpr std::string_view kDate = "Date";
 inline constexpr std::string_view kFileSize = "FileSize";
 inline constexpr std::string_view kOsType = "OsType";
+inline constexpr std::string_view kCacheCheck = "CacheCheck";  ///< A file's sum in the cache file.
 inline constexpr std::string_view kEntriesAdded = "FileHasZorbEntriesAdded";
 inline constexpr std::string_view kClassInfo = "ZorbClassInfo";
 inline constexpr std::string_view kPluginFile = "_rt_ZorbRef";  ///< The class's loaded-file object.
