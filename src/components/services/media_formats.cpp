@@ -53,9 +53,10 @@ const StandardFormat* standardFormat(std::string_view name) {
 std::optional<uint16_t> mediaFormatId(std::string_view name) {
     if (name.empty()) return std::nullopt;
     if (const StandardFormat* format = standardFormat(name)) return raw(format->clipboard);
-    const uint16_t id = raw(registerClipboardFormat(name));
-    formats.registered.emplace(id, std::string(name));
-    return id;
+    const ClipboardFormat format = registerClipboardFormat(name);
+    if (format == ClipboardFormat::None) return std::nullopt;
+    formats.registered.emplace(raw(format), std::string(name));
+    return raw(format);
 }
 
 std::optional<std::string> mediaFormatName(uint16_t id) {

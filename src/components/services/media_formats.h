@@ -21,7 +21,7 @@ inline constexpr std::string_view kFormatDraggedFiles = KOV_FORMAT_DRAGGED_FILES
 inline constexpr std::string_view kFormatSound = KOV_FORMAT_SOUND;
 inline constexpr std::string_view kFormatRichText = KOV_FORMAT_RICH_TEXT;
 
-/// Registers a name that is new. None for an empty name.
+/// Registers a name that is new. None for an empty name, and for a new one once every number has a name.
 std::optional<uint16_t> mediaFormatId(std::string_view name);
 
 /// None for an identifier that no name was given.

@@ -148,7 +148,12 @@ QClipboard& desktopClipboard() {
 
 ClipboardFormat registerClipboardFormat(std::string_view name) {
     auto found = std::ranges::find(registeredNames, name);
-    if (found == registeredNames.end()) found = registeredNames.emplace(found, name);
+    if (found == registeredNames.end()) {
+        // Past the last number a new name would come round to the standard formats.
+        if (registeredNames.size() > size_t(UINT16_MAX - kFirstRegisteredFormat))
+            return ClipboardFormat::None;
+        found = registeredNames.emplace(found, name);
+    }
     return ClipboardFormat(kFirstRegisteredFormat + (found - registeredNames.begin()));
 }
 

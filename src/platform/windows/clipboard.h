@@ -12,7 +12,8 @@
 
 namespace loom {
 
-/// The same name gives the same format for as long as the program runs.
+/// The same name gives the same format for as long as the program runs. `None` once every number from
+/// 0xC000 up has a name: a new one is not registered.
 ClipboardFormat registerClipboardFormat(std::string_view name);
 
 /// Empties the clipboard and makes `owner` its owner. The previous owner is sent `Msg::DestroyClipboard`,

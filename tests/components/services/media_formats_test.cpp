@@ -30,6 +30,30 @@ TEST(MediaFormats, NameAndNumberEachOther) {
     }
 }
 
+// Once every number has a name a new one gets none; before, the numbers came round to those of the standard
+// formats, and a plug-in's own format was taken for a bitmap. The numbers are the process's, so that the test
+// fills them in a process of its own.
+TEST(MediaFormatsDeathTest, ANameBeyondTheLastNumberGetsNone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            mediaFormatsReset();
+            const std::optional<uint16_t> first = mediaFormatId("format 0");
+            bool whole = first.has_value();
+            std::optional<uint16_t> last;
+            for (int n = 1; whole; ++n) {
+                const std::optional<uint16_t> id = mediaFormatId("format " + std::to_string(n));
+                if (!id) break;
+                whole = *id > *first && (!last || *id == *last + 1);
+                last = id;
+            }
+            whole = whole && last == 0xFFFF && mediaFormatName(*last) && mediaFormatId("format 0") == first &&
+                    mediaFormatId(kFormatDib) == 8 && mediaFormatName(2) == std::string(kFormatBitmap);
+            std::exit(whole ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(MediaFormats, AreOfferedThroughTheCore) {
     AlertRecorder alerts;
     ASSERT_TRUE(kovHostStartup());
