@@ -280,6 +280,24 @@ TEST_F(ToolLink, AProgramWhoseTargetIsGoneRegistersNowhereAndRunsOn) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(ToolLink, AToolThatKeepsSendingIsGivenUpOnWhenItsTimeIsOver) {
+    const std::string client = pathFromHost(pathToHost(programPath()).value() + "/../link_client");
+    const std::string name = std::to_string(0x7FFFFE00);
+    const std::string endpoint = *linkFolder() + '/' + name;
+    const std::string printed = folder.hostPath("flood.txt");
+    const Result<ProcessId> process = startProgram(client, {endpoint, printed, "flood", "8000", "1"});
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(endpoint); }));
+    const Result<LinkPeer> tool = linkConnect(name, wizFrameHandler());
+    ASSERT_TRUE(tool);
+    // The tool says that it came forward only behind thousands of messages of its own, which are all there
+    // before it is asked, and which take longer to answer than the time it is given.
+    ASSERT_TRUE(test::waitUntil([&] { return readFile(printed) == "flooded\n"; }));
+    EXPECT_FALSE(wizBringToolForward({*tool, 5}, 5));
+    linkDisconnect(*tool);
+    serveWhile(*process);
+}
+
 TEST_F(ToolLink, ARefusedRegistrationSaysWhyAndEndsThePiece) {
     int quits = 0;
     toolLinkHooks().quitPiece = [&] { ++quits; };

@@ -250,6 +250,11 @@ Result<uint32_t> linkSend(LinkPeer peer, const LinkFrame& frame, uint32_t timeou
         return Error::Failed;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto timeLeft = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                     std::chrono::steady_clock::now());
+    };
+    const auto timedOut = [&] { return timeoutMs != kLinkNoTimeout && timeLeft().count() <= 0; };
     for (;;) {
         connection = find(peer);
         if (!connection) return Error::Failed;
@@ -263,12 +268,18 @@ Result<uint32_t> linkSend(LinkPeer peer, const LinkFrame& frame, uint32_t timeou
                 return incoming->frame.wParam;
             }
             answer(peer, *connection, incoming->frame);
+            // A peer that keeps sending while it does not answer has no more time than one that is silent;
+            // what it sent and nobody served yet is served as any frame that comes outside a send.
+            if (timedOut()) {
+                if (Connection* still = find(peer); still && !still->received.empty())
+                    postCall({}, [peer] { serveReceived(peer); });
+                break;
+            }
             continue;
         }
         connection = find(peer);
         if (!connection || connection->broken) break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left = timeLeft();
         if (timeoutMs != kLinkNoTimeout && left.count() <= 0) break;
         // Sleeps until bytes come or the peer goes; a peer that goes is seen as the end of the wait.
         const int wait = timeoutMs == kLinkNoTimeout ? -1 : int(left.count());

@@ -23,6 +23,12 @@
 //
 // plays the program that a copy serves instead: it serves ENDPOINT, answers every registration with N,
 // printing "register W L", and ends when the copy goes.
+//
+//     link_client ENDPOINT OUTPUT flood K N
+//
+// serves ENDPOINT as a peer that keeps talking: as soon as the other side connects, it writes K messages of
+// its own and behind them the answer N to the message that the other side is to send, all at once, prints
+// "flooded", and then reads what comes until the other side goes.
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -258,6 +264,33 @@ int playTarget(const sockaddr_un& address, uint32_t answer) {
     }
 }
 
+/// Serves the endpoint as a peer that sends K messages of its own, and then the answer N to a message it
+/// has not yet been sent.
+int playFlood(const sockaddr_un& address, long count, uint32_t answer) {
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un binding = address;
+    const std::string bound = std::string(address.sun_path) + ".new";
+    if (bound.size() >= sizeof binding.sun_path) return 2;
+    std::memcpy(binding.sun_path, bound.c_str(), bound.size() + 1);
+    unlink(binding.sun_path);
+    if (bind(listening, reinterpret_cast<const sockaddr*>(&binding), sizeof binding) != 0 ||
+        listen(listening, 1) != 0 || rename(binding.sun_path, address.sun_path) != 0)
+        return 2;
+    servedEndpoint = address.sun_path;
+    channel = accept(listening, nullptr, nullptr);
+    if (channel < 0) return 2;
+    Bytes flood;
+    for (long i = 0; i < count; ++i)
+        for (const uint32_t field : {uint32_t(kSend), 0u, 0u, 0u, 0u}) put32(flood, field);
+    for (const uint32_t field : {uint32_t(kAnswer), 0u, answer, 0u, 0u}) put32(flood, field);
+    if (send(channel, flood.data(), flood.size(), MSG_NOSIGNAL) != ssize_t(flood.size())) gone();
+    std::fprintf(out, "flooded\n");
+    uint8_t discarded[4096];
+    while (read(channel, discarded, sizeof discarded) > 0) {
+    }
+    gone();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,6 +304,8 @@ int main(int argc, char** argv) {
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", argv[1]);
     if (argc == 5 && std::string(argv[3]) == "answer")
         return playTarget(address, uint32_t(std::stoul(argv[4])));
+    if (argc == 6 && std::string(argv[3]) == "flood")
+        return playFlood(address, std::stol(argv[4]), uint32_t(std::stoul(argv[5])));
     if (connect(channel, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         std::fprintf(out, "refused\n");
         return 0;
