@@ -13,7 +13,7 @@
 #include <courseloom/plugin_values.h>
 
 /* Rises when this header gains declarations; those it has keep their form. */
-#define COURSELOOM_PLUGIN_DRAWING_VERSION 2
+#define COURSELOOM_PLUGIN_DRAWING_VERSION 3
 
 #ifdef __cplusplus
 extern "C" {
@@ -102,7 +102,10 @@ enum KovInk {
     KOV_INK_MATTE = 8,
     KOV_INK_ALPHA = 9,
     KOV_INK_TRANSPARENT_ALT = 36,
-    KOV_INK_PICTURE_INVERSE = 1000 /* told to a sprite of a display's picture drawn in inverse mode */
+    KOV_INK_PICTURE_INVERSE = 1000, /* told to a sprite of a display's picture drawn in inverse mode */
+    /* told to a sprite of a display's picture whose stored drawing mode is 100 or 101 */
+    KOV_INK_PICTURE_MODE_100 = 1001,
+    KOV_INK_PICTURE_MODE_101 = 1002
 };
 
 /* Foreground and background of copy pixels. A flag 1 means red, green, blue; 0 means red is a palette index.

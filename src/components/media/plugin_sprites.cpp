@@ -312,6 +312,11 @@ Result<int32_t> pluginSpriteIntProp(const PluginSpriteUse& use, SpriteProperty p
 }
 
 int32_t pluginSpriteInk(DrawMode mode) {
+    // Two modes that only a stored picture names, and that the plug-in draws by its own ink.
+    constexpr uint8_t kStoredMode100 = 100;
+    constexpr uint8_t kStoredMode101 = 101;
+    if (raw(mode) == kStoredMode100) return KOV_INK_PICTURE_MODE_100;
+    if (raw(mode) == kStoredMode101) return KOV_INK_PICTURE_MODE_101;
     switch (mode) {
     case DrawMode::Matted: return KOV_INK_MATTE;
     case DrawMode::Transparent: return KOV_INK_TRANSPARENT_ALT;

@@ -360,7 +360,9 @@ TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
          {std::pair{DrawMode::Opaque, KOV_INK_COPY}, std::pair{DrawMode::Matted, KOV_INK_MATTE},
           std::pair{DrawMode::Transparent, KOV_INK_TRANSPARENT_ALT},
           std::pair{DrawMode::Inverse, KOV_INK_PICTURE_INVERSE},
-          std::pair{DrawMode::Erase, KOV_INK_MERGE_PAINT}, std::pair{DrawMode::Alpha, KOV_INK_ALPHA}}) {
+          std::pair{DrawMode::Erase, KOV_INK_MERGE_PAINT}, std::pair{DrawMode::Alpha, KOV_INK_ALPHA},
+          std::pair{DrawMode(100), KOV_INK_PICTURE_MODE_100},
+          std::pair{DrawMode(101), KOV_INK_PICTURE_MODE_101}, std::pair{DrawMode(5), KOV_INK_COPY}}) {
         EXPECT_EQ(pluginSpriteInk(mode), ink) << int(mode);
     }
 }
