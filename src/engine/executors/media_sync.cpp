@@ -72,14 +72,19 @@ void hold(IconId child, bool forEntry) {
     }
 }
 
-/// A condition that rose while the branch was held enters it now; one that stays true does not again.
+/// A condition that rose while the branch was held enters it at the tracker's next round, once every branch
+/// has been told to go on, so that entering it holds them all again; one that stays true does not again.
 void listenAgain(IconId child) {
     const std::optional<Value> before = exLiveValueGet(child, kPosition);
     if (!before) return;
     exLiveSetFlags(child, kPosition, LiveFlag::Condition);
     const bool holds = positionHolds(child);
+    if (holds && !valueIsTrue(*before)) {
+        exTrackValueSet(child, kPosition, 0);
+        exLiveMarkDirty(child, kPosition);
+        return;
+    }
     exTrackValueSet(child, kPosition, int32_t(holds));
-    if (holds && !valueIsTrue(*before)) exSyncEnterChild(child);
 }
 
 void release(IconId child, bool forEntry) {

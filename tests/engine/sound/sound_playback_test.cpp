@@ -596,5 +596,33 @@ build
     EXPECT_EQ(valueOf("position"), "Stay");
 }
 
+// A condition that rose while a branch held the others is entered once that branch is over; the branches
+// after it in the list stay held meanwhile, and their times stand still.
+TEST_F(SoundPlayback, ABranchEnteredAsTheOthersResumeKeepsTheRestHeld) {
+    play(R"(var mark later done
+build
+  sound Beep timing=concurrent plays=until stopwhen=done
+    wait First sync=seconds syncseconds=0.1 click
+    wait Rose sync=position syncat=mark click
+    calc Later sync=seconds syncseconds=0.3: later := later + 1
+  wait Stay click
+.)");
+    giveSound("Beep");
+    play("restart");
+    runUntil([this] { return valueOf("position") == "First"; });
+    play("eval mark := 1\nwait 100");
+    EXPECT_TRUE(exSendClick({}));
+    runUntil([this] { return valueOf("position") == "Rose"; });
+    // Later's time, 0.2 seconds of which are left, stands still while Rose holds the flow.
+    play("wait 300\nwait 300");
+    EXPECT_EQ(valueOf("position"), "Rose");
+    EXPECT_EQ(valueOf("eval later"), "0");
+    EXPECT_TRUE(exSendClick({}));
+    runUntil([this] { return valueOf("eval later") == "1"; });
+    EXPECT_EQ(valueOf("eval later"), "1");
+    play("eval done := 1");
+    runUntil([] { return !exSoundIsPlaying(); });
+}
+
 }  // namespace
 }  // namespace loom
