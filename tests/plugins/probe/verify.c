@@ -1217,6 +1217,21 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
     let(info);
 }
 
+/* A damaged plug-in that goes on calling the utilities after releasing them: every slot, the last of the widest
+ * interface too, answers that the object is dead, and nothing is written. */
+static void verifyDeadObject(Verdict* verdict, KovCallback* callback) {
+    KovUtilities* utilities = (KovUtilities*)query(callback, &IID_KovUtilities);
+    uint8_t rgb[3] = {1, 2, 3};
+    void* out = 0;
+    if (!utilities) return;
+    let(utilities);
+    expect(verdict,
+           utilities->vtbl->QueryInterface(utilities, &IID_KovUtilities, &out) == KOV_E_DEAD_OBJECT && !out &&
+               utilities->vtbl->PaletteColor(utilities, 0, rgb) == KOV_E_DEAD_OBJECT &&
+               utilities->vtbl->Reserved47(utilities, 0) == KOV_E_DEAD_OBJECT && rgb[0] == 1,
+           "a released KovUtilities");
+}
+
 int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* checks) {
     Verdict verdict = {0, 0, failed, size};
     KovUtilities* utilities = (KovUtilities*)query(callback, &IID_KovUtilities);
@@ -1243,6 +1258,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
     verifyMediaServices(&verdict, callback);
     verifyAssetCallback(&verdict, callback);
     verifyPiece(&verdict, callback);
+    verifyDeadObject(&verdict, callback);
     let(utilities);
     *checks = verdict.checks;
     return verdict.failures;
