@@ -650,6 +650,40 @@ TEST_F(HostingTest, MenuNamesAndCategoriesOfPluginsKeepSixtyFourBytes) {
     EXPECT_EQ(longCategory->category, std::string(63, 'c'));
 }
 
+// A Sprite icon names its type by the identifier that the name it stores starts with, so a type is known by
+// the identifier that its "symbolString" starts with: one that goes on past it is not taken for another
+// plug-in's type of that name, and one that starts with no identifier cannot name a type at all.
+TEST_F(HostingTest, ASpriteTypeIsKnownByTheIdentifierThatItsNameStartsWith) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
+    std::vector<KovDictionary*> assets;
+    for (const std::string_view name : {"Gauge Meter", "Gauge", "9lives"}) {
+        const KovGuid assetClass = {
+            0x5C0DE002, 0, 0x4000, {0x80, 'g', 'a', 'u', 'g', 'e', uint8_t(name[0]), 0}};
+        KovDictionary* asset = nullptr;
+        ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &assetClass, &IID_KovAsset, &asset),
+                  KOV_OK);
+        const int32_t sprite = KOV_ACTOR_TYPE_SPRITE;
+        ASSERT_EQ(dictSet(asset, KOV_DICT_INT32, &sprite, sizeof sprite, "actorType"), KOV_OK);
+        ASSERT_EQ(dictSetText(asset, "symbolString", name), KOV_OK);
+        assets.push_back(asset);
+    }
+
+    symdictStartup();
+    zorbAssetRegStartup();
+    const ScopeExit noTypes([] {
+        zorbAssetRegShutdown();
+        symdictShutdown();
+    });
+    std::vector<std::string> names;
+    for (const AssetType& type : zorbAssetTypes()) names.push_back(type.name);
+    EXPECT_EQ(names, std::vector<std::string>{"Gauge"});
+    const AssetType* type = zorbAssetRegFindName("Gauge");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->registration.get(), assets.front());
+}
+
 // A plug-in tool whose category is empty, or not given, goes under "Other" in the Zorbs menu; a submenu
 // without a title could not be found.
 TEST_F(HostingTest, APluginToolWithoutACategoryIsListedUnderOther) {

@@ -44,9 +44,12 @@ void makeGlyph(AssetType& type, KovDictionary* reg) {
 void addType(const Registration& reg) {
     if (!(reg.iid == IID_KovAsset) || kovRegInt(reg.reg, regkey::kActorType) != KOV_ACTOR_TYPE_SPRITE) return;
     const std::optional<std::string> name = kovRegText(reg.reg, regkey::kSymbol);
-    if (!name || name->empty()) return;
+    if (!name) return;
     AssetType type;
+    // A Sprite icon names its type by the identifier that the name it stores starts with.
     type.name = strCopyN(*name, kLongestTypeName + 1);
+    type.name.resize(strIdentifierLength(type.name));
+    if (type.name.empty()) return;
     type.symbol = symIntern(type.name);
     if (type.symbol == SymbolId::None || zorbAssetRegFind(type.symbol)) return;
     type.displayName = kovRegText(reg.reg, regkey::kDisplayName).value_or("");
