@@ -224,13 +224,13 @@ void start(const StartRequest& request) {
         plays = exEvalIconInt(request.icon, PropertyTag::SoundTimes, 1);
         if (plays < 1) return endEarly(request.icon);
     } else if (request.play == SoundPlay::UntilTrue) {
-        if (!state->perpetual && exEvalIconBool(request.icon, PropertyTag::SoundUntil, false)) {
-            return endEarly(request.icon);
-        }
+        const bool untilNow = exEvalIconBool(request.icon, PropertyTag::SoundUntil, false);
+        if (!state->perpetual && untilNow) return endEarly(request.icon);
         exTrackAddFromProperty(TriggerKind::Sound, request.icon, PropertyTag::SoundUntil,
                                LiveFlag::Condition);
-        exTrackValueSet(request.icon, PropertyTag::SoundUntil, 0);
-        plays = kPlayUntilTrue;
+        exTrackValueSet(request.icon, PropertyTag::SoundUntil, int32_t(untilNow));
+        // A perpetual sound whose condition holds already plays once: there is nothing to repeat it until.
+        plays = untilNow ? 1 : kPlayUntilTrue;
     }
     begin(request, plays);
 }

@@ -624,5 +624,24 @@ build
     runUntil([] { return !exSoundIsPlaying(); });
 }
 
+// Its condition holds already as it starts: it plays once, and again once the condition has gone and come.
+TEST_F(SoundPlayback, APerpetualSoundWhoseConditionToStopHoldsAlreadyPlaysOnce) {
+    play(R"(var go done
+build
+  sound Beep timing=perpetual plays=until stopwhen=done begin=go
+  wait Stay click
+.)");
+    giveSound("Beep");
+    play("restart\neval done := 1\nwait 100\neval go := 1\nwait 100");
+    runUntil([] { return playedTones() >= 3 || !exSoundIsPlaying(); });
+    EXPECT_FALSE(exSoundIsPlaying());
+    EXPECT_EQ(playedTones(), 1u);
+    play("eval go := 0\neval done := 0\nwait 100\neval go := 1\nwait 100");
+    runUntil([] { return playedTones() >= 4; });
+    EXPECT_TRUE(exSoundIsPlaying());
+    play("eval done := 1\nwait 100");
+    EXPECT_FALSE(exSoundIsPlaying());
+}
+
 }  // namespace
 }  // namespace loom
