@@ -270,7 +270,6 @@ struct KovAppInfoVtbl {
 KOV_INTERFACE(KovMediaFormats);
 struct KovMediaFormatsVtbl {
     KOV_UNKNOWN_SLOTS(KovMediaFormats);
-    /* KOV_E_BAD_ARGUMENT for a name longer than KOV_FORMAT_MOST_NAME allows, which could not be given back. */
     KovResult (*FormatId)(KovMediaFormats* self, const char* name, uint16_t* out);
     KovResult (*FormatName)(KovMediaFormats* self, uint16_t id, char* buffer, int32_t size);
     /* Without the dot, such as "WAV"; KOV_E_NOT_FOUND for a format without a known one. */

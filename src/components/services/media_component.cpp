@@ -38,11 +38,9 @@ KovResult copyOut(const std::string& text, char* buffer, int32_t size, size_t mo
 }
 
 /// A format's name as a plug-in gives it, read without trusting its address or that it ends; none for one
-/// that cannot be read, or that is longer than a name is given back whole.
+/// that cannot be read.
 std::optional<std::string> givenFormatName(const char* name) {
-    std::optional<std::string> read = name ? readModuleText(name, kMostNameBytes) : std::nullopt;
-    if (!read || read->size() >= kMostNameBytes) return std::nullopt;
-    return read;
+    return name ? readModuleText(name) : std::nullopt;
 }
 
 KovResult formatId(KovMediaFormats*, const char* name, uint16_t* out) noexcept {

@@ -228,16 +228,14 @@ TEST_F(MediaServices, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     EXPECT_EQ(readAll(made.get(), label), "kept");
 }
 
-// A format's name is read only where it can be, and one too long to be given back whole is not taken; before,
-// the program read the plug-in's name as given and fell.
+// A format's name is read only where it can be; before, the program read the plug-in's name as given and
+// fell.
 TEST_F(MediaServices, ANameThatLeadsNowhereReadableIsRefused) {
     const GuardedPages pages(2);
     ASSERT_TRUE(pages.made());
     std::memcpy(pages.endOf(0, 5), "label", 5);
     ASSERT_TRUE(pages.protect(1, PROT_NONE));
-    const std::string tooLong(KOV_FORMAT_MOST_NAME, 'n');
-    for (const char* name :
-         std::initializer_list<const char*>{pages.endOf(0, 5), pages.page(1), tooLong.c_str()}) {
+    for (const char* name : std::initializer_list<const char*>{pages.endOf(0, 5), pages.page(1)}) {
         uint16_t id = 7;
         EXPECT_EQ(formats->FormatId(formats.get(), name, &id), KOV_E_BAD_ARGUMENT);
         EXPECT_EQ(id, 0);
@@ -245,11 +243,7 @@ TEST_F(MediaServices, ANameThatLeadsNowhereReadableIsRefused) {
         EXPECT_EQ(formats->FormatExtension(formats.get(), name, extension, sizeof extension),
                   KOV_E_BAD_ARGUMENT);
     }
-    const std::string longest(KOV_FORMAT_MOST_NAME - 1, 'n');
-    EXPECT_EQ(formatOf(longest.c_str()), *mediaFormatId(longest));
-    char name[KOV_FORMAT_MOST_NAME];
-    EXPECT_EQ(formats->FormatName(formats.get(), formatOf(longest.c_str()), name, sizeof name), KOV_OK);
-    EXPECT_EQ(name, longest);
+    EXPECT_EQ(formatOf("label"), *mediaFormatId("label"));
 }
 
 TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {
