@@ -109,9 +109,11 @@ intptr_t kovRunPluginDialog(const void* module, const char* templateName, KovDia
     if (!library) return KOV_DLG_FAILED;
     const std::optional<std::string> name = readModuleText(templateName);
     if (!name) return KOV_DLG_FAILED;
-    const auto* text = static_cast<const char*>(library->find(*name));
+    const auto* found = static_cast<const char*>(library->find(*name));
+    // The layout is the module's, read without trusting that it ends within its memory.
+    const std::optional<std::string> text = found ? readModuleText(found) : std::nullopt;
     if (!text) return KOV_DLG_FAILED;
-    const ParsedLayout layout = parseDialogLayout(text);
+    const ParsedLayout layout = parseDialogLayout(*text);
     if (!layout) return KOV_DLG_FAILED;
     RunningDialog here;
     running.push_back(&here);

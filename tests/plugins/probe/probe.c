@@ -3,6 +3,7 @@
  * "probeState"; its tool "Probe Verify" tells in a message which services answered otherwise than promised. */
 #include <stdio.h>
 #include <string.h>
+#include <sys/mman.h>
 
 #include "kit/plugin_kit.h"
 #include "probe/probe_state.h"
@@ -13,6 +14,19 @@ KIT_EXPORT ProbeState probeState;
 /* A dialog layout that the program cannot read. */
 KIT_EXPORT const char ProbeFaultyLayout[] = "dialog \"Probe\"\n  whirligig 7\n";
 KIT_EXPORT const char ProbeLayout[] = "dialog \"Probe\"\n  buttons\n    button 1 \"OK\" default\n";
+
+/* A layout without its NUL, in the last bytes before memory that cannot be read: the probe guards the pages
+ * after it as it is loaded. The guard is as large as the largest page. */
+enum { PROBE_GUARD = 65536, PROBE_UNENDED = 6 };
+__attribute__((visibility("hidden"), aligned(PROBE_GUARD))) char probeUnendedPages[2 * PROBE_GUARD];
+__asm__(".globl ProbeUnendedLayout\n"
+        ".type ProbeUnendedLayout, @object\n"
+        ".set ProbeUnendedLayout, probeUnendedPages + 65536 - 6\n");
+
+__attribute__((constructor)) static void guardUnendedLayout(void) {
+    memcpy(probeUnendedPages + PROBE_GUARD - PROBE_UNENDED, "dialog", PROBE_UNENDED);
+    mprotect(probeUnendedPages + PROBE_GUARD, PROBE_GUARD, PROT_NONE);
+}
 
 KOV_GUID(kProbeClass, 0x5C0DE001, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 KOV_GUID(kProbeTool, 0x5C0DE001, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);

@@ -779,9 +779,12 @@ static void verifyWindowServices(Verdict* verdict, KovCallback* callback, KovUti
                    utilities->vtbl->GetDialogParent(utilities, &utilitiesInstance, &utilitiesWindow) == KOV_OK &&
                    utilitiesInstance == instance && utilitiesWindow == window,
                "GetDialogParent");
-        /* A dialog that the module does not export cannot be shown. */
+        /* A dialog that the module does not export cannot be shown, nor one whose layout runs into memory
+         * that cannot be read. */
         expect(verdict,
                dialogs->vtbl->DialogBox(dialogs, (void*)noDialogProc, "ProbeNoDialog", noDialogProc) ==
+                       KOV_DLG_FAILED &&
+                   dialogs->vtbl->DialogBox(dialogs, (void*)noDialogProc, "ProbeUnendedLayout", noDialogProc) ==
                        KOV_DLG_FAILED &&
                    dialogs->vtbl->DialogBoxParam(dialogs, (void*)noDialogProc, 0, noDialogProc, 5) ==
                        KOV_DLG_FAILED &&
