@@ -229,6 +229,29 @@ TEST_F(ToolLink, ThePiecesClocksGoOnWhileAToolOwnsTheInput) {
     EXPECT_GT(ticks, 0);
 }
 
+TEST_F(ToolLink, TheMainWindowStaysWhileAToolOwnsTheInput) {
+    play("var score\neval score := 1");
+    // The desktop asks the main window to close, as its close button does, while the tool works.
+    constexpr TaskId kCloser{-76};
+    const std::string asked = folder.hostPath("asked.txt");
+    taskSchedule(
+        kCloser,
+        [&](TimerTask&) {
+            if (!wizardLink().waiting || std::filesystem::exists(asked)) return TaskResult::Keep;
+            postMessage(Message::system(wndMainWindow(), SystemCommand::Close));
+            postCall(Window(), [&] { std::ofstream(asked) << "asked\n"; });
+            return TaskResult::Keep;
+        },
+        10, kRuntimeTaskMask);
+    EXPECT_EQ(runClient({"register", "5", "await", asked, "patient", "call", "5",
+                         std::to_string(kGetVariable), "t:score", "unregister", "5"}),
+              "register 1\nreply 0 i:1 t: t:\ncall 0\nunregister 1\n");
+    taskRemove(kCloser);
+    EXPECT_TRUE(isWindow(wndMainWindow()));
+    EXPECT_TRUE(isCourseOpen());
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 TEST_F(ToolLink, TheMenuBarOffersNoMenuWhileAToolOwnsTheInput) {
     const auto offered = [] {
         int count = 0;

@@ -17,6 +17,7 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/paint.h"
 #include "platform/windows/placement.h"
+#include "platform/windows/screen.h"
 #include "shell/app/automation_query.h"
 #include "shell/app/course_host.h"
 #include "shell/commands/executor.h"
@@ -73,6 +74,9 @@ void releaseAltForPiece() {
 }
 
 void close(Window window) {
+    // The course is the tool's until it ends, also when the desktop's close button asks, which the input
+    // that a tool owns does not stop.
+    if (toolInputBlocked()) return systemBeep();
     if (!dlgModalWindowOpen() && closeCourseAsking()) {
         koPalettesSave();
         destroyWindow(window);
