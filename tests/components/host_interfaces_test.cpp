@@ -320,6 +320,39 @@ TEST_F(HostObjects, ValuesRoundTripThroughTheValueServices) {
     }
     EXPECT_EQ(notTheHosts, 4.5);
 
+    // Nor is a string a text of the program's that the host did not make for a value, such as a list's token
+    // given as a string or a block of the program's own: it is neither read nor freed.
+    const MemHandle programsOwn = strNewHandle("the program's");
+    Value emptyList = valueNewList();
+    KovValue listToken{};
+    ASSERT_EQ(valueToKov(emptyList, listToken), KOV_OK);
+    KovValue freedText = *kovValueFromString("gone");
+    const KovValue staleText = freedText;
+    values->ValueRelease(values.get(), &freedText);
+    const KovValue wrongTexts[] = {
+        {KOV_VALUE_STRING, intptr_t(programsOwn.bits())},
+        {KOV_VALUE_STRING, listToken.payload},
+        {KOV_VALUE_STRING, intptr_t(uint64_t(programsOwn.bits()) | uint64_t(1) << 32)},
+        staleText,
+    };
+    for (const KovValue& bad : wrongTexts) {
+        int32_t length = 7;
+        EXPECT_EQ(values->StringLength(values.get(), &bad, &length), KOV_E_NOT_A_STRING);
+        EXPECT_EQ(length, 0);
+        Value taken(7);
+        KovValue given = bad;
+        EXPECT_EQ(kovToValue(given, taken, Ownership::Take), KOV_E_BAD_ARGUMENT);
+        given = bad;
+        values->ValueRelease(values.get(), &given);
+        given = bad;
+        EXPECT_EQ(values->ValueDuplicate(values.get(), &given), KOV_OK);
+        EXPECT_EQ(given.payload, bad.payload) << "nothing copied";
+    }
+    EXPECT_EQ(textBeforeNul(memData(programsOwn)), "the program's");
+    memFree(programsOwn);
+    EXPECT_EQ(kovValueToText(listToken), "[]");
+    kovValueRelease(listToken);
+
     value = {KOV_VALUE_INTEGER, 1};
     EXPECT_EQ(values->ValueFromString(values.get(), unreadable, &value), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(value.type, 0);

@@ -87,7 +87,10 @@ KovResult kovValueFromPluginHandle(KovInstance* instance, int32_t handle, KovVal
     // A block without a terminator is no text.
     const ByteSpan data = memData(block);
     if (std::memchr(data.data(), 0, data.size()) == nullptr) return KOV_E_NOT_A_STRING;
-    *out = {KOV_VALUE_STRING, intptr_t(handles.take(handle).bits())};
+    const std::optional<KovValue> made = kovValueOwningText(block);
+    if (!made) return KOV_E_OUT_OF_MEMORY;
+    (void)handles.take(handle);
+    *out = *made;
     return KOV_OK;
 }
 

@@ -22,6 +22,10 @@ struct ValueTokens {
     /// The blocks of the floats that the host made and has not yet freed. A float's payload is an address
     /// that a plug-in hands back, so one that is not among them is no float: it is neither read nor freed.
     std::unordered_set<const double*> floats;
+    /// The blocks of the texts that the host made for string values and has not yet freed. A string's payload
+    /// is a handle that a plug-in hands back, of the same form as those of every other block of the program
+    /// and of the tokens of lists, so one that is not among them is no string: it is neither read nor freed.
+    std::unordered_set<uint32_t> strings;
 } tokens;
 
 bool isComplex(int32_t type) { return type >= KOV_VALUE_POINT && type <= KOV_VALUE_PROP_LIST; }
@@ -39,7 +43,29 @@ double* floatOf(const KovValue& value) {
 }
 
 MemHandle stringOf(const KovValue& value) {
-    return value.type == KOV_VALUE_STRING ? MemHandle(uint32_t(value.payload)) : MemHandle();
+    if (value.type != KOV_VALUE_STRING || uint64_t(value.payload) > UINT32_MAX) return {};
+    const uint32_t bits = uint32_t(uint64_t(value.payload));
+    return tokens.strings.contains(bits) ? MemHandle(bits) : MemHandle();
+}
+
+/// The payload of a string value that owns the block; 0, with the block left to the caller, when it cannot be
+/// kept.
+intptr_t adoptStringBlock(MemHandle block) {
+    if (!block) return 0;
+    try {
+        tokens.strings.insert(block.bits());
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return intptr_t(block.bits());
+}
+
+/// A string value of a new block holding the text; 0 when it cannot be had.
+intptr_t newStringBlock(std::string_view text) {
+    const MemHandle block = strNewHandle(text);
+    const intptr_t payload = adoptStringBlock(block);
+    if (!payload) memFree(block);
+    return payload;
 }
 
 intptr_t newFloatBlock(double real) {
@@ -70,9 +96,9 @@ KovResult valueToKov(Value& value, KovValue& out, Ownership ownership) {
     out = {};
     switch (value.type()) {
     case ValueType::Text: {
-        const MemHandle block = strNewHandle(value.text());
+        const intptr_t block = newStringBlock(value.text());
         if (!block) return KOV_E_OUT_OF_MEMORY;
-        out = {KOV_VALUE_STRING, intptr_t(block.bits())};
+        out = {KOV_VALUE_STRING, block};
         break;
     }
     case ValueType::Integer: out = kovValueFromInt(value.integer()); break;
@@ -134,7 +160,10 @@ void kovValueRelease(KovValue& value) {
         tokens.floats.erase(real);
         std::free(real);
     }
-    if (const MemHandle block = stringOf(value)) memFree(block);
+    if (const MemHandle block = stringOf(value)) {
+        tokens.strings.erase(block.bits());
+        memFree(block);
+    }
     if (isComplex(value.type)) tokens.objects.erase(tokenOf(value));
     value = {};
 }
@@ -164,8 +193,12 @@ KovResult kovValueDuplicate(KovValue& value) {
         value.payload = block;
     } else if (const MemHandle block = stringOf(value)) {
         const MemHandle copy = memDuplicate(block);
-        if (!copy) return KOV_E_OUT_OF_MEMORY;
-        value.payload = intptr_t(copy.bits());
+        const intptr_t payload = adoptStringBlock(copy);
+        if (!payload) {
+            memFree(copy);
+            return KOV_E_OUT_OF_MEMORY;
+        }
+        value.payload = payload;
     } else if (const Value* object = objectOf(value)) {
         const ObjectToken token = tokens.objects.emplace(Value(*object));
         if (!token) return KOV_E_OUT_OF_MEMORY;
@@ -197,9 +230,15 @@ std::optional<KovValue> kovValueFromFloat(double real) {
 }
 
 std::optional<KovValue> kovValueFromString(std::string_view text) {
-    const MemHandle block = strNewHandle(text);
+    const intptr_t block = newStringBlock(text);
     if (!block) return std::nullopt;
-    return KovValue{KOV_VALUE_STRING, intptr_t(block.bits())};
+    return KovValue{KOV_VALUE_STRING, block};
+}
+
+std::optional<KovValue> kovValueOwningText(MemHandle block) {
+    const intptr_t payload = adoptStringBlock(block);
+    if (!payload) return std::nullopt;
+    return KovValue{KOV_VALUE_STRING, payload};
 }
 
 std::optional<double> kovFloatValue(const KovValue& value) {

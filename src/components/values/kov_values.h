@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "core/memory.h"
 #include "lang/values/value.h"
 
 namespace loom {
@@ -36,6 +37,9 @@ int32_t kovValueType(const KovValue& value);
 KovValue kovValueFromInt(int32_t integer);
 std::optional<KovValue> kovValueFromFloat(double real);
 std::optional<KovValue> kovValueFromString(std::string_view text);
+/// A string value that takes over a block holding a text; none, with the block left to the caller, when it
+/// cannot.
+std::optional<KovValue> kovValueOwningText(MemHandle block);
 /// The number of a float value; none for another type, or for a float that a module gave without its block.
 std::optional<double> kovFloatValue(const KovValue& value);
 /// The text of a string value; none for another type.
