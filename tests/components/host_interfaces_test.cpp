@@ -678,6 +678,38 @@ TEST_F(PluginProgress, TheDialogThatAPlugInLeavesOpenClosesWhenItLetsGoOfTheServ
     EXPECT_TRUE(thermWindow());
 }
 
+// A plug-in may return with its dialog open, which keeps the author's windows from input; pressing Stop
+// while the plug-in does not pump ends the dialog, and the plug-in's next pump still hears of it. Pressed
+// while it pumps, Stop is the plug-in's to act on, as it is in the program's own dialog.
+TEST_F(PluginProgress, AStopThatNoPumpWaitsForClosesThePlugInsDialog) {
+    KovPtr<KovProgress> progress = kovMake<KovProgress>(CLSID_KovHostServices, IID_KovProgress);
+    ASSERT_TRUE(progress);
+    const auto pressStop = [] { injectClickOn(dlgItem(thermWindow(), kCancelItem)); };
+    ASSERT_EQ(progress->Open(progress.get(), 1), KOV_OK);
+    pressStop();
+    pumpDialog(thermWindow());
+    EXPECT_FALSE(thermWindow());
+    EXPECT_TRUE(isWindowEnabled(main));
+    EXPECT_EQ(progress->Pump(progress.get()), 1);
+    EXPECT_EQ(progress->Pump(progress.get()), 0);
+    EXPECT_EQ(progress->SetText(progress.get(), "after Stop"), KOV_OK);
+    EXPECT_EQ(progress->Close(progress.get()), KOV_OK);
+
+    ASSERT_EQ(progress->Open(progress.get(), 1), KOV_OK);
+    pressStop();
+    EXPECT_EQ(progress->Pump(progress.get()), 1);
+    EXPECT_TRUE(thermWindow());
+    EXPECT_EQ(progress->Close(progress.get()), KOV_OK);
+    EXPECT_FALSE(thermWindow());
+
+    ASSERT_TRUE(thermOpen("The program's own", 0, 10));
+    const ScopeExit closed([] { thermClose(); });
+    pressStop();
+    pumpDialog(thermWindow());
+    EXPECT_TRUE(thermWindow());
+    EXPECT_TRUE(thermPump());
+}
+
 TEST(PluginProgressBar, IsComputedWideAndEndsAtItsEnd) {
     const std::tuple<uint32_t, uint32_t, int32_t> cases[] = {
         {1, 3, 333}, {5, 0, 0}, {5'000'000, 5'000'000, 1000}, {4'300'000, 8'600'000, 500}, {9, 3, 1000}};

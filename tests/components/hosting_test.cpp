@@ -548,7 +548,8 @@ TEST_F(HostingTest, TheProbesToolsAreListedEnabledAndRun) {
     ProbeState& probe = folder.probe();
     probe = {};
     ASSERT_TRUE(kovHostStartup());
-    ASSERT_EQ(toolNames(), (std::vector<std::string>{"Probe Check", "Probe Tool", "Probe Verify"}));
+    ASSERT_EQ(toolNames(),
+              (std::vector<std::string>{"Probe Check", "Probe Tool", "Probe Verify", "Probe Working"}));
     EXPECT_EQ(zorbTools()[0].category, "Probes");
     zorbToolSetMenuItem(0, 4000);
     zorbToolSetMenuItem(1, 4001);

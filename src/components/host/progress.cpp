@@ -37,6 +37,9 @@ KovResult showText(const char* text, Show show) {
 KovResult progressOpen(KovProgress* self, int32_t showStop) {
     return kovShield(KOV_E_CANNOT_UNLOAD, [&] {
         if (!thermOpen("", 0, kRange, showStop != 0, ProgressLayout::PlugIn)) return KOV_E_CANNOT_UNLOAD;
+        // A plug-in may return with the dialog open and never close it; Stop then gives the author the
+        // program back.
+        thermCloseOnUnheardStop();
         hostFields<HostServicesFields>(self).progress.opened = thermWindow();
         return KOV_OK;
     });

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/text/strings.h"
+#include "platform/base/scope.h"
 #include "platform/controls/dialog.h"
 #include "platform/system/clock.h"
 #include "platform/windows/focus.h"
@@ -27,10 +28,13 @@ struct ProgressState {
     Window owner;
     bool ownerWasEnabled = false;
     bool cancelled = false;
+    bool closeOnUnheardStop = false;
     uint32_t shownAt = 0;
 };
 
 ProgressState state;
+/// Pumps under way, one inside another, whichever dialog they pump.
+int pumping = 0;
 
 Window bar() { return dlgItem(state.dialog, kBarItem); }
 
@@ -41,7 +45,15 @@ bool canCancel() {
 
 Answer progressProc(const Message& message, const WindowProc& next) {
     if (message.id != Msg::Command) return next(message);
-    if (message.commandId() == kCancelItem && canCancel()) state.cancelled = true;
+    if (message.commandId() == kCancelItem && canCancel()) {
+        state.cancelled = true;
+        // Nobody waits for this Stop now: the opener has returned with the dialog open. Its next pump hears
+        // of the Stop all the same.
+        if (state.closeOnUnheardStop && pumping == 0) {
+            thermClose();
+            state.cancelled = true;
+        }
+    }
     return 1;
 }
 
@@ -92,7 +104,11 @@ void thermClose() {
 
 Window thermWindow() { return isWindow(state.dialog) ? state.dialog : Window(); }
 
+void thermCloseOnUnheardStop() { state.closeOnUnheardStop = bool(thermWindow()); }
+
 bool thermPump() {
+    ++pumping;
+    const ScopeExit pumped([] { --pumping; });
     while (thermWindow() && !state.cancelled) {
         const std::optional<Message> message = takeMessage();
         if (!message) break;

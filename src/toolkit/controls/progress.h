@@ -28,6 +28,9 @@ Window thermWindow();
 
 /// Dispatches the waiting messages. True, once, when the user has asked to cancel.
 bool thermPump();
+/// For the dialog open now, whose opener may return and leave it open: a Cancel that reaches it while no
+/// pump runs closes it at once, and the next pump still answers true.
+void thermCloseOnUnheardStop();
 
 void thermSetRange(int minimum, int maximum);
 void thermSetPos(int position);

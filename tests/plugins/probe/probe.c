@@ -1,4 +1,4 @@
-/* The probe: it registers, is interrogated and terminated, offers three tools of the Zorbs menu and an
+/* The probe: it registers, is interrogated and terminated, offers four tools of the Zorbs menu and an
  * interface for every class, listens to idle time, and calls the host's services. It counts all of it in
  * "probeState"; its tool "Probe Verify" tells in a message which services answered otherwise than promised. */
 #include <stdio.h>
@@ -32,6 +32,7 @@ KOV_GUID(kProbeClass, 0x5C0DE001, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 
 KOV_GUID(kProbeTool, 0x5C0DE001, 0x0002, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);
 KOV_GUID(kProbeCheck, 0x5C0DE001, 0x0003, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03);
 KOV_GUID(kProbeVerify, 0x5C0DE001, 0x0005, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05);
+KOV_GUID(kProbeProgress, 0x5C0DE001, 0x0006, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06);
 
 enum { PROBE_IDLE_INTERVAL = 3 };
 static const int32_t idleInterval = PROBE_IDLE_INTERVAL;
@@ -68,6 +69,10 @@ static KovResult regRegister(KovRegister* self, KovRegistry* registry, KovDictio
     kitSetText(reg, "displayCategoryString", "Probes");
     registry->vtbl->AddRegistration(registry, classDict, &kProbeVerify, &IID_KovTool, &reg);
     kitSetText(reg, "displayNameString", "Probe Verify");
+    kitSetText(reg, "displayCategoryString", "Probes");
+    kitSetInt(reg, "alwaysEnabled", 1);
+    registry->vtbl->AddRegistration(registry, classDict, &kProbeProgress, &IID_KovTool, &reg);
+    kitSetText(reg, "displayNameString", "Probe Working");
     kitSetText(reg, "displayCategoryString", "Probes");
     kitSetInt(reg, "alwaysEnabled", 1);
     return KOV_OK;
@@ -300,10 +305,26 @@ static void tellVerdict(KovInstance* instance) {
     }
 }
 
+/* "Probe Working" opens the program's progress dialog, with Stop, and returns with it open, as a careless
+ * plug-in might. */
+static void leaveProgressOpen(KovInstance* instance) {
+    void* object = 0;
+    if (instance->callback->vtbl->QueryInterface(instance->callback, &IID_KovProgress, &object) != KOV_OK) return;
+    KovProgress* progress = (KovProgress*)object;
+    if (progress->vtbl->Open(progress, 1) == KOV_OK) {
+        progress->vtbl->SetTitle(progress, "Probe Working");
+        progress->vtbl->SetText(progress, "Left open");
+        progress->vtbl->SetPosition(progress, 1, 2);
+    }
+    progress->vtbl->Release(progress);
+}
+
 static KovResult toolInvoke(KovTool* self) {
     Probe* probe = KIT_INSTANCE(Probe, tool, self);
     if (kitSame(probe->header.classId, &kProbeVerify)) {
         tellVerdict(&probe->header);
+    } else if (kitSame(probe->header.classId, &kProbeProgress)) {
+        leaveProgressOpen(&probe->header);
     } else if (kitSame(probe->header.classId, &kProbeTool)) {
         probeState.toolRuns++;
         probeState.servicesOk = reachServices(&probe->header);
@@ -345,7 +366,7 @@ static void probeTerm(KovInstance* instance) {
 KIT_EXPORT KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init,
                                      KovInstanceTerm* term) {
     if (!kitSame(classId, &kProbeClass) && !kitSame(classId, &kProbeTool) && !kitSame(classId, &kProbeCheck) &&
-        !kitSame(classId, &kProbeVerify))
+        !kitSame(classId, &kProbeVerify) && !kitSame(classId, &kProbeProgress))
         return KOV_E_UNKNOWN_CLASS;
     *size = (int32_t)sizeof(Probe);
     *init = probeInit;
@@ -400,6 +421,7 @@ KIT_EXPORT KovResult DllGetClassInfo(KovAllocator* allocator, KovClassInfo** blo
         {kProbeTool, 1, IID_IClassFactory, 1},  {kProbeTool, 1, IID_KovTool, 1},
         {kProbeCheck, 1, IID_IClassFactory, 1}, {kProbeCheck, 1, IID_KovTool, 1},
         {kProbeVerify, 1, IID_IClassFactory, 1}, {kProbeVerify, 1, IID_KovTool, 1},
+        {kProbeProgress, 1, IID_IClassFactory, 1}, {kProbeProgress, 1, IID_KovTool, 1},
         {CLSID_KovGenericClass, 0, kProbeGenericInterface, 1},
     };
     return kitClassInfo(allocator, entries, sizeof entries / sizeof entries[0], block);
