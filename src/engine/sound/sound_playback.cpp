@@ -20,6 +20,7 @@
 #include "lang/values/conversion.h"
 #include "media/sound/stored_sound.h"
 #include "platform/media/sound_output.h"
+#include "platform/media/wave_file.h"
 #include "platform/system/clock.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_titles.h"
@@ -48,6 +49,10 @@ struct SoundState {
     bool perpetual = false;
     TaskId endCheck = TaskId::None;
     uint64_t lastPollAt = 0;
+    /// The data rates of the sound as its header tells it and as it plays: an expanded sound plays more
+    /// bytes than it keeps.
+    uint32_t keptBytesPerSecond = 0;
+    uint32_t playedBytesPerSecond = 0;
 };
 
 SoundState*& soundState() {
@@ -161,7 +166,11 @@ Error openAndPlay(const StartRequest& request, int32_t plays) {
     const int32_t rate =
         request.icon ? percentToRate(exEvalIconReal(request.icon, PropertyTag::SoundRate, kDefaultPercent))
                      : kNormalSoundRate;
-    const Error error = state.output->play(soundWaveFile(sound.header, sound.data), rate, plays);
+    Bytes wave = soundWaveFile(sound.header, sound.data);
+    const Result<WaveFile> played = waveFileRead(wave);
+    state.keptBytesPerSecond = sound.header.bytesPerSecond;
+    state.playedBytesPerSecond = played ? played->bytesPerSecond : sound.header.bytesPerSecond;
+    const Error error = state.output->play(std::move(wave), rate, plays);
     if (!failed(error) && soundTakeSilenceNotice()) alertShow(Alert::SoundsNotHeard);
     return error;
 }
@@ -384,14 +393,28 @@ Error exSoundPause(bool pause) {
     return error;
 }
 
+namespace {
+
+/// A place in the bytes that one data rate counts, in those of the other.
+int64_t rescaled(int64_t byte, uint32_t from, uint32_t to) {
+    if (from == 0 || to == 0 || from == to) return byte;
+    return int64_t(double(byte) * to / from);
+}
+
+}  // namespace
+
 Error exSoundSeek(int64_t byte) {
     if (!exSoundIsPlaying()) return Error::LibraryNotFound;
-    return soundState()->output->seek(byte);
+    const SoundState& state = *soundState();
+    return state.output->seek(rescaled(byte, state.keptBytesPerSecond, state.playedBytesPerSecond));
 }
 
 Result<int64_t> exSoundPosition() {
     if (!exSoundIsPlaying()) return Error::LibraryNotFound;
-    return soundState()->output->position();
+    const SoundState& state = *soundState();
+    const Result<int64_t> played = state.output->position();
+    if (!played) return played.error();
+    return rescaled(*played, state.playedBytesPerSecond, state.keptBytesPerSecond);
 }
 
 std::optional<int32_t> exSoundPercent(IconId icon) {

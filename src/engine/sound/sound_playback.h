@@ -36,7 +36,8 @@ bool exSoundConcurrentDone();
 // `LibraryNotFound` when nothing plays.
 
 Error exSoundPause(bool pause);
-/// A position in the bytes of the sound's data.
+/// A position in the bytes of the sound's data as the sound keeps them, which its header's data rate counts;
+/// an expanded sound plays more of them.
 Error exSoundSeek(int64_t byte);
 Result<int64_t> exSoundPosition();
 /// The rate of the icon's sound in percent of normal speed, while it plays.

@@ -1,5 +1,7 @@
 #include "engine/sound/sound_playback.h"
 
+#include <thread>
+
 #include "buttons/host.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
@@ -641,6 +643,48 @@ build
     EXPECT_TRUE(exSoundIsPlaying());
     play("eval done := 1\nwait 100");
     EXPECT_FALSE(exSoundIsPlaying());
+}
+
+// An expanded sound keeps a third of the bytes that it plays; its position counts the bytes it keeps, as its
+// length does, so that both tell the same time.
+TEST_F(SoundPlayback, AnExpandedSoundTellsItsPositionInTheTimeItsLengthTells) {
+    mediaCaptureAudio(false);
+    play("build\n  sound Beep timing=concurrent\n  wait Stay click\n.");
+    constexpr uint32_t kPlayedRate = 11025;
+    SoundHeader header;
+    header.format = SoundDataFormat::Expanded;
+    header.expansion = 1;  // three to one
+    header.channels = 1;
+    header.bitsPerSample = 8;
+    header.rateCode = 3;
+    header.bytesPerSecond = kPlayedRate / 3;
+    Bytes data(size_t(header.bytesPerSecond) * 4);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 37);
+    header.dataSize = uint32_t(data.size());
+    ASSERT_EQ(iconStoreSound(iconTitled("Beep"), {header, data}), Error::None);
+    EXPECT_EQ(valueOf("eval MediaLength@\"Beep\""), "4000");
+
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const auto playFor = [this](milliseconds length) {
+        const auto until = steady_clock::now() + length;
+        while (steady_clock::now() < until && exSoundIsPlaying()) {
+            std::this_thread::sleep_for(milliseconds(20));
+            play("wait 20");
+        }
+    };
+    const auto position = [this] { return std::stoi(valueOf("eval MediaPosition@\"Beep\"")); };
+
+    play("restart");
+    playFor(milliseconds(800));
+    EXPECT_GT(position(), 400);
+    EXPECT_LT(position(), 1600) << "the position ran ahead of the time";
+    // A second before its end, the sound plays out in about that time, not in three.
+    play("eval MediaSeek(IconID@\"Beep\", 3000)");
+    const auto seeked = steady_clock::now();
+    playFor(milliseconds(5000));
+    EXPECT_FALSE(exSoundIsPlaying());
+    EXPECT_LT(steady_clock::now() - seeked, milliseconds(2400));
 }
 
 }  // namespace
