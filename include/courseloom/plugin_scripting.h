@@ -92,6 +92,8 @@ struct KovPieceAccessVtbl {
     KovResult (*SetVariable)(KovPieceAccess* self, const char* name, int32_t icon, int32_t create,
                              const KovValue* value);
     KovResult (*Palette)(KovPieceAccess* self, KovPalette* out);
+    /* Flags 1 replace the system's colours, 4 keep them, 8 do as the piece says; a nonzero options byte takes
+     * the palette as it is, so that it equals no other palette. */
     KovResult (*SetPalette)(KovPieceAccess* self, KovPalette palette, uint8_t options, int32_t flags);
     KovResult (*FilePalette)(KovPieceAccess* self);
     /* The full path of the file that the piece would find by that name, with its NUL; KOV_E_NOT_FOUND when it

@@ -180,6 +180,12 @@ TEST_F(PieceAccess, RendersADisplaysPictureAndHandsOutAndInstallsPalettes) {
     EXPECT_EQ(piece->SetPalette(piece.get(), given.bits(), 0, 1), KOV_OK);
     EXPECT_EQ(colorPalette().size(), 2u);
     EXPECT_FALSE(colorPreservesSystemColors());
+    EXPECT_NE(colorPaletteKind(), 0u) << "fitted, it equals any palette of the same colours";
+    // The options byte asks for the palette as it is, as SetPalette's option 2 does: it equals no other.
+    EXPECT_EQ(piece->SetPalette(piece.get(), given.bits(), 1, 4), KOV_OK);
+    EXPECT_EQ(colorPalette().size(), 2u);
+    EXPECT_TRUE(colorPreservesSystemColors());
+    EXPECT_EQ(colorPaletteKind(), 0u);
     EXPECT_EQ(piece->FilePalette(piece.get()), KOV_OK);
     EXPECT_EQ(colorPalette().size(), handed.size());
     const MemHandle damaged = memNewFromData(asBytes("xy"));
