@@ -685,6 +685,61 @@ TEST_F(HostingTest, ASpriteTypeIsKnownByTheIdentifierThatItsNameStartsWith) {
     EXPECT_EQ(type->registration.get(), assets.front());
 }
 
+// A type's icon gives a glyph and a drag cursor when it is at most 24 pixels high or wide, and none
+// otherwise, whatever height it claims; the black-and-white icon is taken before the coloured one.
+TEST_F(HostingTest, ASpriteTypesGlyphComesFromAnIconAtMost24PixelsHighOrWide) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
+    struct Case {
+        std::string_view name;
+        int32_t width, height;
+        std::string_view key;
+        bool glyph;
+        uint16_t glyphA, glyphB;
+    };
+    const Case cases[] = {
+        {"Square", 32, 32, "BWIcon", false, 0, 0},           {"Narrow", 16, 32, "BWIcon", true, 32, 16},
+        {"Coloured", 24, 24, "colorIcon", true, 24, 12},     {"Upright", 16, -20, "BWIcon", true, 20, 10},
+        {"Boundless", 16, INT32_MIN, "BWIcon", false, 0, 0},
+    };
+    for (const Case& each : cases) {
+        const KovGuid assetClass = {
+            0x5C0DE002, 0, 0x4000, {0x80, 'g', 'l', 'y', 'p', uint8_t(each.name[0]), 0, 0}};
+        KovDictionary* asset = nullptr;
+        ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &assetClass, &IID_KovAsset, &asset),
+                  KOV_OK);
+        const int32_t sprite = KOV_ACTOR_TYPE_SPRITE;
+        ASSERT_EQ(dictSet(asset, KOV_DICT_INT32, &sprite, sizeof sprite, "actorType"), KOV_OK);
+        ASSERT_EQ(dictSetText(asset, "symbolString", each.name), KOV_OK);
+        // A one-bit DIB, each row in 4 bytes.
+        ByteWriter dib;
+        dib.u32(40).i32(each.width).i32(each.height).u16(1).u16(1).u32(0).u32(0).i32(0).i32(0).u32(0).u32(0);
+        dib.u32(0).u32(0x00FFFFFF);
+        const size_t rows = size_t(std::min(std::abs(int64_t{each.height}), int64_t{32}));
+        for (size_t row = 0; row < rows; ++row) dib.u32(0x55AA55AA);
+        const Bytes bytes = dib.take();
+        ASSERT_EQ(dictSet(asset, KOV_DICT_BYTES, bytes.data(), bytes.size(), each.key), KOV_OK);
+    }
+
+    symdictStartup();
+    zorbAssetRegStartup();
+    const ScopeExit noTypes([] {
+        zorbAssetRegShutdown();
+        symdictShutdown();
+    });
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const AssetType* type = zorbAssetRegFindName(each.name);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->glyph.has_value(), each.glyph);
+        EXPECT_EQ(bool(type->dragCursor), each.glyph);
+        EXPECT_EQ(type->glyphA, each.glyphA);
+        EXPECT_EQ(type->glyphB, each.glyphB);
+        EXPECT_EQ(type->glyphC, 0);
+    }
+}
+
 // A plug-in tool whose category is empty, or not given, goes under "Other" in the Zorbs menu; a submenu
 // without a title could not be found.
 TEST_F(HostingTest, APluginToolWithoutACategoryIsListedUnderOther) {

@@ -29,11 +29,14 @@ void makeGlyph(AssetType& type, KovDictionary* reg) {
     if (!icon) icon = kovRegBytes(reg, kColorIcon);
     if (icon) {
         if (const std::optional<DibView> dib = dibUnpack(ByteView(icon->data(), icon->size()))) {
-            const int32_t height = std::abs(dib->header.height);
-            if (height <= kLargestGlyph || dib->header.width <= kLargestGlyph) {
-                type.glyphA = uint16_t(height);
-                type.glyph = dibToBitmap(*dib);
-                if (type.glyph) type.dragCursor = createCursor(*type.glyph, type.glyph->bounds().center());
+            const int32_t height = dib->header.pixelSize().height;
+            // An icon whose pixels cannot be had gives no glyph, whatever size it claims.
+            Bitmap glyph;
+            if (height <= kLargestGlyph || dib->header.width <= kLargestGlyph) glyph = dibToBitmap(*dib);
+            if (glyph) {
+                type.glyphA = uint16_t(std::min<int32_t>(height, UINT16_MAX));
+                type.dragCursor = createCursor(glyph, glyph.bounds().center());
+                type.glyph = std::move(glyph);
             }
         }
     }
