@@ -83,10 +83,18 @@ bool isOpen(const KovDataReader* reader) {
            std::ranges::any_of(readers.open, [reader](const auto& each) { return each.get() == reader; });
 }
 
-/// The formats of one of our data objects, and a descriptor that asks for content.
-std::vector<MediaFormatData>* formatsFor(KovDataObject* data, const KovFormatDesc* format) {
-    if (!format || format->aspect != KOV_FORMAT_ASPECT_CONTENT) return nullptr;
-    return mediaDataFormats(data);
+/// The formats of one of our data objects, and the format of a descriptor that asks for content. The
+/// descriptor is the plug-in's, read without trusting its address.
+struct FormatsAndFormat {
+    std::vector<MediaFormatData>* formats = nullptr;
+    uint16_t format = 0;
+};
+FormatsAndFormat formatsFor(KovDataObject* data, const KovFormatDesc* given) {
+    KovFormatDesc format{};
+    if (!given || !readModuleBytes(given, &format, sizeof format) ||
+        format.aspect != KOV_FORMAT_ASPECT_CONTENT)
+        return {};
+    return {mediaDataFormats(data), format.format};
 }
 
 KovResult openData(KovMediaData*, KovDataObject* data, const KovFormatDesc* format,
@@ -94,9 +102,9 @@ KovResult openData(KovMediaData*, KovDataObject* data, const KovFormatDesc* form
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         if (!out) return KOV_E_BAD_ARGUMENT;
         *out = nullptr;
-        const std::vector<MediaFormatData>* formats = formatsFor(data, format);
+        const auto [formats, id] = formatsFor(data, format);
         if (!formats) return KOV_E_BAD_ARGUMENT;
-        const Bytes* bytes = mediaDataFind(*formats, format->format);
+        const Bytes* bytes = mediaDataFind(*formats, id);
         if (!bytes) return KOV_E_NOT_FOUND;
         readers.open.push_back(std::make_unique<KovDataReader>(KovDataReader{*bytes}));
         *out = readers.open.back().get();
@@ -141,12 +149,12 @@ KovResult newData(KovMediaData*, KovDataObject** out) noexcept {
 KovResult putBlock(KovMediaData*, KovDataObject* data, const KovFormatDesc* format, const void* bytes,
                    uint32_t size) noexcept {
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        std::vector<MediaFormatData>* formats = formatsFor(data, format);
-        if (!formats || !mediaFormatName(format->format) || (!bytes && size)) return KOV_E_BAD_ARGUMENT;
+        const auto [formats, id] = formatsFor(data, format);
+        if (!formats || !mediaFormatName(id) || (!bytes && size)) return KOV_E_BAD_ARGUMENT;
         // The plug-in's bytes are read without trusting its address, as far as its size says.
         Bytes block(size);
         if (!readModuleBytes(bytes, block.data(), block.size())) return KOV_E_BAD_ARGUMENT;
-        mediaDataPut(*formats, format->format, std::move(block));
+        mediaDataPut(*formats, id, std::move(block));
         return KOV_OK;
     });
 }
@@ -154,19 +162,20 @@ KovResult putBlock(KovMediaData*, KovDataObject* data, const KovFormatDesc* form
 KovResult putStream(KovMediaData*, KovDataObject* data, const KovFormatDesc* format,
                     KovStream* stream) noexcept {
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        std::vector<MediaFormatData>* formats = formatsFor(data, format);
-        if (!formats || !stream || !mediaFormatName(format->format)) return KOV_E_BAD_ARGUMENT;
+        const auto [formats, id] = formatsFor(data, format);
+        if (!formats || !stream || !mediaFormatName(id)) return KOV_E_BAD_ARGUMENT;
         constexpr uint32_t kChunk = 4096;
         Bytes bytes;
         uint8_t chunk[kChunk];
         for (;;) {
             uint32_t done = 0;
-            const KovResult read = stream->vtbl->Read(stream, chunk, kChunk, &done);
+            const KovResult read =
+                kovCallPlugin([&] { return stream->vtbl->Read(stream, chunk, kChunk, &done); });
             bytes.insert(bytes.end(), chunk, chunk + std::min(done, kChunk));
             if (read == KOV_E_STREAM_END || (read == KOV_OK && done == 0)) break;
             if (read != KOV_OK) return read;
         }
-        mediaDataPut(*formats, format->format, std::move(bytes));
+        mediaDataPut(*formats, id, std::move(bytes));
         return KOV_OK;
     });
 }

@@ -230,7 +230,7 @@ TEST_F(MediaServices, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
 
 // A format's name is read only where it can be; before, the program read the plug-in's name as given and
 // fell.
-TEST_F(MediaServices, ANameThatLeadsNowhereReadableIsRefused) {
+TEST_F(MediaServices, ANameOrDescriptorThatLeadsNowhereReadableIsRefused) {
     const GuardedPages pages(2);
     ASSERT_TRUE(pages.made());
     std::memcpy(pages.endOf(0, 5), "label", 5);
@@ -244,6 +244,24 @@ TEST_F(MediaServices, ANameThatLeadsNowhereReadableIsRefused) {
                   KOV_E_BAD_ARGUMENT);
     }
     EXPECT_EQ(formatOf("label"), *mediaFormatId("label"));
+
+    // So is a format descriptor that runs into that memory, where the program fell.
+    KovPtr<KovDataObject> made = mediaNewData();
+    const KovFormatDesc whole{formatOf("label"), nullptr, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL,
+                              KOV_FORMAT_MEDIA_ANY};
+    ASSERT_EQ(data->PutBlock(data.get(), made.get(), &whole, "kept", 4), KOV_OK);
+    const GuardedPages descriptor(2);
+    ASSERT_TRUE(descriptor.made());
+    auto* cut = reinterpret_cast<KovFormatDesc*>(descriptor.endOf(0, 8));
+    std::memcpy(cut, &whole, 8);
+    ASSERT_TRUE(descriptor.protect(1, PROT_NONE));
+    KovDataReader* reader = nullptr;
+    EXPECT_EQ(data->Open(data.get(), made.get(), cut, &reader), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(reader, nullptr);
+    EXPECT_EQ(data->PutBlock(data.get(), made.get(), cut, "lost", 4), KOV_E_BAD_ARGUMENT);
+    KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
+    EXPECT_EQ(data->PutStream(data.get(), made.get(), cut, stream.get()), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(readAll(made.get(), whole.format), "kept");
 }
 
 TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {
