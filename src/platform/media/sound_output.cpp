@@ -197,12 +197,22 @@ struct SoundOutput::Player {
         if (pipeline) gst_element_set_state(pipeline->element(), GST_STATE_NULL);
     }
 
+    /// A stream that cannot be decoded holds data that its format does not allow; anything else, such as an
+    /// output that goes, is a failure to read on.
+    static Error errorOf(GstMessage* message) {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const bool badData = error && error->domain == GST_STREAM_ERROR;
+        if (error) g_error_free(error);
+        return badData ? Error::BadData : Error::ReadFailed;
+    }
+
     void handle(GstMessage* message) {
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE: return prerollDone();
         case GST_MESSAGE_SEGMENT_DONE: return playDone();
         case GST_MESSAGE_EOS: return finish(Error::None);
-        case GST_MESSAGE_ERROR: return finish(Error::ReadFailed);
+        case GST_MESSAGE_ERROR: return finish(errorOf(message));
         default: return;
         }
     }

@@ -687,5 +687,24 @@ TEST_F(SoundPlayback, AnExpandedSoundTellsItsPositionInTheTimeItsLengthTells) {
     EXPECT_LT(steady_clock::now() - seeked, milliseconds(2400));
 }
 
+// Its blocks are too short for the header each block begins with: the player cannot decode it.
+TEST_F(SoundPlayback, ASoundWhoseDataCannotBeDecodedIsToldAsSuchAndTheFlowGoesOn) {
+    play("var after\nbuild\n  sound Broken timing=wait\n  calc After: after := 1\n  wait Stay click\n.");
+    Bytes wave = test::msAdpcmFile(kRate, 1000, -1000);
+    constexpr size_t kBlockAlignAt = 32;
+    writeAt(wave, kBlockAlignAt).u16(3);
+    const Result<StoredSound> sound = storedSoundFromFile(wave);
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(iconStoreSound(iconTitled("Broken"), *sound), Error::None);
+    AlertRecorder alerts;
+    play("restart");
+    runUntil([this] { return valueOf("eval after") == "1"; });
+    EXPECT_EQ(valueOf("eval after"), "1");
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_NE(alerts.lastText().find("Broken"), std::string::npos) << alerts.lastText();
+    EXPECT_NE(alerts.lastText().find("\"data incorrect for this format\""), std::string::npos)
+        << alerts.lastText();
+}
+
 }  // namespace
 }  // namespace loom
