@@ -91,8 +91,10 @@ KovResult listReader(KovMediaReaderFn fn, void* user, std::string_view category,
 /// The program's own readers of images and sounds, then the plug-ins' sprite types that read files, which
 /// show as images.
 KovResult forEachReader(KovViewer*, const KovGuid* category, KovMediaReaderFn fn, void* user) noexcept {
-    if (!category || !fn) return KOV_E_BAD_ARGUMENT;
-    if (!(*category == KOV_CATEGORY_MEDIA_READER)) return KOV_E_NOT_FOUND;
+    // The category is the plug-in's, read without trusting its address.
+    KovGuid asked{};
+    if (!category || !fn || !readModuleBytes(category, &asked, sizeof asked)) return KOV_E_BAD_ARGUMENT;
+    if (!(asked == KOV_CATEGORY_MEDIA_READER)) return KOV_E_NOT_FOUND;
     for (const ViewerReader& reader : viewerReaders()) {
         const std::string_view kind = reader.category == MediaCategory::Sound ? "Sound" : "Image";
         if (const KovResult result = listReader(fn, user, kind, reader.format,

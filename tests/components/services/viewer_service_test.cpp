@@ -295,6 +295,9 @@ TEST(ViewerService, ItsOwnInstanceOpensFilesListsReadersAndPlaysSounds) {
             EXPECT_EQ(viewer->vtbl->OpenFile(viewer, path, outOf(other)), KOV_E_BAD_ARGUMENT);
             EXPECT_FALSE(other);
         }
+        // So is a category that does.
+        const auto* category = reinterpret_cast<const KovGuid*>(pages.endOf(0, 4));
+        EXPECT_EQ(viewer->vtbl->ForEachReader(viewer, category, none, nullptr), KOV_E_BAD_ARGUMENT);
     }
 
     KovPtr<KovStream> playing;
