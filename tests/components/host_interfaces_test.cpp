@@ -1038,6 +1038,33 @@ TEST_F(HostObjects, AContextOverTheHostsDcNamesItsWindowAndKeepsItsSurface) {
     EXPECT_FALSE(none);
 }
 
+// A context whose origin was moved, as the presentation window's is below a menu bar of the piece, is read
+// where its rectangle lies in its own coordinates, by each ink, as it is drawn on.
+TEST_F(HostObjects, CopyPixelsReadsAContextWhereItsOwnCoordinatesSay) {
+    const Color red = Color::rgb(255, 0, 0), green = Color::rgb(0, 255, 0), white = Color::rgb(255, 255, 255);
+    Dc from;
+    KovPtr<KovGraphics> source = bitmapContext({4, 1}, from);
+    ASSERT_TRUE(source);
+    dcBitmap(from).fill(white);
+    dcBitmap(from).row(0)[0] = pixelOf(red);
+    dcBitmap(from).row(0)[1] = pixelOf(green);
+    dcOffsetWindowOrg(from, {10, 0});
+    const KovRect first{0, 10, 1, 11}, both{0, 10, 1, 12}, onePixel{0, 0, 1, 1}, twoPixels{0, 0, 1, 2};
+    for (const int32_t ink : {KOV_INK_COPY, KOV_INK_TRANSPARENT}) {
+        Dc to;
+        KovPtr<KovGraphics> destination = bitmapContext({2, 1}, to);
+        ASSERT_TRUE(destination);
+        ASSERT_EQ(
+            destination->CopyPixels(destination.get(), &onePixel, source.get(), &first, ink, nullptr, 0),
+            KOV_OK);
+        EXPECT_EQ(dcBitmap(to).colorAt({0, 0}), red) << "ink " << ink;
+        ASSERT_EQ(
+            destination->CopyPixels(destination.get(), &twoPixels, source.get(), &both, ink, nullptr, 0),
+            KOV_OK);
+        EXPECT_EQ(dcBitmap(to).colorAt({1, 0}), green) << "ink " << ink;
+    }
+}
+
 // A sprite is told to draw only with a context to draw on; when none can be made it is not told, and the
 // answer says why.
 TEST_F(HostObjects, ASpriteIsToldToDrawOnlyWithAContext) {
@@ -1205,6 +1232,32 @@ namespace loom {
 namespace {
 
 std::vector<std::string> traced;
+
+// An image copied by an ink onto a bitmap whose context has its origin moved, as a picture's sprite is drawn,
+// lands where the context's own coordinates say, over what is there.
+TEST_F(HostObjects, AnInkedImageCopyLandsWhereTheContextsCoordinatesSay) {
+    constexpr uint32_t W = 0x00FFFFFF, K = 0;
+    const uint32_t rows[1][3] = {{K, W, K}};
+    const DibPixels bars{.size = {3, 1},
+                         .bitCount = 32,
+                         .topDown = true,
+                         .rows = ByteView(reinterpret_cast<const uint8_t*>(rows), sizeof(rows))};
+    LayerImage layer(24, 1, 3, &bars);
+    ASSERT_TRUE(layer.made());
+    Dc dc;
+    KovPtr<KovGraphics> destination = bitmapContext({5, 1}, dc);
+    ASSERT_TRUE(destination);
+    const Color red = Color::rgb(255, 0, 0), black = Color::rgb(0, 0, 0);
+    dcBitmap(dc).fill(red);
+    dcOffsetWindowOrg(dc, {20, 0});
+    const KovRect to{0, 21, 1, 24}, from{0, 0, 1, 3};
+    ASSERT_EQ(destination->CopyPixels(destination.get(), &to, layer.context.get(), &from, KOV_INK_TRANSPARENT,
+                                      nullptr, 0),
+              KOV_OK);
+    std::vector<Color> drawn;
+    for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 0}));
+    EXPECT_EQ(drawn, std::vector({red, black, red, black, red}));
+}
 
 // A bitmap of 1 bit drawn on from an image with an ink goes through an image of its own depth and colours:
 // each pixel becomes the nearer of black and white.

@@ -226,10 +226,14 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
         const Dc target = kovSurfaceDc(fieldsOf(self).surface);
         if (!dcExists(target)) return KOV_E_NOT_LOADED;
         Bitmap pixels = dibBitmap(read);
+        Rect area = kovRectToRect(*from);
         if (!pixels) {
             const Dc dc = kovSurfaceDc(read);
             if (!dcExists(dc)) return KOV_E_NOT_LOADED;
             pixels = dcBitmap(dc);
+            // The rectangle is in the context's own coordinates, whose origin may have been moved, as the
+            // presentation window's is below a menu bar of the piece.
+            area = dcAttributes(dc).mapping.toDevice(area);
         }
         if (!pixels) return KOV_E_NOT_LOADED;
         const DcSaver saved(target);
@@ -240,12 +244,12 @@ KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, 
             const Bitmap mask = ink == KOV_INK_MATTE ? matteMask(pixels) : imlWhiteMask(pixels);
             if (!mask) return KOV_E_OUT_OF_MEMORY;
             setStretchMode(target, StretchMode::KeepBlack);
-            stretchBlit(target, kovRectToRect(*to), mask, kovRectToRect(*from), RasterOp::MergePaint);
+            stretchBlit(target, kovRectToRect(*to), mask, area, RasterOp::MergePaint);
         }
         const std::optional<KovBitmapInfo> header = dibOf(read);
         const bool mono = header ? header->bitCount == 1 : pixels.isMono();
         setStretchMode(target, mono ? StretchMode::KeepBlack : StretchMode::Sample);
-        stretchBlit(target, kovRectToRect(*to), pixels, kovRectToRect(*from), *op);
+        stretchBlit(target, kovRectToRect(*to), pixels, area, *op);
         return KOV_OK;
     });
 }

@@ -134,7 +134,9 @@ KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& dest
 
     const ImlSurface back = imlSurfaceOfDc(dc, ImlSurfaceKind::DcBitmap);
     const Rect whole = Rect::at({}, area.size());
-    KovResult result = imlBlit(&page, &*temporary, &area, &whole, 0, nullptr, std::nullopt);
+    // The bitmap's pixels lie where the context's coordinates, whose origin may have been moved, put them.
+    const Rect onPage = dcAttributes(dc).mapping.toDevice(area).normalized();
+    KovResult result = imlBlit(&page, &*temporary, &onPage, &whole, 0, nullptr, std::nullopt);
     // The clip is the destination's, and the image is the destination rectangle: only what of the clip lies
     // within that counts, and moved there it stays within the image, however far a plug-in's clip reaches.
     std::optional<Region> clipInImage = clip;
