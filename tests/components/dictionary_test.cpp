@@ -142,5 +142,39 @@ TEST(Dictionary, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     EXPECT_EQ(nested, inner);
 }
 
+// A key that a plug-in gives is read only as far as memory can be read: one that leads nowhere readable is
+// refused as a bad argument, where the program fell, and the dictionary stays as it was.
+TEST(Dictionary, AKeyThatLeadsNowhereReadableIsRefused) {
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(1, PROT_NONE));
+    char* const edge = pages.endOf(0, 3);
+    std::memcpy(edge, "key", 3);  // no NUL before the page that cannot be read
+    KeyTable keys;
+    KovPtr<KovDictionary> owned = newDictionary(keys, 6);
+    KovDictionary* dict = owned.get();
+    const KovDictionaryVtbl& slots = *dict->vtbl;
+    const int32_t number = 7;
+    ASSERT_EQ(slots.Set(dict, KOV_DICT_INT32, &number, 4, "key"), KOV_OK);
+    const char* const keysNowhere[] = {edge, reinterpret_cast<const char*>(16), pages.page(1)};
+    for (const char* key : keysNowhere) {
+        int32_t got = 0, type = 0, size = 0;
+        KovDictionary* nested = nullptr;
+        EXPECT_EQ(slots.Set(dict, KOV_DICT_INT32, &number, 4, key), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(slots.Get(dict, KOV_DICT_INT32, &got, 4, key), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(slots.GetValueInfo(dict, &type, &size, key), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(slots.Remove(dict, key), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(slots.AddDictionary(dict, &nested, key), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(nested, nullptr);
+        EXPECT_EQ(slots.InternKey(dict, key), nullptr);
+    }
+    int32_t count = 0;
+    EXPECT_EQ(slots.Count(dict, &count), KOV_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(keys.size(), 1u);
+    // Without a key, a value is set under the empty name and none is found.
+    int32_t got = 0;
+    EXPECT_EQ(slots.Get(dict, KOV_DICT_INT32, &got, 4, nullptr), KOV_E_NO_SUCH_KEY);
+}
+
 }  // namespace
 }  // namespace loom

@@ -1445,6 +1445,34 @@ TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfTheTimer) {
     EXPECT_EQ(probe.timerCalls, 1);
 }
 
+// A path that a plug-in gives the registry is read only as far as memory can be read: one that leads nowhere
+// readable is refused, where the program fell, and the registry stays as it was.
+TEST_F(HostingTest, ARegistryPathThatLeadsNowhereReadableIsRefused) {
+    folder.add("plain");
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    const KovRegistryVtbl& slots = *registry->vtbl;
+    const char* const nowhere = reinterpret_cast<const char*>(16);
+    const KovScanFn goOn = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t, KovDictionary*,
+                              KovDictionary*, const KovGuid*, const KovGuid*, void*) { return KOV_OK; };
+    ASSERT_EQ(slots.RebuildIndex(registry), KOV_OK);
+    KovDictionary* file = nullptr;
+    EXPECT_EQ(slots.AddFile(registry, nowhere, 5, 0, 0, &file), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(slots.RemoveFile(registry, nowhere), KOV_E_NOT_FOUND);
+    EXPECT_EQ(slots.ScanFolder(registry, nowhere, 5, goOn, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.Read(registry, nowhere, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(slots.Write(registry, nowhere, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
+    const KovFileFn count = [](KovDictionary*, const char*, uint32_t, uint32_t, int32_t, void* user) {
+        ++*static_cast<int*>(user);
+        return KOV_OK;
+    };
+    int files = 0;
+    EXPECT_EQ(slots.ForEachFile(registry, count, &files), KOV_OK);
+    EXPECT_EQ(files, 2) << "the plug-in and the host's entry";
+}
+
 // A plug-in that nests dictionaries deeper than the cache file keeps loses the deepest of them, not the
 // cache: the next start still takes it from there.
 TEST_F(HostingTest, DictionariesNestedDeeperThanTheCacheKeepsLeaveTheCacheReadable) {

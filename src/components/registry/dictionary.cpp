@@ -44,9 +44,13 @@ size_t storedSize(const DictValue& value) {
                                                                               : value.bytes.size();
 }
 
-KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, const char* name) {
+/// A key name that a plug-in gives, read without trusting its address; none when it leads nowhere readable. A
+/// name longer than any key is cut at a length that no key has.
+std::optional<std::string> pluginKey(const char* key) { return readModuleText(key, kMaxKeyBytes); }
+
+KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, std::string_view name) {
     if (type < KOV_DICT_DICTIONARY || type > kLastType) return KOV_E_WRONG_TYPE;
-    const char* key = dict.keys->intern(name ? name : "");
+    const char* key = dict.keys->intern(name);
     if (!key) return KOV_E_OUT_OF_MEMORY;
     DictValue value{.key = key, .type = uint8_t(type)};
     if (type == KOV_DICT_DICTIONARY || type == KOV_DICT_OBJECT) {
@@ -131,19 +135,32 @@ KovResult dictAddDictionary(KovDictionary* self, KovDictionary** out, const char
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::string> name = key ? pluginKey(key) : std::string();
+        if (!name) return KOV_E_BAD_ARGUMENT;
         Dictionary* dict = Dictionary::from(self);
         KovPtr<KovDictionary> nested = newDictionary(*dict->keys, kGrowBy);
         KovDictionary* raw = nested.get();
-        if (const KovResult set = setValue(*dict, KOV_DICT_DICTIONARY, &raw, 0, key); set != KOV_OK)
+        if (const KovResult set = setValue(*dict, KOV_DICT_DICTIONARY, &raw, 0, *name); set != KOV_OK)
             return set;
         *out = raw;  // The parent holds it.
         return KOV_OK;
     });
 }
 
+/// The value under a key that a plug-in gives; `KOV_E_BAD_ARGUMENT` for a key that leads nowhere readable.
+KovResult pluginLookup(Dictionary& dict, const char* key, DictValue** out) {
+    *out = nullptr;
+    if (!key) return KOV_E_NO_SUCH_KEY;
+    const std::optional<std::string> name = pluginKey(key);
+    if (!name) return KOV_E_BAD_ARGUMENT;
+    *out = lookup(dict, dict.keys->find(*name));
+    return *out ? KOV_OK : KOV_E_NO_SUCH_KEY;
+}
+
 KovResult dictGet(KovDictionary* self, int32_t type, void* buffer, int32_t size, const char* key) {
     Dictionary* dict = Dictionary::from(self);
-    const DictValue* value = lookup(*dict, key ? dict->keys->find(key) : nullptr);
+    DictValue* value = nullptr;
+    if (const KovResult found = pluginLookup(*dict, key, &value); found != KOV_OK) return found;
     if (!value) return KOV_E_NO_SUCH_KEY;
     if (value->type != type) return KOV_E_WRONG_TYPE;
     const size_t stored = storedSize(*value);
@@ -156,16 +173,23 @@ KovResult dictGet(KovDictionary* self, int32_t type, void* buffer, int32_t size,
 }
 
 KovResult dictSetMethod(KovDictionary* self, int32_t type, const void* data, int32_t size, const char* key) {
-    return kovShield(KOV_E_OUT_OF_MEMORY,
-                     [&] { return setValue(*Dictionary::from(self), type, data, size, key); });
+    return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+        const std::optional<std::string> name = key ? pluginKey(key) : std::string();
+        if (!name) return KOV_E_BAD_ARGUMENT;
+        return setValue(*Dictionary::from(self), type, data, size, *name);
+    });
+}
+
+void removeValue(Dictionary& dict, DictValue* value) {
+    releaseValue(*value);
+    dict.values.erase(dict.values.begin() + (value - dict.values.data()));
 }
 
 KovResult dictRemoveMethod(KovDictionary* self, const char* key) {
     Dictionary* dict = Dictionary::from(self);
-    DictValue* value = lookup(*dict, key ? dict->keys->find(key) : nullptr);
-    if (!value) return KOV_E_NO_SUCH_KEY;
-    releaseValue(*value);
-    dict->values.erase(dict->values.begin() + (value - dict->values.data()));
+    DictValue* value = nullptr;
+    if (const KovResult found = pluginLookup(*dict, key, &value); found != KOV_OK) return found;
+    removeValue(*dict, value);
     return KOV_OK;
 }
 
@@ -187,15 +211,16 @@ KovResult dictGetAt(KovDictionary* self, int32_t index, int32_t* type, int32_t* 
 
 KovResult dictGetValueInfo(KovDictionary* self, int32_t* type, int32_t* size, const char* key) {
     Dictionary* dict = Dictionary::from(self);
-    const DictValue* value = lookup(*dict, key ? dict->keys->find(key) : nullptr);
-    if (!value) return KOV_E_NO_SUCH_KEY;
+    DictValue* value = nullptr;
+    if (const KovResult found = pluginLookup(*dict, key, &value); found != KOV_OK) return found;
     if (type) *type = value->type;
     if (size) *size = int32_t(storedSize(*value));
     return KOV_OK;
 }
 
 const char* dictInternKey(KovDictionary* self, const char* name) {
-    return name ? kovShield<const char*>(nullptr, [&] { return Dictionary::from(self)->keys->intern(name); })
+    const std::optional<std::string> text = name ? pluginKey(name) : std::nullopt;
+    return text ? kovShield<const char*>(nullptr, [&] { return Dictionary::from(self)->keys->intern(*text); })
                 : nullptr;
 }
 
@@ -267,7 +292,7 @@ std::optional<size_t> dictTypeSize(int type) {
 }
 
 KovResult dictSet(KovDictionary* dict, int type, const void* data, size_t size, std::string_view key) {
-    return setValue(*Dictionary::from(dict), type, data, int32_t(size), std::string(key).c_str());
+    return setValue(*Dictionary::from(dict), type, data, int32_t(size), key);
 }
 
 KovResult dictSetText(KovDictionary* dict, std::string_view key, std::string_view text) {
@@ -317,7 +342,8 @@ bool dictGetFlag(KovDictionary* dict, std::string_view key) {
 }
 
 void dictRemove(KovDictionary* dict, std::string_view key) {
-    (void)dictRemoveMethod(dict, std::string(key).c_str());
+    Dictionary* d = Dictionary::from(dict);
+    if (DictValue* value = lookup(*d, d->keys->find(key))) removeValue(*d, value);
 }
 
 void dictClear(KovDictionary* dict) {

@@ -19,9 +19,11 @@ namespace {
 Registry& self(KovRegistry* registry) { return *Registry::from(registry); }
 
 /// A path that a plug-in gives, in the program's own form: it may be a host path, or have either separator.
+/// None for no path, and for one that leads nowhere readable.
 std::optional<std::string> programPath(const char* path) {
-    if (!path || !*path) return std::nullopt;
-    return absolutePath(path);
+    const std::optional<std::string> given = path ? readModuleText(path) : std::nullopt;
+    if (!given || given->empty()) return std::nullopt;
+    return absolutePath(*given);
 }
 
 KovResult regQuery(KovRegistry* registry, const KovGuid* iid, void** out) {
@@ -143,6 +145,7 @@ KovResult regAddFile(KovRegistry* registry, const char* path, uint32_t timeLow, 
     if (out) *out = nullptr;
     Registry& r = self(registry);
     if (!r.isIndexed() || r.isWalking()) return KOV_E_WRONG_STATE;
+    if (path && !readModuleText(path)) return KOV_E_BAD_ARGUMENT;
     const std::string file = programPath(path).value_or(std::string());
     // A file without a name is the host's kind of entry, which only an absent path makes; the cache file
     // keeps no other.

@@ -1220,6 +1220,32 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
     let(info);
 }
 
+static KovResult firstFile(KovDictionary* fileDict, const char* path, uint32_t timeLow, uint32_t timeHigh,
+                           int32_t osType, void* user) {
+    (void)path, (void)timeLow, (void)timeHigh, (void)osType;
+    *(KovDictionary**)user = fileDict;
+    return 1;
+}
+
+/* Keys and paths that lead nowhere readable, handed to the registry and its dictionaries. */
+static void verifyRegistryAddresses(Verdict* verdict, KovCallback* callback) {
+    KovRegistry* registry = callback->vtbl->GetRegistry(callback);
+    KovDictionary* file = 0;
+    const char* nowhere = (const char*)PROBE_UNMAPPED;
+    int32_t number = 7;
+    if (registry) registry->vtbl->ForEachFile(registry, firstFile, &file);
+    expect(verdict, registry && file, "the registry and a file of it");
+    if (registry && file)
+        expect(verdict,
+               file->vtbl->Set(file, KOV_DICT_INT32, &number, 4, nowhere) == KOV_E_BAD_ARGUMENT &&
+                   file->vtbl->Get(file, KOV_DICT_INT32, &number, 4, nowhere) == KOV_E_BAD_ARGUMENT &&
+                   file->vtbl->Remove(file, nowhere) == KOV_E_BAD_ARGUMENT && !file->vtbl->InternKey(file, nowhere) &&
+                   registry->vtbl->Read(registry, nowhere, 0) == KOV_E_BAD_ARGUMENT &&
+                   registry->vtbl->ScanFolder(registry, nowhere, 1, 0, 0) == KOV_E_BAD_ARGUMENT && number == 7,
+               "registry keys and paths that cannot be read");
+    if (registry) registry->vtbl->Release(registry);
+}
+
 /* A damaged plug-in that goes on calling the utilities after releasing them: every slot, the last of the widest
  * interface too, answers that the object is dead, and nothing is written. */
 static void verifyDeadObject(Verdict* verdict, KovCallback* callback) {
@@ -1252,6 +1278,7 @@ int32_t probeVerify(KovCallback* callback, char* failed, size_t size, int32_t* c
         verifyWindowServices(&verdict, callback, utilities);
         verifyDamagedAddresses(&verdict, callback, utilities);
     }
+    verifyRegistryAddresses(&verdict, callback);
     verifyStream(&verdict, callback);
     verifyStreamEnds(&verdict, callback);
     verifyAppInfo(&verdict, callback);
