@@ -1257,6 +1257,15 @@ TEST_F(HostObjects, AnInkedImageCopyLandsWhereTheContextsCoordinatesSay) {
     std::vector<Color> drawn;
     for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 0}));
     EXPECT_EQ(drawn, std::vector({red, black, red, black, red}));
+    // A clip region is in the bitmap's pixels, as a context's clip always is.
+    dcBitmap(dc).fill(red);
+    const OwnedBlock firstBar = regionOf({{0, 1, 1, 2}});
+    ASSERT_EQ(destination->CopyPixels(destination.get(), &to, layer.context.get(), &from, KOV_INK_TRANSPARENT,
+                                      nullptr, handleOf(firstBar)),
+              KOV_OK);
+    drawn.clear();
+    for (int x = 0; x < 5; ++x) drawn.push_back(dcBitmap(dc).colorAt({x, 0}));
+    EXPECT_EQ(drawn, std::vector({red, black, red, red, red}));
 }
 
 // A bitmap of 1 bit drawn on from an image with an ink goes through an image of its own depth and colours:

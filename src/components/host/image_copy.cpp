@@ -137,12 +137,13 @@ KovResult compositeInto(const ImlSurface& source, const KovGraphicsSurface& dest
     // The bitmap's pixels lie where the context's coordinates, whose origin may have been moved, put them.
     const Rect onPage = dcAttributes(dc).mapping.toDevice(area).normalized();
     KovResult result = imlBlit(&page, &*temporary, &onPage, &whole, 0, nullptr, std::nullopt);
-    // The clip is the destination's, and the image is the destination rectangle: only what of the clip lies
-    // within that counts, and moved there it stays within the image, however far a plug-in's clip reaches.
+    // The clip is the destination's, in its bitmap's pixels as a context's clip is, and the image is the
+    // destination rectangle: only what of the clip lies within that counts, and moved there it stays within
+    // the image, however far a plug-in's clip reaches.
     std::optional<Region> clipInImage = clip;
     if (clipInImage) {
-        clipInImage->intersect(Region(area));
-        clipInImage->offset(-area.topLeft());
+        clipInImage->intersect(Region(onPage));
+        clipInImage->offset(-onPage.topLeft());
     }
     if (result == KOV_OK) result = imlBlit(&source, &*temporary, &from, &whole, ink, params, clipInImage);
     if (result == KOV_OK) result = imlBlit(&*temporary, &back, &whole, &area, 0, nullptr, std::nullopt);
