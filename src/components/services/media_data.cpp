@@ -4,6 +4,7 @@
 
 #include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -45,9 +46,12 @@ KovPtr<KovDataObject> mediaNewData() {
 }
 
 std::vector<MediaFormatData>* mediaDataFormats(KovDataObject* data) {
-    // What a plug-in hands in may be any object; only ours have our methods.
-    if (!data || static_cast<const InterfaceObject*>(static_cast<void*>(data))->methods != &kDataMethods)
+    // What a plug-in hands in may be any object, or lead nowhere readable; only ours have our methods.
+    const void* methods = nullptr;
+    if (!data || !readModuleBytes(&static_cast<const InterfaceObject*>(static_cast<void*>(data))->methods,
+                                  &methods, sizeof methods))
         return nullptr;
+    if (methods != &kDataMethods) return nullptr;
     return &hostFields<DataFields>(data).formats;
 }
 

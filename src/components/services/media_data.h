@@ -25,7 +25,8 @@ struct MediaFormatData {
 /// An empty data object; empty on a failure.
 KovPtr<KovDataObject> mediaNewData();
 
-/// The formats of a data object of ours in the order they were put; null for any other object.
+/// The formats of a data object of ours in the order they were put; null for any other object, also for an
+/// address that leads nowhere readable.
 std::vector<MediaFormatData>* mediaDataFormats(KovDataObject* data);
 
 /// The format's bytes replace those it had, or come last.

@@ -230,7 +230,7 @@ TEST_F(MediaServices, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
 
 // A format's name is read only where it can be; before, the program read the plug-in's name as given and
 // fell.
-TEST_F(MediaServices, ANameOrDescriptorThatLeadsNowhereReadableIsRefused) {
+TEST_F(MediaServices, ANameDescriptorOrDataThatLeadNowhereReadableAreRefused) {
     const GuardedPages pages(2);
     ASSERT_TRUE(pages.made());
     std::memcpy(pages.endOf(0, 5), "label", 5);
@@ -262,6 +262,13 @@ TEST_F(MediaServices, ANameOrDescriptorThatLeadsNowhereReadableIsRefused) {
     KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
     EXPECT_EQ(data->PutStream(data.get(), made.get(), cut, stream.get()), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(readAll(made.get(), whole.format), "kept");
+
+    // So is a data object that leads there.
+    auto* nowhere = reinterpret_cast<KovDataObject*>(descriptor.page(1));
+    EXPECT_EQ(data->Open(data.get(), nowhere, &whole, &reader), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(data->PutBlock(data.get(), nowhere, &whole, "lost", 4), KOV_E_BAD_ARGUMENT);
+    int32_t count = -1;
+    EXPECT_EQ(files->FileCount(files.get(), nowhere, &count), KOV_E_NOT_FOUND);
 }
 
 TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {

@@ -298,6 +298,12 @@ TEST(ViewerService, ItsOwnInstanceOpensFilesListsReadersAndPlaysSounds) {
         // So is a category that does.
         const auto* category = reinterpret_cast<const KovGuid*>(pages.endOf(0, 4));
         EXPECT_EQ(viewer->vtbl->ForEachReader(viewer, category, none, nullptr), KOV_E_BAD_ARGUMENT);
+        // And data that lead nowhere readable carry nothing it takes.
+        auto* nowhere = reinterpret_cast<KovDataObject*>(pages.page(1));
+        KovPtr<KovAsset> noAsset;
+        KovPtr<KovStream> silent;
+        EXPECT_EQ(viewer->vtbl->AssetFor(viewer, nowhere, outOf(noAsset), nullptr, 0), KOV_E_NOT_FOUND);
+        EXPECT_EQ(viewer->vtbl->SoundStream(viewer, nowhere, outOf(silent)), KOV_E_NOT_FOUND);
     }
 
     KovPtr<KovStream> playing;
