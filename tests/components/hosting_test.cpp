@@ -1445,6 +1445,19 @@ TEST_F(IdleClientTest, PaletteAndTimerClientsHearOfOtherColoursAndOfTheTimer) {
     EXPECT_EQ(probe.timerCalls, 1);
 }
 
+// A plug-in that empties the registry while it registers takes its own class and those of the others with it
+// for this run, and the pass goes on without them.
+TEST_F(HostingTest, APluginThatEmptiesTheRegistryWhileItRegistersLeavesThePassWhole) {
+    folder.add("plain");
+    folder.add("emptying_register");
+    ASSERT_TRUE(kovHostStartup());
+    restart();
+    kovHostShutdown();
+    folder.remove("emptying_register.z32");
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
+}
+
 // A path that a plug-in gives the registry is read only as far as memory can be read: one that leads nowhere
 // readable is refused, where the program fell, and the registry stays as it was.
 TEST_F(HostingTest, ARegistryPathThatLeadsNowhereReadableIsRefused) {

@@ -227,11 +227,16 @@ KovResult Registry::callRegister(KovDictionary* classDict, const KovGuid& classI
     RegClass* regClass = classOf(classDict);
     if (!regClass) return KOV_E_BAD_ARGUMENT;
     if (!dictGetFlag(classDict, regkey::kNeedsRegistration)) return KOV_OK;
+    // The plug-in may drop the class while it registers, by emptying or reading the registry: the dictionary
+    // is held for the call, and the class is looked for again after it.
+    const KovPtr<KovDictionary> held = KovPtr<KovDictionary>::share(classDict);
     KovPtr<KovRegister> registrar;
     KovResult result = kovCreateInstance(&core_, classId, IID_KovRegister, registrar.out());
     if (result == KOV_OK)
         result = kovCallPlugin([&] { return registrar->Register(registrar.get(), face(), classDict); });
     registrar.reset();
+    regClass = classOf(classDict);
+    if (!regClass) return result == KOV_OK ? KOV_E_WRONG_STATE : result;
     if (result != KOV_OK) {
         for (auto& reg : regClass->registrations) dictDropObjects(reg.get());
         regClass->registrations.clear();
