@@ -1779,6 +1779,15 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     EXPECT_EQ(source->Depth(source.get(), &depth), KOV_E_BAD_ARGUMENT);
     KovRect bounds{1, 1, 1, 1};
     EXPECT_NE(source->Bounds(source.get(), &bounds), KOV_OK);
+    // A header that claims far more rows than any memory holds has none of them read, and nothing made
+    // room for them: the program goes on, and nothing is raised once the plug-in returns.
+    const KovBitmapInfo vast = colorHeader(1 << 21, 1 << 21);
+    EXPECT_EQ(kovCallPlugin([&] {
+                  return convert->PlainMaskOfDib(convert.get(), &vast, shortBits,
+                                                 reinterpret_cast<KovGraphics**>(mask.out()), 0);
+              }),
+              KOV_E_OUT_OF_MEMORY);
+    EXPECT_FALSE(mask);
     // A top-down DIB as tall as no number of rows can say has no bounds.
     const KovBitmapInfo endless = colorHeader(2, INT32_MIN);
     const KovGraphicsSurface tall{KOV_SURFACE_DIB, 0, intptr_t(&endless), intptr_t(shortBits), 0};

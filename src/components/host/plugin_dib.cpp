@@ -35,6 +35,8 @@ std::optional<Dib> kovDibOf(const KovBitmapInfo* given, const void* bits) {
     // Above 8 bits no colours are taken over, and the copy counts none.
     if (kovDibColorCount(*header) == 0) layout.colorsUsed = 0;
     const size_t table = dibPaletteSize(layout);
+    // A header may claim far more rows than the plug-in has: they are looked at before room is made for them.
+    if (!moduleBytesReadable(bits, rows)) return std::nullopt;
     Bytes packed(kDibHeaderSize + table + rows);
     ByteWriter head;
     writeDibHeader(head, {.size = kDibHeaderSize,
