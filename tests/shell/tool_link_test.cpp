@@ -24,6 +24,8 @@
 #include "media/tools/tool_launch.h"
 #include "media/tools/tool_session.h"
 #include "media/tools/tool_wait.h"
+#include "platform/controls/button.h"
+#include "platform/controls/dialog.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/tool_tip.h"
@@ -754,6 +756,38 @@ TEST_F(ToolLink, AToolThatNeverRegistersEndsTheWaitWithAnAlert) {
     taskRemove(kStartAnother);
     ASSERT_NE(launched, 0u);
     EXPECT_GE(alerted - launched, kToolStartTimeoutMs);
+}
+
+TEST_F(ToolLink, ALateRegistrationEndsTheWaitsAlertAndNotOneThatOpenedOverIt) {
+    const std::string silent = pathFromHost("/bin/true");
+    // Over the alert that the wait gave up with comes a question, and while that is up a wizard registers
+    // after all. Then the author says OK to whatever is still open.
+    std::optional<AlertAnswer> question;
+    std::function<void()> answerTheRest = [&] {
+        bool open = false;
+        for (const Window box : topLevelWindows()) {
+            if (!isModalDialog(box)) continue;
+            clickButton(childWindowById(box, raw(AlertAnswer::First)));
+            open = true;
+        }
+        if (open) postCall(Window(), answerTheRest);
+    };
+    setAlertPresenter([&](const AlertBox& box) {
+        if (box.alert == Alert::WizardSilent) {
+            postCall(Window(), [] { alertShow(Alert::ChangeWizardFile); });
+        } else {
+            postCall(Window(), [&] {
+                EXPECT_EQ(runClient({"register", "7", "unregister", "7"}), "register 1\nunregister 1\n");
+                postCall(Window(), answerTheRest);
+            });
+        }
+        const AlertAnswer answer = runAlertDialog(box);
+        if (box.alert == Alert::ChangeWizardFile) question = answer;
+        return answer;
+    });
+    EXPECT_FALSE(failed(wizLaunchTool(topIcon(kCourseFile), silent, 0)));
+    EXPECT_EQ(question, AlertAnswer::First);
+    EXPECT_FALSE(wizardLink().alertUp);
 }
 
 /// A program that writes its arguments into a file beside it.

@@ -8,7 +8,6 @@
 #include "media/tools/tool_session.h"
 #include "platform/controls/dialog.h"
 #include "platform/system/process.h"
-#include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
@@ -86,8 +85,12 @@ bool wizIsClient() {
 
 void wizEndSilentAlert() {
     if (!state.link.alertUp) return;
-    if (const Window alert = activeWindow(); isModalDialog(alert)) endDialog(alert, kAlertOk);
+    if (const Window box = state.link.alertBox; isWindow(box) && isModalDialog(box)) endDialog(box, kAlertOk);
     state.link.alertUp = false;
+}
+
+void wizAlertBoxOpened(Window box) {
+    if (state.link.alertUp && !state.link.alertBox) state.link.alertBox = box;
 }
 
 bool wizToolWindowExists(ToolWindow window) { return window.window != 0 && linkPeerAlive(window.peer); }

@@ -21,6 +21,7 @@ struct WizardLink {
     bool startTimeout = false;   ///< the wait ends with an alert when no tool window comes in time
     uint64_t startDeadline = 0;  ///< that time, on the millisecond clock, from the last tool's start
     bool alertUp = false;        ///< that alert is on screen
+    Window alertBox;             ///< its box, once it shows
     std::set<ToolWindow> tools;  ///< the registered windows of wizards
     uint32_t launchFlags = 0;    ///< `LaunchFlag` bits
     IconId launchIcon;
@@ -32,8 +33,11 @@ struct WizardLink {
 
 WizardLink& wizardLink();
 
-/// The alert that a wait for a tool gave up with ends, as a tool registers after all.
+/// The alert that a wait for a tool gave up with ends, as a tool registers after all. Another alert or
+/// dialog that has opened over it stays.
 void wizEndSilentAlert();
+/// An alert box has opened: while the wait's alert is coming up, this is its box.
+void wizAlertBoxOpened(Window box);
 
 /// Called by the link when a registration asks for the wait to begin (1) or end (0).
 void wizToolRunning(bool running);

@@ -109,6 +109,7 @@ void endWait() {
     link.alertUp = true;
     alertShow(Alert::WizardSilent);
     link.alertUp = false;
+    link.alertBox = {};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "graphics/screen/host.h"
 #include "mapwin/palette/ko_palette.h"
 #include "media/toolink/tool_link.h"
+#include "media/toolink/wizard_link.h"
 #include "media/tools/input_block.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
@@ -48,7 +49,10 @@ class MainAlertHost : public AlertHost {
     void hidePalettesForAlert() override { windoidShowAll(false); }
     void restorePalettesAfterAlert() override { windoidShowAll(true); }
     void stopSoundForBeep() override { exSoundStop(true); }
-    void alertBoxOpened(Window box) override { wizToolToFront(box); }
+    void alertBoxOpened(Window box) override {
+        wizAlertBoxOpened(box);
+        wizToolToFront(box);
+    }
 };
 
 struct MainWindowState {
