@@ -332,11 +332,15 @@ private:
 };
 
 /// An entry for each reader of the category that the viewer service lists: "Wave Sound|*.wav|", "Probe
-/// Dot|*.pdot|". The program's own pictures have an entry of their own.
+/// Dot|*.pdot|". The program's own pictures have an entry of their own. A reader whose name or patterns hold
+/// a bar has none, since the bar would end its field and shift every field after it.
 std::string viewerFilter(std::string_view category) {
     std::string filter;
     for (const ViewerListing& reader : viewerPluginReaders()) {
         if (reader.category != category || reader.displayName.empty() || reader.patterns.empty()) continue;
+        if (reader.displayName.find('|') != std::string::npos ||
+            reader.patterns.find('|') != std::string::npos)
+            continue;
         filter.append(reader.displayName).append("|").append(reader.patterns).append("|");
     }
     return filter;

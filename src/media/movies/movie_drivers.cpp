@@ -200,7 +200,10 @@ bool xmoIsDriverMovie(const FileRef& file) { return kindOf(file).has_value(); }
 std::string xmoBuildFilter(size_t size) {
     std::string filter;
     for (const XmoDriverKind& kind : xmoKinds()) {
-        if (kind.filter.empty() || kind.filter.back() != '|') continue;
+        // Only whole entries of a name and its patterns: a bar within either leaves an odd field that would
+        // shift every entry joined after it.
+        if (kind.filter.empty() || kind.filter.back() != '|' || std::ranges::count(kind.filter, '|') % 2 != 0)
+            continue;
         if (filter.size() + kind.filter.size() > size) break;
         filter += kind.filter;
     }

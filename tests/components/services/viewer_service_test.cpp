@@ -205,12 +205,14 @@ TEST_F(InstalledViewer, ReadersThatCannotBeReadArePassedOver) {
     ASSERT_TRUE(kovHostStartup());
     const Result<std::vector<ViewerListing>> listed = viewerListReaders();
     ASSERT_TRUE(listed);
-    ASSERT_EQ(listed->size(), 3u);
+    ASSERT_EQ(listed->size(), 5u);
     EXPECT_EQ((*listed)[0].format, "LongNamed");
     EXPECT_EQ((*listed)[0].displayName, std::string(255, 'N'));
     EXPECT_EQ((*listed)[0].patterns, "*.lnp");
-    EXPECT_EQ((*listed)[1].displayName, "Fixture Picture");
-    EXPECT_EQ((*listed)[2].format, "FixtureSound");
+    EXPECT_EQ((*listed)[1].displayName, "Barred | name");
+    EXPECT_EQ((*listed)[2].patterns, "*.brp|*.brq");
+    EXPECT_EQ((*listed)[3].displayName, "Fixture Picture");
+    EXPECT_EQ((*listed)[4].format, "FixtureSound");
     kovHostShutdown();
     EXPECT_TRUE(alerts_.shown().empty());
 }

@@ -4,6 +4,7 @@
 #include "dialogs/import/import_dialog.h"
 #include "media/import/import_kinds.h"
 #include "support/fixture_modules.h"
+#include "support/fixture_plugins.h"
 
 namespace loom {
 namespace {
@@ -39,6 +40,16 @@ TEST(ImportFilter, TheDialogListsOnlyTheKindsThatItsCallerTakes) {
         // The types that it reads, and no other.
         EXPECT_FALSE(lists(filter, "*.*")) << filter;
     }
+}
+
+// A plug-in reader whose name or pattern holds a bar would shift every field after it, so that the chooser
+// took names for patterns; such a reader is left out, and the others keep their entries.
+TEST_F(FixturePluginTest, AViewerReaderWhoseNameOrPatternHoldsABarIsLeftOut) {
+    usePlugins({"hostile_viewer.z32"});
+    const std::string filter = impDialogFilter(ImportKind::Image);
+    EXPECT_TRUE(lists(filter, "|Fixture Picture|*.fxp|")) << filter;
+    for (const std::string_view barred : {"Barred", "*.brn", "*.brp", "*.brq"})
+        EXPECT_FALSE(lists(filter, barred)) << filter;
 }
 
 }  // namespace

@@ -88,6 +88,18 @@ TEST_F(MovieDrivers, TheDriverInAFolderOfItsOwnAmongTheModulesIsFoundToo) {
     xmoShutdown();
 }
 
+// A bar within a kind's name or pattern would shift every field of a chooser's filter after it, so such a
+// kind is not offered there, but its files are still the driver's.
+TEST_F(MovieDrivers, AKindWhoseFilterHoldsABarOfItsOwnIsNotOfferedInChoosers) {
+    xmoShutdown();
+    const FixtureModules modules{"barred.xmo"};
+    ASSERT_EQ(xmoKinds().size(), 3u);
+    EXPECT_EQ(xmoBuildFilter(1000), "Plain movies|*.plm|");
+    for (const char* name : {"C:\\m\\a.brm", "C:\\m\\a.brp", "C:\\m\\a.plm"})
+        EXPECT_TRUE(xmoIsDriverMovie(fileRefFromPath(name))) << name;
+    xmoShutdown();
+}
+
 TEST_F(MovieDrivers, AProbeReadsSizeLengthAndRateOfEachContainer) {
     const struct {
         MovieContainer container;
