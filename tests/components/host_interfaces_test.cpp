@@ -1748,6 +1748,7 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     stream->Length(stream.get(), &length);
     EXPECT_EQ(std::pair(at, length), std::pair(8u, 10u));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(memData(block).data()), 10), "0123456789");
+    EXPECT_EQ(memSize(block), 10u) << "no room was made for bytes that could not be had";
     stream.reset();
     setup.reset();
 

@@ -125,6 +125,8 @@ KovResult write(KovStream* self, const void* buffer, uint32_t count, uint32_t* d
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     if (stream.mode == KOV_STREAM_READ) return KOV_E_STREAM_NOT_ALLOWED;
     uint64_t end = std::min<uint64_t>(uint64_t(stream.position) + count, UINT32_MAX);
+    // Bytes that cannot be read as far as the count are refused before the block grows for them.
+    if (buffer && !moduleBytesReadable(buffer, size_t(end - stream.position))) return KOV_E_BAD_ARGUMENT;
     KovResult result = KOV_OK;
     if (end > stream.capacity) {
         const uint64_t grown = end + stream.growBy;
