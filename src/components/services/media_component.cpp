@@ -9,6 +9,7 @@
 
 #include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
+#include "components/host/stream_reading.h"
 #include "components/services/media_data.h"
 #include "components/services/media_drops.h"
 #include "components/services/media_formats.h"
@@ -164,18 +165,9 @@ KovResult putStream(KovMediaData*, KovDataObject* data, const KovFormatDesc* for
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const auto [formats, id] = formatsFor(data, format);
         if (!formats || !stream || !mediaFormatName(id)) return KOV_E_BAD_ARGUMENT;
-        constexpr uint32_t kChunk = 4096;
-        Bytes bytes;
-        uint8_t chunk[kChunk];
-        for (;;) {
-            uint32_t done = 0;
-            const KovResult read =
-                kovCallPlugin([&] { return stream->vtbl->Read(stream, chunk, kChunk, &done); });
-            bytes.insert(bytes.end(), chunk, chunk + std::min(done, kChunk));
-            if (read == KOV_E_STREAM_END || (read == KOV_OK && done == 0)) break;
-            if (read != KOV_OK) return read;
-        }
-        mediaDataPut(*formats, id, std::move(bytes));
+        Result<Bytes, KovResult> bytes = kovReadWholeStream(stream);
+        if (!bytes) return bytes.error();
+        mediaDataPut(*formats, id, std::move(*bytes));
         return KOV_OK;
     });
 }

@@ -11,6 +11,7 @@
 #include "components/host/asset_properties.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
+#include "components/host/stream_reading.h"
 #include "components/hosting.h"
 #include "components/registry/registrations.h"
 #include "components/services/host.h"
@@ -421,19 +422,11 @@ Result<Bytes> viewerSoundOf(KovDataObject* data) {
         [&] { return raw->vtbl->SoundStream(raw, data, reinterpret_cast<KovStream**>(stream.out())); });
     if (asked != KOV_OK) return kovResultToError(asked);
     if (!stream) return Error::FileNotFound;
-    Bytes whole;
-    uint8_t piece[16384];
     KovStream* playing = stream.get();
-    for (;;) {
-        uint32_t done = 0;
-        const KovResult read =
-            kovCallPlugin([&] { return playing->vtbl->Read(playing, piece, uint32_t(sizeof piece), &done); });
-        whole.insert(whole.end(), piece, piece + std::min<uint32_t>(done, sizeof piece));
-        if (read == KOV_E_STREAM_END || (read == KOV_OK && done == 0)) break;
-        if (read != KOV_OK) return kovResultToError(read);
-    }
+    Result<Bytes, KovResult> whole = kovReadWholeStream(playing);
+    if (!whole) return kovResultToError(whole.error());
     (void)kovCallPlugin([&] { return playing->vtbl->Close(playing); });
-    return whole;
+    return std::move(*whole);
 }
 
 }  // namespace loom

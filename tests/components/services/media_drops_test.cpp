@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "components/core/kov_core.h"
+#include "components/host/asset_properties.h"
+#include "components/host/stream_reading.h"
 #include "components/hosting.h"
 #include "components/services/drop_target.h"
 #include "components/services/media_data.h"
 #include "components/services/media_formats.h"
 #include "core/memory.h"
+#include "platform/base/scope.h"
 #include "platform/windows/application.h"
 #include "platform/windows/window.h"
 #include "support/alert_recorder.h"
@@ -68,6 +71,32 @@ struct TestTarget {
         return KOV_OK;
     }
     static constexpr KovDropTargetVtbl kMethods = {query, refer, refer, enter, over, leave, drop};
+};
+
+/// A plug-in's stream that never ends: every read gives all that it is asked for.
+struct EndlessStream {
+    KovStream face{&kMethods};
+    uint64_t given = 0;
+
+    static KovResult query(KovStream* self, const KovGuid*, void** out) {
+        *out = self;
+        return KOV_OK;
+    }
+    static int32_t refer(KovStream*) { return 1; }
+    static KovResult open(KovStream*, int32_t, int32_t) { return KOV_OK; }
+    static KovResult none(KovStream*) { return KOV_OK; }
+    static KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
+        std::memset(buffer, 'x', count);
+        *done = count;
+        reinterpret_cast<EndlessStream*>(self)->given += count;
+        return KOV_OK;
+    }
+    static KovResult write(KovStream*, const void*, uint32_t, uint32_t*) { return KOV_E_STREAM_NOT_ALLOWED; }
+    static KovResult place(KovStream*, uint32_t*) { return KOV_E_STREAM_NOT_ALLOWED; }
+    static KovResult seek(KovStream*, uint32_t) { return KOV_E_STREAM_NOT_ALLOWED; }
+    static KovResult mode(KovStream*, int32_t*, int32_t*) { return KOV_OK; }
+    static constexpr KovStreamVtbl kMethods = {query, refer, refer, open,  none, read, read,
+                                               write, place, seek,  place, none, mode};
 };
 
 class MediaServices : public testing::Test {
@@ -170,6 +199,27 @@ TEST_F(MediaServices, DataObjectsHoldBlocksAndStreamsUnderTheirFormats) {
     KovDataReader* forged = reinterpret_cast<KovDataReader*>(stream.get());
     uint32_t size = 0;
     EXPECT_EQ(data->Size(data.get(), forged, &size), KOV_E_BAD_ARGUMENT);
+}
+
+// A plug-in's stream is read as far as a host stream holds; before, one that never ended held the program
+// while its memory grew.
+TEST_F(MediaServices, AStreamThatNeverEndsIsPutNoFurtherThanAStreamHolds) {
+    constexpr size_t kLimit = 100000;
+    kovSetWholeStreamLimit(kLimit);
+    const ScopeExit usual([] { kovSetWholeStreamLimit(kWholeStreamMost); });
+    KovPtr<KovDataObject> made = mediaNewData();
+    const KovFormatDesc desc{formatOf("application/x-label"), nullptr, KOV_FORMAT_ASPECT_CONTENT,
+                             KOV_FORMAT_INDEX_ALL, KOV_FORMAT_MEDIA_ANY};
+    ASSERT_EQ(data->PutBlock(data.get(), made.get(), &desc, "kept", 4), KOV_OK);
+    EndlessStream endless;
+    EXPECT_EQ(data->PutStream(data.get(), made.get(), &desc, &endless.face), KOV_E_STREAM_NO_ROOM);
+    EXPECT_LE(endless.given, kLimit + 16384);
+    EXPECT_EQ(readAll(made.get(), desc.format), "kept");
+    // One that ends within the limit is taken whole.
+    const std::string text(kLimit, 'y');
+    KovPtr<KovStream> ending = kovReadingStream(asBytes(text));
+    ASSERT_EQ(data->PutStream(data.get(), made.get(), &desc, ending.get()), KOV_OK);
+    EXPECT_EQ(readAll(made.get(), desc.format), text);
 }
 
 TEST_F(MediaServices, DraggedFilesAreCountedAndNamed) {
