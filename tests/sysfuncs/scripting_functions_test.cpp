@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../plugins/zorb/counter_state.h"
+#include "components/core/kov_core.h"
 #include "components/scripting/scripting.h"
 #include "components/values/kov_values.h"
 #include "lang/compiler/compiler.h"
@@ -67,6 +68,17 @@ TEST_F(ScriptingFunctions, ObjectsAreMadeCalledByNameAndForgotten) {
     EXPECT_EQ(counter().forgotten, 1);
     EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {first, "count"})), 0);
     EXPECT_EQ(alerts.take(), std::vector<Alert>{Alert::ScriptingZorbError});
+}
+
+// A plug-in that reads a cache of its own into the registry at run time takes the registrations with it; the
+// scripting Zorbs known from the start keep theirs.
+TEST_F(ScriptingFunctions, AZorbStaysWhenAPlugInEmptiesTheRegistry) {
+    KovRegistry* registry = kovHostRegistry();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_NE(registry->vtbl->Read(registry, "no-such-folder/no-such-cache.mch", nullptr), KOV_OK);
+    const int32_t object = newCounter(5);
+    EXPECT_NE(object, 0);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "bump", 3})), 8);
 }
 
 TEST_F(ScriptingFunctions, APieceThatQuitsHasItsObjectsForgotten) {

@@ -26,7 +26,7 @@ struct LiveObject {
 };
 
 struct ScriptingZorb {
-    KovDictionary* registration = nullptr;
+    KovPtr<KovDictionary> registration;  ///< Held, since a plug-in may empty the registry under it.
     std::string path;
     ZorbTable table;
     KovGuid classId{};
@@ -76,7 +76,7 @@ int32_t newObjectId() {
 
 KovPtr<KovScripting> newInstance(const ScriptingZorb& zorb) {
     KovPtr<KovScripting> instance;
-    if (kovRegCreateInstance(zorb.registration, &IID_KovScripting, instance.out()) != KOV_OK)
+    if (kovRegCreateInstance(zorb.registration.get(), &IID_KovScripting, instance.out()) != KOV_OK)
         instance.reset();
     return instance;
 }
@@ -164,7 +164,7 @@ void readRegistration(const Registration& registration) {
     std::optional<ZorbTable> table = mmzParseMsgTable(*text);
     if (!table) return;
     ScriptingZorb zorb;
-    zorb.registration = registration.reg;
+    zorb.registration = KovPtr<KovDictionary>::share(registration.reg);
     zorb.path = registration.path;
     zorb.classId = registration.classId;
     zorb.table = std::move(*table);
