@@ -8,6 +8,7 @@
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_format.h"
 #include "graphics/screen/presentation_screen.h"
+#include "lang/host.h"
 #include "lang/variables/user_variables.h"
 #include "media/sound/stored_sound.h"
 #include "platform/drawing/shapes.h"
@@ -51,8 +52,11 @@ TEST_F(PieceAccess, EvaluatesCodeAndReadsAndSetsVariables) {
 
     const KovValue given = kovValueFromInt(7);
     EXPECT_EQ(piece->SetVariable(piece.get(), "fresh", 0, 0, &given), KOV_E_NO_VARIABLE);
-    EXPECT_EQ(piece->SetVariable(piece.get(), "", 0, 1, &given), KOV_E_NO_VARIABLE)
-        << "nothing could name it";
+    // Nothing could name a variable of no name, of a name that is no name in a script, or of a reserved word.
+    for (const char* unnamable : {"", "1x", "x+y", " lead", "if", "IconID@\"x\""}) {
+        EXPECT_EQ(piece->SetVariable(piece.get(), unnamable, 0, 1, &given), KOV_E_NO_VARIABLE) << unnamable;
+        EXPECT_EQ(variableStore().exVarFindByName(unnamable), VariableId::None) << unnamable;
+    }
     const KovValue unreadable{99, 0};
     EXPECT_NE(piece->SetVariable(piece.get(), "fresh", 0, 1, &unreadable), KOV_OK);
     EXPECT_EQ(piece->GetVariable(piece.get(), "fresh", 0, &value), KOV_E_NO_VARIABLE) << "none was made";

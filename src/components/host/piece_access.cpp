@@ -29,6 +29,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/records.h"
+#include "toolkit/dialog/variable_name_check.h"
 
 namespace loom {
 namespace {
@@ -184,9 +185,9 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
         if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
         const IconId context = contextIcon(icon);
         Result<VariableId, ExprError> id = resolveVariable(context, *read);
-        // What is made lives as long as the run, and the piece keeps no new variable. An empty name makes
-        // none, since nothing could name it again.
-        if (!id && id.error() == ExprError::UndefinedVariable && create && !read->empty()) {
+        // What is made lives as long as the run, and the piece keeps no new variable. A name that a script
+        // could not write, or a reserved word, makes none, since nothing could name it again.
+        if (!id && id.error() == ExprError::UndefinedVariable && create && !varNameFormFault(*read)) {
             const VariableId made = variableStore().exVarDefineRuntime(*read);
             if (made != VariableId::None) id = made;
         }
