@@ -34,12 +34,14 @@
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
 #include "platform/windows/automation.h"
+#include "platform/windows/file_drops.h"
 #include "platform/windows/focus.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/placement.h"
 #include "platform/windows/window.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_types.h"
 #include "storage/records/file_indexes.h"
 #include "support/alert_recorder.h"
@@ -252,6 +254,35 @@ TEST_F(ToolLink, TheMainWindowStaysWhileAToolOwnsTheInput) {
     EXPECT_TRUE(isWindow(wndMainWindow()));
     EXPECT_TRUE(isCourseOpen());
     EXPECT_TRUE(alerts.take().empty());
+}
+
+TEST_F(ToolLink, FilesDroppedWhileAToolOwnsTheInputAreRefused) {
+    const std::string picture = folder.hostPath("red.png");
+    play("picture " + picture + " 120 80 FF0000");
+    const Point onMap = clientToScreen(wndFindByType(WindowType::Map), {200, 200});
+    // Another program drags a picture onto the flowline and lets it go there, while the tool works.
+    constexpr TaskId kDropper{-75};
+    const std::string dropped = folder.hostPath("dropped.txt");
+    std::optional<bool> taken;
+    taskSchedule(
+        kDropper,
+        [&](TimerTask&) {
+            if (!wizardLink().waiting || taken) return TaskResult::Keep;
+            taken = false;
+            injectFileDragMove(onMap, {picture}, false);
+            postCall(Window(), [&] {
+                taken = fileDragAccepted();
+                injectFileDrop(onMap, {picture}, false);
+                postCall(Window(), [&] { std::ofstream(dropped) << "dropped\n"; });
+            });
+            return TaskResult::Keep;
+        },
+        10, kRuntimeTaskMask);
+    EXPECT_EQ(runClient({"register", "5", "await", dropped, "unregister", "5"}),
+              "register 1\nunregister 1\n");
+    taskRemove(kDropper);
+    EXPECT_EQ(taken, false);
+    EXPECT_EQ(iconFirstChild(topIcon(kCourseFile)), IconId());
 }
 
 TEST_F(ToolLink, TheMenuBarOffersNoMenuWhileAToolOwnsTheInput) {

@@ -9,6 +9,7 @@
 #include "mapwin/map/hit_test.h"
 #include "media/import/import_kinds.h"
 #include "media/import/importer_modules.h"
+#include "media/tools/input_block.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_tree.h"
@@ -57,7 +58,9 @@ bool isCourseFile(const std::vector<FileRef>& files) {
 }  // namespace
 
 DropSite dropSiteOf(Window deepest) {
-    if (dlgModalWindowOpen()) return {};
+    // A tool that owns the input works on the course as a dialog would; what the desktop drops would change
+    // it beneath the tool.
+    if (dlgModalWindowOpen() || toolInputBlocked()) return {};
     for (Window window = deepest; window; window = parentWindow(window)) {
         if (const DropSiteKind kind = kindOf(window); kind != DropSiteKind::None) return {window, kind};
     }
