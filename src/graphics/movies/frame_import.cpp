@@ -227,7 +227,11 @@ int32_t readFrames(MovieFrameSource& source, ImportMovieRecord& record, FrameWri
             return kFrameImportCancelled;
         record.flags = 0;
         record.bitsBlock = nullptr;
-        if (!source.next(record)) return record.error;
+        if (!source.next(record)) {
+            // A block that comes with the answer that no frame came is the host's all the same.
+            releaseBits(record);
+            return record.error;
+        }
         const int32_t result = writer.add(record, deltas, false);
         releaseBits(record);
         if (result != IMPORTER_OK) return result;

@@ -167,7 +167,10 @@ public:
         if (!header) return false;
         header_ = *header;
         rows_.assign(dibRowsSize(header_), 0);
-        clock_ = FrameClock(record_.framesPerSecond);
+        // A rate that is no count of frames, as NaN, infinity or none at all, plays at the rate that the
+        // host preset.
+        const double rate = record_.framesPerSecond;
+        clock_ = FrameClock(std::isfinite(rate) && rate > 0 ? rate : kDefaultRate);
         return true;
     }
 
@@ -188,15 +191,23 @@ private:
         record_.flags = 0;
         record_.bitsBlock = nullptr;
         if (entries_.nextMovieFrame(&record_) == 0) {
+            // A block that comes with the answer that no frame came is the host's all the same.
+            releaseBits();
             if (record_.error != 0 || !roundAgain) return false;
             close();  // the end: from the first frame again
             return open() && nextFrame(false);
         }
         const bool taken = take();
-        if ((record_.flags & IMPORTER_FRAME_OWN_BLOCK) != 0)
-            moduleBlockFree(record_.bitsBlock ? record_.bitsBlock : record_.bits);
+        releaseBits();
         shown_ = shown_ || taken;
         return taken;
+    }
+
+    /// Frees the bits that the module handed over as the host's own block.
+    void releaseBits() {
+        if ((record_.flags & IMPORTER_FRAME_OWN_BLOCK) == 0) return;
+        moduleBlockFree(record_.bitsBlock ? record_.bitsBlock : record_.bits);
+        record_.bits = record_.bitsBlock = nullptr;
     }
 
     bool take() {

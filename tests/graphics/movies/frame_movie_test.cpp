@@ -12,6 +12,7 @@
 #include "graphics/screen/host.h"
 #include "platform/base/scope.h"
 #include "platform/drawing/dc.h"
+#include "platform/system/module_blocks.h"
 #include "storage/groups/chunk_list.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
@@ -52,9 +53,12 @@ public:
     }
     bool next(ImportMovieRecord& record) override {
         hostStates_.insert(record.hostData);
-        if (frame_ == spec_.frames) return false;
-        if (frame_ == failAt_) {
-            record.error = IMPORTER_READ_FAILED;
+        if (frame_ == spec_.frames || frame_ == failAt_) {
+            if (frame_ == failAt_) record.error = IMPORTER_READ_FAILED;
+            if (blockAtEnd_) {
+                endBlock_ = record.bits = record.bitsBlock = moduleBlockNew(4);
+                record.flags |= IMPORTER_FRAME_OWN_BLOCK;
+            }
             return false;
         }
         bits_ = test::frameMovieRows(spec_, sameFrames_ ? 0 : frame_);
@@ -89,6 +93,9 @@ public:
     /// Where the frames' bits are said to lie, in place of where they do.
     void* bitsAt_ = nullptr;
     bool rle_ = false;
+    /// Whether the answer that no frame came hands over a block as the host's, and that block.
+    bool blockAtEnd_ = false;
+    void* endBlock_ = nullptr;
     /// What the record's host state was at each call.
     std::set<void*> hostStates_;
 
@@ -125,6 +132,18 @@ TEST_F(FrameMovies, EveryFrameComesBackInOrderAndTheLoopFrameLeadsToTheFirst) {
     // The host's state of the import stays the same from the open to the close.
     EXPECT_EQ(source.hostStates_.size(), 1u);
     EXPECT_FALSE(source.hostStates_.contains(nullptr));
+    // A block handed over with the answer that the movie ended is freed, as each frame's is, also when
+    // that answer is a failure.
+    for (const int failAt : {-1, 2}) {
+        SpecFrames ending(spec);
+        ending.blockAtEnd_ = true;
+        ending.failAt_ = failAt;
+        FrameImport again;
+        EXPECT_EQ(import(ending, again), failAt < 0 ? IMPORTER_OK : IMPORTER_READ_FAILED);
+        chunkListDeleteAll(again.list);
+        ASSERT_TRUE(ending.endBlock_);
+        EXPECT_FALSE(moduleBlockRoom(ending.endBlock_)) << failAt;
+    }
 
     std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
     ASSERT_TRUE(player);

@@ -6,6 +6,8 @@
 
 #include "media/movies/movie_drivers.h"
 #include "platform/system/clock.h"
+#include "platform/system/module_blocks.h"
+#include "platform/system/shared_library.h"
 #include "support/answering_movie.h"
 #include "support/capable_driver.h"
 #include "support/fixture_modules.h"
@@ -55,6 +57,49 @@ TEST_F(MoviePreviews, AnAnimationStreamsThroughItsImporterFrameByFrameAndStartsA
     const Bitmap fitted = movPreviewPicture(*preview, {20, 40});
     EXPECT_EQ(fitted.colorAt({10, 20}).toHex(), test::movieFrameColor(1));
     EXPECT_EQ(fitted.colorAt({10, 2}), kWhite);
+}
+
+// A module's rate that is no count of frames plays at the rate preset, 30 a second, not as fast as the
+// preview is asked; a block that the module hands over with its answer that the movie has ended is freed too.
+TEST_F(MoviePreviews, AStreamedMoviePlaysAtItsRateOrThePresetOneAndItsBlocksAreFreed) {
+    const FixtureModules modules{"paced.imm"};
+    Result<SharedLibrary> module = SharedLibrary::load(modules.modules.hostPath("paced.imm"));
+    ASSERT_TRUE(module);
+    void* const* endBlock = static_cast<void* const*>(module->find("paced_movie_end_block"));
+    ASSERT_TRUE(endBlock);
+    constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+    const struct {
+        const char* file;
+        uint32_t frameAfter20Ms;
+        uint32_t frameAfter40Ms;
+    } cases[] = {{"rate nan", kRed, kBlue}, {"rate inf", kRed, kBlue}, {"rate -3", kRed, kBlue},
+                 {"rate 0", kRed, kBlue},   {"rate 100", kBlue, kRed}, {"rate 10", kRed, kRed}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.file);
+        InjectedClock clock;
+        folder.write("m.pmv", each.file);
+        std::unique_ptr<MoviePreview> preview = movOpenPreview(folder.ref("m.pmv"));
+        ASSERT_TRUE(preview);
+        ASSERT_TRUE(preview->advance());
+        EXPECT_EQ(middleOf(preview->picture({})), kRed);
+        clock.advance(20);
+        ASSERT_TRUE(preview->advance());
+        EXPECT_EQ(middleOf(preview->picture({})), each.frameAfter20Ms);
+        clock.advance(20);
+        ASSERT_TRUE(preview->advance());
+        EXPECT_EQ(middleOf(preview->picture({})), each.frameAfter40Ms);
+    }
+
+    InjectedClock clock;
+    folder.write("m.pmv", "rate 100 endblock");
+    std::unique_ptr<MoviePreview> preview = movOpenPreview(folder.ref("m.pmv"));
+    ASSERT_TRUE(preview);
+    for (int tick = 0; tick < 3; ++tick) {
+        ASSERT_TRUE(preview->advance());
+        clock.advance(20);
+    }
+    ASSERT_TRUE(*endBlock);
+    EXPECT_FALSE(moduleBlockRoom(*endBlock));
 }
 
 TEST_F(MoviePreviews, ADriverMoviePlaysFromItsFirstFrameToItsLast) {
