@@ -23,6 +23,22 @@ namespace {
 constexpr int kList = 13;
 constexpr int kRowHeight = 23;
 
+// The setting's seconds never wrap into a shorter time, nor into 0, which would wait without end.
+TEST(MediaBrowserTimeout, ASettingOfMoreSecondsThanATimeHoldsIsTheLongestTime) {
+    constexpr uint32_t kLongest = std::numeric_limits<uint32_t>::max();
+    const struct {
+        int32_t seconds;
+        uint32_t ms;
+    } cases[] = {{2, 2000},
+                 {0, 0},
+                 {-5, 0},
+                 {4294967, 4294967000u},
+                 {4294968, kLongest},
+                 {2147483647, kLongest},
+                 {-2147483647 - 1, 0}};
+    for (const auto& each : cases) EXPECT_EQ(mediaProbeTimeoutMs(each.seconds), each.ms) << each.seconds;
+}
+
 TEST(MediaBatchPaths, WildcardsKeepWhatTheyStandFor) {
     struct Case {
         std::string_view current, folder, name, result;

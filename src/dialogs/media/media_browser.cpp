@@ -58,7 +58,7 @@ bool BrowserDialog::onFill() {
     addIconObserver(*this);
     const int32_t seconds = readSettingInt(kUrlSection, kTimeoutKey, kDefaultTimeoutSeconds);
     static_cast<void>(writeSettingInt(kUrlSection, kTimeoutKey, seconds));
-    timeoutMs_ = uint32_t(std::max(seconds, 0)) * kMillisecondsPerSecond;
+    timeoutMs_ = mediaProbeTimeoutMs(seconds);
     bmpbutSetArt(dlgItem(dialog(), kDirectionItem), "buttons/sort_ascending");
     const bool isCourse = icon() == topIcon(icon().file());
     dlgSetItemText(dialog(), kCaptionItem,

@@ -1,5 +1,8 @@
 #include "dialogs/media/media_browser_rows.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "components/media/linked_media_tags.h"
 #include "components/media/media_link.h"
 #include "components/media/media_ref.h"
@@ -7,6 +10,7 @@
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
+#include "platform/system/clock.h"
 #include "storage/document/file_kinds.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -41,6 +45,11 @@ bool mediaRowIsLiteral(const MediaRow& row) {
 }
 
 std::string mediaRowText(const MediaRow& row) { return MediaLink(row.icon, row.tag).shownText(); }
+
+uint32_t mediaProbeTimeoutMs(int32_t seconds) {
+    const int64_t ms = int64_t(std::max(seconds, 0)) * kMillisecondsPerSecond;
+    return uint32_t(std::min<int64_t>(ms, std::numeric_limits<uint32_t>::max()));
+}
 
 LinkState mediaRowVerify(const MediaRow& row, uint32_t timeoutMs) {
     const MediaLink link(row.icon, row.tag);

@@ -44,6 +44,9 @@ bool mediaRowIsLiteral(const MediaRow& row);
 
 /// Looks for the file, or probes the address within the time.
 LinkState mediaRowVerify(const MediaRow& row, uint32_t timeoutMs);
+/// The time that a probe of an address may take, of the setting's seconds: none for a negative number, and
+/// the longest that a time holds for more seconds than that.
+uint32_t mediaProbeTimeoutMs(int32_t seconds);
 
 /// The sort columns; the descending flag is added to them.
 enum class MediaColumn : uint16_t { Link = 14, Icon = 15, Title = 16, FileName = 17 };
