@@ -654,6 +654,11 @@ TEST_F(UserCode, ALibrarysRequestsReadVariablesCompileAndMarkDrawings) {
     // A variable is made only when the request names no icon; an IconId that is no icon is refused.
     EXPECT_EQ(valueOf("eval SetForIcon(\"fresh\", " + go + ", 0) ^ SetForIcon(\"fresh\", 0, 99999999)"),
               "2223");
+    // Nor is one of a name that no script could write, nor of a reserved word.
+    EXPECT_EQ(
+        valueOf("eval SetVar(\"1x\", 1) ^ SetVar(\"x+y\", 1) ^ SetVar(\"if\", 1) ^ SetVar(\"two words\", 1)"),
+        "2222220");
+    EXPECT_EQ(valueOf("eval GetVar(\"two words\")"), "1");
     EXPECT_EQ(valueOf("eval CompileThenEvaluate(\"3 * 4\")"), "12");
     EXPECT_LT(std::stoi(valueOf("eval CompileThenEvaluate(\"3 *\")")), 0);
     EXPECT_NE(valueOf("eval CompileThenEvaluate(\"3 *\")"), "-1000");

@@ -31,6 +31,7 @@
 #include "storage/document/course.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/file_indexes.h"
+#include "toolkit/dialog/variable_name_check.h"
 
 namespace loom {
 namespace {
@@ -235,8 +236,11 @@ intptr_t setVariable(CourseloomVariableRequest& request) {
     const bool mayCreate =
         (request.flags & kCreateVariable) && request.iconNumber == 0 && request.iconId == 0;
     if (!resolved && resolved.error() == kUndefinedName && mayCreate) {
-        // Resolving read the name.
-        const VariableId made = exVarDefineRuntime(IconId(), textAt(request.name).value_or(std::string()));
+        // Resolving read the name. One that no script could write, or a reserved word, makes nothing, since
+        // nothing could name it again.
+        const std::string name = textAt(request.name).value_or(std::string());
+        if (varNameFormFault(name)) return kUndefinedName;
+        const VariableId made = exVarDefineRuntime(IconId(), name);
         if (made == VariableId::None) return kUndefinedName;
         resolved = Resolved{iconContext(), VariableRef{made}};
     }
