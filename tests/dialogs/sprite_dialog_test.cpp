@@ -5,11 +5,13 @@
 #include "components/core/kov_core.h"
 #include "components/sprites/sprite_assets.h"
 #include "components/tools/plugin_menus.h"
+#include "components/tools/plugin_tools.h"
 #include "core/containers/tag_list.h"
 #include "core/symbols.h"
 #include "dialogs/icons/sprite_dialog.h"
 #include "engine/presentation/presentation_window.h"
 #include "lang/values/conversion.h"
+#include "platform/controls/menu.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
@@ -20,6 +22,7 @@
 #include "storage/records/file_indexes.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
+#include "toolkit/menus/menu_objects.h"
 #include "toolkit/windows/child_windows.h"
 
 namespace loom {
@@ -174,6 +177,51 @@ TEST_F(SpriteDialog, ADisplayNameAsLongAsATitleStillGivesEachNewIconATitleOfItsO
     play(insert + insert);
     EXPECT_TRUE(iconFindByTitle(kCourseFile, name));
     EXPECT_TRUE(iconFindByTitle(kCourseFile, name.substr(0, kMaxTitleLength - 4) + " : 1"));
+}
+
+/// The entries of the submenu of that title in the menu.
+std::vector<MenuEntry> submenuEntries(Menu menu, std::string_view title) {
+    for (const MenuEntry& entry : menuEntries(menu))
+        if (entry.submenu && entry.text == title) {
+            const std::span<const MenuEntry> entries = menuEntries(entry.submenu);
+            return {entries.begin(), entries.end()};
+        }
+    return {};
+}
+
+// A sprite type or a tool named "-" is an item of its own in the Insert or Zorbs menu, which can be chosen,
+// not a separator; an "&" in a name marks its key, as in any menu's caption.
+TEST_F(SpriteDialog, APluginNamedAsASeparatorIsAnItemOfItsOwnInTheMenus) {
+    ASSERT_TRUE(dot_);
+    KovDictionary* classDict = dotClass();
+    ASSERT_TRUE(classDict);
+    KovRegistry* registry = kovHostRegistry();
+    const KovGuid assetClass = {0x5C0DE004, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};
+    const KovGuid toolClass = {0x5C0DE004, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
+    KovDictionary* asset = nullptr;
+    KovDictionary* tool = nullptr;
+    ASSERT_EQ(registry->vtbl->AddRegistration(registry, classDict, &assetClass, &IID_KovAsset, &asset),
+              KOV_OK);
+    ASSERT_EQ(registry->vtbl->AddRegistration(registry, classDict, &toolClass, &IID_KovTool, &tool), KOV_OK);
+    const int32_t sprite = KOV_ACTOR_TYPE_SPRITE;
+    ASSERT_EQ(asset->vtbl->Set(asset, KOV_DICT_INT32, &sprite, sizeof sprite, "actorType"), KOV_OK);
+    ASSERT_EQ(asset->vtbl->Set(asset, KOV_DICT_TEXT, "Dashed", 0, "symbolString"), KOV_OK);
+    ASSERT_EQ(asset->vtbl->Set(asset, KOV_DICT_TEXT, "-", 0, "displayNameString"), KOV_OK);
+    ASSERT_EQ(tool->vtbl->Set(tool, KOV_DICT_TEXT, "-", 0, "displayNameString"), KOV_OK);
+    zorbAssetRegStartup();
+    zorbToolStartup();
+    menuBuildZorbMenus();
+
+    const auto isChoosableItem = [](const MenuEntry& entry) {
+        return entry.id != 0 && entry.text.starts_with('-') && !entry.isSeparator();
+    };
+    const std::vector<MenuEntry> types = submenuEntries(menuBarPopup(MainMenu::Insert), "Other");
+    EXPECT_EQ(std::ranges::count_if(types, isChoosableItem), 1);
+    EXPECT_EQ(std::ranges::count_if(types, &MenuEntry::isSeparator), 0);
+    const std::vector<MenuEntry> tools = submenuEntries(menuBarPopup(MainMenu::Zorbs), "Other");
+    EXPECT_EQ(std::ranges::count_if(tools, isChoosableItem), 1);
+    EXPECT_EQ(std::ranges::count_if(tools, &MenuEntry::isSeparator), 0);
+    zorbToolStartup();
 }
 
 // A Sprite icon whose asset was never made gets it when its properties open, with new media made as for

@@ -72,7 +72,7 @@ void buildSpriteEntries() {
         const Menu popup = categoryPopup(insert, *last + 2, type.category);
         if (!popup) break;
         const Command command = kPlugInAssetCommands.at(int(index));
-        menuAppendItem(popup, command, zorbAssetMenuName(type));
+        menuAppendItem(popup, command, menuCaptionText(zorbAssetMenuName(type)));
         zorbAssetRegSetMenuId(index, uint32_t(command));
     }
 }
@@ -93,7 +93,7 @@ void menuBuildZorbMenus() {
     for (size_t index = 0; index < tools.size() && next <= kPlugInToolCommands.last; ++index) {
         const Menu popup = categoryPopup(zorbs, first, tools[index].category, updateToolSubmenu);
         if (!popup) break;
-        menuAppendItem(popup, Command(next), tools[index].name);
+        menuAppendItem(popup, Command(next), menuCaptionText(tools[index].name));
         zorbToolSetMenuItem(index, next++);
     }
 }

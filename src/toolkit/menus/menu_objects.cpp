@@ -103,6 +103,11 @@ std::string menuNameText(std::string_view name) {
     return text.empty() || text == "-" ? text + ' ' : text;
 }
 
+std::string menuCaptionText(std::string_view caption) {
+    const std::string text(caption);
+    return text.empty() || text == "-" ? text + ' ' : text;
+}
+
 Menu menuAppendPopup(Menu list, std::string_view title) {
     const int id = menuIdNew();
     if (id == 0) return {};

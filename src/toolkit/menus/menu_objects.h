@@ -34,6 +34,9 @@ void menuAppendSeparator(Menu list);
 /// A name that the author or the disk gave, such as a title or a file's, as the text of an item: each "&"
 /// shows as itself rather than marking a mnemonic, and a name that would make a separator shows too.
 std::string menuNameText(std::string_view name);
+/// A caption that a module gave, such as a plug-in tool's name, as the text of an item: an "&" marks the
+/// item's key as in any caption, but a caption that would make a separator shows as itself.
+std::string menuCaptionText(std::string_view caption);
 /// Adds an empty submenu under a number from `menuIdNew`. None when there is no number left.
 Menu menuAppendPopup(Menu list, std::string_view title);
 void menuDeleteItem(Menu list, Command command);
