@@ -1,6 +1,8 @@
 #include "engine/objects/frame_movie_object.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/objects/runtime_object.h"
@@ -28,7 +30,14 @@ uint32_t FrameMovieObject::frameInterval() const {
     // Every frame at the fastest rate, or at a rate of 0, is a frame at every pass.
     const double perSecond = rate();
     if (perSecond <= 0 || (playing_.everyFrame && perSecond >= MoviePlaying::kFastestRate)) return 0;
-    return uint32_t(std::lround(double(kMillisecondsPerSecond) / perSecond));
+    // A frame slower than the clock counts takes as long as it counts, and never wraps round to none.
+    const double interval = std::round(double(kMillisecondsPerSecond) / perSecond);
+    return interval < double(UINT32_MAX) ? uint32_t(interval) : UINT32_MAX;
+}
+
+uint32_t FrameMovieObject::framesTime(uint64_t frames) const {
+    const uint64_t interval = frameInterval();
+    return interval != 0 && frames > UINT32_MAX / interval ? UINT32_MAX : uint32_t(frames * interval);
 }
 
 int32_t FrameMovieObject::dueFrame() {
@@ -52,7 +61,7 @@ int32_t FrameMovieObject::dueFrame() {
     // Every frame as fast as it can, it is not held by its rate of 0.
     if (playing.standing && passDuration_ == 0) return current_;
     const int32_t span = (std::abs(playing.endFrame - playing.startFrame) + 1) * step;
-    const uint32_t duration = frameInterval() * uint32_t(std::abs(span));
+    const uint32_t duration = framesTime(uint64_t(std::abs(span)));
     const std::optional<int32_t> position =
         stopwatchCyclePosition(watch_, duration, span, uint32_t(std::max(playing.times, 0)));
     played_ = int32_t(stopwatchElapsed(watch_) / std::max<uint32_t>(duration, 1));
@@ -203,7 +212,7 @@ void FrameMovieObject::seek(int32_t frame) {
     const int32_t from = std::abs(frame - playing.startFrame);
     // The time goes on from the frame, as far into the current play as the frame lies.
     const uint32_t span = uint32_t(std::abs(playing.endFrame - playing.startFrame) + 1);
-    stopwatchSetElapsed(watch_, (uint32_t(played_) * span + uint32_t(from)) * frameInterval());
+    stopwatchSetElapsed(watch_, framesTime(uint64_t(std::max(played_, 0)) * span + uint64_t(from)));
     lastStep_ = stopwatchElapsed(watch_);
     show(frame);
 }

@@ -51,6 +51,8 @@ protected:
 private:
     double rate() const;
     uint32_t frameInterval() const;
+    /// Of so many frames at the interval, in milliseconds; as long as the clock counts at most.
+    uint32_t framesTime(uint64_t frames) const;
     /// The frame that the time asks for, and whether the plays are done.
     int32_t dueFrame();
     void show(int32_t frame);

@@ -566,6 +566,27 @@ TEST_F(FrameMovieIcon, ANegativeRatePlaysTheRangeBackwardsAndNoneIsFasterThanThe
     play("restart\nwait 20\neval MediaRate@\"Walk\"\nexpect 240");
 }
 
+// A rate so slow that a frame would take longer than the clock counts, or a whole play would, holds the movie
+// on its start frame, in either way of playing it.
+TEST_F(FrameMovieIcon, ARateSlowerThanTheClockCountsHoldsTheMovieOnItsStartFrame) {
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    for (const bool everyFrame : {false, true}) {
+        // A frame of exactly 2^32 ms, and one a fifth of that, five of which make a play just over 2^32 ms.
+        for (const std::string rate : {"1000 / 4294967296", "1000 / 858993460"}) {
+            SCOPED_TRACE(rate + (everyFrame ? ", every frame" : ""));
+            iconSetInfo(movie, sel::kMoviePlayEveryFrame, everyFrame);
+            ASSERT_EQ(exStoreExpression(movie, PropertyTag::MovieRate, rate), Error::None);
+            play("restart\nwait 100");
+            ASSERT_TRUE(shownMovie(movie));
+            play("wait 1000");
+            EXPECT_EQ(shownFrame(), 0);
+            EXPECT_FALSE(shownMovie(movie)->isFinished());
+        }
+    }
+}
+
 // Every frame with no rate of the icon's own is as fast as the passes come, not the movie's own 30 a second.
 TEST_F(FrameMovieIcon, EveryFrameWithoutARateShowsAFrameAtEveryPass) {
     const IconId movie = addMovie();
