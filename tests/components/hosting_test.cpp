@@ -444,6 +444,16 @@ TEST_F(HostingTest, ReadingADamagedCacheTellsWhyAndLeavesTheRegistryEmpty) {
         EXPECT_EQ(registry->vtbl->ForEachFile(registry, count, &files), KOV_OK);
         EXPECT_EQ(files, 0) << test.what;
     }
+    // A file larger than memory can take is not read into it.
+    const std::string vast = folder.path("vast.mch");
+    ASSERT_EQ(writeWholeFile(vast, ByteView(whole)), Error::None);
+    std::filesystem::resize_file(pathToHost(vast).value_or(""), uintmax_t(3) << 30);
+    ASSERT_EQ(registry->vtbl->Read(registry, copy.c_str(), nullptr), KOV_OK);
+    EXPECT_EQ(registry->vtbl->Read(registry, vast.c_str(), nullptr), KOV_E_OUT_OF_MEMORY);
+    int files = 0;
+    EXPECT_EQ(registry->vtbl->ForEachFile(registry, count, &files), KOV_OK);
+    EXPECT_EQ(files, 0);
+    (void)removePath(vast);
 }
 
 TEST_F(HostingTest, TheCacheLiesInTheFolderThatTheSettingNames) {

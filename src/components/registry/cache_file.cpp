@@ -311,7 +311,10 @@ private:
 KovResult Registry::read(std::string_view path) {
     clear();
     const Result<Bytes> data = readWholeFile(path);
-    if (!data) return data.error() == Error::AccessDenied ? KOV_E_STREAM_NOT_ALLOWED : KOV_E_STREAM_IO;
+    if (!data) {
+        if (data.error() == Error::AccessDenied) return KOV_E_STREAM_NOT_ALLOWED;
+        return data.error() == Error::OutOfMemory ? KOV_E_OUT_OF_MEMORY : KOV_E_STREAM_IO;
+    }
     return readCache(ByteView(*data));
 }
 
