@@ -1,6 +1,7 @@
 #include "components/media/plugin_sprites.h"
 
 #include <list>
+#include <memory>
 
 #include "components/assets/sprite_calls.h"
 #include "components/assets/zorb_asset.h"
@@ -39,13 +40,25 @@ struct PictureSprite {
     /// The file or record that its media were read from, as it stood then; none for media that the stored
     /// element holds itself, or at a URL.
     std::optional<MediaSource> source;
-    std::unique_ptr<ElementAsset> asset;
+    /// Shared with the calls that are in progress, so that a sprite let go of meanwhile outlives them.
+    std::shared_ptr<ElementAsset> asset;
     KovPtr<KovSpriteInstance> sprite;
     KovSpriteCaps caps{};
     int32_t id = 0;  ///< Given by the table that keeps it, from 1; 0 while none does.
 };
 
 bool wants(const PictureSprite& sprite, uint32_t bit) { return sprite.caps.wants & bit; }
+
+/// A sprite of the table as the calls into its plug-in use it. The plug-in may have the piece draw or erase
+/// pictures from any of them, which may let go of the sprite in the table; what is held here stays until the
+/// calls are done.
+struct HeldSprite {
+    std::shared_ptr<ElementAsset> asset;
+    KovPtr<KovSpriteInstance> sprite;
+
+    explicit HeldSprite(const PictureSprite& kept)
+        : asset(kept.asset), sprite(KovPtr<KovSpriteInstance>::share(kept.sprite.get())) {}
+};
 
 /// The instance is given back to its asset and the asset let go of; nothing is left to draw with.
 void release(PictureSprite& sprite) {
@@ -88,6 +101,12 @@ public:
     }
 
     PictureSprite& newest() { return kept_.front(); }
+
+    /// The sprite that the table took under the id; none once it is let go of.
+    PictureSprite* withId(int32_t id) {
+        const auto kept = std::ranges::find(kept_, id, &PictureSprite::id);
+        return kept == kept_.end() ? nullptr : &*kept;
+    }
 
     void drop(const PictureSprite* sprite) {
         const auto kept =
@@ -151,10 +170,11 @@ KovResult handPlaySettings(ZorbAsset& asset, const MediaElement& element) {
     return refused ? KOV_E_BAD_ARGUMENT : KOV_OK;
 }
 
-/// Holds the asset of the element's media and makes a sprite instance of it, and gives both to the table. A
-/// refusal there lets go of them again, so that the failure leaves nothing behind.
-KovResult attach(PictureSprite& sprite, KovPtr<KovAsset> given, Bytes media, const MediaElement& element) {
-    sprite.asset = std::make_unique<ElementAsset>(std::move(media));
+/// Holds the asset of the element's media and makes a sprite instance of it, and gives both to the table: the
+/// id that the table gave it, 0 on a failure. A refusal there lets go of them again, so that the failure
+/// leaves nothing behind.
+int32_t attach(PictureSprite& sprite, KovPtr<KovAsset> given, Bytes media, const MediaElement& element) {
+    sprite.asset = std::make_shared<ElementAsset>(std::move(media));
     KovResult result = sprite.asset->attach(std::move(given), 0);
     if (result == KOV_OK) result = handPlaySettings(*sprite.asset, element);
     if (result == KOV_OK) result = sprite.asset->newSprite(sprite.sprite);
@@ -164,23 +184,26 @@ KovResult attach(PictureSprite& sprite, KovPtr<KovAsset> given, Bytes media, con
     }
     if (result != KOV_OK) {
         release(sprite);
-        return result;
+        return 0;
     }
-    if (table.add(std::move(sprite)) < 1) {
+    const int32_t id = table.add(std::move(sprite));
+    if (id < 1) {
         release(sprite);
-        return KOV_E_OUT_OF_MEMORY;
+        return 0;
     }
     PictureSprite& kept = table.newest();
+    const HeldSprite held(kept);
+    const bool toldOfLife = wants(kept, KOV_SPRITE_WANTS_LIFE);
     KovPtr<KovSpriteHost> host;
-    KovSpriteInstance* raw = kept.sprite.get();
+    KovSpriteInstance* raw = held.sprite.get();
     // It is drawn with its picture and is no runtime object of its own, so that the plug-in's redraw and
     // update requests fail rather than reach another object.
     if (kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(raw), kNoRuntimeObject,
                              reinterpret_cast<KovSpriteHost**>(host.out())) == KOV_OK) {
         kovCallPlugin([&] { return raw->vtbl->SetHost(raw, host.get()); });
     }
-    if (wants(kept, KOV_SPRITE_WANTS_LIFE)) zorbSpriteEvent(raw, KOV_SPRITE_CREATED, {});
-    return KOV_OK;
+    if (toldOfLife) zorbSpriteEvent(raw, KOV_SPRITE_CREATED, {});
+    return id;
 }
 
 /// The file that a linked element's link names now.
@@ -216,8 +239,9 @@ PictureSprite* spriteFor(const PluginSpriteUse& use) {
                          .data = copyOf(use.data),
                          .linkedFile = std::move(linkedFile),
                          .source = std::move(source)};
-    if (attach(sprite, std::move(given->asset), std::move(*media), use.element) != KOV_OK) return nullptr;
-    return &table.newest();
+    const int32_t id = attach(sprite, std::move(given->asset), std::move(*media), use.element);
+    // The plug-in, told of its new sprite, may have had the piece let go of it already.
+    return id > 0 ? table.withId(id) : nullptr;
 }
 
 /// The record that drawing and hit testing hand the plug-in; `source` must outlive it.
@@ -236,7 +260,7 @@ KovSpriteDrawInfo drawInfo(const PluginSpriteUse& use, const MediaPlacement& pla
 
 /// Where the media show in the object's rectangle, by the element's fit: the part of the asset's default
 /// rectangle, in its own coordinates, unless the element is cropped.
-std::optional<MediaPlacement> placementOf(PictureSprite& sprite, const PluginSpriteUse& use) {
+std::optional<MediaPlacement> placementOf(const HeldSprite& sprite, const PluginSpriteUse& use) {
     Rect media;
     if (sprite.asset->bounds(media) != KOV_OK) return std::nullopt;
     return use.element.placementOfMedia(use.rect, media);
@@ -268,9 +292,10 @@ Result<ViewerAsset> mediaElemPluginAsset(const MediaElement& element) {
 }
 
 std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
-    PictureSprite* sprite = spriteFor(use);
-    if (!sprite) return std::nullopt;
-    const std::optional<MediaPlacement> placed = placementOf(*sprite, use);
+    const PictureSprite* kept = spriteFor(use);
+    if (!kept) return std::nullopt;
+    const HeldSprite sprite(*kept);
+    const std::optional<MediaPlacement> placed = placementOf(sprite, use);
     if (!placed) return std::nullopt;
     const KovRect source = kovRectOf(placed->source);
     const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
@@ -279,36 +304,40 @@ std::optional<bool> pluginSpriteDraw(Dc dc, const PluginSpriteUse& use) {
     const KovSpriteEventMode mode = zorbSpriteMode(hooks.running && hooks.running());
     KovPtr<KovGraphics> context;
     if (kovNewDrawContext(dc, {}, context) != KOV_OK) return false;
-    KovSpriteInstance* raw = sprite->sprite.get();
+    KovSpriteInstance* raw = sprite.sprite.get();
     return kovCallPlugin([&] { return raw->vtbl->Draw(raw, &info, &mode, context.get()); }) == KOV_OK;
 }
 
 std::optional<bool> pluginSpriteHit(const PluginSpriteUse& use, Point point) {
     if (!use.rect.contains(point)) return false;
-    PictureSprite* sprite = spriteFor(use);
-    if (!sprite) return std::nullopt;
-    const std::optional<MediaPlacement> placed = placementOf(*sprite, use);
+    const PictureSprite* kept = spriteFor(use);
+    if (!kept) return std::nullopt;
+    const HeldSprite sprite(*kept);
+    const std::optional<MediaPlacement> placed = placementOf(sprite, use);
     if (!placed) return std::nullopt;
     const KovRect source = kovRectOf(placed->source);
     const KovSpriteDrawInfo info = drawInfo(use, *placed, source);
     int32_t hit = 0;
-    KovSpriteInstance* raw = sprite->sprite.get();
+    KovSpriteInstance* raw = sprite.sprite.get();
     if (kovCallPlugin([&] { return raw->vtbl->HitTest(raw, &info, point.y, point.x, &hit); }) != KOV_OK)
         return false;
     return hit != 0;
 }
 
 std::optional<Size> pluginSpriteSize(const PluginSpriteUse& use) {
-    PictureSprite* sprite = spriteFor(use);
+    const PictureSprite* kept = spriteFor(use);
+    if (!kept) return std::nullopt;
+    const HeldSprite sprite(*kept);
     Rect media;
-    if (!sprite || sprite->asset->bounds(media) != KOV_OK) return std::nullopt;
+    if (sprite.asset->bounds(media) != KOV_OK) return std::nullopt;
     return media.size();
 }
 
 Result<int32_t> pluginSpriteIntProp(const PluginSpriteUse& use, SpriteProperty property) {
-    PictureSprite* sprite = spriteFor(use);
-    if (!sprite) return Error::LibraryNotFound;
-    return spriteGetIntProp(*sprite->asset, property);
+    const PictureSprite* kept = spriteFor(use);
+    if (!kept) return Error::LibraryNotFound;
+    const HeldSprite sprite(*kept);
+    return spriteGetIntProp(*sprite.asset, property);
 }
 
 int32_t pluginSpriteInk(DrawMode mode) {

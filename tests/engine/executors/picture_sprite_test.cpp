@@ -253,6 +253,45 @@ TEST_F(PictureSprites, ASpriteThatHasThePieceChangeTheTableAsItGoesLeavesTheRest
     }
 }
 
+// A plug-in may have the piece let go of the picture's sprites from a call made while its sprite is made or
+// drawn: the host goes on with the instance and asset that it holds for the call, which go once it is done,
+// and a sprite let go of as it was made is made again to draw. Before, the host used the sprite that it had
+// just let go of, and fell.
+TEST_F(PictureSprites, ASpriteLetGoOfWhileItIsMadeOrDrawnIsHeldUntilTheCallIsDone) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    SpriteHostHooks& hooks = spriteHostHooks();
+    const SpriteHostHooks kept = hooks;
+    // Told of its creation, the sprite hears the first question; without that wish, its drawing does.
+    for (const uint32_t wants : {uint32_t(KOV_SPRITE_WANTS_LIFE), uint32_t(KOV_SPRITE_WANTS_MOUSE)}) {
+        SCOPED_TRACE(wants == KOV_SPRITE_WANTS_LIFE ? "made" : "drawn");
+        pluginSpritesForget();
+        dot() = {};
+        dot().wants = wants;
+        bool inside = false;
+        int32_t live = -1;
+        hooks.running = [&] {
+            if (!std::exchange(inside, true)) {
+                pluginSpritesRelease(icon);
+                live = int32_t(pluginSpritesLive());
+            }
+            return false;
+        };
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        hooks = kept;
+        ASSERT_TRUE(inside);
+        EXPECT_EQ(live, 0);
+        EXPECT_GE(dot().draws, 1);
+        EXPECT_EQ(colorAt({200, 150}), kBlue);
+        exObjectErase(icon);
+        exUpdateScreen();
+        EXPECT_EQ(pluginSpritesLive(), 0u);
+        EXPECT_EQ(dot().instances, 0);
+        EXPECT_EQ(dot().assets, 0);
+    }
+}
+
 // Closing the display editor lets go of the instances that it drew with, those of deleted objects too.
 TEST_F(PictureSprites, ClosingTheEditorLetsGoOfItsSprites) {
     ASSERT_TRUE(dot_);
