@@ -209,6 +209,18 @@ TEST_F(Rtf, ADocumentFileIsReadInTheCodingItWasWrittenIn) {
         {"code page 1252", "Caf\xE9 \x96 cr\xE8me", "Caf\xE9 \x96 cr\xE8me"},
         {"ASCII", "Plain", "Plain"},
         {"a mark alone", "\xFF\xFE", ""},
+        // Without a mark, a file whose characters lie below 256 has every other byte zero.
+        {"UTF-16 without its mark, little end first",
+         std::string("H\0"
+                     "i\0"
+                     "\xE9\0"
+                     "\x1C\x20",
+                     8),
+         "Hi\xE9\x93"},
+        {"UTF-16 without its mark, big end first", std::string("\0O\0k\0!", 6), "Ok!"},
+        {"a text in the code page that ends in a zero", std::string("Ok\0\0", 4), std::string("Ok\0\0", 4)},
+        {"a zero byte in place of a character's", std::string("H\0\0\0i\0", 6), std::string("H\0\0\0i\0", 6)},
+        {"an odd byte count", std::string("H\0i\0!", 5), std::string("H\0i\0!", 5)},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);

@@ -22,6 +22,27 @@ std::u16string utf16Units(std::string_view bytes, bool bigEndian) {
     return units;
 }
 
+/// How many code units at the start of a file without a mark tell whether it is UTF-16.
+constexpr size_t kUnitsLookedAt = 64;
+
+/// Whether a file without a mark is UTF-16 with its less or its more significant byte first (`bigEndian`):
+/// whole code units, the first a character below 256 and so with its other byte zero, as at least half of the
+/// units looked at are, and none of them with a zero byte where the character's own byte lies. A text in the
+/// code page has no zero byte before its end.
+bool isUnmarkedUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() < 4 || bytes.size() % 2 != 0) return false;
+    const size_t units = std::min(bytes.size() / 2, kUnitsLookedAt);
+    const size_t own = bigEndian ? 1 : 0;
+    const size_t other = 1 - own;
+    if (bytes[other] != '\0') return false;
+    size_t narrow = 0;
+    for (size_t i = 0; i < units; ++i) {
+        if (bytes[2 * i + own] == '\0') return false;
+        if (bytes[2 * i + other] == '\0') ++narrow;
+    }
+    return 2 * narrow >= units;
+}
+
 bool hasNonAscii(std::string_view bytes) {
     return std::ranges::any_of(bytes, [](char byte) { return !isAscii(byte); });
 }
@@ -34,6 +55,8 @@ std::string documentText(std::string_view bytes) {
     if (bytes.starts_with(kUtf16BigMark))
         return fromUtf16(utf16Units(bytes.substr(kUtf16BigMark.size()), true));
     if (bytes.starts_with(kUtf8Mark)) return fromUtf8(bytes.substr(kUtf8Mark.size()));
+    for (const bool bigEndian : {false, true})
+        if (isUnmarkedUtf16(bytes, bigEndian)) return fromUtf16(utf16Units(bytes, bigEndian));
     if (!isDoubleByteMode() && hasNonAscii(bytes) && isWellFormedUtf8(bytes)) return fromUtf8(bytes);
     return std::string(bytes);
 }

@@ -212,15 +212,21 @@ TEST_F(TextImport, APageOfMoreLinesThanATextHoldsEndsTheImportWithTheAlertOfItsL
               "than 8000. You must cancel this operation.");
 }
 
-// A text file that another program wrote in UTF-16 comes in whole, where it ended at its first zero byte.
+// A text file that another program wrote in UTF-16, with its mark or without, comes in whole, where it ended
+// at its first zero byte.
 TEST_F(TextImport, AFileInUtf16ComesInWholeWithItsCharacters) {
-    std::u16string words = u"\uFEFFCaf\u00E9 cr\u00E8me\r\nSecond line";
-    const FileRef file = folder.write("story.txt", std::string(reinterpret_cast<const char*>(words.data()),
-                                                               words.size() * sizeof(char16_t)));
-    const IconId target = display("Story");
-    ASSERT_EQ(textImportFile(file, {.target = target}), TextImportResult::Done);
-    EXPECT_EQ(valueOf("restart\neval DisplayText@\"Story\""), "Caf\xC3\xA9 cr\xC3\xA8me\\rSecond line")
-        << "shown in UTF-8";
+    for (const std::u16string_view mark : {u"\uFEFF", u""}) {
+        const std::u16string words = std::u16string(mark) + u"Caf\u00E9 cr\u00E8me\r\nSecond line";
+        const FileRef file = folder.write(
+            "story.txt",
+            std::string(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(char16_t)));
+        const IconId target = display(mark.empty() ? "Unmarked" : "Story");
+        ASSERT_EQ(textImportFile(file, {.target = target}), TextImportResult::Done);
+    }
+    for (const char* title : {"Story", "Unmarked"})
+        EXPECT_EQ(valueOf(std::string("restart\neval DisplayText@\"") + title + "\""),
+                  "Caf\xC3\xA9 cr\xC3\xA8me\\rSecond line")
+            << title << ", shown in UTF-8";
 }
 
 TEST_F(TextImport, ThroughTheImportCommandCancelLeavesNothingAndShowsNoAlert) {
