@@ -318,6 +318,26 @@ TEST_F(SpriteDialog, ANewResponseIsAskedItsTypeOnceItsAssetIsMade) {
     EXPECT_NE(played.find("  Interaction Q\n    Sprite Probe Dot : 1\n"), std::string::npos) << played;
 }
 
+// A run that lets go of the assets that no sprite shows keeps the one whose options are open in the dialog:
+// it is in use until OK or Cancel ends them, and OK keeps what the options changed.
+TEST_F(SpriteDialog, ARunThatLetsGoOfUnusedAssetsKeepsTheOneWhoseOptionsAreOpen) {
+    ASSERT_TRUE(dot_);
+    // The run lets go of all such assets, then of the dot's; a second run ends the first.
+    play(
+        "plaineditor\ninsert calc Drop\nopenicon Drop\ntype Unload(-1)\rUnload(IconID@\"Probe Dot\")\n"
+        "key KeypadEnter\nwindow\ndragicon Drop -> before Probe Dot\n" +
+        std::string(kOpen) +
+        "press Options...\nmenu Control/Restart\nwait 300\nmenu Control/Restart\nwait 300");
+    SpriteAssetNode* node = spriteTableFind(icon_);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->spriteCount(), 1u);
+    EXPECT_EQ(node->uses(), 2);  // the options and the sprite that the run shows
+    play("window Properties: Sprite Icon\npress OK");
+    ASSERT_EQ(spriteTableFind(icon_), node);
+    EXPECT_EQ(node->uses(), 1);
+    EXPECT_EQ(property("radius"), 30);
+}
+
 // An inserted icon whose asset cannot be made goes again, and Undo does not bring it back without one; a new
 // record that cannot be had is told.
 TEST_F(SpriteDialog, AnInsertionWhoseAssetCannotBeMadeLeavesNoIcon) {

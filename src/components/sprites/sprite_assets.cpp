@@ -111,6 +111,11 @@ void letGo(Chosen chosen) {
     }
 }
 
+/// An asset whose editor or property editing is open, or that is within an operation, is in use beside
+/// the sprites that show it: letting go of it would end what the plug-in has begun, and the editing would end
+/// on another node.
+bool inUseBesideItsSprites(const SpriteAssetNode& node) { return node.uses() > int32_t(node.spriteCount()); }
+
 /// The icons of the loaded nodes, for a walk in which assets are called: an asset that writes may have the
 /// piece make or let go of nodes.
 std::vector<IconId> loadedIcons() {
@@ -449,8 +454,9 @@ void spriteReleaseAll() {
 void spriteReleaseStored() {
     std::vector<IconId> kept;
     for (const SpriteStoreFailure& failure : spriteSaveAll()) kept.push_back(failure.icon);
-    letGo(
-        [&kept](const SpriteAssetNode& node) { return std::ranges::find(kept, node.icon()) == kept.end(); });
+    letGo([&kept](const SpriteAssetNode& node) {
+        return !inUseBesideItsSprites(node) && std::ranges::find(kept, node.icon()) == kept.end();
+    });
 }
 
 void spriteReleaseFile(FileIndex file) {
@@ -467,7 +473,7 @@ void spriteReleaseIcons(std::span<const IconId> icons) {
 void spriteDropUnused() {
     for (const IconId icon : loadedIcons()) {
         SpriteAssetNode* node = spriteTableFind(icon);
-        if (!node || node->spriteCount() != 0 || node->saveMedia() != KOV_OK || node->saveProps() != KOV_OK)
+        if (!node || node->uses() != 0 || node->saveMedia() != KOV_OK || node->saveProps() != KOV_OK)
             continue;
         letGo([node](const SpriteAssetNode& each) { return &each == node; });
     }

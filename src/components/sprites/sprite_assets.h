@@ -95,14 +95,14 @@ std::vector<SpriteStoreFailure> spriteSaveAll();
 /// Destroys every node (when a course closes).
 void spriteReleaseAll();
 /// Stores what every node changed and destroys the nodes stored (when a run stops); a node whose change
-/// cannot be stored stays, keeping the change for the next save.
+/// cannot be stored stays, keeping the change for the next save, and so does one whose editing is open.
 void spriteReleaseStored();
 /// Destroys the nodes of the file's icons (when it closes).
 void spriteReleaseFile(FileIndex file);
 /// Destroys the nodes of these icons (they are being removed).
 void spriteReleaseIcons(std::span<const IconId> icons);
-/// Destroys the nodes that have no sprite instance, once what their assets changed is stored; a node whose
-/// change cannot be stored stays, keeping the change for the next save.
+/// Destroys the nodes that are not in use (no sprite instance, no open editing), once what their assets
+/// changed is stored; a node whose change cannot be stored stays, keeping the change for the next save.
 void spriteDropUnused();
 
 uint32_t spriteCacheTotal();

@@ -165,11 +165,11 @@ private:
     IconId icon_;
 };
 
-/// A sprite's asset goes unless a sprite shows it; what it changed is stored first, and one whose change
-/// cannot be stored stays, keeping the change for the next save.
+/// A sprite's asset goes unless it is in use (a sprite shows it, or its editing is open); what it changed is
+/// stored first, and one whose change cannot be stored stays, keeping the change for the next save.
 void unloadSprite(IconId icon) {
     SpriteAssetNode* node = spriteTableFind(icon);
-    if (!node || node->spriteCount() > 0) return;
+    if (!node || node->uses() > 0) return;
     if (node->saveMedia() != KOV_OK || node->saveProps() != KOV_OK) return;
     spriteReleaseIcons({&icon, 1});
 }
