@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -209,10 +210,13 @@ bool MoviePipeline::start(const std::string& hostPath) {
         }
     }
     if (framesPerSecond_ <= 0) framesPerSecond_ = kDefaultFramesPerSecond;
-    frameDuration_ = int64_t(std::llround(double(GST_SECOND) / framesPerSecond_));
+    frameDuration_ = std::max<int64_t>(1, std::llround(double(GST_SECOND) / framesPerSecond_));
+    // A container may say that it lasts longer than a script's number of frames can count, as a damaged
+    // one does; it is taken to have as many as that number holds, and plays the frames it has.
     gint64 duration = 0;
     if (gst_element_query_duration(gst_->pipeline, GST_FORMAT_TIME, &duration) && duration > 0)
-        frameCount_ = std::max<int32_t>(1, int32_t(std::llround(double(duration) / double(frameDuration_))));
+        frameCount_ = int32_t(std::clamp(std::round(double(duration) / double(frameDuration_)), 1.0,
+                                         double(std::numeric_limits<int32_t>::max())));
     else
         frameCount_ = 1;
     frame_ = 0;
@@ -245,7 +249,10 @@ void MoviePipeline::takeSample(void* sampleData) {
     gst_sample_unref(sample);
     if (time == GST_CLOCK_TIME_NONE || frameDuration_ <= 0) return;
     // Times are rounded to the nearest frame, since containers store them with their own precision.
-    frame_ = int32_t((int64_t(time) + frameDuration_ / 2) / frameDuration_);
+    // A time past what a script's number of frames counts, as a damaged stream may give, stands at the last.
+    const guint64 perFrame = guint64(frameDuration_);
+    const guint64 frame = time / perFrame + (time % perFrame >= perFrame - perFrame / 2 ? 1 : 0);
+    frame_ = int32_t(std::min<guint64>(frame, guint64(std::numeric_limits<int32_t>::max())));
     if (frameCount_ > 0) frame_ = std::clamp(frame_, 0, frameCount_ - 1);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <bit>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -122,6 +123,23 @@ TEST_F(MovieDrivers, AProbeReadsSizeLengthAndRateOfEachContainer) {
         EXPECT_EQ(bytes.size(), DriverMovieHeader::kSize);
         EXPECT_EQ(DriverMovieHeader::decode(bytes)->frameCount, 18);
         EXPECT_EQ(xmoDriverUsers(0) + xmoDriverUsers(1) + xmoDriverUsers(2) + xmoDriverUsers(3), 0);
+    }
+}
+
+TEST_F(MovieDrivers, AMovieThatSaysItLastsLongerThanAScriptCanCountHasAsManyFramesAsItCan) {
+    // The container's own length, in milliseconds, written over as a damaged or hostile file may give it.
+    for (const double milliseconds : {1e12, 5e12}) {
+        SCOPED_TRACE(milliseconds);
+        movie("long.webm", {.frames = 8});
+        std::string bytes = folder.read("long.webm");
+        const size_t length = bytes.find("\x44\x89\x88");
+        ASSERT_NE(length, std::string::npos);
+        const uint64_t bits = std::bit_cast<uint64_t>(milliseconds);
+        for (int at = 0; at < 8; ++at) bytes[length + 3 + at] = char(bits >> (56 - 8 * at));
+        folder.write("long.webm", bytes);
+        const std::optional<MovieProbe> probe = xmoProbeMovie(folder.ref("long.webm"));
+        ASSERT_TRUE(probe);
+        EXPECT_EQ(probe->header.frameCount, std::numeric_limits<int32_t>::max());
     }
 }
 
