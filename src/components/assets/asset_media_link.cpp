@@ -130,13 +130,17 @@ KovResult callOperation5(KovAssetMediaLink*, KovUnknown* object, intptr_t value)
                      [&] { return kovCallPlugin([&] { return slots[kOperation5](object, value); }); });
 }
 
-/// Taken off its link, the asset first reads its media once more from there, to keep them.
+/// Taken off its link, the asset first reads its media once more from there, to keep them: they are the
+/// icon's own from then on, and are stored with it.
 KovResult setLinked(KovAssetMediaLink* self, int32_t flag) noexcept {
     return withAssetOwner(self, [&](ZorbAsset& owner) {
         const AssetIconEdit edit(owner.icon(), PropertyTag::MediaFile);
-        if (iconHasMediaLink(owner.icon()) && !flag)
+        const bool unlinking = iconHasMediaLink(owner.icon()) && !flag;
+        if (unlinking)
             if (const KovResult reloaded = owner.reloadMedia(); reloaded != KOV_OK) return reloaded;
-        return failed(iconSetMediaLinked(owner.icon(), flag != 0)) ? KOV_E_OUT_OF_MEMORY : KOV_OK;
+        if (failed(iconSetMediaLinked(owner.icon(), flag != 0))) return KOV_E_OUT_OF_MEMORY;
+        if (unlinking) owner.changed(KOV_ASSET_CHANGED_MEDIA);
+        return KOV_OK;
     });
 }
 

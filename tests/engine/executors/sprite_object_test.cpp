@@ -812,12 +812,15 @@ TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
     ASSERT_EQ(MediaLink(icon, PropertyTag::MediaFile).storeText(exprQuoteString(server.url("/dot.txt"))),
               Error::None);
 
-    // Taken off the link, the asset keeps the media it read from there last, and the course is to be saved.
+    // Taken off the link, the asset keeps the media it read from there last, and the course is to be saved
+    // with them as the icon's own.
     fileSetModified(kCourseFile, false);
     ASSERT_EQ(raw->vtbl->SetLinked(raw, 0), KOV_OK);
     EXPECT_TRUE(fileIsModified(kCourseFile));
     EXPECT_EQ(raw->vtbl->IsLinked(raw), 0);
     EXPECT_EQ(asText(kovSaveAssetMedia(node->asset()).valueOr(Bytes())), "served");
+    EXPECT_TRUE(spriteSaveAll().empty());
+    EXPECT_EQ(asText(rmCopyRecord(iconContentRecord(icon)).valueOr({})), "served");
 
     EXPECT_EQ(raw->vtbl->GetFlag14(raw), 0);
     EXPECT_EQ(raw->vtbl->SetFlag14(raw, 1), KOV_OK);
