@@ -1,5 +1,7 @@
 #include "components/media/media_element.h"
 
+#include <algorithm>
+
 #include "storage/icons/icon_properties.h"
 
 namespace loom {
@@ -119,8 +121,18 @@ Error MediaElement::read(ByteView stored) {
 
     std::unique_ptr<MediaRef> ref = mediaRefNew(MediaRefKind(head.kind));
     static_cast<void>(ref->open(icon, PropertyTag{}));
-    if (const Error error = ref->read(stored.subspan(size_t(head.refOffset), size_t(head.refSize)));
-        failed(error)) {
+    // A media link that carries its text stores it under a free tag of the icon as it is read; when the rest
+    // of the form then fails, the icon is left as it was.
+    const ByteView refData = stored.subspan(size_t(head.refOffset), size_t(head.refSize));
+    const std::vector<PropertyTag> tagsBefore =
+        MediaLink::storedText(refData) ? iconPropTags(ref->link().icon()) : std::vector<PropertyTag>();
+    if (const Error error = ref->read(refData); failed(error)) {
+        const PropertyTag tag = ref->tag();
+        if (MediaLink::storedText(refData) && isMediaFileTag(tag) &&
+            std::ranges::find(tagsBefore, tag) == tagsBefore.end()) {
+            static_cast<void>(iconPropDelete(ref->link().icon(), tag));
+            static_cast<void>(iconPropDelete(ref->link().icon(), dependencyTagOf(tag)));
+        }
         return error;
     }
     ref_ = std::move(ref);

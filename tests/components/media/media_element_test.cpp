@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/files/fs_file.h"
+#include "storage/icons/icon_properties.h"
+#include "support/temp_folder.h"
 #include "support/test_course.h"
 
 namespace loom {
@@ -88,6 +93,39 @@ TEST_F(MediaElements, AHeadThatPointsOutsideTheRecordIsRefused) {
     }
     MediaElement element(display);
     EXPECT_EQ(element.read(ByteView(good).first(kMediaElementHeadSize - 1)), Error::DamagedFile);
+}
+
+// A form whose media link carries its text stores the text in the icon as it is read; when the rest of the
+// form is damaged, the icon is left without it. Before, each such form left a stray media link behind.
+TEST_F(MediaElements, ADamagedFormLeavesNoLinkOfItsOwnBehind) {
+    TempFolder folder;
+    const FileRef file = folder.ref("ring.png");
+    ASSERT_EQ(fsWriteFile(file, Bytes{1, 2, 3, 4}), Error::None);
+    MediaElement element(display);
+    ASSERT_EQ(element.loadFile(file, /*import=*/true), Error::None);
+    const Result<Bytes> whole = element.write(/*wholeLink=*/true);
+    ASSERT_TRUE(whole && MediaElement::carriesWholeLink(*whole));
+
+    const IconId other = TestCourse::add(IconType::Display, "Other");
+    MediaElement good(other);
+    ASSERT_EQ(good.read(*whole), Error::None);
+    ASSERT_TRUE(good.ref()->link().exists());
+    const PropertyTag kept = good.ref()->tag();
+
+    // The imported data lose their record's number, which follows the link.
+    Bytes damaged = *whole;
+    const int32_t refSize = ByteReader(ByteView(damaged).subspan(38, 4)).i32();
+    putI32(damaged, 38, refSize - 4);
+    putI32(damaged, 50, int32_t(kMediaElementHeadSize) + refSize - 4);
+    const IconId third = TestCourse::add(IconType::Display, "Third");
+    MediaElement bad(third);
+    EXPECT_EQ(bad.read(damaged), Error::DamagedFile);
+    EXPECT_EQ(bad.state(), MediaRefKind::None);
+    const std::vector<PropertyTag> tags = iconPropTags(third);
+    EXPECT_TRUE(std::ranges::none_of(tags, isMediaFileTag));
+    // A link that the icon held already stays.
+    EXPECT_EQ(good.read(damaged), Error::DamagedFile);
+    EXPECT_TRUE(iconPropHas(other, kept));
 }
 
 TEST_F(MediaElements, FitAndAlignmentPlaceTheMedia) {
