@@ -14,6 +14,7 @@
 #include "engine/transitions/transition_registry.h"
 #include "engine/transitions/transition_timer.h"
 #include "platform/drawing/blit.h"
+#include "platform/drawing/dc.h"
 #include "platform/system/clock.h"
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
@@ -37,6 +38,14 @@ std::string nameKey(std::string_view name) { return textToUpper(strCopyN(name, k
 /// The area is always 1: the rectangle that the plug-in is given is already the one the author chose.
 KovTransitionParams paramsOf(const TransitionParams& params) {
     return {params.chunk, params.durationMs, 1, 0, 0};
+}
+
+/// What a plug-in reads the new picture from: a copy of it, so that what the plug-in draws there cannot
+/// change the picture that the window is to end on, nor what later changes are shown over.
+OwnedDc copyOfSource(Dc src) {
+    OwnedDc copy(dcBitmap(src).clone());
+    setMapping(copy, dcAttributes(src).mapping);
+    return copy;
 }
 
 bool runActor(KovTransitionActor* actor, Dc dst, Dc src, const Rect& rect, const TransitionParams& given) {
@@ -185,7 +194,8 @@ bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, ByteView set
         }) != KOV_OK ||
         !actor)
         return false;
-    const bool ran = runActor(reinterpret_cast<KovTransitionActor*>(actor.get()), dst, src, rect, params);
+    const bool ran =
+        runActor(reinterpret_cast<KovTransitionActor*>(actor.get()), dst, copyOfSource(src), rect, params);
     // Whatever the plug-in drew, and also after Esc, the window ends on the new picture.
     blit(dst, rect, src, rect.topLeft());
     return ran;

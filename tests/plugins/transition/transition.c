@@ -263,14 +263,17 @@ static KovResult actorBegin(KovTransitionActor* self, KovGraphics* destination, 
 #define STRAY_FINISHES 0
 #else
 #define STRAY_FINISHES 1
-/* The hostile copy draws far outside what it was given, turned over, and from outside its source, and
- * overwrites the values that it was handed; it then says it has finished. */
+/* The hostile copy draws into its source what the window showed before, draws far outside what it was
+ * given, turned over, and from outside its source, and overwrites the values that it was handed; it then
+ * says it has finished. */
 static void strayCopies(KovGraphics* destination, KovGraphics* source, const KovRect* rect,
                         const KovTransitionParams* params) {
     const KovRect huge = {-1000000000, -1000000000, 1000000000, 1000000000};
     const KovRect turned = {rect->bottom, rect->right, rect->top, rect->left};
     const KovRect beyond = {rect->top - 5000, rect->left - 5000, rect->bottom + 70000, rect->right + 90000};
     const KovRect edge = {INT32_MIN, INT32_MIN, INT32_MIN + 10, INT32_MIN + 10};
+    source->vtbl->CopyPixels(source, rect, destination, rect, KOV_INK_COPY, 0, 0);
+    source->vtbl->CopyPixels(source, &huge, destination, &huge, KOV_INK_COPY, 0, 0);
     destination->vtbl->CopyPixels(destination, &huge, source, rect, KOV_INK_COPY, 0, 0);
     destination->vtbl->CopyPixels(destination, rect, source, &huge, KOV_INK_COPY, 0, 0);
     destination->vtbl->CopyPixels(destination, &turned, source, &turned, KOV_INK_COPY, 0, 0);
