@@ -578,11 +578,13 @@ TEST_F(SoundPlayback, TheSoundOfAnIconThatIsDeletedStops) {
 }
 
 // The perpetual sound starts as the flow goes on past it, at an icon of its own: the flow goes on from there.
+// It plays until stopped, since the capture sink keeps no time and a sound played once may be over before the
+// flow is looked at.
 TEST_F(SoundPlayback, APerpetualSoundWithBranchesThatStartsLaterLeavesTheFlowWhereItIs) {
     play(R"(var go after
 build
   sound First timing=concurrent
-  sound Later timing=perpetual begin=go
+  sound Later timing=perpetual plays=until stopwhen=0 begin=go
     calc AtTime sync=seconds syncseconds=5: go := 0
   calc Go: go := 1
   display Show box=0,0,50,50
