@@ -38,22 +38,16 @@ KovResult setInterval(KovDownloadStatusQuery* self, int32_t milliseconds) noexce
     return KOV_OK;
 }
 
-/// An out argument that a module gave: none, or an address that is written without trusting it.
-template <typename Value>
-bool putOut(Value* out, Value value) {
-    return !out || writeModuleBytes(out, &value, sizeof value);
-}
-
 /// An out argument that leads nowhere writable is refused; those before it may have been written.
 KovResult readStatus(KovDownloadStatusQuery* self, int32_t* status, uint32_t* received, uint32_t* total,
                      int32_t* silent, int32_t* finished) noexcept {
     DownloadStatus::Reading reading;
     const DownloadStatus& state = statusOf(self);
     state.read(reading);
-    const bool written = putOut(status, reading.code) && putOut(received, reading.received) &&
-                         putOut(total, reading.total) &&
-                         (!state.hasInterval() || putOut(silent, int32_t(reading.silent ? 1 : 0))) &&
-                         putOut(finished, int32_t(reading.finished ? 1 : 0));
+    const bool written = writeModuleOut(status, reading.code) && writeModuleOut(received, reading.received) &&
+                         writeModuleOut(total, reading.total) &&
+                         (!state.hasInterval() || writeModuleOut(silent, int32_t(reading.silent ? 1 : 0))) &&
+                         writeModuleOut(finished, int32_t(reading.finished ? 1 : 0));
     return written ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 

@@ -357,16 +357,21 @@ void unlockBytes(StreamFields& stream) {
 
 // The main interface.
 
+// Out arguments come from a module and are written without trusting them: one that leads nowhere
+// writable is refused with KOV_E_BAD_ARGUMENT, and what it would have been given stays with the stream.
+
 KovResult getUrl(KovDownloadControl* self, KovMemHandle* out) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = 0;
+    if (!out || !writeModuleOut(out, KovMemHandle(0))) return KOV_E_BAD_ARGUMENT;
     const StreamFields& stream = fieldsOf(self);
     if (!stream.url) return KOV_OK;
     const std::string& url = *stream.url;
     const MemHandle copy =
         memNewFromData(ByteView(reinterpret_cast<const uint8_t*>(url.c_str()), url.size() + 1));
     if (!copy) return KOV_E_OUT_OF_MEMORY;
-    *out = copy.bits();
+    if (!writeModuleOut(out, copy.bits())) {
+        memFree(copy);
+        return KOV_E_BAD_ARGUMENT;
+    }
     return KOV_OK;
 }
 
@@ -396,7 +401,7 @@ KovResult cancel(KovDownloadControl* self) noexcept { return collect(fieldsOf(se
 
 KovResult status(KovDownloadControl* self, int32_t* received) noexcept {
     const StreamFields& stream = fieldsOf(self);
-    if (received) *received = int32_t(stream.received);
+    if (!writeModuleOut(received, int32_t(stream.received))) return KOV_E_BAD_ARGUMENT;
     return stream.status;
 }
 
@@ -406,8 +411,15 @@ KovResult waitForBytes(KovDownloadControl* self, int32_t bytes) noexcept {
 
 KovResult lockData(KovDownloadControl* self, void** address) noexcept {
     if (!address) return KOV_E_STREAM_BAD_MODE;
-    *address = lockBytes(fieldsOf(self)).data();
-    return *address ? KOV_OK : KOV_E_STREAM_BAD_MODE;
+    if (!writeModuleOut(address, static_cast<void*>(nullptr))) return KOV_E_BAD_ARGUMENT;
+    StreamFields& stream = fieldsOf(self);
+    void* locked = lockBytes(stream).data();
+    if (!locked) return KOV_E_STREAM_BAD_MODE;
+    if (!writeModuleOut(address, locked)) {
+        unlockBytes(stream);
+        return KOV_E_BAD_ARGUMENT;
+    }
+    return KOV_OK;
 }
 
 KovResult unlockData(KovDownloadControl* self) noexcept {
@@ -417,16 +429,17 @@ KovResult unlockData(KovDownloadControl* self) noexcept {
 
 KovResult takeData(KovDownloadControl* self, KovMemHandle* block, int32_t* size) noexcept {
     if (!block || !size) return KOV_E_STREAM_BAD_MODE;
-    *block = 0;
-    *size = 0;
+    if (!writeModuleOut(block, KovMemHandle(0)) || !writeModuleOut(size, int32_t(0)))
+        return KOV_E_BAD_ARGUMENT;
     StreamFields& stream = fieldsOf(self);
     if (stream.open || !complete(stream)) return KOV_E_STREAM_IO;
     if (stream.network)
         if (const KovResult collected = collect(stream); collected != KOV_OK) return collected;
     // Reports that came after the transfer ended may claim more than the block holds; the size handed over
     // is the block's own.
-    *size = int32_t(std::min<size_t>(stream.received, memSize(stream.data)));
-    *block = std::exchange(stream.data, {}).bits();
+    const auto held = int32_t(std::min<size_t>(stream.received, memSize(stream.data)));
+    if (!writeModuleOut(size, held) || !writeModuleOut(block, stream.data.bits())) return KOV_E_BAD_ARGUMENT;
+    stream.data = {};
     return KOV_OK;
 }
 
@@ -463,7 +476,7 @@ KovResult knownTotal(StreamFields& stream, uint32_t& total) {
 /// What lies at the position, without moving on. With `done`, fewer bytes than asked are no failure
 /// unless there are none at all.
 KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) noexcept {
-    if (done) *done = 0;
+    if (!writeModuleOut(done, 0u)) return KOV_E_BAD_ARGUMENT;
     StreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     uint32_t total = 0;
@@ -480,22 +493,23 @@ KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) no
         unlockBytes(stream);
         if (!copied) return KOV_E_BAD_ARGUMENT;
     }
-    if (done) *done = taken;
+    (void)writeModuleOut(done, taken);
     if (done ? (taken == 0 && count > 0) : taken < count) return KOV_E_STREAM_END;
     return KOV_OK;
 }
 
 KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) noexcept {
+    if (!writeModuleOut(done, 0u)) return KOV_E_BAD_ARGUMENT;
     uint32_t taken = 0;
     const KovResult result = peek(self, buffer, count, &taken);
     fieldsOf(self).position += taken;
-    if (done) *done = taken;
+    (void)writeModuleOut(done, taken);
     if (result == KOV_OK && !done && taken < count) return KOV_E_STREAM_END;
     return result;
 }
 
 KovResult write(KovStream*, const void*, uint32_t, uint32_t* done) noexcept {
-    if (done) *done = 0;
+    (void)writeModuleOut(done, 0u);
     return KOV_E_STREAM_NOT_ALLOWED;
 }
 
@@ -503,8 +517,7 @@ KovResult tell(KovStream* self, uint32_t* position) noexcept {
     const StreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     if (!position) return KOV_E_STREAM_BAD_MODE;
-    *position = stream.position;
-    return KOV_OK;
+    return writeModuleOut(position, stream.position) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult seek(KovStream* self, uint32_t position) noexcept {
@@ -519,19 +532,21 @@ KovResult seek(KovStream* self, uint32_t position) noexcept {
 
 KovResult length(KovStream* self, uint32_t* total) noexcept {
     if (!total) return KOV_E_STREAM_BAD_MODE;
-    *total = 0;
+    if (!writeModuleOut(total, 0u)) return KOV_E_BAD_ARGUMENT;
     StreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    return knownTotal(stream, *total);
+    uint32_t known = 0;
+    const KovResult result = knownTotal(stream, known);
+    (void)writeModuleOut(total, known);
+    return result;
 }
 
 KovResult flush(KovStream*) noexcept { return KOV_OK; }
 
 KovResult modeOf(KovStream* self, int32_t* mode, int32_t* secondMode) noexcept {
     const StreamFields& stream = fieldsOf(self);
-    if (mode) *mode = stream.mode;
-    if (secondMode) *secondMode = stream.secondMode;
-    return KOV_OK;
+    const bool written = writeModuleOut(mode, stream.mode) && writeModuleOut(secondMode, stream.secondMode);
+    return written ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 // The stream's own status interface, for whoever reports to it directly.

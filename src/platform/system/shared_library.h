@@ -72,6 +72,12 @@ bool moduleBytesReadable(const void* from, size_t size);
 /// them lies in memory that cannot be written, and then those before it may have been written.
 bool writeModuleBytes(void* to, const void* from, size_t size);
 
+/// An out argument that a module gave: true when it is null or the value could be written there.
+template <typename Value>
+bool writeModuleOut(Value* to, const Value& value) {
+    return !to || writeModuleBytes(to, &value, sizeof value);
+}
+
 /// Hears of a folder whose modules are refused, with its host path, once for each folder for as long as it
 /// is set. Gives the one it replaces.
 using UnsafeModuleListener = std::function<void(const std::string& hostFolder)>;

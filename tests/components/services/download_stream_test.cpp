@@ -263,6 +263,49 @@ TEST_F(DownloadStream, AUrlThatLeadsNowhereReadableOrIsTooLongIsRefused) {
     EXPECT_EQ(network->Fetch(network.get(), unreadable, into.get(), sink.get()), KOV_E_BAD_ARGUMENT);
 }
 
+TEST_F(DownloadStream, AnOutArgumentThatLeadsNowhereWritableIsRefusedAndTheDataStays) {
+    static const uint64_t kReadOnly = 3;
+    auto* readOnly = const_cast<uint64_t*>(&kReadOnly);
+    void* const unwritable[] = {readOnly, reinterpret_cast<void*>(uintptr_t(16))};
+    KovPtr<KovDownloadControl> control = newDownload(server.url("/lesson.txt"));
+    KovPtr<KovStream> stream = control.query<KovStream>(IID_KovStream);
+    ASSERT_TRUE(control && stream);
+    ASSERT_EQ(stream->Open(stream.get(), 0, 2), KOV_OK);
+    ASSERT_EQ(control->WaitFor(control.get(), 13), KOV_OK);
+    for (void* out : unwritable) {
+        auto* word = static_cast<uint32_t*>(out);
+        auto* signedWord = static_cast<int32_t*>(out);
+        char part[4] = {};
+        EXPECT_EQ(control->GetUrl(control.get(), static_cast<KovMemHandle*>(out)), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(control->Status(control.get(), signedWord), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(control->LockData(control.get(), static_cast<void**>(out)), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(stream->Tell(stream.get(), word), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(stream->Length(stream.get(), word), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(stream->Mode(stream.get(), signedWord, nullptr), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(stream->Read(stream.get(), part, 3, word), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(stream->Peek(stream.get(), part, 3, word), KOV_E_BAD_ARGUMENT);
+    }
+    EXPECT_EQ(kReadOnly, 3u);
+    uint32_t position = 7;
+    ASSERT_EQ(stream->Tell(stream.get(), &position), KOV_OK);
+    EXPECT_EQ(position, 0u) << "a refused read moves nothing";
+    ASSERT_EQ(stream->Close(stream.get()), KOV_OK);
+
+    // The data is handed over only where both its block and its size can go.
+    KovMemHandle block = 0;
+    int32_t size = 0;
+    for (void* out : unwritable) {
+        EXPECT_EQ(control->TakeData(control.get(), static_cast<KovMemHandle*>(out), &size),
+                  KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(control->TakeData(control.get(), &block, static_cast<int32_t*>(out)), KOV_E_BAD_ARGUMENT);
+    }
+    EXPECT_EQ(control->IsComplete(control.get()), 1) << "the stream still holds what came";
+    ASSERT_EQ(control->TakeData(control.get(), &block, &size), KOV_OK);
+    OwnedBlock taken{MemHandle(block)};
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(taken.bytes().data()), size_t(size)),
+              "one two three");
+}
+
 TEST_F(DownloadStream, ASchemeNoTransferCarriesGivesNoStream) {
     for (const char* url : {"ftp://127.0.0.1/lesson.txt", "javascript:alert(1)", "rtsp://127.0.0.1/a"}) {
         KovStream* stream = reinterpret_cast<KovStream*>(1);
