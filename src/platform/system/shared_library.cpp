@@ -198,6 +198,10 @@ Result<SharedLibrary> SharedLibrary::load(std::string_view path, LoadTrial trial
         tellUnsafe(file.parent_path().string());
         return Error::AccessDenied;
     }
+    // Opening what is no file, such as a pipe, would wait for its writer without end.
+    std::error_code missing;
+    const std::filesystem::file_status kind = std::filesystem::status(file, missing);
+    if (std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) return Error::BadExecutable;
     if (!mapsOnlyWhatItHolds(*hostPath) || !elfTablesInPlace(*hostPath)) return Error::BadExecutable;
     if (trial == LoadTrial::Apart && !isLoaded(*hostPath) && !loadsApart(*hostPath))
         return Error::BadExecutable;

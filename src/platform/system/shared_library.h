@@ -21,13 +21,13 @@ enum class LoadTrial : uint8_t { None, Apart };
 class SharedLibrary {
 public:
     /// `Error::BadExecutable` when the system's loader refuses the file, or before it sees the file when the
-    /// file is cut off or the tables that the loader follows lie outside it; `Error::ModuleNotFound` when a
-    /// library that it needs is not there and `Error::ProcedureNotFound` when a function that it needs is
-    /// in none of them. `Error::AccessDenied`, without
-    /// loading it, when someone other than root or its owner may change the file or its folder, or may move
-    /// another in their place through a folder above them that is open to all without the sticky bit.
-    /// Tried apart, and not loaded already, `Error::BadExecutable` also when the child fell as it loaded or
-    /// unloaded it, or did not end within half a minute.
+    /// file is cut off or the tables that the loader follows lie outside it, or the path names no file (a
+    /// pipe, a folder); `Error::ModuleNotFound` when a library that it needs is not there and
+    /// `Error::ProcedureNotFound` when a function that it needs is in none of them. `Error::AccessDenied`,
+    /// without loading it, when someone other than root or its owner may change the file or its folder, or
+    /// may move another in their place through a folder above them that is open to all without the sticky
+    /// bit. Tried apart, and not loaded already, `Error::BadExecutable` also when the child fell as it loaded
+    /// or unloaded it, or did not end within half a minute.
     static Result<SharedLibrary> load(std::string_view path, LoadTrial trial = LoadTrial::None);
     /// The loaded shared object that holds an address, such as that of one of its functions or data;
     /// `Error::FileNotFound` when no shared object that the program loaded holds it.

@@ -1,12 +1,16 @@
 #include "platform/system/shared_library.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <vector>
 
@@ -52,6 +56,33 @@ TEST(SharedLibrary, ACutOffLibraryIsRefused) {
         expectRefused(folder, std::string_view(bytes).substr(0, length));
     }
     EXPECT_TRUE(loadBytes(folder, bytes));
+}
+
+// What lies under a library's name but is no file, such as a pipe that nothing writes to, is refused at
+// once; before, the program waited for the pipe's writer while it read the library's tables.
+TEST(SharedLibrary, ANameThatIsNoFileIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const std::string pipe = folder.hostPath("pipe.u32");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.hostPath("folder.u32"));
+    for (const std::string& path : {pipe, folder.hostPath("folder.u32")}) {
+        SCOPED_TRACE(path);
+        for (const LoadTrial trial : {LoadTrial::None, LoadTrial::Apart}) {
+            std::future<Result<SharedLibrary>> loading =
+                std::async(std::launch::async, [&] { return SharedLibrary::load(path, trial); });
+            if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                ADD_FAILURE() << "still waiting";
+                // Writers that come and go let each wait end.
+                while (loading.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (writer >= 0) ::close(writer);
+                }
+            }
+            const Result<SharedLibrary> loaded = loading.get();
+            ASSERT_FALSE(loaded);
+            EXPECT_EQ(loaded.error(), Error::BadExecutable);
+        }
+    }
 }
 
 // A name is found only among what the library itself exports, not in the libraries that it needs.
