@@ -374,6 +374,30 @@ TEST_F(MapWindow, ADraggedSpriteShowsTheGlyphOfItsType) {
     iconDragCancel();
 }
 
+// A type's glyph shows in the middle of the Sprite picture, and no more of it than the largest glyph,
+// however long the plug-in's icon is: a black one 16 pixels wide and 400 high blackens none of the map
+// above or below the icon.
+TEST_F(MapWindow, ATypesGlyphShowsNoFurtherThanTheLargestGlyph) {
+    play("menu Insert/Probes/Probe Dot\ntype \\r");
+    auto* type = const_cast<AssetType*>(zorbAssetRegFindName("ProbeDot"));
+    ASSERT_TRUE(type && type->glyph);
+    const ScopeExit keep([type, glyph = *type->glyph] { type->glyph = glyph; });
+    const Bitmap tall({16, 400}, BitmapKind::Mono);
+    tall.fill(kBlack);
+    type->glyph = tall;
+
+    const Bitmap page({200, 600});
+    page.fill(kWhite);
+    const Point at{100, 290};
+    mapDrawIconPicture(OwnedDc(page).get(), icon("Probe Dot"), false, at);
+    const Point middle = glyphBounds(mapIconPicture(icon("Probe Dot"))).moved(at).center();
+    EXPECT_EQ(page.colorAt(middle), kBlack);
+    for (const int dy : {-kLargestGlyph / 2 - 1, kLargestGlyph / 2})
+        EXPECT_EQ(page.colorAt(middle + Point{0, dy}), kWhite) << dy;
+    EXPECT_EQ(page.colorAt({middle.x, 5}), kWhite);
+    EXPECT_EQ(page.colorAt({middle.x, 595}), kWhite);
+}
+
 TEST_F(MapWindow, CuttingPartOfABranchAsks) {
     play("insert decision Pick\nhand in Pick");
     for (int path = 1; path <= 6; ++path) play("insert map P" + std::to_string(path));

@@ -41,6 +41,18 @@ void drawOnClearing(Dc dc, Glyph glyph, Point at) {
     symdimDrawGlyph(dc, glyph, at);
 }
 
+/// Over the middle of the picture, and no more of it than the largest glyph, so that the icon of a type that
+/// is long on one side does not cover the flowline around the picture.
+void drawTypeGlyph(Dc dc, const Bitmap& glyph, const Rect& picture) {
+    const Point middle = picture.center();
+    const Size size = glyph.size();
+    const Rect placed = Rect::at(middle - Point{size.width / 2, size.height / 2}, size);
+    const Rect largest =
+        Rect::at(middle - Point{kLargestGlyph / 2, kLargestGlyph / 2}, {kLargestGlyph, kLargestGlyph});
+    const Rect shown = placed.intersected(largest);
+    blit(dc, shown, glyph, shown.topLeft() - placed.topLeft(), RasterOp::SourceAnd);
+}
+
 }  // namespace
 
 // The glyph that a Sprite icon's plug-in gives its type, in the middle of the icon's picture; none for a
@@ -55,11 +67,8 @@ void mapDrawIconPicture(Dc dc, IconId icon, bool selected, Point at) {
     const Glyph picture = mapIconPicture(icon);
     if (selected) drawSelectionPlate(dc, glyphBounds(picture).moved(at));
     symdimDrawColored(dc, picture, at, {.color = colorOfIcon(icon), .dimmed = looksEmpty(icon)});
-    if (const Bitmap* glyph = spriteTypeGlyph(icon)) {
-        const Rect area = glyphBounds(picture).moved(at);
-        const Size size = glyph->size();
-        drawBitmap(dc, area.center() - Point{size.width / 2, size.height / 2}, *glyph, RasterOp::SourceAnd);
-    }
+    if (const Bitmap* glyph = spriteTypeGlyph(icon))
+        drawTypeGlyph(dc, *glyph, glyphBounds(picture).moved(at));
     const IconType type = iconType(icon);
     if (type != IconType::Calc && iconGetInfo(icon, sel::kHasCalculation))
         symdimDrawGlyph(dc, Glyph::CalcBadge, at);
