@@ -11,6 +11,7 @@
 #include "core/files/file_ref_disk.h"
 #include "core/files/host.h"
 #include "lang/code/source_text.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/slots/file_slot.h"
 
@@ -148,16 +149,23 @@ KovResult isLinked(KovAssetMediaLink* self) noexcept {
     return withAssetOwner(self, [](ZorbAsset& owner) { return iconHasMediaLink(owner.icon()) ? 1 : 0; });
 }
 
+/// The stream goes to the plug-in only where its out argument can take it; else the stream is let go.
 KovResult openLinkedStream(KovAssetMediaLink* self, KovStream** out) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+    if (!out || !writeModuleOut(out, static_cast<KovStream*>(nullptr))) return KOV_E_BAD_ARGUMENT;
     return withAssetOwner(self, [&](ZorbAsset& owner) {
         const MediaLink link(owner.icon(), PropertyTag::MediaFile);
         const std::optional<std::string> path = link.pathText();
         if ((owner.caps() & KOV_SPRITE_CAP_NO_LINKED_MEDIA) || !iconHasMediaLink(owner.icon()) || !path ||
             !link.isUrl())
             return KOV_E_BAD_ARGUMENT;
-        return urlOpenStream(path->c_str(), out);
+        KovPtr<KovStream> stream;
+        if (const KovResult opened =
+                urlOpenStream(path->c_str(), reinterpret_cast<KovStream**>(stream.out()));
+            opened != KOV_OK)
+            return opened;
+        if (!writeModuleOut(out, stream.get())) return KOV_E_BAD_ARGUMENT;
+        (void)stream.release();
+        return KOV_OK;
     });
 }
 

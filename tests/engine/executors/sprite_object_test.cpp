@@ -10,6 +10,7 @@
 #include "components/assets/asset_registry.h"
 #include "components/core/kov_result.h"
 #include "components/host/asset_properties.h"
+#include "components/host/host_classes.h"
 #include "components/media/media_link.h"
 #include "components/notify/notifications.h"
 #include "components/sprites/sprite_assets.h"
@@ -789,6 +790,13 @@ TEST_F(SpriteObjects, TheAssetReadsALinkedAddressAndCanBeTakenOffItsLink) {
     ASSERT_EQ(stream->vtbl->Open(stream, 0, 0), KOV_OK);
     EXPECT_EQ(stream->vtbl->Length(stream, &length), KOV_OK);
     EXPECT_EQ(length, 6u);
+    // An out argument that leads nowhere writable gets no stream, and the one made for it is let go.
+    static KovStream* const kReadOnly = nullptr;
+    const int32_t live = kovLiveInterfaces();
+    EXPECT_EQ(raw->vtbl->OpenLinkedStream(raw, const_cast<KovStream**>(&kReadOnly)), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(raw->vtbl->OpenLinkedStream(raw, reinterpret_cast<KovStream**>(uintptr_t(16))),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(kovLiveInterfaces(), live);
 
     // An address that the author's expression makes longer than a file specification holds is not set into
     // one, as a path of that length is not.
