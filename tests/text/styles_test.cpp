@@ -351,5 +351,29 @@ TEST_F(FontMapping, BadLinesAreReportedUntilTheAuthorHasSeenEnough) {
     EXPECT_EQ(fontmap_apply(Other, std::string(31, 'w')).face, "B");
 }
 
+TEST_F(FontMapping, NumbersLargerThanTheirPlaceAreReportedNotWrapped) {
+    const std::pair<std::string, std::string> lines[] = {
+        {"Mac:A => Win:B 65548=>9", "65548"},             // would be size 12
+        {"Mac:A => Win:B 12=>4294967305", "4294967305"},  // would be 9 points
+        {"Mac:A => Win:B 12=>99999999999999999999", "99999999999999999999"},
+        {"Mac: => Win: 456=>65", "456"},            // would be character 200
+        {"Mac: => Win: 201=>202 200=>256", "256"},  // would be a NUL
+    };
+    for (const auto& [line, number] : lines) {
+        fontmapLoadText(line, "map.txt", FontMapLoading::Replace);
+        EXPECT_NE(alerts.lastText().find("The string \"" + number + "\" was not expected here."),
+                  std::string::npos)
+            << line;
+        alerts.take();
+        EXPECT_EQ(fontmap_apply(Other, "A", 12).size, 12) << line;
+        EXPECT_EQ(charmapTranslate("\xC8", Other), "\xC8") << line;
+    }
+    // The pairs before the fault stay.
+    EXPECT_EQ(charmapTranslate("\xC9", Other), "\xCA");
+    fontmapLoadText("Mac:A => Win:B 65535=>65535 12=>9", "map.txt", FontMapLoading::Replace);
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(fontmap_apply(Other, "A", 65535).size, 65535);
+}
+
 }  // namespace
 }  // namespace loom

@@ -1,9 +1,11 @@
+#include <charconv>
+
 #include "core/alerts/alerts.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "core/settings/folders.h"
-#include "core/text/numbers.h"
+#include "core/text/char_width.h"
 #include "core/text/strings.h"
 #include "platform/base/resources.h"
 #include "text/fonts/character_map.h"
@@ -19,6 +21,19 @@ namespace {
 using enum FontTokenKind;
 
 constexpr std::string_view kDefaultFileName = "FONTMAP.TXT";
+
+// The largest numbers that the pairs of a line can hold: a point size, as a course keeps it, and a character.
+constexpr unsigned kLargestSize = UINT16_MAX;
+constexpr unsigned kLargestCharacter = kCharacterCount - 1;
+
+/// Nothing when the number is larger than `largest`, as a damaged file can give.
+std::optional<unsigned> numberUpTo(std::string_view digits, unsigned largest) {
+    const std::string narrow = strNarrow(digits, kWidthAll);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    if (error != std::errc() || end != narrow.data() + narrow.size() || value > largest) return std::nullopt;
+    return value;
+}
 
 // How much of the line an alert quotes, with room for a NUL.
 constexpr size_t kQuotedStartSize = 63;
@@ -69,24 +84,27 @@ private:
         if (fontmapPair(source, face, target)) return true;  // The first line for a pair holds.
 
         FontSubstitute& substitute = fontmapAdd(source, face, target, mapsSizes);
-        return readPairs([&](uint16_t from, uint16_t to) {
-            if (from != 0) substitute.sizes[from] = to;
+        return readPairs(kLargestSize, [&](unsigned from, unsigned to) {
+            if (from != 0) substitute.sizes[int(from)] = int(to);
         });
     }
 
     bool readCharacters(TextPlatform source) {
         if (!readTargetPlatform(source)) return false;
         token_ = tokens_.next();
-        return readPairs([&](uint8_t from, uint8_t to) {
-            if (from >= kFirstMappedCharacter) characterMap().tables.from(source)[from] = to;
+        return readPairs(kLargestCharacter, [&](unsigned from, unsigned to) {
+            if (from >= kFirstMappedCharacter) characterMap().tables.from(source)[from] = uint8_t(to);
         });
     }
 
-    bool readPairs(const std::function<void(int from, int to)>& take) {
+    /// A number larger than `largest` is reported, and the pairs before it stay.
+    bool readPairs(unsigned largest, const std::function<void(unsigned from, unsigned to)>& take) {
         for (; token_.kind == Number; token_ = tokens_.next()) {
-            const int from = strToInt(token_.text);
-            if (!expect(Arrow) || !expect(Number)) return false;
-            take(from, strToInt(token_.text));
+            const std::optional<unsigned> from = numberUpTo(token_.text, largest);
+            if (!from || !expect(Arrow) || !expect(Number)) return false;
+            const std::optional<unsigned> to = numberUpTo(token_.text, largest);
+            if (!to) return false;
+            take(*from, *to);
         }
         return token_.endsLine();
     }
