@@ -497,6 +497,24 @@ TEST_F(ExportMedia, TheBitmapsOfADisplayAreNumberedOneAfterTheOther) {
     EXPECT_FALSE(std::filesystem::exists(outPath("Crowd1002.BMP")));
 }
 
+// An icon has 300 media tags. A display of more bitmaps than that cannot link them all: its export fails
+// and leaves the display as it was, without a link of its own, so that it can still take media. Before, the
+// links made up to the failure stayed and took every tag of the icon for good.
+TEST_F(ExportMedia, ADisplayThatCannotLinkEveryBitmapKeepsItsPictureAndNoLink) {
+    const IconId icon = displayWith("Many", std::vector<Dib>(301, grey(1, 2)));
+    const Bytes before = *rmCopyRecord(iconContentRecord(icon));
+    exportIntoOutFolder();
+    const std::string played = play(exportAll());
+    EXPECT_NE(played.find("alert Export Media failed at icon \"Many\":  too many objects."),
+              std::string::npos)
+        << played.substr(0, 300);
+    EXPECT_TRUE(std::filesystem::exists(outPath("Many300.BMP")));
+    EXPECT_EQ(*rmCopyRecord(iconContentRecord(icon)), before);
+    EXPECT_TRUE(std::ranges::none_of(iconPropTags(icon), isMediaFileTag));
+    EXPECT_FALSE(iconHasMediaLink(icon));
+    EXPECT_TRUE(iconFreeMediaTag(icon));
+}
+
 // A bitmap whose header leaves its image size and colour count at 0 goes out with what they stand for.
 TEST_F(ExportMedia, AnExportedBitmapsHeaderGivesItsImageSizeAndColourCount) {
     Dib mono;

@@ -20,6 +20,8 @@ public:
     Error error = Error::None;
     /// The elements of the media objects replaced, whose stored media go once the new picture is stored.
     std::vector<MediaElement> replaced;
+    /// The elements that show the exported files, whose links go again when the new picture is not stored.
+    std::vector<MediaElement> made;
 
 private:
     PigError onBitmap(const PigBitmapHead& head) override {
@@ -52,17 +54,20 @@ private:
 
     /// Writes an object that shows the file through the element, over `rect`.
     PigError linked(MediaElement element, const FileRef& file, const Rect& rect) {
+        // Linking fails thus only when the icon has no media tag left for the file.
         if (const Error failure = element.loadFile(courseRelativeRef(file, icon_.file()), false);
             failed(failure))
-            return fail(failure);
+            return fail(failure == Error::LibraryNotFound ? Error::TooManyObjects : failure);
         const Result<Bytes> stored = element.write();
         if (!stored) {
             static_cast<void>(element.ref()->deleteStored());
             return fail(stored.error());
         }
+        const std::optional<Rect> crop = element.crop;
+        made.push_back(std::move(element));
         // The sprite object carries the crop.
         return PigCopier::onEmbedded(
-            PigEmbedded{.kind = PigOpcode::Sprite, .rect = rect, .data = *stored, .crop = element.crop});
+            PigEmbedded{.kind = PigOpcode::Sprite, .rect = rect, .data = *stored, .crop = crop});
     }
 
     PigError fail(Error why) {
@@ -76,14 +81,21 @@ private:
     size_t nextMedia_ = 0;
 };
 
+/// A picture that is not stored leaves the icon without the links made for it: each took one of the icon's
+/// media tags, which are few, and a display of more bitmaps than it has free would otherwise fill them all.
+Error dropLinksMade(const LinkingCopier& copier, Error error) {
+    for (const MediaElement& element : copier.made) static_cast<void>(element.ref()->deleteStored());
+    return error;
+}
+
 }  // namespace
 
 Error expLinkDisplay(IconId icon, ByteView picture, const ExportedDisplay& exported) {
     LinkingCopier copier(icon, exported);
     const PigResult<Bytes> linked = copier.copy(picture);
-    if (failed(copier.error)) return copier.error;
-    if (!linked) return Error::MissingRecord;
-    if (!dispEditStore(icon, *linked)) return Error::OutOfMemory;
+    if (failed(copier.error)) return dropLinksMade(copier, copier.error);
+    if (!linked) return dropLinksMade(copier, Error::MissingRecord);
+    if (!dispEditStore(icon, *linked)) return dropLinksMade(copier, Error::OutOfMemory);
     for (const MediaElement& element : copier.replaced) {
         if (element.ref()) static_cast<void>(element.ref()->deleteStored());
     }
