@@ -137,7 +137,8 @@ void LoopbackServer::answer(int connection) {
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
                            " Reply\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (reply.announceLength)
-            head += "Content-Length: " + std::to_string(reply.body.size() * reply.repeats) + "\r\n";
+            head += "Content-Length: " +
+                    std::to_string(reply.claimedLength.value_or(reply.body.size() * reply.repeats)) + "\r\n";
         const size_t sent = std::min(reply.stallAfter.value_or(reply.body.size()), reply.body.size());
         const std::string_view body = std::string_view(reply.body).substr(0, sent);
         // The first bytes go in one piece with the headers, so that the client never sees the headers

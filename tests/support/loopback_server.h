@@ -25,6 +25,8 @@ struct LoopbackReply {
     /// Sends the headers and this many bytes of the body, then stays silent until the server stops.
     std::optional<size_t> stallAfter;
     bool announceLength = true;
+    /// Announced in place of the body's own length: a server that lies, or a file larger than memory.
+    std::optional<uint64_t> claimedLength;
     std::string redirectTo;  ///< A 302 to this location in place of the body.
     int status = 200;        ///< Of a reply with a body, such as an error page.
 };

@@ -3,6 +3,7 @@
 #include <courseloom/plugin.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "components/core/kov_core.h"
@@ -17,6 +18,8 @@ namespace {
 /// How long one idle call waits at most for the transfer, which is how long a waiter's step takes while
 /// nothing comes; it returns as soon as something came, and input is seen at the next step.
 constexpr int kIdleWaitMs = 250;
+/// The longest length that a report carries, and more than a stream holds.
+constexpr uint64_t kMostReportedLength = std::numeric_limits<uint32_t>::max();
 
 struct NetworkFields {
     std::optional<Download> download;
@@ -54,6 +57,15 @@ bool passOn(NetworkFields& fields) {
     Bytes bytes = std::move(fields.came);
     DownloadProgress progress = fields.download->progress();
     KovResult code = codeOf(progress.error);
+    if (progress.total && *progress.total > kMostReportedLength) {
+        // Nothing could hold it, and its length cut to a report's 32 bits would name a smaller file: the
+        // transfer fails before it fills memory.
+        fields.download->abort();
+        progress.finished = true;
+        progress.total.reset();
+        bytes.clear();
+        code = KOV_E_OUT_OF_MEMORY;
+    }
     uint32_t written = 0;
     if (!bytes.empty() && into) {
         const uint32_t count = uint32_t(bytes.size());

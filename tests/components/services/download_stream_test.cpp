@@ -306,6 +306,17 @@ TEST_F(DownloadStream, AnOutArgumentThatLeadsNowhereWritableIsRefusedAndTheDataS
               "one two three");
 }
 
+TEST_F(DownloadStream, ALengthBeyondWhatAStreamHoldsFailsAtOnce) {
+    // Announced as 4 GB and 13 bytes, which a report's 32 bits would tell as 13.
+    server.serve("/huge",
+                 {.body = std::string(100, 'x'), .stallAfter = 100, .claimedLength = (1ull << 32) + 13});
+    KovStream* stream = reinterpret_cast<KovStream*>(1);
+    const uint64_t start = clock.ticks();
+    EXPECT_EQ(urlOpenStream(server.url("/huge").c_str(), &stream), KOV_E_OUT_OF_MEMORY);
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_LT(clock.ticks() - start, 10000u) << "not the silence";
+}
+
 TEST_F(DownloadStream, ASchemeNoTransferCarriesGivesNoStream) {
     for (const char* url : {"ftp://127.0.0.1/lesson.txt", "javascript:alert(1)", "rtsp://127.0.0.1/a"}) {
         KovStream* stream = reinterpret_cast<KovStream*>(1);
