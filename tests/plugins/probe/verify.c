@@ -1167,6 +1167,45 @@ static int readsIntoNowhere(KovCallback* callback) {
     return refused;
 }
 
+/* The host's download stream of the program's file, asked to write its answers where they cannot go: it
+ * refuses them and keeps what came, which it then hands over whole. */
+static int downloadsIntoNowhere(KovCallback* callback) {
+    KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
+    KovDownloadControl* control =
+        (KovDownloadControl*)make(callback, &CLSID_DownloadStream, &IID_KovDownloadControl);
+    KovStream* stream = (KovStream*)query(control, &IID_KovStream);
+    KovMemoryStreamSetup* holder = 0;
+    int32_t* readOnly = (int32_t*)(uintptr_t)&kReadOnlyWord;
+    void* unmapped = (void*)(uintptr_t)PROBE_UNMAPPED;
+    char url[1200] = "file://";
+    KovMemHandle block = 0;
+    int32_t size = 0;
+    uint32_t total = 0;
+    int refused = 0;
+    if (info && control && stream &&
+        info->vtbl->GetInfo(info, KOV_APP_PROGRAM_PATH, url + 7, (int32_t)sizeof url - 7) == KOV_OK &&
+        control->vtbl->SetUrl(control, url) == KOV_OK && stream->vtbl->Open(stream, 0, 2) == KOV_OK &&
+        stream->vtbl->Length(stream, &total) == KOV_OK && control->vtbl->WaitFor(control, (int32_t)total) == KOV_OK) {
+        refused = control->vtbl->Status(control, readOnly) == KOV_E_BAD_ARGUMENT &&
+                  control->vtbl->LockData(control, (void**)unmapped) == KOV_E_BAD_ARGUMENT &&
+                  control->vtbl->GetUrl(control, (KovMemHandle*)unmapped) == KOV_E_BAD_ARGUMENT &&
+                  stream->vtbl->Tell(stream, (uint32_t*)readOnly) == KOV_E_BAD_ARGUMENT &&
+                  stream->vtbl->Length(stream, (uint32_t*)unmapped) == KOV_E_BAD_ARGUMENT &&
+                  stream->vtbl->Close(stream) == KOV_OK &&
+                  control->vtbl->TakeData(control, &block, readOnly) == KOV_E_BAD_ARGUMENT &&
+                  control->vtbl->TakeData(control, &block, &size) == KOV_OK && block && size == (int32_t)total &&
+                  kReadOnlyWord == 3;
+    }
+    /* The block is the probe's now, and goes with a memory stream that it is given to. */
+    holder = block ? (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup) : 0;
+    if (holder) holder->vtbl->SetBlock(holder, 0, 0, block, (uint32_t)size, 64);
+    let(holder);
+    let(stream);
+    let(control);
+    let(info);
+    return refused;
+}
+
 static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovUtilities* utilities) {
     KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
     KovMemoryStreamSetup* setup =
@@ -1211,6 +1250,7 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
                    KOV_E_BAD_ARGUMENT,
                "event arguments that cannot be read");
         expect(verdict, readsIntoNowhere(callback), "download status words that cannot be written");
+        expect(verdict, downloadsIntoNowhere(callback), "download stream answers that cannot be written");
         utilities->vtbl->ValueRelease(utilities, &text);
     }
     let(piece);
