@@ -1481,6 +1481,15 @@ TEST_F(HostObjects, ADialogThatCannotBeShownAnswersFailed) {
     ASSERT_EQ(dialogs->GetDialogParent(dialogs.get(), &program, &owner), KOV_OK);
     EXPECT_EQ(owner, wndMainWindow().bits());
     ASSERT_NE(program, nullptr);
+    // Out arguments that lead nowhere writable are refused, where the program fell.
+    static void* const kReadOnlyModule = nullptr;
+    static const KovWindow kReadOnlyWindow = 0;
+    EXPECT_EQ(dialogs->GetDialogParent(dialogs.get(), const_cast<void**>(&kReadOnlyModule), &owner),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(dialogs->GetDialogParent(dialogs.get(), &program, const_cast<KovWindow*>(&kReadOnlyWindow)),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(dialogs->GetDialogParent(dialogs.get(), reinterpret_cast<void**>(uintptr_t(16)), nullptr),
+              KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(dialogs->DialogBox(dialogs.get(), program, "ProbeFaultyLayout", neverCalled), KOV_DLG_FAILED);
 }
 

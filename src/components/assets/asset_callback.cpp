@@ -10,6 +10,7 @@
 #include "components/assets/zorb_asset.h"
 #include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
+#include "platform/system/shared_library.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
@@ -27,9 +28,9 @@ template <typename I>
 struct Changes {
     static KovResult getFlags(I* self, int32_t* flags) {
         if (!flags) return KOV_E_BAD_ARGUMENT;
+        // The plug-in's out argument is written without trusting its address.
         return withAssetOwner(self, [&](ZorbAsset& owner) {
-            *flags = int32_t(owner.dirty());
-            return KOV_OK;
+            return writeModuleOut(flags, int32_t(owner.dirty())) ? KOV_OK : KOV_E_BAD_ARGUMENT;
         });
     }
     static KovResult addFlags(I* self, int32_t flags) {

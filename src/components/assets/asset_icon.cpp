@@ -52,11 +52,14 @@ std::optional<std::string> sourceOf(IconId icon, PropertyTag tag) {
     return text.empty() ? std::nullopt : std::optional(std::move(text));
 }
 
+// Out arguments are the plug-in's: each is written without trusting its address, and one that leads nowhere
+// writable is refused.
 KovResult getIconId(KovAssetIcon* self, int32_t* icon) noexcept {
     if (!icon) return KOV_E_BAD_ARGUMENT;
     const ZorbAsset* owner = assetCallbackOwner(self);
-    *icon = owner ? int32_t(owner->icon().bits()) : 0;
-    return *icon ? KOV_OK : KOV_E_CALC_OTHER;
+    const int32_t id = owner ? int32_t(owner->icon().bits()) : 0;
+    if (!writeModuleOut(icon, id)) return KOV_E_BAD_ARGUMENT;
+    return id ? KOV_OK : KOV_E_CALC_OTHER;
 }
 
 KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t compileOption,
@@ -71,8 +74,9 @@ KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t
             interactive ? compileExpressionInteractive(icon, *source) : exprCompile(icon, *source);
         if (!compiled) {
             const SourceRange range = compiled.error().range;
-            if (errorStart) *errorStart = int32_t(range.position);
-            if (errorEnd) *errorEnd = int32_t(range.position + range.length);
+            if (!writeModuleOut(errorStart, int32_t(range.position)) ||
+                !writeModuleOut(errorEnd, int32_t(range.position + range.length)))
+                return KOV_E_BAD_ARGUMENT;
             return kovCalcErrorToResult(int(compiled.error().code));
         }
         // What is stored is the code compiled from the text as it was given, with the author's separators.
@@ -85,13 +89,11 @@ KovResult setExpression(KovAssetIcon* self, const char* text, int32_t n, int32_t
 }
 
 KovResult getExpressionLength(KovAssetIcon* self, int32_t n, int32_t* length) noexcept {
-    if (!length) return KOV_E_BAD_ARGUMENT;
-    *length = 0;
+    if (!length || !writeModuleOut(length, int32_t(0))) return KOV_E_BAD_ARGUMENT;
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
         const std::optional<std::string> source = sourceOf(icon, tag);
         if (!source) return KOV_E_NO_TEXT;
-        *length = int32_t(source->size());
-        return KOV_OK;
+        return writeModuleOut(length, int32_t(source->size())) ? KOV_OK : KOV_E_BAD_ARGUMENT;
     });
 }
 
@@ -125,14 +127,20 @@ KovResult deleteExpression(KovAssetIcon* self, int32_t n) noexcept {
 }
 
 KovResult getExpressionValue(KovAssetIcon* self, int32_t n, KovValue* out) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = {};
+    if (!out || !writeModuleOut(out, KovValue{})) return KOV_E_BAD_ARGUMENT;
     return withExpression(self, n, [&](IconId icon, PropertyTag tag) {
         if (!hooks.evaluate) return KOV_E_NOT_IN_AUTHORING;
         std::optional<Evaluation> evaluation = hooks.evaluate(icon, tag);
         if (!evaluation) return KOV_E_NO_TEXT;
         if (failed(evaluation->error)) return kovCalcErrorToResult(int(evaluation->error));
-        return valueToKov(evaluation->value, *out, Ownership::Take);
+        // The value is made here and handed over whole; one that cannot be handed over is let go.
+        KovValue value{};
+        if (const KovResult converted = valueToKov(evaluation->value, value, Ownership::Take);
+            converted != KOV_OK)
+            return converted;
+        if (writeModuleOut(out, value)) return KOV_OK;
+        kovValueRelease(value);
+        return KOV_E_BAD_ARGUMENT;
     });
 }
 

@@ -136,9 +136,11 @@ struct DialogSlots {
                          [&] { return kovRunPluginDialog(module, name, proc, parameter); });
     }
     static KovResult getDialogParent(I*, void** instance, KovWindow* window) {
-        // The program's module, named as plug-ins name theirs: by an address inside it.
-        if (instance) *instance = reinterpret_cast<void*>(&kovRunPluginDialog);
-        if (window) *window = wndMainWindow().bits();
+        // The program's module, named as plug-ins name theirs: by an address inside it. The out arguments are
+        // the plug-in's, written without trusting their addresses.
+        if (!writeModuleOut(instance, reinterpret_cast<void*>(&kovRunPluginDialog)) ||
+            !writeModuleOut(window, KovWindow(wndMainWindow().bits())))
+            return KOV_E_BAD_ARGUMENT;
         return KOV_OK;
     }
     static KovResult reserved(I*, intptr_t) { return KOV_OK; }

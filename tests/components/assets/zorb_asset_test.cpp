@@ -213,6 +213,12 @@ TEST_F(ZorbAssetTest, ThePluginsCallbackReachesItsWrapperAndNothingOnceItIsGone)
         int32_t flags = 0;
         ASSERT_EQ(changes->GetChangeFlags(changes.get(), &flags), KOV_OK);
         EXPECT_EQ(flags, KOV_ASSET_CHANGED_MEDIA);
+        // Flags asked for where nothing can be written are refused, where the program fell.
+        static const int32_t kReadOnly = 0;
+        EXPECT_EQ(changes->GetChangeFlags(changes.get(), const_cast<int32_t*>(&kReadOnly)),
+                  KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(changes->GetChangeFlags(changes.get(), reinterpret_cast<int32_t*>(uintptr_t(16))),
+                  KOV_E_BAD_ARGUMENT);
         ASSERT_EQ(changes->FlushMedia(changes.get()), KOV_OK);
         EXPECT_FALSE(asset.mediaLoaded());
         const KovHostLoan none(nullptr);

@@ -717,6 +717,30 @@ TEST_F(SpriteObjects, TheAssetKeepsExpressionsInItsIconAndHearsWhenTrackedOnesCh
     ASSERT_EQ(raw->vtbl->GetExpressionValue(raw, 1, &value), KOV_OK);
     EXPECT_EQ(value.type, KOV_VALUE_INTEGER);
     EXPECT_EQ(value.payload, 5);
+    {
+        // Out arguments that lead nowhere writable are refused, and a value made for one is let go, where
+        // the program fell.
+        static const int32_t kReadOnly = 0;
+        static const KovValue kReadOnlyValue{};
+        int32_t* const readOnly = const_cast<int32_t*>(&kReadOnly);
+        int32_t* const unmapped = reinterpret_cast<int32_t*>(uintptr_t(16));
+        for (int32_t* out : {readOnly, unmapped}) {
+            EXPECT_EQ(raw->vtbl->GetIconId(raw, out), KOV_E_BAD_ARGUMENT);
+            EXPECT_EQ(raw->vtbl->GetExpressionLength(raw, 1, out), KOV_E_BAD_ARGUMENT);
+            EXPECT_EQ(raw->vtbl->SetExpression(raw, "n + (", 3, 0, 0, out, &end), KOV_E_BAD_ARGUMENT);
+            EXPECT_EQ(raw->vtbl->SetExpression(raw, "n + (", 3, 0, 0, &start, out), KOV_E_BAD_ARGUMENT);
+        }
+        EXPECT_EQ(raw->vtbl->GetExpressionValue(raw, 1, const_cast<KovValue*>(&kReadOnlyValue)),
+                  KOV_E_BAD_ARGUMENT);
+        ASSERT_EQ(raw->vtbl->SetExpression(raw, "\"text\"", 8, 0, 0, &start, &end), KOV_OK);
+        const GuardedPages pages(2);
+        ASSERT_TRUE(pages.made() && pages.protect(1, PROT_NONE));
+        // A value whose place runs into a page that cannot be written is refused before it is made.
+        EXPECT_EQ(raw->vtbl->GetExpressionValue(
+                      raw, 8, reinterpret_cast<KovValue*>(pages.endOf(0, sizeof(KovValue) / 2))),
+                  KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(raw->vtbl->DeleteExpression(raw, 8), KOV_OK);
+    }
 
     // Only what depends on something can be followed; the rest is refused, not reported as followed.
     EXPECT_EQ(raw->vtbl->TrackExpression(raw, 2, nullptr), KOV_E_WRONG_STATE);
