@@ -25,6 +25,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/paths.h"
 #include "platform/text/code_page.h"
+#include "platform/windows/cursor.h"
 #include "storage/icons/icon_titles.h"
 #include "support/alert_recorder.h"
 #include "support/guarded_pages.h"
@@ -711,7 +712,7 @@ TEST_F(HostingTest, ASpriteTypesGlyphComesFromAnIconAtMost24PixelsHighOrWide) {
     const Case cases[] = {
         {"Square", 32, 32, "BWIcon", false, 0, 0},           {"Narrow", 16, 32, "BWIcon", true, 32, 16},
         {"Coloured", 24, 24, "colorIcon", true, 24, 12},     {"Upright", 16, -20, "BWIcon", true, 20, 10},
-        {"Boundless", 16, INT32_MIN, "BWIcon", false, 0, 0},
+        {"Boundless", 16, INT32_MIN, "BWIcon", false, 0, 0}, {"Tall", 16, 400, "BWIcon", true, 400, 200},
     };
     for (const Case& each : cases) {
         const KovGuid assetClass = {
@@ -726,7 +727,7 @@ TEST_F(HostingTest, ASpriteTypesGlyphComesFromAnIconAtMost24PixelsHighOrWide) {
         ByteWriter dib;
         dib.u32(40).i32(each.width).i32(each.height).u16(1).u16(1).u32(0).u32(0).i32(0).i32(0).u32(0).u32(0);
         dib.u32(0).u32(0x00FFFFFF);
-        const size_t rows = size_t(std::min(std::abs(int64_t{each.height}), int64_t{32}));
+        const size_t rows = size_t(std::min(std::abs(int64_t{each.height}), int64_t{400}));
         for (size_t row = 0; row < rows; ++row) dib.u32(0x55AA55AA);
         const Bytes bytes = dib.take();
         ASSERT_EQ(dictSet(asset, KOV_DICT_BYTES, bytes.data(), bytes.size(), each.key), KOV_OK);
@@ -744,6 +745,11 @@ TEST_F(HostingTest, ASpriteTypesGlyphComesFromAnIconAtMost24PixelsHighOrWide) {
         ASSERT_NE(type, nullptr);
         EXPECT_EQ(type->glyph.has_value(), each.glyph);
         EXPECT_EQ(bool(type->dragCursor), each.glyph);
+        // The drag pointer shows no more of a glyph than the icon map does.
+        if (type->dragCursor) {
+            const Size pointer = cursorImage(type->dragCursor).size();
+            EXPECT_EQ(pointer, (Size{std::min(each.width, 24), std::min(std::abs(each.height), 24)}));
+        }
         EXPECT_EQ(type->glyphA, each.glyphA);
         EXPECT_EQ(type->glyphB, each.glyphB);
         EXPECT_EQ(type->glyphC, 0);

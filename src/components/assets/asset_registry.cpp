@@ -35,7 +35,14 @@ void makeGlyph(AssetType& type, KovDictionary* reg) {
             if (height <= kLargestGlyph || dib->header.width <= kLargestGlyph) glyph = dibToBitmap(*dib);
             if (glyph) {
                 type.glyphA = uint16_t(std::min<int32_t>(height, UINT16_MAX));
-                type.dragCursor = createCursor(glyph, glyph.bounds().center());
+                // The pointer shows what the icon map shows of the glyph: its middle, at most the largest
+                // glyph.
+                const Point middle = glyph.bounds().center();
+                const Rect shown = Rect::at(middle - Point{kLargestGlyph / 2, kLargestGlyph / 2},
+                                            {kLargestGlyph, kLargestGlyph})
+                                       .intersected(glyph.bounds());
+                const Bitmap pointer = shown == glyph.bounds() ? glyph : glyph.copyOf(shown);
+                type.dragCursor = createCursor(pointer, pointer.bounds().center());
                 type.glyph = std::move(glyph);
             }
         }

@@ -16,7 +16,7 @@
 
 namespace loom {
 
-/// The largest glyph the icon map shows; a larger type icon gives none.
+/// The largest glyph the icon map shows, and its drag pointer; a type icon larger on both sides gives none.
 constexpr int32_t kLargestGlyph = 24;
 
 struct AssetType {
