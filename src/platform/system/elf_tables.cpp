@@ -1,25 +1,61 @@
 #include "platform/system/elf_tables.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace loom {
 namespace {
 
+/// A plain file mapped for reading, so that its size costs no memory.
+class FileMapping {
+public:
+    static std::optional<FileMapping> of(const std::string& hostPath) {
+        const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0) return std::nullopt;
+        struct stat facts {};
+        void* start = MAP_FAILED;
+        if (fstat(descriptor, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size > 0)
+            start = mmap(nullptr, size_t(facts.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+        ::close(descriptor);
+        if (start == MAP_FAILED) return std::nullopt;
+        return FileMapping(static_cast<const char*>(start), size_t(facts.st_size));
+    }
+
+    FileMapping(FileMapping&& other) noexcept
+        : start_(std::exchange(other.start_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+    FileMapping& operator=(FileMapping&&) = delete;
+    ~FileMapping() {
+        if (start_) munmap(const_cast<char*>(start_), size_);
+    }
+
+    std::string_view bytes() const { return {start_, size_}; }
+
+private:
+    FileMapping(const char* start, size_t size) : start_(start), size_(size) {}
+
+    const char* start_;
+    size_t size_;
+};
+
 /// The object's bytes and the segments that the loader maps, by the addresses it gives them.
 class MappedObject {
 public:
-    MappedObject(std::string bytes, std::vector<Elf64_Phdr> loads)
-        : bytes_(std::move(bytes)), loads_(std::move(loads)) {}
+    MappedObject(std::string_view bytes, std::vector<Elf64_Phdr> loads)
+        : bytes_(bytes), loads_(std::move(loads)) {}
 
     uint64_t size() const { return bytes_.size(); }
 
@@ -77,7 +113,7 @@ private:
     /// A segment mapped with neither right cannot be read: the loader that reads its tables there dies.
     static bool readable(const Elf64_Phdr& load) { return (load.p_flags & (PF_R | PF_X)) != 0; }
 
-    std::string bytes_;
+    std::string_view bytes_;
     std::vector<Elf64_Phdr> loads_;
 };
 
@@ -421,13 +457,9 @@ bool readByTheLoader(const Elf64_Phdr& segment) {
 
 bool elfTablesInPlace(const std::string& hostPath) {
     // What is no plain file, or cannot be read, is the loader's to refuse.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(hostPath, error)) return true;
-    const uintmax_t size = std::filesystem::file_size(hostPath, error);
-    std::ifstream in(hostPath, std::ios::binary);
-    if (error || !in) return true;
-    std::string bytes(size_t(size), '\0');
-    if (!in.read(bytes.data(), std::streamsize(size))) return true;
+    const std::optional<FileMapping> file = FileMapping::of(hostPath);
+    if (!file) return true;
+    const std::string_view bytes = file->bytes();
     Elf64_Ehdr header{};
     if (bytes.size() < sizeof header) return true;
     std::memcpy(&header, bytes.data(), sizeof header);
@@ -448,7 +480,7 @@ bool elfTablesInPlace(const std::string& hostPath) {
         if (readByTheLoader(segment)) placed.push_back(segment);
     }
     if (!segmentsInOrder(loads)) return false;
-    const MappedObject object(std::move(bytes), std::move(loads));
+    const MappedObject object(bytes, std::move(loads));
     for (const Elf64_Phdr& segment : placed) {
         const uint64_t size = segment.p_type == PT_TLS ? segment.p_filesz : segment.p_memsz;
         // The part made read-only need not be readable before; what else the loader reads must be.

@@ -85,6 +85,18 @@ TEST(SharedLibrary, ANameThatIsNoFileIsRefusedWithoutWaiting) {
     }
 }
 
+// A library is looked into where it lies, however large its file: a terabyte of nothing after its end, as a
+// sparse file has, loads as the library does. Before, its whole file was first read into memory.
+TEST(SharedLibrary, ALibraryIsLookedIntoWithoutReadingItsWholeFile) {
+    TempFolder folder;
+    const std::string path = folder.hostPath("library.u32");
+    const std::string bytes = libraryBytes();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    constexpr uintmax_t kTerabyte = uintmax_t(1) << 40;
+    std::filesystem::resize_file(path, kTerabyte);
+    EXPECT_TRUE(SharedLibrary::load(path));
+}
+
 // A name is found only among what the library itself exports, not in the libraries that it needs.
 TEST(SharedLibrary, ANameIsFoundOnlyInTheLibraryItself) {
     const Result<SharedLibrary> math = SharedLibrary::load(systemLibraryFolder() + "libm.so.6");
