@@ -306,6 +306,36 @@ TEST_F(DownloadStream, AnOutArgumentThatLeadsNowhereWritableIsRefusedAndTheDataS
               "one two three");
 }
 
+TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
+    server.serve("/early", {.body = std::string(100, 'x'), .claimedLength = 1000});
+    server.serve("/moved", {.redirectTo = server.url("/lesson.txt")});
+    server.serve("/failed", {.body = "an error page", .status = 500});
+    const struct {
+        const char* path;
+        KovResult result;
+        std::string body;
+    } cases[] = {
+        {"/lesson.txt", KOV_OK, "one two three"},
+        {"/unannounced", KOV_OK, "no length told"},
+        {"/moved", KOV_OK, "one two three"},
+        {"/early", KOV_E_STREAM_IO, ""},  // the server closed before the length it announced
+        {"/failed", KOV_E_STREAM_IO, ""},
+        {"/missing", KOV_E_STREAM_IO, ""},
+    };
+    for (const auto& item : cases) {
+        KovPtr<KovStream> stream;
+        EXPECT_EQ(urlOpenStream(server.url(item.path).c_str(), reinterpret_cast<KovStream**>(stream.out())),
+                  item.result)
+            << item.path;
+        if (!stream) continue;
+        char body[64] = {};
+        uint32_t done = 0;
+        ASSERT_EQ(stream->Open(stream.get(), 0, 2), KOV_OK) << item.path;
+        EXPECT_EQ(stream->Read(stream.get(), body, sizeof body, &done), KOV_OK) << item.path;
+        EXPECT_EQ(std::string(body, done), item.body) << item.path;
+    }
+}
+
 TEST_F(DownloadStream, ALengthBeyondWhatAStreamHoldsFailsAtOnce) {
     // Announced as 4 GB and 13 bytes, which a report's 32 bits would tell as 13.
     server.serve("/huge",
