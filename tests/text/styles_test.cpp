@@ -351,6 +351,27 @@ TEST_F(FontMapping, BadLinesAreReportedUntilTheAuthorHasSeenEnough) {
     EXPECT_EQ(fontmap_apply(Other, std::string(31, 'w')).face, "B");
 }
 
+TEST_F(FontMapping, AFileThatAnEditorWroteInUnicodeIsReadWithItsCharacters) {
+    const TempFolder folder;
+    const auto utf16 = [](std::string_view latin) {
+        std::string units = "\xFF\xFE";
+        for (const char c : latin) units += {c, '\0'};
+        return units;
+    };
+    const std::pair<std::string_view, std::string> files[] = {
+        {"marked.txt", "\xEF\xBB\xBFMac:Gen\xC3\xA8ve => Win:B 12=>9\r\n"},
+        {"unmarked.txt", "Mac:Gen\xC3\xA8ve => Win:B 12=>9\r\n"},
+        {"utf16.txt", utf16("Mac:Gen\xE8ve => Win:B 12=>9")},
+        {"codepage.txt", "Mac:Gen\xE8ve => Win:B 12=>9\r\n"},
+    };
+    for (const auto& [name, contents] : files) {
+        ASSERT_EQ(fontmapLoadFile(folder.write(name, contents), FontMapLoading::Replace), Error::None);
+        EXPECT_TRUE(alerts.take().empty()) << name;
+        const MappedFont mapped = fontmap_apply(Other, "Gen\xE8ve", 12);
+        EXPECT_EQ(std::tuple(mapped.face, mapped.size), std::tuple("B", 9)) << name;
+    }
+}
+
 TEST_F(FontMapping, NumbersLargerThanTheirPlaceAreReportedNotWrapped) {
     const std::pair<std::string, std::string> lines[] = {
         {"Mac:A => Win:B 65548=>9", "65548"},             // would be size 12

@@ -14,6 +14,7 @@
 #include "text/fonts/font_map_record.h"
 #include "text/fonts/font_map_tokens.h"
 #include "text/fonts/font_names.h"
+#include "text/rtf/document_coding.h"
 
 namespace loom {
 namespace {
@@ -156,7 +157,8 @@ Error fontmapLoadFile(const FileRef& file, FontMapLoading loading) {
     if (!text) return text.error();
     FontMap fonts = fontMap();
     PlatformCharMap characters = characterMap();
-    fontmapLoadText(asText(*text), fileRefForPeople(file), loading);
+    // An editor may have written it in UTF-8 or UTF-16, whose marks would otherwise hide its first line.
+    fontmapLoadText(documentText(asText(*text)), fileRefForPeople(file), loading);
     // A map larger than the course can keep would stop every save of it, so the map stays as it was.
     if (!fontmapFitsRecord()) {
         fontMap() = std::move(fonts);
