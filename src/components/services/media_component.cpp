@@ -44,14 +44,15 @@ std::optional<std::string> givenFormatName(const char* name) {
     return name ? readModuleText(name) : std::nullopt;
 }
 
+// Out arguments are the plug-in's: each is written without trusting its address, and one that leads nowhere
+// writable is refused before anything is made for it.
 KovResult formatId(KovMediaFormats*, const char* name, uint16_t* out) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = 0;
+    if (!out || !writeModuleOut(out, uint16_t(0))) return KOV_E_BAD_ARGUMENT;
     const std::optional<std::string> given = givenFormatName(name);
     if (!given) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<uint16_t> id = mediaFormatId(*given);
-        *out = id.value_or(0);
+        if (!writeModuleOut(out, id.value_or(0))) return KOV_E_BAD_ARGUMENT;
         return id ? KOV_OK : KOV_E_BAD_ARGUMENT;
     });
 }
@@ -101,35 +102,34 @@ FormatsAndFormat formatsFor(KovDataObject* data, const KovFormatDesc* given) {
 KovResult openData(KovMediaData*, KovDataObject* data, const KovFormatDesc* format,
                    KovDataReader** out) noexcept {
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        if (!out) return KOV_E_BAD_ARGUMENT;
-        *out = nullptr;
+        if (!out || !writeModuleOut(out, static_cast<KovDataReader*>(nullptr))) return KOV_E_BAD_ARGUMENT;
         const auto [formats, id] = formatsFor(data, format);
         if (!formats) return KOV_E_BAD_ARGUMENT;
         const Bytes* bytes = mediaDataFind(*formats, id);
         if (!bytes) return KOV_E_NOT_FOUND;
-        readers.open.push_back(std::make_unique<KovDataReader>(KovDataReader{*bytes}));
-        *out = readers.open.back().get();
+        auto reader = std::make_unique<KovDataReader>(KovDataReader{*bytes});
+        if (!writeModuleOut(out, reader.get())) return KOV_E_BAD_ARGUMENT;
+        readers.open.push_back(std::move(reader));
         return KOV_OK;
     });
 }
 
 KovResult dataSize(KovMediaData*, KovDataReader* reader, uint32_t* size) noexcept {
     if (!size || !isOpen(reader)) return KOV_E_BAD_ARGUMENT;
-    *size = uint32_t(reader->bytes.size());
-    return KOV_OK;
+    return writeModuleOut(size, uint32_t(reader->bytes.size())) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult readData(KovMediaData*, KovDataReader* reader, void* buffer, uint32_t count,
                    uint32_t* done) noexcept {
-    if (done) *done = 0;
-    if (!isOpen(reader) || (!buffer && count)) return KOV_E_BAD_ARGUMENT;
+    if (!writeModuleOut(done, uint32_t(0)) || !isOpen(reader) || (!buffer && count))
+        return KOV_E_BAD_ARGUMENT;
     const size_t left = reader->bytes.size() - reader->at;
     if (left == 0 && count) return KOV_E_STREAM_END;
     const size_t taken = std::min<size_t>(left, count);
     // A buffer that cannot take the bytes reads none, and the reader stays where it was.
     if (!writeModuleBytes(buffer, reader->bytes.data() + reader->at, taken)) return KOV_E_BAD_ARGUMENT;
     reader->at += taken;
-    if (done) *done = uint32_t(taken);
+    static_cast<void>(writeModuleOut(done, uint32_t(taken)));  // written once already
     return KOV_OK;
 }
 
@@ -141,9 +141,12 @@ KovResult closeData(KovMediaData*, KovDataReader* reader) noexcept {
 
 KovResult newData(KovMediaData*, KovDataObject** out) noexcept {
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        if (!out) return KOV_E_BAD_ARGUMENT;
-        *out = mediaNewData().release();
-        return *out ? KOV_OK : KOV_E_OUT_OF_MEMORY;
+        if (!out || !writeModuleOut(out, static_cast<KovDataObject*>(nullptr))) return KOV_E_BAD_ARGUMENT;
+        KovPtr<KovDataObject> data = mediaNewData();
+        if (!data) return KOV_E_OUT_OF_MEMORY;
+        if (!writeModuleOut(out, data.get())) return KOV_E_BAD_ARGUMENT;
+        (void)data.release();
+        return KOV_OK;
     });
 }
 
@@ -193,12 +196,10 @@ std::optional<std::vector<std::string>> draggedFilesOf(KovDataObject* data) {
 
 KovResult fileCount(KovDraggedFiles*, KovDataObject* data, int32_t* count) noexcept {
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        if (!count) return KOV_E_BAD_ARGUMENT;
-        *count = 0;
+        if (!count || !writeModuleOut(count, int32_t(0))) return KOV_E_BAD_ARGUMENT;
         const std::optional<std::vector<std::string>> files = draggedFilesOf(data);
         if (!files) return KOV_E_NOT_FOUND;
-        *count = int32_t(files->size());
-        return KOV_OK;
+        return writeModuleOut(count, int32_t(files->size())) ? KOV_OK : KOV_E_BAD_ARGUMENT;
     });
 }
 

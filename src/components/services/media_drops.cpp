@@ -12,6 +12,7 @@
 #include "components/services/media_data.h"
 #include "components/services/media_formats.h"
 #include "core/files/file_ref.h"
+#include "platform/system/shared_library.h"
 #include "platform/windows/window.h"
 #include "toolkit/windows/registry.h"
 
@@ -158,14 +159,17 @@ KovPtr<KovDropTarget> targetAt(Window window) {
 }  // namespace
 
 KovResult mediaDropRegister(Window window, KovDropTarget* target, KovDropToken* token) {
-    if (!token || !target || !isWindow(window)) return KOV_E_BAD_ARGUMENT;
-    *token = 0;
+    // The token's place is the plug-in's, written without trusting its address.
+    if (!token || !writeModuleOut(token, KovDropToken(0)) || !target || !isWindow(window))
+        return KOV_E_BAD_ARGUMENT;
     // A window that went away leaves its handle stale, and its registration with it.
     std::erase_if(state.registrations, [](const Registration& entry) { return !isWindow(entry.window); });
     if (isProgramDropWindow(window) != isHostDropTarget(target) || registrationOf(window))
         return KOV_E_WRONG_STATE;
-    *token = ++state.lastToken;
-    state.registrations.push_back({window, KovPtr<KovDropTarget>::share(target), *token});
+    const KovDropToken made = state.lastToken + 1;
+    if (!writeModuleOut(token, made)) return KOV_E_BAD_ARGUMENT;
+    state.lastToken = made;
+    state.registrations.push_back({window, KovPtr<KovDropTarget>::share(target), made});
     return KOV_OK;
 }
 

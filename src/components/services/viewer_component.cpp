@@ -148,13 +148,15 @@ KovResult openFileAt(const FileRef& file, KovDataObject** out) {
     std::vector<MediaFormatData>* formats = data ? mediaDataFormats(data.get()) : nullptr;
     if (!id || !formats) return KOV_E_OUT_OF_MEMORY;
     mediaDataPut(*formats, *id, std::move(*bytes));
-    *out = data.release();
+    if (!writeModuleOut(out, data.get())) return KOV_E_BAD_ARGUMENT;
+    (void)data.release();
     return KOV_OK;
 }
 
+// Out arguments are the plug-in's: each is written without trusting its address, and what was made for one
+// that leads nowhere writable is let go.
 KovResult openFile(KovViewer*, const char* path, KovDataObject** out) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+    if (!out || !writeModuleOut(out, static_cast<KovDataObject*>(nullptr))) return KOV_E_BAD_ARGUMENT;
     // The path is the plug-in's, read without trusting its address or that it ends.
     const std::optional<std::string> given = path ? readModuleText(path) : std::nullopt;
     if (!given || given->empty()) return KOV_E_BAD_ARGUMENT;
@@ -174,8 +176,7 @@ std::optional<std::pair<const MediaFormatData*, std::string>> firstFormat(KovDat
 }
 
 KovResult assetFor(KovViewer*, KovDataObject* data, KovAsset** out, char* typeName, int32_t size) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+    if (!out || !writeModuleOut(out, static_cast<KovAsset*>(nullptr))) return KOV_E_BAD_ARGUMENT;
     if (!data || (typeName && size < 1)) return KOV_E_BAD_ARGUMENT;
     const auto found = firstFormat(data, [](const std::string& name) {
         const AssetType* type = zorbAssetRegForFormat(name);
@@ -193,7 +194,8 @@ KovResult assetFor(KovViewer*, KovDataObject* data, KovAsset** out, char* typeNa
         !kovCopyTextOut(std::string_view(type.name).substr(0, std::min(type.name.size(), size_t(size) - 1)),
                         typeName))
         return KOV_E_BAD_ARGUMENT;
-    *out = asset.release();
+    if (!writeModuleOut(out, asset.get())) return KOV_E_BAD_ARGUMENT;
+    (void)asset.release();
     return KOV_OK;
 }
 
@@ -208,8 +210,7 @@ ViewerHooks hooks;
 
 /// A sound reader's format plays as it is; a sound as the course keeps it, as the samples it stands for.
 KovResult soundStream(KovViewer*, KovDataObject* data, KovStream** out) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+    if (!out || !writeModuleOut(out, static_cast<KovStream*>(nullptr))) return KOV_E_BAD_ARGUMENT;
     if (!data) return KOV_E_BAD_ARGUMENT;
     const auto found = firstFormat(data, [](const std::string& name) { return isSoundFormat(name); });
     if (!found) return KOV_E_NOT_FOUND;
@@ -220,7 +221,8 @@ KovResult soundStream(KovViewer*, KovDataObject* data, KovStream** out) noexcept
     }
     KovPtr<KovStream> stream = kovReadingStream(samples ? ByteView(*samples) : ByteView(found->first->bytes));
     if (!stream) return KOV_E_OUT_OF_MEMORY;
-    *out = stream.release();
+    if (!writeModuleOut(out, stream.get())) return KOV_E_BAD_ARGUMENT;
+    (void)stream.release();
     return KOV_OK;
 }
 

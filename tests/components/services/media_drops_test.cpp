@@ -7,6 +7,7 @@
 
 #include "components/core/kov_core.h"
 #include "components/host/asset_properties.h"
+#include "components/host/host_classes.h"
 #include "components/host/stream_reading.h"
 #include "components/hosting.h"
 #include "components/services/drop_target.h"
@@ -199,6 +200,38 @@ TEST_F(MediaServices, DataObjectsHoldBlocksAndStreamsUnderTheirFormats) {
     KovDataReader* forged = reinterpret_cast<KovDataReader*>(stream.get());
     uint32_t size = 0;
     EXPECT_EQ(data->Size(data.get(), forged, &size), KOV_E_BAD_ARGUMENT);
+
+    // Out arguments that lead nowhere writable get nothing, and nothing is made or kept for them, where the
+    // program fell.
+    static const uint64_t kReadOnly = 0;
+    void* const outs[] = {const_cast<uint64_t*>(&kReadOnly), reinterpret_cast<void*>(uintptr_t(16))};
+    const int32_t live = kovLiveInterfaces();
+    KovDataReader* reader = nullptr;
+    ASSERT_EQ(data->Open(data.get(), made.get(), &desc, &reader), KOV_OK);
+    TestTarget target;
+    char byte = 0;
+    for (void* out : outs) {
+        EXPECT_EQ(formats->FormatId(formats.get(), "application/x-label", static_cast<uint16_t*>(out)),
+                  KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(data->Open(data.get(), made.get(), &desc, static_cast<KovDataReader**>(out)),
+                  KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(data->NewData(data.get(), static_cast<KovDataObject**>(out)), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(data->Size(data.get(), reader, static_cast<uint32_t*>(out)), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(data->Read(data.get(), reader, &byte, 1, static_cast<uint32_t*>(out)), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(files->FileCount(files.get(), made.get(), static_cast<int32_t*>(out)), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(drops->Register(drops.get(), box.bits(), &target.face, static_cast<KovDropToken*>(out)),
+                  KOV_E_BAD_ARGUMENT);
+    }
+    EXPECT_EQ(kovLiveInterfaces(), live);
+    // The window that was refused its token is not registered.
+    KovDropToken token = 0;
+    ASSERT_EQ(drops->Register(drops.get(), box.bits(), &target.face, &token), KOV_OK);
+    EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_OK);
+    // The reader was not moved by the refused reads, and a reader refused its place was never opened.
+    uint32_t done = 0;
+    EXPECT_EQ(data->Read(data.get(), reader, &byte, 1, &done), KOV_OK);
+    EXPECT_EQ(byte, 's');
+    EXPECT_EQ(data->Close(data.get(), reader), KOV_OK);
 }
 
 // A plug-in's stream is read as far as a host stream holds; before, one that never ended held the program

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "components/core/kov_core.h"
+#include "components/host/host_classes.h"
 #include "components/hosting.h"
 #include "components/media/media_ref.h"
 #include "components/plugin_folder.h"
@@ -306,6 +307,24 @@ TEST(ViewerService, ItsOwnInstanceOpensFilesListsReadersAndPlaysSounds) {
         KovPtr<KovStream> silent;
         EXPECT_EQ(viewer->vtbl->AssetFor(viewer, nowhere, outOf(noAsset), nullptr, 0), KOV_E_NOT_FOUND);
         EXPECT_EQ(viewer->vtbl->SoundStream(viewer, nowhere, outOf(silent)), KOV_E_NOT_FOUND);
+    }
+
+    {
+        // Out arguments that lead nowhere writable get nothing, and what was made for them is let go, where
+        // the program fell.
+        static void* const kReadOnly = nullptr;
+        const int32_t live = kovLiveInterfaces();
+        for (void** out : {const_cast<void**>(&kReadOnly), reinterpret_cast<void**>(uintptr_t(16))}) {
+            EXPECT_EQ(viewer->vtbl->OpenFile(viewer, fileRefGetPath(folder.ref("tone.wav")).c_str(),
+                                             reinterpret_cast<KovDataObject**>(out)),
+                      KOV_E_BAD_ARGUMENT);
+            EXPECT_EQ(viewer->vtbl->SoundStream(viewer, sound.get(), reinterpret_cast<KovStream**>(out)),
+                      KOV_E_BAD_ARGUMENT);
+            EXPECT_EQ(
+                viewer->vtbl->AssetFor(viewer, picture.get(), reinterpret_cast<KovAsset**>(out), nullptr, 0),
+                KOV_E_BAD_ARGUMENT);
+        }
+        EXPECT_EQ(kovLiveInterfaces(), live);
     }
 
     KovPtr<KovStream> playing;
