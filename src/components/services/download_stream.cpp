@@ -31,10 +31,12 @@ constexpr uint32_t kBufferSize = 3 * 1024 * 1024;
 constexpr uint32_t kBufferGrowBy = 1024;
 
 constexpr int64_t kTotalUnknown = -1;
+/// The second mode value that a stream holds until a reader opens it, and that `urlOpenStream` opens it with.
+constexpr int32_t kDownloadSecondMode = 2;
 
 struct StreamFields {
     int32_t mode = KOV_STREAM_READ;
-    int32_t secondMode = 2;
+    int32_t secondMode = kDownloadSecondMode;
     bool open = false;
     uint32_t position = 0;
     int32_t option = 0;
@@ -634,7 +636,7 @@ KovResult urlOpenStream(const char* url, KovStream** out) {
     if (!stream) return KOV_E_MISSING_INTERFACE;
     uint32_t total = 0;
     result = control->SetUrl(control.get(), url);
-    if (result == KOV_OK) result = stream->Open(stream.get(), KOV_STREAM_READ, 2);
+    if (result == KOV_OK) result = stream->Open(stream.get(), KOV_STREAM_READ, kDownloadSecondMode);
     if (result == KOV_OK) result = stream->Length(stream.get(), &total);
     if (result == KOV_OK) result = control->WaitFor(control.get(), int32_t(total));
     if (result == KOV_OK) result = stream->Close(stream.get());
