@@ -475,7 +475,12 @@ bool elfTablesInPlace(const std::string& hostPath) {
     for (uint16_t i = 0; i < header.e_phnum; ++i) {
         Elf64_Phdr segment;
         std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
-        if (segment.p_type == PT_LOAD) loads.push_back(segment);
+        if (segment.p_type == PT_LOAD) {
+            // A segment whose file part the file does not hold is cut off, and nothing in it can be read.
+            if (segment.p_offset > bytes.size() || segment.p_filesz > bytes.size() - segment.p_offset)
+                return false;
+            loads.push_back(segment);
+        }
         if (segment.p_type == PT_DYNAMIC) dynamic = segment;
         if (readByTheLoader(segment)) placed.push_back(segment);
     }
