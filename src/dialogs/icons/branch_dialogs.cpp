@@ -1,6 +1,7 @@
 #include "dialogs/icons/icon_dialogs.h"
 #include "dialogs/properties/expression_fields.h"
 #include "dialogs/properties/property_frame.h"
+#include "engine/executors/media_sync.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -41,9 +42,6 @@ private:
     }
 };
 
-/// A position is stored as the condition that the medium has passed it.
-constexpr std::string_view kPositionCondition = "MediaPosition@(IconParent(IconID)) > ";
-
 class MediaSyncDialog : public BranchDialog {
 public:
     MediaSyncDialog()
@@ -53,7 +51,7 @@ public:
 private:
     bool bySeconds() const { return setting(sel::kSyncType) == SyncType::Seconds; }
     PropertyTag valueTag() const { return bySeconds() ? PropertyTag::SyncTime : PropertyTag::SyncPosition; }
-    std::string_view valuePrefix() const { return bySeconds() ? "" : kPositionCondition; }
+    std::string_view valuePrefix() const { return bySeconds() ? "" : kSyncPositionPrefix; }
 
     void onLoad() override {
         BranchDialog::onLoad();
@@ -74,7 +72,7 @@ private:
     void dlgMediaSyncShowValue() {
         iconSetAttachKind(icon(), bySeconds() ? AttachKind::TimeLimit : AttachKind::Conditional);
         const std::string stored = iconExpressionText(icon(), valueTag());
-        dlgSetItemText(dialog(), kSyncValue, stored.substr(std::min(stored.size(), valuePrefix().size())));
+        dlgSetItemText(dialog(), kSyncValue, bySeconds() ? stored : std::string(exSyncPositionOf(stored)));
         repaintPicture();
     }
 

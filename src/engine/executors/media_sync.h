@@ -4,6 +4,8 @@
 // branch when its time has passed, a "Position" branch when its condition becomes true. The media
 // executors drive them much as an interaction drives its responses.
 
+#include <string_view>
+
 #include "core/ids.h"
 #include "engine/erasing/erase_options.h"
 #include "engine/kernel/icon_executor.h"
@@ -11,6 +13,15 @@
 #include "storage/icons/property_tags.h"
 
 namespace loom {
+
+/// A "Position" branch keeps its position as the condition that its medium has passed it: this text, then
+/// the position as the author gave it.
+inline constexpr std::string_view kSyncPositionPrefix = "MediaPosition@(IconParent(IconID)) > ";
+
+/// The position that the author gave in a stored condition; empty when the condition holds none.
+inline std::string_view exSyncPositionOf(std::string_view condition) {
+    return condition.size() > kSyncPositionPrefix.size() ? condition.substr(kSyncPositionPrefix.size()) : "";
+}
 
 /// What a media executor tells the branches of its icon.
 enum class SyncMessage : uint8_t {

@@ -2,6 +2,7 @@
 
 #include "buttons/built_in_buttons.h"
 #include "buttons/button_links.h"
+#include "engine/executors/media_sync.h"
 #include "engine/responses/response_areas.h"
 #include "engine/responses/response_options.h"
 #include "engine/run/module_table.h"
@@ -33,7 +34,8 @@ constexpr PropertyTag kPropertiesOfType[] = {TitleExpression,
                                              SyncPosition,
                                              SyncTime};
 
-constexpr std::string_view kDefaultSyncCondition = "MediaPosition@(IconParent(IconID)) > 0";
+/// A new "Position" branch is entered as soon as its medium plays.
+constexpr std::string_view kDefaultSyncPosition = "0";
 
 /// With its dependency list. The null id stands for an icon that lacks it.
 bool copyProperty(IconId from, IconId to, PropertyTag tag) {
@@ -129,7 +131,8 @@ void initMediaBranch(IconId branch, IconId model) {
     iconSetInfo(branch, sel::kAutoMatch, AutoMatch::OnFalseToTrue);
     iconSetInfo(branch, sel::kSyncType, SyncType::Position);
     // The author can still write a condition if this one finds no room.
-    static_cast<void>(exStoreExpression(branch, SyncPosition, kDefaultSyncCondition));
+    static_cast<void>(exStoreExpression(
+        branch, SyncPosition, std::string(kSyncPositionPrefix) + std::string(kDefaultSyncPosition)));
 }
 
 }  // namespace

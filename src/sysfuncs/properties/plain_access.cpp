@@ -1,4 +1,5 @@
 #include "core/text/strings.h"
+#include "engine/executors/media_sync.h"
 #include "lang/values/lists.h"
 #include "storage/icons/icon_aux.h"
 #include "storage/icons/icon_copy.h"
@@ -15,7 +16,6 @@ namespace {
 using Read = std::optional<Value>;
 
 constexpr size_t kLongestCalculation = 32766;
-constexpr std::string_view kSyncPositionPrefix = "MediaPosition@(IconParent(IconID)) > ";
 
 }  // namespace
 
@@ -171,9 +171,8 @@ IconPropAccess eraseList() {
 IconPropAccess syncPosition() {
     return {[](IconId icon) {
                 const std::string condition = iconExpressionText(icon, PropertyTag::SyncPosition);
-                return condition.size() > kSyncPositionPrefix.size()
-                           ? Read(condition.substr(kSyncPositionPrefix.size()))
-                           : std::nullopt;
+                const std::string_view position = exSyncPositionOf(condition);
+                return position.empty() ? std::nullopt : Read(std::string(position));
             },
             [](IconId icon, const IconPropValue& given) {
                 const std::string position(given.value.text());
