@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "buttons/host.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
+#include "core/text/string_table.h"
 #include "core/time/timer_tasks.h"
 #include "engine/executors/media_sync.h"
 #include "engine/kernel/icon_evaluation.h"
@@ -34,6 +37,7 @@ constexpr uint32_t kEndCheckIntervalMs = 100;
 constexpr int32_t kDefaultPercent = 100;
 constexpr double kRatePerPercent = 655.36;
 constexpr int32_t kPlayUntilTrue = -1;
+constexpr int kRateNotAboveZeroText = 6994;
 
 struct SoundState {
     std::unique_ptr<SoundOutput> output;
@@ -71,14 +75,25 @@ Concurrency concurrencyOf(IconId icon) { return iconGetInfo(icon, sel::kSoundCon
 
 void complete();
 
-void showError(IconId icon, Error error) {
+void showError(IconId icon, const std::string& why) {
     SoundState& state = *soundState();
     if (state.errorsSilenced) return;
     const std::string title = icon ? titleGet(icon) : std::string();
     // The numbers of the messages come first, in the order of their places in the text.
     const AlertAnswer answer = alertShow(Alert::SoundPlayFailed, SoundPlayFailedMessage::Report,
-                                         SoundPlayFailedMessage::InternalDriver, title, fileErrorText(error));
+                                         SoundPlayFailedMessage::InternalDriver, title, why);
     if (answer == AlertAnswer::Second) state.errorsSilenced = true;
+}
+
+void showError(IconId icon, Error error) { showError(icon, fileErrorText(error)); }
+
+/// The rate that the icon's sound starts at. A rate of 0 or less plays nothing and would never end, so
+/// it is none.
+std::optional<int32_t> startRate(IconId icon) {
+    if (!icon) return kNormalSoundRate;
+    const double percent = exEvalIconReal(icon, PropertyTag::SoundRate, kDefaultPercent);
+    if (!(percent > 0)) return std::nullopt;
+    return percentToRate(percent);
 }
 
 void soundStarted() {
@@ -158,14 +173,11 @@ struct StartRequest {
     SoundPlay play = SoundPlay::Once;
 };
 
-Error openAndPlay(const StartRequest& request, int32_t plays) {
+Error openAndPlay(const StartRequest& request, int32_t rate, int32_t plays) {
     SoundState& state = *soundState();
     Result<StoredSound> own = request.sound ? Result<StoredSound>(Error::None) : exSoundOfIcon(request.icon);
     if (!request.sound && !own) return own.error();
     const StoredSound& sound = request.sound ? *request.sound : *own;
-    const int32_t rate =
-        request.icon ? percentToRate(exEvalIconReal(request.icon, PropertyTag::SoundRate, kDefaultPercent))
-                     : kNormalSoundRate;
     Bytes wave = soundWaveFile(sound.header, sound.data);
     const Result<WaveFile> played = waveFileRead(wave);
     state.keptBytesPerSecond = sound.header.bytesPerSecond;
@@ -199,7 +211,14 @@ void begin(const StartRequest& request, int32_t plays) {
     }
     if (request.icon) exRaiseEvent(RuntimeEvent::MediaPlaying, request.icon);
 
-    const Error error = openAndPlay(request, plays == kPlayUntilTrue ? kPlayUntilStopped : plays);
+    const std::optional<int32_t> rate = startRate(request.icon);
+    if (!rate) {
+        if (request.icon) exSyncPassed(request.icon);
+        complete();
+        showError(request.icon, strLoadText(kRateNotAboveZeroText));
+        return;
+    }
+    const Error error = openAndPlay(request, *rate, plays == kPlayUntilTrue ? kPlayUntilStopped : plays);
     if (failed(error)) {
         // What waits for a sound that cannot be played to start, or to end, waits no longer.
         if (request.icon) exSyncPassed(request.icon);

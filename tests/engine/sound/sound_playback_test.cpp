@@ -708,5 +708,25 @@ TEST_F(SoundPlayback, ASoundWhoseDataCannotBeDecodedIsToldAsSuchAndTheFlowGoesOn
         << alerts.lastText();
 }
 
+// A rate of 0 % Normal or less would play no sample and never end: the author is told, and a waiting flow
+// goes on. A rate just above 0 still plays.
+TEST_F(SoundPlayback, ARateOfZeroOrLessIsToldAndTheWaitingFlowGoesOn) {
+    for (const char* rate : {"0", "-50", "slow"}) {
+        play(std::string("new\nvar after\nvar slow\nbuild\n  sound Still timing=wait rate=") + rate +
+             "\n  calc After: after := 1\n  wait Stay click\n.");
+        giveSound("Still");
+        AlertRecorder alerts;
+        play("restart");
+        runUntil([this] { return valueOf("eval after") == "1"; });
+        EXPECT_EQ(valueOf("eval after"), "1") << rate;
+        EXPECT_FALSE(exSoundIsPlaying()) << rate;
+        EXPECT_TRUE(mediaCapturedAudio().empty()) << rate;
+        ASSERT_EQ(alerts.shown().size(), 1u) << rate;
+        EXPECT_NE(alerts.lastText().find("\"Still\""), std::string::npos) << alerts.lastText();
+        EXPECT_NE(alerts.lastText().find("\"the rate must be more than 0 % Normal\""), std::string::npos)
+            << alerts.lastText();
+    }
+}
+
 }  // namespace
 }  // namespace loom
