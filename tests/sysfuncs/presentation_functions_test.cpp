@@ -368,6 +368,17 @@ TEST_F(PresentationFunctions, PreloadAndUnloadMoveThePicturesImportedIntoADispla
     EXPECT_FALSE(rmRecordIsCached(iconContentRecord(display)));
 }
 
+// An interaction's responses and a decision's paths come with it only when it is loaded inside another icon.
+TEST_F(PresentationFunctions, PreloadTakesWhatIsAttachedToAnIconOnlyInsideAnother) {
+    play(
+        "build\n map Lesson\n  interaction Ask\n   mark Yes on=button\n   mark No on=button\n"
+        "  decision Pick\n   mark One\n   mark Two\n   mark Three\n.");
+    EXPECT_EQ(valueOf("eval Preload(@\"Ask\") ^ \" \" ^ Preload(@\"Pick\") ^ \" \" ^ Preload(@\"Lesson\")"),
+              "1 1 8");
+    EXPECT_EQ(valueOf("eval NetPreload(@\"Lesson\") ^ \" \" ^ Preload(0) ^ \" \" ^ Preload(@\"Yes\")"),
+              "8 0 1");
+}
+
 // Where memory runs out on the way, the count of the icons loaded until then comes back negative.
 TEST_F(PresentationFunctions, PreloadThatRunsOutOfMemoryTellsHowFarItCame) {
     play(
