@@ -317,11 +317,12 @@ bool packageLibraryRun(FileIndex file) {
     const std::optional<FileRef> path = libraryPathToPackage(library);
     if (!path) return false;
 
-    // After a failure the author is asked for another name, also when the default name was taken; a stop
-    // in the progress window ends it.
+    // After a failure the author is asked for another name, also when the default name was taken or is a
+    // file that may not be packaged into, which the packager refuses and tells; a stop in the progress
+    // window ends it.
     bool defaultName = dialog.options.has(LibraryPackOption::DefaultName);
     for (;; defaultName = false) {
-        const std::optional<FileRef> target = sfChoosePackageTarget(*path, file, defaultName, true);
+        const std::optional<FileRef> target = sfAskPackageTarget(*path, file, defaultName, true);
         if (!target) return false;
         const Error error = packageLibraryAt(library, *target, dialog.options);
         if (!failed(error) || error == Error::Cancelled) return !failed(error);

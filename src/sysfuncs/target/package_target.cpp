@@ -24,8 +24,8 @@ FileRef packDefaultTarget(const FileRef& file, FileIndex slot, bool withoutRunti
     return target;
 }
 
-std::optional<FileRef> sfChoosePackageTarget(const FileRef& file, FileIndex slot, bool defaultNames,
-                                             bool withoutRuntime) {
+std::optional<FileRef> sfAskPackageTarget(const FileRef& file, FileIndex slot, bool defaultNames,
+                                          bool withoutRuntime) {
     FileRef target = packDefaultTarget(file, slot, withoutRuntime);
     if (!defaultNames) {
         const bool library = slot != kCourseFile;
@@ -42,8 +42,15 @@ std::optional<FileRef> sfChoosePackageTarget(const FileRef& file, FileIndex slot
         if (!chosen) return std::nullopt;
         target = *chosen;
     }
-    if (const Error refused = packCheckTarget(slot, target); failed(refused)) {
-        packReportError({refused}, {.output = target, .file = slot});
+    return target;
+}
+
+std::optional<FileRef> sfChoosePackageTarget(const FileRef& file, FileIndex slot, bool defaultNames,
+                                             bool withoutRuntime) {
+    const std::optional<FileRef> target = sfAskPackageTarget(file, slot, defaultNames, withoutRuntime);
+    if (!target) return std::nullopt;
+    if (const Error refused = packCheckTarget(slot, *target); failed(refused)) {
+        packReportError({refused}, {.output = *target, .file = slot});
         return std::nullopt;
     }
     return target;

@@ -580,6 +580,20 @@ TEST_F(Packaging, ALibraryThatCannotBePackagedUnderItsDefaultNameIsPackagedUnder
     EXPECT_TRUE(fs::is_directory(folder.hostPath("parts.c6e")));
 }
 
+// A default name that the packager refuses (here the open piece's own file) is told of and asked again,
+// as a failed packaging is; before, the refusal ended the command.
+TEST_F(Packaging, ALibrarysDefaultNameThatMayNotBeWrittenIsToldOfAndAnotherIsAsked) {
+    linkPageToLibrary();
+    ASSERT_EQ(play("save " + folder.hostPath("parts.c6e")), "ok\n");
+    wndBringToFront(fileRecord(library)->window);
+    const std::string played =
+        play("choose " + folder.hostPath("other.c6e") +
+             "\nmenu File/Publish/Package...\nset Use Default Name = on\npress Save File & Package...");
+    EXPECT_NE(played.find("alert The file \"parts.c6e\" cannot be packaged"), std::string::npos) << played;
+    EXPECT_EQ(asText(fsReadFile(folder.ref("other.c6e")).valueOr({})).substr(0, 4), "PLIB") << played;
+    EXPECT_NE(onDisk("parts.c6e").substr(0, 4), "PLIB");
+}
+
 TEST_F(Packaging, APieceWhoseLibraryIsMissingIsAskedAboutAndNotPackaged) {
     linkPageToLibrary();
     save();
