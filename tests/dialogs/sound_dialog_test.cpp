@@ -24,6 +24,7 @@
 #include "support/patience.h"
 #include "support/sound_writer.h"
 #include "support/test_course.h"
+#include "sysfuncs/properties/icon_expressions.h"
 #include "toolkit/dialog/dialog_items.h"
 #include "toolkit/dialog/dialogs.h"
 
@@ -250,6 +251,21 @@ TEST_F(SoundDialog, PlayPlaysTheSoundAndATypedPathLinksTheIconToItsFile) {
     EXPECT_NE(played.find("ok External\nok 8000 Hz\n"), std::string::npos) << played;
     EXPECT_TRUE(iconHasMediaLink(icon));
     EXPECT_EQ(exSoundPath(icon), pathFromPeople(linked));
+}
+
+// A rate of 0 % Normal or less would play nothing: OK refuses it, and the dialog stays open on the rate. An
+// expression is for the run to judge.
+TEST_F(SoundDialog, OkRefusesARateOfZeroOrLess) {
+    for (const char* rate : {"0", "-50", " -0.5 "}) {
+        const std::string played = play(openDialog() + "press Timing\nset #30 = " + rate +
+                                        "\npress OK\nget #30\nset #30 = 50\npress OK");
+        EXPECT_NE(played.find("alert The rate must be more than 0 % Normal.\n"), std::string::npos)
+            << rate << played;
+        EXPECT_EQ(iconExpressionText(icon, PropertyTag::SoundRate), "50") << rate;
+    }
+    const std::string played = play(openDialog() + "press Timing\nset #30 = 50 - 50\npress OK");
+    EXPECT_EQ(played.find("alert "), std::string::npos) << played;
+    EXPECT_EQ(iconExpressionText(icon, PropertyTag::SoundRate), "50 - 50");
 }
 
 // With neither a sound of its own nor a file, there is no sound to play, which the sound error alert tells.

@@ -1,12 +1,15 @@
 #include "dialogs/media/media_dialogs.h"
 #include "dialogs/media/typed_file_field.h"
 
+#include <charconv>
+
 #include "core/alerts/alerts.h"
 #include "core/error_text.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/text/format.h"
 #include "core/text/quoting.h"
+#include "core/text/string_table.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/properties/property_frame.h"
 #include "engine/sound/sound_import.h"
@@ -61,6 +64,7 @@ constexpr int kPlayButtonsWidth = 39;
 constexpr int kPlayButtonGap = 2;
 
 constexpr std::string_view kUnknown = "Unknown";
+constexpr int kRateNotAboveZeroText = 6995;
 constexpr const char* kStoredWaveName = "sound.wav";
 constexpr const char* kStoredAiffName = "sound.aif";
 
@@ -135,7 +139,24 @@ private:
 
     bool onValidate(const DlgCommand& command) override {
         if (file_.typed() && !applyPath()) return false;
+        if (command.item != kHelpItem && !rateAccepted()) return false;
         return IconPropertyDialog::onValidate(command);
+    }
+
+    /// A rate of 0 % Normal or less plays nothing, and a flow that waited for it would wait for ever. Only a
+    /// plain number can be judged here; the run tells of an expression that comes to one.
+    bool rateAccepted() {
+        const std::string text = dlgGetItemText(dialog(), kRateItem);
+        const auto first = text.find_first_not_of(" \t");
+        if (first == std::string::npos) return true;
+        const auto last = text.find_last_not_of(" \t") + 1;
+        double percent = 0;
+        const auto [end, error] = std::from_chars(text.data() + first, text.data() + last, percent);
+        if (error != std::errc() || end != text.data() + last || percent > 0) return true;
+        alertShow(Alert::PlainText, strLoadText(kRateNotAboveZeroText));
+        dlgSetFocusItem(dialog(), kRateItem);
+        dlgSelectText(dialog(), kRateItem);
+        return false;
     }
 
     void onCancel() override {
