@@ -163,7 +163,13 @@ KovResult ZorbAsset::freeMedia() {
 KovResult ZorbAsset::reloadMedia() {
     const Busy inCall(*this);
     mediaLoaded_ = false;
-    return loadMedia();
+    const KovResult loaded = loadMedia();
+    // Media that could not be read again are unloaded, and no longer counted or freed as loaded ones.
+    if (loaded != KOV_OK) {
+        cacheUpdate();
+        mediaSizeChanged();
+    }
+    return loaded;
 }
 
 KovResult ZorbAsset::flush() {

@@ -364,6 +364,19 @@ TEST_F(SpriteAssets, ACallThatThePluginFailsLeavesNoNodeAndNothingHalfLoaded) {
     ASSERT_EQ(node->newSprite(sprite), KOV_OK);
     EXPECT_EQ(spriteCacheTotal(), 3u);
     node->dropSprite(sprite.get());
+
+    // Media that the plug-in asks to have read again, and that cannot be, are no longer counted or purged.
+    ASSERT_EQ(spritePurgeableTotal(), 3u);
+    state().failSlot = 11;
+    EXPECT_EQ(node->reloadMedia(), kFailure);
+    EXPECT_FALSE(node->mediaLoaded());
+    EXPECT_EQ(node->mediaSize(), 0u);
+    EXPECT_EQ(spriteCacheTotal(), 0u);
+    EXPECT_EQ(spritePurgeableTotal(), 0u);
+    EXPECT_FALSE(spriteCacheAge());
+    state().failSlot = 0;
+    EXPECT_EQ(node->reloadMedia(), KOV_OK);
+    EXPECT_EQ(spritePurgeableTotal(), 3u);
 }
 
 // The record manager, short of memory for a record it loads, frees the media of sprites that are not in
