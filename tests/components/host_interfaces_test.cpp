@@ -1811,6 +1811,21 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     const auto* lastValue = reinterpret_cast<const KovValue*>(pages.page(1) - sizeof(KovValue));
     EXPECT_EQ(events->PostEvent(events.get(), symbol, 2, lastValue), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(events->PostEvent(events.get(), symbol, kMaxListCount + 1, lastValue), KOV_E_BAD_ARGUMENT);
+    // A piece access asked for where it cannot be written is refused and let go, where the program fell.
+    static KovPieceAccess* const kReadOnlyPiece = nullptr;
+    const int32_t live = kovLiveInterfaces();
+    EXPECT_EQ(events->PieceAccess(events.get(), const_cast<KovPieceAccess**>(&kReadOnlyPiece)),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(events->PieceAccess(events.get(), reinterpret_cast<KovPieceAccess**>(pages.page(1))),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(kovLiveInterfaces(), live);
+    // A rectangle to paint again that runs into memory that cannot be read is refused, where the program
+    // fell.
+    KovPtr<KovInvalidate> display;
+    ASSERT_EQ(kovNewDisplayObject(0, reinterpret_cast<KovInvalidate**>(display.out())), KOV_OK);
+    const auto* lastRect = reinterpret_cast<const KovRect*>(pages.page(1) - sizeof(KovRect) / 2);
+    EXPECT_EQ(display->Invalidate(display.get(), lastRect), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(display->InvalidateOnTop(display.get(), lastRect), KOV_E_BAD_ARGUMENT);
 }
 
 }  // namespace

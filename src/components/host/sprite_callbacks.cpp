@@ -10,6 +10,7 @@
 #include "components/sprites/sprite_assets.h"
 #include "graphics/display/display_list.h"
 #include "graphics/screen/presentation_screen.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -58,10 +59,19 @@ KovResult setObject(KovSpriteHost* self, int32_t object) {
 constexpr KovSpriteHostVtbl kSpriteHostMethods = {
     KOV_HOST_UNKNOWN(KovSpriteHost), redraw, update, callSprite, setSprite, setObject};
 
+// The out argument is the plug-in's: the interface goes there only where it can be written, else it is let
+// go.
 KovResult eventsPieceAccess(KovSpriteEvents*, KovPieceAccess** out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
+    if (!out || !writeModuleOut(out, static_cast<KovPieceAccess*>(nullptr))) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        return kovCreate(CLSID_KovPieceAccess, IID_KovPieceAccess, reinterpret_cast<void**>(out));
+        KovPtr<KovPieceAccess> piece;
+        if (const KovResult made =
+                kovCreate(CLSID_KovPieceAccess, IID_KovPieceAccess, reinterpret_cast<void**>(piece.out()));
+            made != KOV_OK)
+            return made;
+        if (!writeModuleOut(out, piece.get())) return KOV_E_BAD_ARGUMENT;
+        (void)piece.release();
+        return KOV_OK;
     });
 }
 
@@ -105,10 +115,12 @@ enum class Repaint : bool { FromBackground, OnTop };
 
 // The display object's own object paints the area again in its layer; without one the area is painted
 // from the background up, or only drawn over on top.
-KovResult invalidateOn(const void* self, const KovRect* rect, Repaint repaint) {
-    if (!rect) return KOV_E_BAD_ARGUMENT;
+KovResult invalidateOn(const void* self, const KovRect* given, Repaint repaint) {
+    // The rectangle is the plug-in's, read without trusting its address.
+    KovRect rect{};
+    if (!given || !readModuleBytes(given, &rect, sizeof rect)) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_OK, [&] {
-        const Rect area = rectOf(*rect).intersected(screenClientRect());
+        const Rect area = rectOf(rect).intersected(screenClientRect());
         if (area.empty()) return KOV_OK;
         const int32_t id = displayOf(self).object;
         DisplayObject* object = id ? screenList().find(DisplayObjectId(id)) : nullptr;

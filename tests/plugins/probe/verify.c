@@ -1206,24 +1206,28 @@ static int downloadsIntoNowhere(KovCallback* callback) {
     return refused;
 }
 
-/* The media and viewer services and the dialog services, asked to write their answers where they cannot go:
+/* The media and viewer services, the dialog services and a sprite's events, asked to write their answers where
+ * they cannot go:
  * they refuse them, and what they would have made for them is let go. */
 static int servicesIntoNowhere(KovCallback* callback) {
     KovMediaFormats* formats = (KovMediaFormats*)make(callback, &CLSID_KovMediaServices, &IID_KovMediaFormats);
     KovMediaData* media = (KovMediaData*)make(callback, &CLSID_KovMediaServices, &IID_KovMediaData);
     KovViewer* viewer = (KovViewer*)make(callback, &CLSID_KovViewerService, &IID_KovViewer);
     KovDialogs* dialogs = (KovDialogs*)query(callback, &IID_KovDialogs);
+    KovSpriteEvents* events = (KovSpriteEvents*)make(callback, &CLSID_KovSpriteCallback, &IID_KovSpriteEvents);
     int32_t* readOnly = (int32_t*)(uintptr_t)&kReadOnlyWord;
     void* unmapped = (void*)(uintptr_t)PROBE_UNMAPPED;
     KovWindow window = 0;
     int refused = 0;
-    if (formats && media && viewer && dialogs)
+    if (formats && media && viewer && dialogs && events)
         refused = formats->vtbl->FormatId(formats, "Probe Format", (uint16_t*)readOnly) == KOV_E_BAD_ARGUMENT &&
                   media->vtbl->NewData(media, (KovDataObject**)unmapped) == KOV_E_BAD_ARGUMENT &&
                   viewer->vtbl->OpenFile(viewer, "probe.png", (KovDataObject**)unmapped) == KOV_E_BAD_ARGUMENT &&
                   dialogs->vtbl->GetDialogParent(dialogs, (void**)unmapped, &window) == KOV_E_BAD_ARGUMENT &&
                   dialogs->vtbl->GetDialogParent(dialogs, 0, (KovWindow*)readOnly) == KOV_E_BAD_ARGUMENT &&
+                  events->vtbl->PieceAccess(events, (KovPieceAccess**)unmapped) == KOV_E_BAD_ARGUMENT &&
                   kReadOnlyWord == 3;
+    let(events);
     let(dialogs);
     let(viewer);
     let(media);
@@ -1276,7 +1280,7 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
                "event arguments that cannot be read");
         expect(verdict, readsIntoNowhere(callback), "download status words that cannot be written");
         expect(verdict, downloadsIntoNowhere(callback), "download stream answers that cannot be written");
-        expect(verdict, servicesIntoNowhere(callback), "media, viewer and dialog answers that cannot be written");
+        expect(verdict, servicesIntoNowhere(callback), "media, viewer, dialog and sprite answers that cannot be written");
         utilities->vtbl->ValueRelease(utilities, &text);
     }
     let(piece);
