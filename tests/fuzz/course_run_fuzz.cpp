@@ -21,6 +21,8 @@
 #include "storage/document/file_save.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
+#include "storage/icons/selectors.h"
 #include "storage/packaging/packager.h"
 #include "storage/records/records.h"
 
@@ -43,6 +45,7 @@ interaction Ask erasedisplay=after
   map Spot on=spot area=10,10,60,60 flow=exit
   map Typed on=text
   map Later on=time after=0.3 flow=exit
+  map Heard on=event flow=exit
 decision Loop repeat=times times=2 branch=any
   display Kept box=0,0,9,9 erase=exit
   wait Pause seconds=0.1
@@ -83,6 +86,12 @@ struct Session {
         iconSetSetting(wiped, transPlaceOf(wiped)->id, raw(Transition::PlugIn));
         (void)iconPropSetString(wiped, tags.registryName, "ProbeWipe");
         (void)iconPropSet(wiped, tags.settings, Bytes{3, 0, 0, 0});
+        // The test sprite ProbeDot comes first, as inserted, and posts an event when it is clicked.
+        const IconId sprite = iconCreate(kCourseFile, IconType::Sprite, "Dot");
+        iconLinkFirst(sprite, topIcon(kCourseFile));
+        (void)iconPropSetString(sprite, PropertyTag::SpriteType, "ProbeDot");
+        (void)iconPropSetPoint(sprite, PropertyTag::DisplayPosition, {10, 10});
+        iconSetInfo(sprite, sel::kSpriteAssetCreated, true);
         if (failed(fileSaveAs(kCourseFile, pathOf("built.c6p")))) std::abort();
         std::vector<StoredRecord> kept;
         for (const RecordId id : rmRecordIds(kCourseFile)) {
