@@ -21,12 +21,13 @@ KovResult formatAt(KovDataObject* self, int32_t n, KovFormatDesc* out) noexcept 
     const std::vector<MediaFormatData>& formats = hostFields<DataFields>(self).formats;
     if (!out) return KOV_E_BAD_ARGUMENT;
     if (n < 0 || size_t(n) >= formats.size()) return KOV_E_NO_SUCH_KEY;
-    *out = {.format = formats[size_t(n)].format,
-            .targetDevice = nullptr,
-            .aspect = KOV_FORMAT_ASPECT_CONTENT,
-            .index = KOV_FORMAT_INDEX_ALL,
-            .media = KOV_FORMAT_MEDIA_ANY};
-    return KOV_OK;
+    const KovFormatDesc desc{.format = formats[size_t(n)].format,
+                             .targetDevice = nullptr,
+                             .aspect = KOV_FORMAT_ASPECT_CONTENT,
+                             .index = KOV_FORMAT_INDEX_ALL,
+                             .media = KOV_FORMAT_MEDIA_ANY};
+    // The plug-in's descriptor is written without trusting its address.
+    return writeModuleOut(out, desc) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 constexpr KovDataObjectVtbl kDataMethods = {KOV_HOST_UNKNOWN(KovDataObject), formatCount, formatAt};

@@ -221,6 +221,7 @@ TEST_F(MediaServices, DataObjectsHoldBlocksAndStreamsUnderTheirFormats) {
         EXPECT_EQ(files->FileCount(files.get(), made.get(), static_cast<int32_t*>(out)), KOV_E_BAD_ARGUMENT);
         EXPECT_EQ(drops->Register(drops.get(), box.bits(), &target.face, static_cast<KovDropToken*>(out)),
                   KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(made->FormatAt(made.get(), 0, static_cast<KovFormatDesc*>(out)), KOV_E_BAD_ARGUMENT);
     }
     EXPECT_EQ(kovLiveInterfaces(), live);
     // The window that was refused its token is not registered.
