@@ -242,21 +242,26 @@ Bytes fromHex(const std::string& hex) {
     return bytes;
 }
 
-/// Serves the endpoint as the program that a copy registers with, answering every registration so.
-int playTarget(const sockaddr_un& address, uint32_t answer) {
-    // The endpoint appears under its name only once it listens, so that a caller who sees it can connect.
+/// Listens at the endpoint and takes the first caller as the channel; false when it cannot. The endpoint
+/// appears under its name only once it listens, so that a caller who sees it can connect.
+bool serveEndpoint(const sockaddr_un& address) {
     const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un binding = address;
     const std::string bound = std::string(address.sun_path) + ".new";
-    if (bound.size() >= sizeof binding.sun_path) return 2;
+    if (bound.size() >= sizeof binding.sun_path) return false;
     std::memcpy(binding.sun_path, bound.c_str(), bound.size() + 1);
     unlink(binding.sun_path);
     if (bind(listening, reinterpret_cast<const sockaddr*>(&binding), sizeof binding) != 0 ||
         listen(listening, 1) != 0 || rename(binding.sun_path, address.sun_path) != 0)
-        return 2;
+        return false;
     servedEndpoint = address.sun_path;
     channel = accept(listening, nullptr, nullptr);
-    if (channel < 0) return 2;
+    return channel >= 0;
+}
+
+/// Serves the endpoint as the program that a copy registers with, answering every registration so.
+int playTarget(const sockaddr_un& address, uint32_t answer) {
+    if (!serveEndpoint(address)) return 2;
     for (;;) {
         const Incoming incoming = receive();
         if (incoming.message == kRegister) std::fprintf(out, "register %u %u\n", incoming.w, incoming.l);
@@ -267,18 +272,7 @@ int playTarget(const sockaddr_un& address, uint32_t answer) {
 /// Serves the endpoint as a peer that sends K messages of its own, and then the answer N to a message it
 /// has not yet been sent.
 int playFlood(const sockaddr_un& address, long count, uint32_t answer) {
-    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un binding = address;
-    const std::string bound = std::string(address.sun_path) + ".new";
-    if (bound.size() >= sizeof binding.sun_path) return 2;
-    std::memcpy(binding.sun_path, bound.c_str(), bound.size() + 1);
-    unlink(binding.sun_path);
-    if (bind(listening, reinterpret_cast<const sockaddr*>(&binding), sizeof binding) != 0 ||
-        listen(listening, 1) != 0 || rename(binding.sun_path, address.sun_path) != 0)
-        return 2;
-    servedEndpoint = address.sun_path;
-    channel = accept(listening, nullptr, nullptr);
-    if (channel < 0) return 2;
+    if (!serveEndpoint(address)) return 2;
     Bytes flood;
     for (long i = 0; i < count; ++i)
         for (const uint32_t field : {uint32_t(kSend), 0u, 0u, 0u, 0u}) put32(flood, field);
