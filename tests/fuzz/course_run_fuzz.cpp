@@ -71,10 +71,13 @@ void runOn(InjectedClock& clock) {
 
 struct Session {
     FuzzApplication program;
-    TempFolder folder;
     std::vector<StoredRecord> records = builtCourse();
 
-    FileRef pathOf(std::string_view name) const { return fileRefFromHost(folder.hostPath(name)); }
+    /// The session lives on to the end, but the folder of its courses goes as the program ends.
+    static FileRef pathOf(std::string_view name) {
+        static const TempFolder folder;
+        return fileRefFromHost(folder.hostPath(name));
+    }
 
     std::vector<StoredRecord> builtCourse() {
         for (const std::string_view name : {"items", "count", "name"})
