@@ -710,6 +710,30 @@ TEST_F(PluginProgress, AStopThatNoPumpWaitsForClosesThePlugInsDialog) {
     EXPECT_TRUE(thermPump());
 }
 
+// Opened without Stop and left open, the dialog would keep the author from every window for the rest of the
+// session: once the program's own loop runs again, it shows its Stop, which ends it as above. The program's
+// own dialog without Cancel stays as it is.
+TEST_F(PluginProgress, ADialogLeftOpenWithoutStopOffersItOnceTheProgramRunsAgain) {
+    KovPtr<KovProgress> progress = kovMake<KovProgress>(CLSID_KovHostServices, IID_KovProgress);
+    ASSERT_TRUE(progress);
+    const auto stopShown = [] { return isWindowVisible(dlgItem(thermWindow(), kCancelItem)); };
+    ASSERT_EQ(progress->Open(progress.get(), 0), KOV_OK);
+    EXPECT_FALSE(stopShown());
+    thermOfferUnheardStop();
+    ASSERT_TRUE(stopShown());
+    EXPECT_TRUE(isWindowEnabled(dlgItem(thermWindow(), kCancelItem)));
+    injectClickOn(dlgItem(thermWindow(), kCancelItem));
+    pumpDialog(thermWindow());
+    EXPECT_FALSE(thermWindow());
+    EXPECT_TRUE(isWindowEnabled(main));
+    EXPECT_EQ(progress->Pump(progress.get()), 1);
+
+    ASSERT_TRUE(thermOpen("The program's own", 0, 10, false));
+    const ScopeExit closed([] { thermClose(); });
+    thermOfferUnheardStop();
+    EXPECT_FALSE(stopShown());
+}
+
 TEST(PluginProgressBar, IsComputedWideAndEndsAtItsEnd) {
     const std::tuple<uint32_t, uint32_t, int32_t> cases[] = {
         {1, 3, 333}, {5, 0, 0}, {5'000'000, 5'000'000, 1000}, {4'300'000, 8'600'000, 500}, {9, 3, 1000}};

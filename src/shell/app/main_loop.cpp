@@ -7,6 +7,7 @@
 #include "shell/app/keyboard_filter.h"
 #include "shell/app/main_window.h"
 #include "toolkit/commands/message_loop.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/help/context_help.h"
 #include "toolkit/toolbar/toolbar.h"
 #include "toolkit/windows/child_windows.h"
@@ -36,6 +37,9 @@ void useIdleTime() {
     tbarIdleUpdate();
     mainWindowUpdateTitle();
     controlPanelIdleUpdate();
+    // A plug-in that returned with its progress dialog open and without Stop would keep the author from
+    // every window, saving among them.
+    thermOfferUnheardStop();
 }
 
 }  // namespace

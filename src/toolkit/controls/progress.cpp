@@ -106,6 +106,12 @@ Window thermWindow() { return isWindow(state.dialog) ? state.dialog : Window(); 
 
 void thermCloseOnUnheardStop() { state.closeOnUnheardStop = bool(thermWindow()); }
 
+void thermOfferUnheardStop() {
+    if (!thermWindow() || !state.closeOnUnheardStop || pumping != 0 || canCancel()) return;
+    thermShowCancel(true);
+    thermEnableCancel(true);
+}
+
 bool thermPump() {
     ++pumping;
     const ScopeExit pumped([] { --pumping; });

@@ -31,6 +31,9 @@ bool thermPump();
 /// For the dialog open now, whose opener may return and leave it open: a Cancel that reaches it while no
 /// pump runs closes it at once, and the next pump still answers true.
 void thermCloseOnUnheardStop();
+/// For the program's own loop, where no opener runs: such a dialog that was left open without its Cancel
+/// shows it now, since the owner takes no input while the dialog is up and nothing else could end it.
+void thermOfferUnheardStop();
 
 void thermSetRange(int minimum, int maximum);
 void thermSetPos(int position);

@@ -305,13 +305,13 @@ static void tellVerdict(KovInstance* instance) {
     }
 }
 
-/* "Probe Working" opens the program's progress dialog, with Stop, and returns with it open, as a careless
+/* "Probe Working" opens the program's progress dialog, without Stop, and returns with it open, as a careless
  * plug-in might. */
 static void leaveProgressOpen(KovInstance* instance) {
     void* object = 0;
     if (instance->callback->vtbl->QueryInterface(instance->callback, &IID_KovProgress, &object) != KOV_OK) return;
     KovProgress* progress = (KovProgress*)object;
-    if (progress->vtbl->Open(progress, 1) == KOV_OK) {
+    if (progress->vtbl->Open(progress, 0) == KOV_OK) {
         progress->vtbl->SetTitle(progress, "Probe Working");
         progress->vtbl->SetText(progress, "Left open");
         progress->vtbl->SetPosition(progress, 1, 2);
