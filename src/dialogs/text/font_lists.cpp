@@ -20,7 +20,8 @@ void listSelectByText(Window dialog, int item, std::string_view text) {
 
 void fontSizeListFill(Window dialog, int item, std::string_view face, int size) {
     constexpr int kOtherSizeText = 6876;  // The Size menu's entry, shown without its mnemonic.
-    std::set<int> sizes(fontSizesOf(face).begin(), fontSizesOf(face).end());
+    const std::vector<int> offered = fontSizesOf(face);
+    std::set<int> sizes(offered.begin(), offered.end());
     sizes.insert(size);
     dlgListReset(dialog, item);
     std::string other = strLoadText(kOtherSizeText);

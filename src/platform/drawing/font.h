@@ -85,5 +85,8 @@ const std::vector<FontFace>& installedFontFaces();
 std::optional<FontFace> findInstalledFontFace(std::string_view name);
 /// Whether a name is one of the classic ones that always give a fitting font, installed or not.
 bool isClassicFontFace(std::string_view name);
+/// The point sizes, ascending, of an installed face that is made of bitmaps; nothing for a face that scales
+/// and for one that is not installed.
+std::vector<int> fontBitmapSizes(std::string_view face);
 
 }  // namespace loom

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/qt/application.h"
+#include "platform/qt/window_hosting.h"
 #include "platform/text/code_page.h"
 
 namespace loom {
@@ -87,6 +88,21 @@ std::optional<FontFace> findInstalledFontFace(std::string_view name) {
 }
 
 bool isClassicFontFace(std::string_view name) { return classicFamily(name).has_value(); }
+
+std::vector<int> fontBitmapSizes(std::string_view face) {
+    const std::optional<FontFace> installed =
+        classicFamily(face) ? std::nullopt : findInstalledFontFace(face);
+    if (!installed) return {};
+    const QString family = toQString(installed->name);
+    if (QFontDatabase::isScalable(family)) return {};
+    std::vector<int> sizes;
+    for (const int size : QFontDatabase::pointSizes(family)) {
+        if (size > 0) sizes.push_back(size);
+    }
+    std::ranges::sort(sizes);
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
 
 std::string familyFor(const FontRequest& request) {
     if (const auto family = classicFamily(request.face)) return std::string(*family);

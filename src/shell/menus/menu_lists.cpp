@@ -38,7 +38,7 @@ void fontMenuUpdate(Menu list, std::string_view currentFont) {
 
 void sizeMenuUpdate(Menu list, const TextStyleState& text) {
     while (menuFindItem(list, Command::OtherSize) > 0) removeMenuEntry(list, 0);
-    const std::span<const int> sizes = fontSizesOf(text.fontName);
+    const std::vector<int> sizes = fontSizesOf(text.fontName);
     const int count = std::min(int(sizes.size()), kSizeCommands.size());
     for (int index = 0; index < count; ++index) {
         insertMenuEntry(list, index,
@@ -48,7 +48,7 @@ void sizeMenuUpdate(Menu list, const TextStyleState& text) {
     }
     insertMenuEntry(list, count, {.text = "-", .enabled = false});
     menuSetChecked(list, Command::OtherSize,
-                   text.size && std::ranges::count(sizes.first(count), *text.size) == 0);
+                   text.size && std::ranges::count(std::span(sizes).first(count), *text.size) == 0);
 }
 
 int menuSizeValue(Command command) {

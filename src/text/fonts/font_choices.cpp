@@ -32,6 +32,12 @@ std::vector<std::string> fontEnumAll() {
 
 std::span<const int> fontStandardSizes() { return kStandardSizes; }
 
+std::vector<int> fontSizesOf(std::string_view face) {
+    std::vector<int> sizes = fontBitmapSizes(face);
+    if (sizes.empty()) sizes.assign(std::begin(kStandardSizes), std::end(kStandardSizes));
+    return sizes;
+}
+
 FaceAndSize fontSettingRead(DefaultFont which) {
     std::string setting = readSetting(kSection, keyOf(which));
     if (setting.empty()) {

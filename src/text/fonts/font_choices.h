@@ -14,8 +14,8 @@ bool fontIsInstalled(std::string_view face);
 std::vector<std::string> fontEnumAll();
 
 std::span<const int> fontStandardSizes();
-/// Every face on this platform is scalable.
-inline std::span<const int> fontSizesOf(std::string_view /*face*/) { return fontStandardSizes(); }
+/// A face made of bitmaps offers the sizes it has; any other face the standard ones.
+std::vector<int> fontSizesOf(std::string_view face);
 
 struct FaceAndSize {
     std::string face;

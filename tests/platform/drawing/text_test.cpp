@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bitmap_face.h"
 #include "support/pixel_art.h"
 
 namespace loom {
 namespace {
+
+const BitmapFaceInstall pixelface("Pixelface", {12, 16});
 
 bool hasGray(const Bitmap& bitmap) {
     return std::ranges::any_of(artOfBitmap(bitmap),
@@ -23,6 +26,12 @@ TEST(Fonts, HeightsAndFacesAreUnderstood) {
     EXPECT_EQ(textFitCount(fixed, "abcdef", 3 * charWidth(fixed, 'a') + 1), 3u);
     EXPECT_TRUE(findInstalledFontFace("LIBERATION sans"));
     EXPECT_FALSE(findInstalledFontFace("Helv"));
+}
+
+TEST(Fonts, OnlyAFaceMadeOfBitmapsHasSizesOfItsOwn) {
+    EXPECT_EQ(fontBitmapSizes("PIXELFACE"), (std::vector<int>{9, 12}));
+    for (const std::string_view face : {"Liberation Sans", "Helv", "No Such Face", ""})
+        EXPECT_TRUE(fontBitmapSizes(face).empty()) << face;
 }
 
 TEST(Text, PiecesLookLikeTheWhole) {
