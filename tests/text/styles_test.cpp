@@ -372,6 +372,16 @@ TEST_F(FontMapping, AFileThatAnEditorWroteInUnicodeIsReadWithItsCharacters) {
     }
 }
 
+TEST_F(FontMapping, AFaceWithoutANameTakesNoSubstituteForAnyFaceThatIsMissing) {
+    fontmapLoadText(";$!$: Mac:_Default_ => Win:Absent\r\n;$!$: Win:_Default_ => Mac:Elsewhere", "map.txt",
+                    FontMapLoading::Replace);
+    for (const TextPlatform source : {Other, Own}) {
+        EXPECT_EQ(fontmap_apply(source, "").outcome, FontMapOutcome::Unmapped) << int(source);
+        const MappedFont later = fontmap_apply(source, "Zzz", 12);
+        EXPECT_EQ(std::tuple(later.face, later.outcome), std::tuple("Zzz", FontMapOutcome::Unmapped));
+    }
+}
+
 TEST_F(FontMapping, NumbersLargerThanTheirPlaceAreReportedNotWrapped) {
     const std::pair<std::string, std::string> lines[] = {
         {"Mac:A => Win:B 65548=>9", "65548"},             // would be size 12

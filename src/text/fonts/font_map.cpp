@@ -53,13 +53,16 @@ MappedFont fontmap_apply(TextPlatform source, std::string_view face, int size) {
         return MappedFont{substitute.face, mappedSize(&substitute, size).value_or(size), substitute.mapsSizes,
                           outcome};
     };
-    if (const FontSubstitute* own = firstUsable(source, face)) {
+    // A face without a name has no substitutes of its own: those under the empty name serve any face.
+    const bool isNamed = face != kAnyFace;
+    if (const FontSubstitute* own = isNamed ? firstUsable(source, face) : nullptr) {
         return mapTo(*own, *own->installed ? FontMapOutcome::Installed : FontMapOutcome::Mapped);
     }
     if (const FontSubstitute* general = firstUsable(source, kAnyFace))
         return mapTo(*general, FontMapOutcome::ByDefault);
 
-    const std::span<FontSubstitute> missing = substitutesOf(source, face);
+    const std::span<FontSubstitute> missing =
+        isNamed ? substitutesOf(source, face) : std::span<FontSubstitute>();
     if (missing.empty()) return {std::string(face), size};
     missing.front().chosen = true;
     return mapTo(missing.front(), FontMapOutcome::Mapped);
