@@ -236,6 +236,16 @@ TEST(CommandLine, AnOptionIsAWholeArgumentOnEitherSide) {
     EXPECT_EQ(parse({"-TARGETICON", "4294967295"}), std::tuple("", false, false, 4294967295U));
 }
 
+TEST(CommandLine, TheTextBehindTheCommandToolOptionIsTheCommandsOwn) {
+    // As a command tool is started, with a further text that a tool or a piece gave LaunchCommand.
+    const CommandLine line = cmdlineParse(
+        std::vector<std::string>{"/work/a.c6p", "-Run", "-TargetWindow", "7", "-TargetIcon", "65543", "-CMD",
+                                 "-P", "/P", "-TargetWindow", "9", "-TargetIcon", "x", "b.c6p"});
+    EXPECT_EQ(std::tuple(line.file, line.run, line.print, line.targetWindow, line.targetIcon,
+                         line.commandTool, line.error),
+              std::tuple("/work/a.c6p", true, false, 7U, 65543U, true, ""));
+}
+
 TEST(CommandLine, ATargetNumberThatIsNotA32BitDecimalIsRefused) {
     for (const std::string_view number : {"4294967296", "99999999999", "-1", "12a", "0x10", ""}) {
         const CommandLine line =

@@ -37,6 +37,9 @@ CommandLine cmdlineParse(std::span<const std::string> arguments) {
             line.targetWindow = takeNumber();
         } else if (is("-CMD")) {
             line.commandTool = true;
+            // What follows is the command's own text, which the program that started this one was handed
+            // by a tool or a piece: it can neither name other targets, nor print, nor add to the file.
+            break;
         } else {
             line.file += (line.file.empty() ? "" : " ") + *argument;
         }

@@ -20,8 +20,9 @@ struct CommandLine {
     std::string error;
 };
 
-/// An option is a whole argument, in any case and at any place. All the rest is the name of the file. The
-/// number after -TARGETICON or -TARGETWINDOW is decimal and fits 32 bits.
+/// An option is a whole argument, in any case and at any place before -CMD; what follows -CMD is the text of
+/// the command that this copy serves, and is not read. All the rest is the name of the file. The number
+/// after -TARGETICON or -TARGETWINDOW is decimal and fits 32 bits.
 CommandLine cmdlineParse(std::span<const std::string> arguments);
 
 }  // namespace loom
