@@ -1474,6 +1474,20 @@ TEST_F(HostingTest, APluginThatEmptiesTheRegistryWhileItRegistersLeavesThePassWh
     EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
 }
 
+// A plug-in that asks the registry to register its class again, from inside its registration and from its
+// interrogate call, is refused both times and keeps what it registered: before, the one registered it again
+// without end and the program fell, the other dropped the registrations that the walk of the interrogate
+// calls stood on.
+TEST_F(HostingTest, APluginThatAsksToRegisterAgainKeepsWhatItRegistered) {
+    folder.add("plain");
+    folder.add("reentrant_register");
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture reentrant_register"}));
+    EXPECT_EQ(kovRegistrationsOf(IID_KovInterrogate, PluginFolders::Both).size(), 1u);
+    restart();
+    EXPECT_EQ(toolNames(), (std::vector<std::string>{"Fixture plain", "Fixture reentrant_register"}));
+}
+
 // A path that a plug-in gives the registry is read only as far as memory can be read: one that leads nowhere
 // readable is refused, where the program fell, and the registry stays as it was.
 TEST_F(HostingTest, ARegistryPathThatLeadsNowhereReadableIsRefused) {

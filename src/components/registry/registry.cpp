@@ -4,6 +4,7 @@
 #include "components/host/host_calls.h"
 #include "components/registry/folder_walk.h"
 #include "components/registry/registrations.h"
+#include "platform/base/scope.h"
 #include "platform/system/paths.h"
 
 namespace loom {
@@ -227,6 +228,12 @@ KovResult Registry::callRegister(KovDictionary* classDict, const KovGuid& classI
     RegClass* regClass = classOf(classDict);
     if (!regClass) return KOV_E_BAD_ARGUMENT;
     if (!dictGetFlag(classDict, regkey::kNeedsRegistration)) return KOV_OK;
+    // A plug-in may ask for it from its own registration, or from a call that a walk of the registry makes:
+    // the one would register the class again without end, the other drop the registrations the walk is on.
+    if (isWalking() || std::ranges::find(registering_, classDict) != registering_.end())
+        return KOV_E_WRONG_STATE;
+    registering_.push_back(classDict);
+    const ScopeExit done([&] { registering_.pop_back(); });
     // The plug-in may drop the class while it registers, by emptying or reading the registry: the dictionary
     // is held for the call, and the class is looked for again after it.
     const KovPtr<KovDictionary> held = KovPtr<KovDictionary>::share(classDict);

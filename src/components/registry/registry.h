@@ -174,6 +174,7 @@ private:
     std::unordered_map<std::string, RegFile*> index_;  ///< By full path, case and all.
     bool indexed_ = true;
     int walks_ = 0;
+    std::vector<KovDictionary*> registering_;  ///< The classes whose registration runs now, innermost last.
     std::unordered_map<KovDictionary*, RegClass*> classes_;
     std::unordered_map<KovDictionary*, RegFile*> files_;
 };
