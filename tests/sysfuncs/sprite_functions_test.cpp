@@ -9,6 +9,9 @@
 #include "components/values/kov_values.h"
 #include "core/text/strings.h"
 #include "engine/executors/display_icon.h"
+#include "engine/executors/sprite_media_state.h"
+#include "engine/state/state_file.h"
+#include "engine/state/state_slots.h"
 #include "lang/code/source_text.h"
 #include "platform/base/scope.h"
 #include "platform/system/machine.h"
@@ -193,6 +196,35 @@ TEST_F(SpriteFunctions, AnAssetLetGoOfWhileItWritesGoesOnceItsStoreIsDone) {
         spriteReleaseIcons({&hidden, 1});
     }
     EXPECT_EQ(valueOf("eval GetSpriteProperty(@\"Dot\", #radius)"), "20");
+}
+
+// A saved run keeps the media of the assets still loaded when one of them, writing its media, has the piece
+// let go of the unused ones: those are passed over, and the one that writes stays until it is done.
+TEST_F(SpriteFunctions, ASavedRunPassesOverTheAssetsThatAWritingAssetLetsGoOf) {
+    const Result<SharedLibrary> module =
+        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+    ASSERT_TRUE(module);
+    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    const IconId shown = IconId(std::stoul(valueOf("eval IconID@\"Dot\"")));
+    const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
+    ASSERT_LT(shown.number(), hidden.number());
+    ASSERT_EQ(exStateFileOpen(std::nullopt), Error::None);
+    play("eval Preload(@\"Hidden\")");
+    ASSERT_TRUE(spriteTableFind(hidden));
+    std::ranges::fill(dot.writeScript, 0);
+    std::ranges::copy(std::string_view("Unload(-1)"), dot.writeScript);
+    RuntimeModule& sprites = exModSprites();
+    ByteWriter descriptor;
+    ASSERT_EQ(sprites.save(descriptor), Error::None);
+    EXPECT_EQ(dot.writeScript[0], 0);  // it ran
+    EXPECT_FALSE(spriteTableFind(hidden));
+    const Bytes saved = descriptor.take();
+    const Bytes table = exSlotGet(StateSlot(ByteReader(saved).u16())).valueOr({});
+    ByteReader entries(table);
+    ASSERT_EQ(table.size(), 12u);  // the shown sprite's entry and the end
+    EXPECT_EQ(entries.i16(), shown.number());
+    EXPECT_EQ(valueOf("eval GetSpriteProperty(@\"Dot\", #radius)"), "20");
+    sprites.stop();
 }
 
 // An asset that knows no file name of its own takes "FileName" as the file its linked media come from:

@@ -269,6 +269,18 @@ KovResult ZorbAsset::about() {
     return kovCallPlugin([&] { return raw->vtbl->ShowAbout(raw); });
 }
 
+Result<Bytes, KovResult> ZorbAsset::keptMedia() {
+    const Busy inCall(*this);
+    if (!asset_) return KOV_E_WRONG_STATE;
+    return kovReadAssetMedia(asset_.get());
+}
+
+KovResult ZorbAsset::giveKeptMedia(ByteView media) {
+    const Busy inCall(*this);
+    if (!asset_) return KOV_E_WRONG_STATE;
+    return kovWriteAssetMedia(asset_.get(), media);
+}
+
 void ZorbAsset::changed(uint32_t flags) {
     const Busy inCall(*this);
     dirty_ |= flags;

@@ -14,6 +14,8 @@
 #include "core/ids.h"
 #include "core/symbols.h"
 #include "lang/values/value.h"
+#include "platform/base/bytes.h"
+#include "platform/base/error.h"
 #include "platform/base/geometry.h"
 
 namespace loom {
@@ -63,6 +65,10 @@ public:
     KovResult thumbnail(KovGraphics* context, const Rect& rect);
     /// The plug-in's own about box.
     KovResult about();
+    /// What the asset keeps of its media through its media interface, as a saved run keeps it, and giving it
+    /// back; nothing, and success, for an asset without that interface.
+    Result<Bytes, KovResult> keptMedia();
+    KovResult giveKeptMedia(ByteView media);
 
     /// Marks what changed and tells every sprite instance. The instances told are those there when it began,
     /// less those dropped meanwhile; each is held while it is told, even when it is dropped in its own call.

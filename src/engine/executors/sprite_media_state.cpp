@@ -3,8 +3,9 @@
 // Sprite icon's asset its data back.
 #include "engine/executors/sprite_media_state.h"
 
+#include <vector>
+
 #include "components/core/kov_result.h"
-#include "components/host/asset_properties.h"
 #include "components/sprites/sprite_assets.h"
 #include "engine/motion/motion_task.h"
 #include "engine/state/state_slots.h"
@@ -38,11 +39,16 @@ public:
         exSlotDelete(saved.media);
         ByteWriter table;
         ByteWriter media;
-        for (SpriteAssetNode* node : spriteTableNodes()) {
-            table.i16(int16_t(node->icon().number())).i32(int32_t(media.size()));
+        // An asset may have the piece make or let go of assets as it writes: each is found again by its icon.
+        std::vector<IconId> icons;
+        for (const SpriteAssetNode* node : spriteTableNodes()) icons.push_back(node->icon());
+        for (const IconId icon : icons) {
+            SpriteAssetNode* node = spriteTableFind(icon);
+            if (!node) continue;
+            table.i16(int16_t(icon.number())).i32(int32_t(media.size()));
             // Media that are not loaded are unchanged, and come back from where they are kept.
             if (!node->asset() || !node->mediaLoaded()) continue;
-            const Result<Bytes, KovResult> kept = kovReadAssetMedia(node->asset());
+            const Result<Bytes, KovResult> kept = node->keptMedia();
             if (!kept) return kovResultToError(kept.error());
             media.bytes(*kept);
         }
@@ -74,8 +80,7 @@ public:
                 continue;
             SpriteAssetNode* node = nullptr;
             if (spriteGetAsset(icon, SpriteNewMedia::Engine, &node) != KOV_OK) continue;
-            (void)kovWriteAssetMedia(node->asset(),
-                                     ByteView(*media).subspan(size_t(start), size_t(end - start)));
+            (void)node->giveKeptMedia(ByteView(*media).subspan(size_t(start), size_t(end - start)));
         }
         return Error::None;
     }

@@ -303,8 +303,7 @@ public:
         const Error error = DisplayObject::saveState(out);
         Result<Bytes, KovResult> media = Bytes();
         // Media that cannot be loaded leave the asset nothing to keep.
-        if (node_ && node_->asset() && node_->loadMedia() == KOV_OK)
-            media = kovReadAssetMedia(node_->asset());
+        if (node_ && node_->asset() && node_->loadMedia() == KOV_OK) media = node_->keptMedia();
         const Bytes block = media.valueOr(Bytes());
         out.u32(uint32_t(block.size())).bytes(block);
         if (failed(error)) return error;
@@ -319,7 +318,7 @@ public:
         icon_ = owner;
         KovResult result = spriteGetAsset(owner, SpriteNewMedia::Engine, &node_);
         if (result == KOV_OK) result = node_->loadMedia();
-        if (result == KOV_OK) result = kovWriteAssetMedia(node_->asset(), media);
+        if (result == KOV_OK) result = node_->giveKeptMedia(media);
         if (result == KOV_OK) result = node_->newSprite(sprite_);
         // A sprite that cannot come back is gone, and the rest of the saved screen comes back without it.
         if (result != KOV_OK) {
