@@ -265,6 +265,13 @@ Error SoundOutput::play(Bytes wave, int32_t rate, int32_t plays) {
     stop();
     const Result<WaveFile> format = waveFileRead(wave);
     if (!format || (format->tag != kWavePcm && format->tag != kWaveMsAdpcm)) return Error::UnsupportedFormat;
+    // A sound without a sample has nothing to play, however often it repeats: it is over at once.
+    if (format->data.empty()) {
+        player_ = std::make_unique<Player>();
+        player_->rate = rate > 0 ? rate : kNormalSoundRate;
+        player_->started = true;
+        return Error::None;
+    }
     if (!mediaStartGStreamer()) return Error::OpenFailed;
 
     auto player = std::make_unique<Player>();

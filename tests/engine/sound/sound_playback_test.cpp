@@ -708,6 +708,23 @@ TEST_F(SoundPlayback, ASoundWhoseDataCannotBeDecodedIsToldAsSuchAndTheFlowGoesOn
         << alerts.lastText();
 }
 
+// A sound without a sample is over as soon as it starts, however it was to repeat, and the flow goes on.
+TEST_F(SoundPlayback, ASoundWithoutSamplesLetsAWaitingFlowGoOn) {
+    for (const char* plays : {"plays=fixed count=3", "plays=until stopwhen=0"}) {
+        play(std::string("new\nvar after\nbuild\n  sound Empty timing=wait ") + plays +
+             "\n  calc After: after := 1\n  wait Stay click\n.");
+        const Result<StoredSound> sound = storedSoundFromFile(test::wavFile(kRate, 1, {}));
+        ASSERT_TRUE(sound);
+        ASSERT_EQ(iconStoreSound(iconTitled("Empty"), *sound), Error::None);
+        AlertRecorder alerts;
+        play("restart");
+        runUntil([this] { return valueOf("eval after") == "1"; });
+        EXPECT_EQ(valueOf("eval after"), "1") << plays;
+        EXPECT_FALSE(exSoundIsPlaying()) << plays;
+        EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    }
+}
+
 // A rate of 0 % Normal or less would play no sample and never end: the author is told, and a waiting flow
 // goes on. A rate just above 0 still plays.
 TEST_F(SoundPlayback, ARateOfZeroOrLessIsToldAndTheWaitingFlowGoesOn) {

@@ -110,6 +110,22 @@ TEST_F(SoundOutputTest, ASoundOfMoreChannelsThanArePlacedPlaysMixedEvenlyIntoSte
     EXPECT_EQ(mediaCapturedAudio(), std::vector<int16_t>(kFrames * 2));
 }
 
+// A sound without a sample has nothing to play: it is over at once, however often it was to play.
+TEST_F(SoundOutputTest, ASoundWithoutSamplesIsOverAtOnce) {
+    for (const int32_t plays : {1, 3, kPlayUntilStopped}) {
+        mediaCaptureAudio(true);
+        SoundOutput output;
+        ASSERT_EQ(output.play(test::wavFile(kRate, 1, {}), kNormalSoundRate, plays), Error::None) << plays;
+        playOut(output);
+        EXPECT_FALSE(output.playing()) << plays;
+        EXPECT_EQ(output.failure(), Error::None) << plays;
+        EXPECT_TRUE(mediaCapturedAudio().empty()) << plays;
+        EXPECT_NE(output.pause(true), Error::None);
+        EXPECT_NE(output.seek(0), Error::None);
+        EXPECT_FALSE(output.position());
+    }
+}
+
 TEST_F(SoundOutputTest, RefusesWhatIsNoWaveFileItPlays) {
     SoundOutput output;
     EXPECT_EQ(output.play(Bytes{'R', 'I', 'F', 'F'}), Error::UnsupportedFormat);
