@@ -263,6 +263,11 @@ TEST_F(SoundDialog, OkRefusesARateOfZeroOrLess) {
             << rate << played;
         EXPECT_EQ(iconExpressionText(icon, PropertyTag::SoundRate), "50") << rate;
     }
+    // Play refuses it too, before anything is stored.
+    const std::string previewed = play(openDialog() + "press Timing\nset #30 = -1\npress #19\npress Cancel");
+    EXPECT_NE(previewed.find("alert The rate must be more than 0 % Normal.\n"), std::string::npos)
+        << previewed;
+    EXPECT_EQ(previewed.find("alert A problem"), std::string::npos) << previewed;
     const std::string played = play(openDialog() + "press Timing\nset #30 = 50 - 50\npress OK");
     EXPECT_EQ(played.find("alert "), std::string::npos) << played;
     EXPECT_EQ(iconExpressionText(icon, PropertyTag::SoundRate), "50 - 50");

@@ -300,7 +300,7 @@ private:
     void play() {
         if (!libResolveIcon(icon())) return;
         if (file_.typed() && iconHasMediaLink(icon()) && !applyPath()) return;
-        if (!items().storeEnabled()) return;
+        if (!rateAccepted() || !items().storeEnabled()) return;
         exSoundPlay(icon(), false);
     }
 
