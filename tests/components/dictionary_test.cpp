@@ -28,6 +28,8 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
     const std::string pastLongest(kMaxValueBytes, 't');
     KovDictionary* inner = nullptr;
     ASSERT_EQ(dict->vtbl->AddDictionary(dict, &inner, "inner"), KOV_OK);
+    const KovPtr<KovDictionary> looseOwned = newDictionary(keys, 4);
+    KovDictionary* const loose = looseOwned.get();
     KovDictionary* const none = nullptr;
     // A plug-in's own object in the place of a dictionary.
     const KovDictionaryVtbl foreignSlots = *dict->vtbl;
@@ -57,7 +59,10 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
         {"no type past 12", KOV_DICT_WORD128 + 1, &number, 4, "past", KOV_E_WRONG_TYPE},
         {"a key longer than the registry keeps", KOV_DICT_INT32, &number, 4, tooLong.c_str(),
          KOV_E_OUT_OF_MEMORY},
-        {"a nested dictionary of the registry's", KOV_DICT_DICTIONARY, &inner, 0, "again", KOV_OK},
+        {"a dictionary of the registry's that no value holds", KOV_DICT_DICTIONARY, &loose, 0, "loose",
+         KOV_OK},
+        {"a nested dictionary that another value holds", KOV_DICT_DICTIONARY, &inner, 0, "again",
+         KOV_E_BAD_ARGUMENT},
         {"no nested dictionary", KOV_DICT_DICTIONARY, &none, 0, "null", KOV_E_BAD_ARGUMENT},
         {"a nested dictionary of the plug-in's own", KOV_DICT_DICTIONARY, &foreignFace, 0, "foreign",
          KOV_E_BAD_ARGUMENT},

@@ -1538,5 +1538,37 @@ TEST_F(HostingTest, DictionariesNestedDeeperThanTheCacheKeepsLeaveTheCacheReadab
     EXPECT_EQ(kept, 8);
 }
 
+// A nested dictionary is held by one value at a time: the cache file writes a copy of it for each, so a chain
+// of dictionaries each held under many keys made a file that the program never finished writing at its end.
+TEST_F(HostingTest, ANestedDictionaryIsHeldByOneValueAtATime) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovDictionary* at = plainClass;
+    for (int depth = 0; depth < 8; ++depth) {
+        KovDictionary* nested = nullptr;
+        ASSERT_EQ(at->vtbl->AddDictionary(at, &nested, "k0"), KOV_OK);
+        for (int copy = 1; copy < 64; ++copy) {
+            const std::string key = "k" + std::to_string(copy);
+            EXPECT_EQ(at->vtbl->Set(at, KOV_DICT_DICTIONARY, &nested, 0, key.c_str()), KOV_E_BAD_ARGUMENT);
+        }
+        // Held again under its own key it stays, and once let go it may be held elsewhere.
+        EXPECT_EQ(at->vtbl->Set(at, KOV_DICT_DICTIONARY, &nested, 0, "k0"), KOV_OK);
+        if (depth == 0) {
+            KovDictionary* other = nullptr;
+            ASSERT_EQ(at->vtbl->AddDictionary(at, &other, "other"), KOV_OK);
+            EXPECT_EQ(other->vtbl->Set(other, KOV_DICT_DICTIONARY, &nested, 0, "moved"), KOV_E_BAD_ARGUMENT);
+            nested->vtbl->AddRef(nested);
+            ASSERT_EQ(at->vtbl->Remove(at, "k0"), KOV_OK);
+            EXPECT_EQ(other->vtbl->Set(other, KOV_DICT_DICTIONARY, &nested, 0, "moved"), KOV_OK);
+            ASSERT_EQ(at->vtbl->Remove(at, "other"), KOV_OK);
+            EXPECT_EQ(at->vtbl->Set(at, KOV_DICT_DICTIONARY, &nested, 0, "k0"), KOV_OK);
+            nested->vtbl->Release(nested);
+        }
+        at = nested;
+    }
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0) << "from the cache";
+}
+
 }  // namespace
 }  // namespace loom

@@ -14,7 +14,11 @@ constexpr int32_t kGrowBy = 4;
 constexpr int kLastType = KOV_DICT_WORD128;
 
 void releaseValue(DictValue& value) {
-    if (KovUnknown* object = std::exchange(value.object, nullptr)) kovRelease(object);
+    KovUnknown* object = std::exchange(value.object, nullptr);
+    if (!object) return;
+    if (value.type == KOV_DICT_DICTIONARY)
+        --Dictionary::from(reinterpret_cast<KovDictionary*>(object))->holders;
+    kovRelease(object);
 }
 
 auto findKey(Dictionary& dict, const char* key) {
@@ -58,10 +62,17 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, s
         if (!readModuleBytes(data, &value.object, sizeof(void*))) return KOV_E_BAD_ARGUMENT;
         // A nested dictionary is one of the registry's, and never one that holds this one: the cache file
         // writes what lies below each.
-        if (type == KOV_DICT_DICTIONARY &&
-            (!dictIsRegistrys(value.object) ||
-             holds(*Dictionary::from(reinterpret_cast<KovDictionary*>(value.object)), &dict)))
-            return KOV_E_BAD_ARGUMENT;
+        if (type == KOV_DICT_DICTIONARY) {
+            if (!dictIsRegistrys(value.object)) return KOV_E_BAD_ARGUMENT;
+            Dictionary& nested = *Dictionary::from(reinterpret_cast<KovDictionary*>(value.object));
+            if (holds(nested, &dict)) return KOV_E_BAD_ARGUMENT;
+            // Nor one that another value holds already, here or elsewhere: the file writes a copy of it for
+            // each, and a few dictionaries each held many times over would make a file without end.
+            const DictValue* old = lookup(dict, key);
+            const bool same = old && old->type == KOV_DICT_DICTIONARY && old->object == value.object;
+            if (nested.holders > 0 && !same) return KOV_E_BAD_ARGUMENT;
+            ++nested.holders;
+        }
         if (value.object) kovAddRef(value.object);
     } else if (type == KOV_DICT_TEXT) {
         // A plug-in's text is read without trusting its address, and its NUL must come within the size it

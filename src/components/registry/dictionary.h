@@ -60,6 +60,7 @@ struct Dictionary {
     int32_t capacity;
     std::vector<DictValue> values;  ///< Sorted by key address.
     KovAllocator* allocator;        ///< Whose block it is; none for the heap.
+    int32_t holders = 0;            ///< Dictionaries that hold it as a nested value: one at most.
 
     static Dictionary* from(KovDictionary* dict) { return reinterpret_cast<Dictionary*>(dict); }
 };
