@@ -1176,6 +1176,8 @@ TEST_F(ToolLink, ASecondCopyServingAsACommandToolComesForwardWhenAsked) {
     toolNoteLaunch(command);
     std::vector<std::string> arguments = toolLinkArguments(topIcon(kCourseFile), true);
     arguments.insert(arguments.begin(), folder.hostPath("tool.c6p"));
+    // Behind them, as LaunchCommand hands on a tool's text: they are the command's, not the copy's.
+    arguments.insert(arguments.end(), {"-P", "/P", "-TargetWindow", "1", "-TargetIcon", "x", "more"});
     const Result<ProcessId> copy = startProgram(program, arguments);
     ASSERT_TRUE(copy);
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
