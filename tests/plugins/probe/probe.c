@@ -16,16 +16,17 @@ KIT_EXPORT const char ProbeFaultyLayout[] = "dialog \"Probe\"\n  whirligig 7\n";
 KIT_EXPORT const char ProbeLayout[] = "dialog \"Probe\"\n  buttons\n    button 1 \"OK\" default\n";
 
 /* A layout without its NUL, in the last bytes before memory that cannot be read: the probe guards the pages
- * after it as it is loaded. The guard is as large as the largest page. */
+ * after it as it is loaded. The guard is as large as the largest page. The pages are read-only data, so that
+ * a leak checker, which looks through a module's writable data for pointers, never reads the guard. */
 enum { PROBE_GUARD = 65536, PROBE_UNENDED = 6 };
-__attribute__((visibility("hidden"), aligned(PROBE_GUARD))) char probeUnendedPages[2 * PROBE_GUARD];
+__attribute__((visibility("hidden"), aligned(PROBE_GUARD))) const char probeUnendedPages[2 * PROBE_GUARD] = {
+    [PROBE_GUARD - PROBE_UNENDED] = 'd', 'i', 'a', 'l', 'o', 'g'};
 __asm__(".globl ProbeUnendedLayout\n"
         ".type ProbeUnendedLayout, @object\n"
         ".set ProbeUnendedLayout, probeUnendedPages + 65536 - 6\n");
 
 __attribute__((constructor)) static void guardUnendedLayout(void) {
-    memcpy(probeUnendedPages + PROBE_GUARD - PROBE_UNENDED, "dialog", PROBE_UNENDED);
-    mprotect(probeUnendedPages + PROBE_GUARD, PROBE_GUARD, PROT_NONE);
+    mprotect((void*)(probeUnendedPages + PROBE_GUARD), PROBE_GUARD, PROT_NONE);
 }
 
 KOV_GUID(kProbeClass, 0x5C0DE001, 0x0001, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
