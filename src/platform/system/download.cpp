@@ -31,7 +31,7 @@ constexpr uint64_t kInjectedAnswerUs = 20'000'000;
 constexpr uint64_t kMostReservedBytes = 256 * 1024 * 1024;
 /// What a take of a taken transfer reads at most: little enough for the bytes to pass through the cache.
 constexpr qint64 kTakenPiece = 1024 * 1024;
-/// How much a streamed transfer lets wait for its taker before it holds the other side back.
+/// How much a streamed or taken transfer lets wait for its taker before it holds the other side back.
 constexpr qint64 kStreamedReadBuffer = 16 * 1024 * 1024;
 /// HTTP statuses from this on mean that the address did not give what was asked.
 constexpr int kFirstErrorStatus = 400;
@@ -200,7 +200,8 @@ struct Download::Transfer {
 
     void watch(QNetworkReply* watched) {
         reply = watched;
-        if (buffer == DownloadBuffer::Streamed) watched->setReadBufferSize(kStreamedReadBuffer);
+        // Without a bound the reply keeps whatever a fast sender sends, however slowly it is taken.
+        if (buffer != DownloadBuffer::Whole) watched->setReadBufferSize(kStreamedReadBuffer);
         QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [this] { noteHeaders(); });
         QObject::connect(watched, &QNetworkReply::readyRead, watched, [this] {
             if (noteHeaders()) readAvailable();

@@ -34,7 +34,8 @@ enum class DownloadBuffer : uint8_t {
     Streamed,  ///< Its taker writes the bytes away as they come: the other side is held back once a few
                ///< megabytes wait, so that memory stays bounded whatever the size.
     Taken,     ///< Its taker takes the bytes often and writes them away: they wait in the reply until a take
-               ///< reads a piece of them into the taker's room (`takeInto`), and nothing is set aside.
+               ///< reads a piece of them into the taker's room (`takeInto`), and nothing is set aside. As
+               ///< for a streamed one, the other side is held back once a few megabytes wait.
 };
 
 class Download {
