@@ -213,6 +213,11 @@ private:
     DownloadProgress last_;
 };
 
+/// The transfer ended because what came could not be held: more than a stream holds, or more than memory.
+bool ranOutOfRoom(int32_t code) {
+    return code == int32_t(KOV_E_OUT_OF_MEMORY) || code == int32_t(KOV_E_STREAM_NO_ROOM);
+}
+
 bool userCancels() { return utilUserBreak() || utilEscPressed({}); }
 
 /// Whether the user wants to go on waiting for a transfer that has fallen silent.
@@ -318,6 +323,8 @@ Fetched inetFetch(const FetchRequest& request) {
                 if (network && fetched.data.size() < reading.received) fetched = {};
             }
             if (!failed(fetched.error)) fetched.fileName = inetFilePart(request.url);
+        } else if (ranOutOfRoom(reading.code)) {
+            fetched.error = Error::OutOfMemory;
         }
     }
     network.reset();

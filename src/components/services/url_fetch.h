@@ -43,6 +43,7 @@ struct FetchRequest {
 };
 
 struct Fetched {
+    /// `Error::OutOfMemory` when more came, or was announced, than can be held; otherwise
     /// `Error::FileNotFound` when the fetch failed or was abandoned, and for an empty URL.
     Error error = Error::FileNotFound;
     /// What the request's sink answered when it refused bytes.

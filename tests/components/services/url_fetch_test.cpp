@@ -99,6 +99,15 @@ TEST_F(UrlFetch, FailsWithoutData) {
     EXPECT_TRUE(alerts.shown().empty());
 }
 
+TEST_F(UrlFetch, MoreThanCanBeHeldFailsAsOutOfMemory) {
+    // Announced beyond what a stream holds: the transfer ends at its headers.
+    server.serve("/huge", {.body = std::string(100, 'x'), .stallAfter = 100, .claimedLength = 5ull << 32});
+    const Fetched fetched = inetFetch({.url = server.url("/huge")});
+    EXPECT_EQ(fetched.error, Error::OutOfMemory);
+    EXPECT_TRUE(fetched.data.empty());
+    EXPECT_EQ(inetFetch({.url = server.url("/missing")}).error, Error::FileNotFound);
+}
+
 TEST_F(UrlFetch, AUrlLongerThanTheLimitIsNotAsked) {
     const size_t room = kMaxUrlLength - server.url("/").size();
     const std::string longest = "/" + std::string(room, 'a');
