@@ -1566,6 +1566,13 @@ TEST_F(HostingTest, ANestedDictionaryIsHeldByOneValueAtATime) {
         }
         at = nested;
     }
+    // Nor does one lie deeper than the levels that a dictionary lets go of, each within the call above: a
+    // chain a million deep made the program fall at its end.
+    int levels = 8;
+    for (KovDictionary* nested = nullptr;
+         levels < 1000 && at->vtbl->AddDictionary(at, &nested, "k0") == KOV_OK; at = nested)
+        ++levels;
+    EXPECT_EQ(levels, kMaxNestedLevels);
     restart();
     EXPECT_EQ(kovLoadedModules(kovHostCore()), 0) << "from the cache";
 }

@@ -17,7 +17,7 @@ void releaseValue(DictValue& value) {
     KovUnknown* object = std::exchange(value.object, nullptr);
     if (!object) return;
     if (value.type == KOV_DICT_DICTIONARY)
-        --Dictionary::from(reinterpret_cast<KovDictionary*>(object))->holders;
+        Dictionary::from(reinterpret_cast<KovDictionary*>(object))->holder = nullptr;
     kovRelease(object);
 }
 
@@ -41,6 +41,23 @@ bool holds(const Dictionary& inner, const Dictionary* outer) {
             holds(*Dictionary::from(reinterpret_cast<KovDictionary*>(value.object)), outer))
             return true;
     return false;
+}
+
+/// Levels of dictionaries below one.
+int levelsBelow(const Dictionary& dict) {
+    int levels = 0;
+    for (const DictValue& value : dict.values)
+        if (value.type == KOV_DICT_DICTIONARY && value.object)
+            levels = std::max(
+                levels, 1 + levelsBelow(*Dictionary::from(reinterpret_cast<KovDictionary*>(value.object))));
+    return levels;
+}
+
+/// Levels of dictionaries above one.
+int levelsAbove(const Dictionary& dict) {
+    int levels = 0;
+    for (const Dictionary* at = dict.holder; at; at = at->holder) ++levels;
+    return levels;
 }
 
 size_t storedSize(const DictValue& value) {
@@ -70,8 +87,9 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, s
             // each, and a few dictionaries each held many times over would make a file without end.
             const DictValue* old = lookup(dict, key);
             const bool same = old && old->type == KOV_DICT_DICTIONARY && old->object == value.object;
-            if (nested.holders > 0 && !same) return KOV_E_BAD_ARGUMENT;
-            ++nested.holders;
+            if (nested.holder && !same) return KOV_E_BAD_ARGUMENT;
+            // Nor one that would lie deeper than a dictionary lets go of the levels below it.
+            if (levelsAbove(dict) + 1 + levelsBelow(nested) > kMaxNestedLevels) return KOV_E_BAD_ARGUMENT;
         }
         if (value.object) kovAddRef(value.object);
     } else if (type == KOV_DICT_TEXT) {
@@ -94,13 +112,17 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, s
         value.bytes.resize(own);
         if (!readModuleBytes(data, value.bytes.data(), own)) return KOV_E_BAD_ARGUMENT;
     }
+    Dictionary* const nested = type == KOV_DICT_DICTIONARY
+                                   ? Dictionary::from(reinterpret_cast<KovDictionary*>(value.object))
+                                   : nullptr;
     if (DictValue* old = lookup(dict, key)) {
         releaseValue(*old);
         *old = std::move(value);
-        return KOV_OK;
+    } else {
+        if (int32_t(dict.values.size()) >= dict.capacity) dict.capacity += kGrowBy;
+        dict.values.insert(findKey(dict, key), std::move(value));
     }
-    if (int32_t(dict.values.size()) >= dict.capacity) dict.capacity += kGrowBy;
-    dict.values.insert(findKey(dict, key), std::move(value));
+    if (nested) nested->holder = &dict;
     return KOV_OK;
 }
 

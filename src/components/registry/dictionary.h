@@ -21,6 +21,9 @@ inline constexpr size_t kMaxKeyBytes = 260;
 /// Longest value, a text's terminator included, that a dictionary takes: the cache file keeps a value's
 /// length in 16 bits, and a longer one would be lost at the next start.
 inline constexpr size_t kMaxValueBytes = 0xFFFF;
+/// Most levels of dictionaries below a dictionary that no other holds. Every level is let go by a call within
+/// the one above, and the cache file keeps fewer.
+inline constexpr int kMaxNestedLevels = 64;
 
 /// Interns key names: a key is known by the address of its stored text.
 class KeyTable {
@@ -60,7 +63,7 @@ struct Dictionary {
     int32_t capacity;
     std::vector<DictValue> values;  ///< Sorted by key address.
     KovAllocator* allocator;        ///< Whose block it is; none for the heap.
-    int32_t holders = 0;            ///< Dictionaries that hold it as a nested value: one at most.
+    Dictionary* holder = nullptr;   ///< The dictionary that holds it as a nested value; one at most.
 
     static Dictionary* from(KovDictionary* dict) { return reinterpret_cast<Dictionary*>(dict); }
 };
