@@ -178,6 +178,8 @@ Error openAndPlay(const StartRequest& request, int32_t rate, int32_t plays) {
     Result<StoredSound> own = request.sound ? Result<StoredSound>(Error::None) : exSoundOfIcon(request.icon);
     if (!request.sound && !own) return own.error();
     const StoredSound& sound = request.sound ? *request.sound : *own;
+    // An expanded sound whose data cannot be expanded has no samples to play.
+    if (!soundCanBeExpanded(sound.header, sound.data)) return Error::BadData;
     Bytes wave = soundWaveFile(sound.header, sound.data);
     const Result<WaveFile> played = waveFileRead(wave);
     state.keptBytesPerSecond = sound.header.bytesPerSecond;

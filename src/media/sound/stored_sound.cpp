@@ -183,6 +183,10 @@ Bytes soundWaveFile(const SoundHeader& header, ByteView data) {
     return wave;
 }
 
+bool soundCanBeExpanded(const SoundHeader& header, ByteView data) {
+    return expandedData(header, data).has_value();
+}
+
 std::optional<Bytes> storedSoundPlayed(ByteView stored) {
     const std::optional<SoundHeader> header = soundHeaderRead(stored);
     if (!header) return std::nullopt;

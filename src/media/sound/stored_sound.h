@@ -49,6 +49,8 @@ std::optional<double> soundRateOfCode(uint8_t code);
 
 /// A WAVE file of the sound, as it is played.
 Bytes soundWaveFile(const SoundHeader& header, ByteView data);
+/// False for an expanded sound whose data cannot be expanded, whose file holds no samples.
+bool soundCanBeExpanded(const SoundHeader& header, ByteView data);
 /// The header of such a file, for data of the size.
 Bytes soundWaveHeader(const SoundHeader& header, uint32_t dataSize);
 

@@ -708,6 +708,28 @@ TEST_F(SoundPlayback, ASoundWhoseDataCannotBeDecodedIsToldAsSuchAndTheFlowGoesOn
         << alerts.lastText();
 }
 
+// An expanded sound whose data cannot be expanded, here for a third channel, is told as such.
+TEST_F(SoundPlayback, AnExpandedSoundThatCannotBeExpandedIsToldAsSuchAndTheFlowGoesOn) {
+    play("new\nvar after\nbuild\n  sound Broken timing=wait\n  calc After: after := 1\n  wait Stay click\n.");
+    SoundHeader header;
+    header.format = SoundDataFormat::Expanded;
+    header.expansion = 1;  // three to one
+    header.channels = 3;
+    header.bitsPerSample = 8;
+    header.rateCode = 3;
+    header.bytesPerSecond = 11025;
+    Bytes data(4000, 0x55);
+    header.dataSize = uint32_t(data.size());
+    ASSERT_EQ(iconStoreSound(iconTitled("Broken"), {header, data}), Error::None);
+    AlertRecorder alerts;
+    play("restart");
+    runUntil([this] { return valueOf("eval after") == "1"; });
+    EXPECT_EQ(valueOf("eval after"), "1");
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_NE(alerts.lastText().find("\"data incorrect for this format\""), std::string::npos)
+        << alerts.lastText();
+}
+
 // A sound without a sample is over as soon as it starts, however it was to repeat, and the flow goes on.
 TEST_F(SoundPlayback, ASoundWithoutSamplesLetsAWaitingFlowGoOn) {
     for (const char* plays : {"plays=fixed count=3", "plays=until stopwhen=0"}) {
