@@ -1852,5 +1852,89 @@ TEST_F(HostObjects, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     EXPECT_EQ(display->InvalidateOnTop(display.get(), lastRect), KOV_E_BAD_ARGUMENT);
 }
 
+// Out arguments of the list, value, palette, drawing and piece services that lead nowhere writable are
+// refused, and nothing is made for them that could not be handed over, where the program fell.
+TEST_F(HostObjects, OutArgumentsThatCannotBeWrittenAreRefused) {
+    const GuardedPages pages(1);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ));
+    auto* readOnly = reinterpret_cast<void*>(pages.page(0));
+    auto* value = static_cast<KovValue*>(readOnly);
+    auto* word = static_cast<int32_t*>(readOnly);
+    symdictStartup();
+    const int32_t live = kovLiveInterfaces();
+    const size_t tokens = kovLiveValueTokens();
+
+    KovPtr<KovLists> lists = kovMake<KovLists>(CLSID_KovHostServices, IID_KovLists);
+    KovPtr<KovUtilities> utilities = kovMake<KovUtilities>(CLSID_KovHostServices, IID_KovUtilities);
+    ASSERT_TRUE(lists && utilities);
+    EXPECT_EQ(lists->NewList(lists.get(), value), KOV_E_BAD_ARGUMENT);
+    KovValue list{};
+    ASSERT_EQ(lists->NewList(lists.get(), &list), KOV_OK);
+    const KovValue seven = {KOV_VALUE_INTEGER, 7};
+    ASSERT_EQ(lists->Append(lists.get(), &list, &seven), KOV_OK);
+    EXPECT_EQ(lists->Get(lists.get(), &list, 1, value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(lists->Find(lists.get(), &list, &seven, word), KOV_E_BAD_ARGUMENT);
+
+    KovSymbol symbol = 0;
+    ASSERT_EQ(utilities->SymbolFromName(utilities.get(), "Probe", &symbol), KOV_OK);
+    EXPECT_EQ(utilities->SymbolFromName(utilities.get(), "Probe", static_cast<KovSymbol*>(readOnly)),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueType(utilities.get(), &seven, word), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueToInt(utilities.get(), &seven, word), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueToFloat(utilities.get(), &seven, static_cast<double*>(readOnly)),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueFromInt(utilities.get(), 7, value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueFromSymbol(utilities.get(), symbol, value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueFromFloat(utilities.get(), 0, 0x3FF00000, value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueFromString(utilities.get(), "abc", value), KOV_E_BAD_ARGUMENT);
+    const KovPoint point{1, 2};
+    const KovRect rect{1, 2, 3, 4};
+    EXPECT_EQ(utilities->ValueFromPoint(utilities.get(), &point, value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueFromRect(utilities.get(), &rect, value), KOV_E_BAD_ARGUMENT);
+    const KovGraphicsSurface surface{KOV_SURFACE_DC, 0, 0, 0, 0};
+    EXPECT_EQ(utilities->NewDrawContext(utilities.get(), &surface, static_cast<KovGraphics**>(readOnly)),
+              KOV_E_BAD_ARGUMENT);
+    // A surface that cannot be read is refused as one of no kind is.
+    KovGraphics* made = nullptr;
+    EXPECT_EQ(
+        utilities->NewDrawContext(utilities.get(), reinterpret_cast<const KovGraphicsSurface*>(16), &made),
+        KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(made, nullptr);
+    // The handle's block stays the handle's when its string value cannot be handed over.
+    KovPtr<KovHandleMemory> memory = utilities.query<KovHandleMemory>(IID_KovHandleMemory);
+    ASSERT_TRUE(memory);
+    const int32_t handle = memory->NewZeroed(memory.get(), 8);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(utilities->ValueFromHandle(utilities.get(), handle, value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(memory->Size(memory.get(), handle), 8);
+    memory->Free(memory.get(), handle);
+
+    KovPtr<KovSpriteEvents> events = kovMake<KovSpriteEvents>(CLSID_KovSpriteCallback, IID_KovSpriteEvents);
+    ASSERT_TRUE(events);
+    KovPtr<KovPieceAccess> piece;
+    ASSERT_EQ(events->PieceAccess(events.get(), reinterpret_cast<KovPieceAccess**>(piece.out())), KOV_OK);
+    KovPtr<KovPieceLink> link = utilities.query<KovPieceLink>(IID_KovPieceLink);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->PieceAccess(link.get(), static_cast<KovPieceAccess**>(readOnly)), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->PictureAsDib(piece.get(), static_cast<KovMemHandle*>(readOnly), 0, 1),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->Evaluate(piece.get(), "1", value, 0, nullptr, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->Evaluate(piece.get(), "1", nullptr, 0, word, nullptr), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->IconByTitle(piece.get(), "x", word), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->GetVariable(piece.get(), "x", 0, value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->Palette(piece.get(), static_cast<KovPalette*>(readOnly)), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->PresentationContext(piece.get(), static_cast<KovGraphics**>(readOnly)),
+              KOV_E_BAD_ARGUMENT);
+    piece = {};
+    kovValueRelease(list);
+    EXPECT_EQ(kovLiveValueTokens(), tokens);
+    lists = {};
+    utilities = {};
+    memory = {};
+    link = {};
+    events = {};
+    EXPECT_EQ(kovLiveInterfaces(), live);
+}
+
 }  // namespace
 }  // namespace loom

@@ -302,14 +302,16 @@ KovResult kovNewOwnedContext(OwnedDc dc, int32_t kind, Window window, KovGraphic
     return KOV_OK;
 }
 
-KovResult kovNewSurfaceContext(const KovGraphicsSurface* surface, KovGraphics** out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
-    if (!surface || !isSurfaceKind(surface->kind)) return KOV_E_BAD_ARGUMENT;
+KovResult kovNewSurfaceContext(const KovGraphicsSurface* given, KovGraphics** out) {
+    // The surface and the out argument are the plug-in's, read and written without trusting their addresses.
+    KovGraphicsSurface surface{};
+    if (!out || !writeModuleOut(out, static_cast<KovGraphics*>(nullptr))) return KOV_E_BAD_ARGUMENT;
+    if (!given || !readModuleBytes(given, &surface, sizeof surface) || !isSurfaceKind(surface.kind))
+        return KOV_E_BAD_ARGUMENT;
     KovResult made = KOV_OK;
     KovPtr<KovGraphics> context = kovMake<KovGraphics>(CLSID_KovDrawContext, IID_KovGraphics, &made);
     if (!context) return made;
-    if (const KovResult set = context->SetSurface(context.get(), surface); set != KOV_OK) return set;
+    if (const KovResult set = context->SetSurface(context.get(), &surface); set != KOV_OK) return set;
     *out = context.release();
     return KOV_OK;
 }

@@ -4,6 +4,7 @@
 #include "components/host/host_services.h"
 #include "components/values/kov_values.h"
 #include "lang/values/lists.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -29,16 +30,17 @@ KovResult resultOf(Error error) {
     return error == Error::OutOfMemory ? KOV_E_OUT_OF_MEMORY : KOV_E_BAD_ARGUMENT;
 }
 
+/// An out value is the plug-in's: it is emptied first where it can be written, and refused where it cannot.
+bool emptied(KovValue* out) { return out && writeModuleOut(out, KovValue{}); }
+
 KovResult give(const Value* found, KovValue* out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = {};
-    if (!found) return KOV_E_BAD_ARGUMENT;
+    if (!emptied(out) || !found) return KOV_E_BAD_ARGUMENT;
     Value copy = *found;
     return valueToKov(copy, *out, Ownership::Take);
 }
 
 KovResult newList(KovValue* out, bool properties) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
+    if (!emptied(out)) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         Value list = properties ? valueNewPropertyList() : valueNewList();
         if (!list.isObject()) return KOV_E_OUT_OF_MEMORY;
@@ -84,7 +86,7 @@ struct Lists {
     }
     /// The first element, or entry of a property list, whose value equals the value.
     static KovResult find(I*, KovValue* list, const KovValue* value, int32_t* position) {
-        if (position) *position = 0;
+        if (!writeModuleOut(position, int32_t(0))) return KOV_E_BAD_ARGUMENT;
         return onList(list, [&](ComplexObject& object) {
             const std::optional<Value> element = scriptOf(value);
             const int found = element ? object.findValue(*element) : 0;

@@ -72,8 +72,7 @@ Palette paletteOf(KovPalette block) { return colorReadLogPalette(memData(MemHand
 /// The picture of a Display icon (its own, or its library icon's), made into a new block by `render`.
 template <class Render>
 KovResult renderPicture(KovMemHandle* out, int32_t icon, Render render) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = 0;
+    if (!out || !writeModuleOut(out, KovMemHandle(0))) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<IconId> display = displayIcon(icon);
         if (!display) return KOV_E_BAD_ARGUMENT;
@@ -84,6 +83,8 @@ KovResult renderPicture(KovMemHandle* out, int32_t icon, Render render) {
     });
 }
 
+// Every out argument is the plug-in's: it is written first, as empty, where it can be, and refused where it
+// cannot, so that nothing is made for it that could not be handed over.
 KovResult pictureAsDib(KovPieceAccess*, KovMemHandle* out, KovPalette palette, int32_t icon) {
     return renderPicture(out, icon, [&](IconId display, ByteView bytes, FileIndex file) {
         const Palette colors = palette ? paletteOf(palette) : colorPalette();
@@ -109,8 +110,14 @@ KovResult pictureAsMetafile(KovPieceAccess*, KovMemHandle* out, int32_t icon) {
 
 KovResult evaluate(KovPieceAccess*, const char* text, KovValue* out, int32_t, int32_t* errorStart,
                    int32_t* errorEnd) {
-    if (out) *out = {};
-    if (!text) return KOV_E_BAD_ARGUMENT;
+    // The out arguments are the plug-in's: each must be null or writable before anything is run. The error's
+    // positions are only written for an error, so they keep what they held.
+    const auto writable = [](int32_t* at) {
+        int32_t held = 0;
+        return !at || (readModuleBytes(at, &held, sizeof held) && writeModuleOut(at, held));
+    };
+    if (!text || !writeModuleOut(out, KovValue{}) || !writable(errorStart) || !writable(errorEnd))
+        return KOV_E_BAD_ARGUMENT;
     if (!isCourseOpen()) return KOV_E_NOT_FOUND;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<std::string> source = pluginText(text);
@@ -131,8 +138,7 @@ KovResult evaluate(KovPieceAccess*, const char* text, KovValue* out, int32_t, in
 }
 
 KovResult iconByTitle(KovPieceAccess*, const char* title, int32_t* icon) {
-    if (!title || !icon) return KOV_E_BAD_ARGUMENT;
-    *icon = 0;
+    if (!title || !icon || !writeModuleOut(icon, int32_t(0))) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<std::string> read = pluginText(title);
         if (!read) return KOV_E_BAD_ARGUMENT;
@@ -158,8 +164,7 @@ Result<VariableId, ExprError> resolveVariable(IconId context, std::string_view n
 }
 
 KovResult getVariable(KovPieceAccess*, const char* name, int32_t icon, KovValue* out) {
-    if (!name || !out) return KOV_E_BAD_ARGUMENT;
-    *out = {};
+    if (!name || !out || !writeModuleOut(out, KovValue{})) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<std::string> read = pluginText(name);
         if (!read) return KOV_E_BAD_ARGUMENT;
@@ -200,8 +205,7 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
 }
 
 KovResult palette(KovPieceAccess*, KovPalette* out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = 0;
+    if (!out || !writeModuleOut(out, KovPalette(0))) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const Palette current = colorPalette();
         *out = paletteBlock(current ? current : colorCreatePalette().palette);
@@ -245,8 +249,7 @@ KovResult locateFile(KovPieceAccess*, const char* name, char* buffer, int32_t si
 }
 
 KovResult presentationContext(KovPieceAccess*, KovGraphics** out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+    if (!out || !writeModuleOut(out, static_cast<KovGraphics*>(nullptr))) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const Window window = screenWindow();
         if (!window) return KOV_E_NO_PRESENTATION;
@@ -294,8 +297,8 @@ constexpr HostInterface kPieceAccessInterfaces[] = {
 };
 
 KovResult pieceAccess(KovPieceLink*, KovPieceAccess** out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+    // The out argument is the plug-in's; once it was found writable, the interface is written there.
+    if (!out || !writeModuleOut(out, static_cast<KovPieceAccess*>(nullptr))) return KOV_E_BAD_ARGUMENT;
     if (!isCourseOpen()) return KOV_E_NOT_FOUND;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         return kovCreate(CLSID_KovPieceAccess, IID_KovPieceAccess, reinterpret_cast<void**>(out));

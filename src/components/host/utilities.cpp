@@ -92,18 +92,19 @@ struct TraceSlots {
         if (!rgb || !index) return KOV_E_BAD_ARGUMENT;
         const Palette palette = colorPalette();
         if (!palette) return KOV_E_WRONG_STATE;
-        *index = uint8_t(palette.nearestIndex(Color::rgb(rgb[0], rgb[1], rgb[2])));
-        return KOV_OK;
+        // The colour and the index are the plug-in's, read and written without trusting their addresses.
+        uint8_t color[3] = {};
+        if (!readModuleBytes(rgb, color, sizeof color)) return KOV_E_BAD_ARGUMENT;
+        const uint8_t nearest = uint8_t(palette.nearestIndex(Color::rgb(color[0], color[1], color[2])));
+        return writeModuleOut(index, nearest) ? KOV_OK : KOV_E_BAD_ARGUMENT;
     }
     static KovResult paletteColor(I*, int32_t index, uint8_t rgb[3]) {
         if (!rgb) return KOV_E_BAD_ARGUMENT;
         const Palette palette = colorPalette();
         if (!palette) return KOV_E_WRONG_STATE;
         const Color color = palette.colorAt(size_t(index & 0xFF));
-        rgb[0] = color.red();
-        rgb[1] = color.green();
-        rgb[2] = color.blue();
-        return KOV_OK;
+        const uint8_t components[3] = {color.red(), color.green(), color.blue()};
+        return writeModuleBytes(rgb, components, sizeof components) ? KOV_OK : KOV_E_BAD_ARGUMENT;
     }
 };
 

@@ -8,8 +8,7 @@
 namespace loom {
 
 KovResult kovSymbolFromName(const char* text, KovSymbol* out) {
-    if (!text || !out) return KOV_E_BAD_ARGUMENT;
-    *out = 0;
+    if (!text || !out || !writeModuleOut(out, KovSymbol(0))) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         // A name that does not begin with an identifier names no symbol; running short of memory throws.
         const std::optional<std::string> name = readModuleText(text);
@@ -43,8 +42,7 @@ KovResult kovStringCopy(const KovValue* value, char* buffer, int32_t size) {
 }
 
 KovResult kovValueToPointWords(const KovValue* value, KovPoint* out) {
-    if (!value || !out) return KOV_E_BAD_ARGUMENT;
-    *out = {};
+    if (!value || !out || !writeModuleOut(out, KovPoint{})) return KOV_E_BAD_ARGUMENT;
     if (value->type != KOV_VALUE_POINT) return KOV_E_NOT_A_POINT;
     Value script;
     KovValue copy = *value;
@@ -56,8 +54,7 @@ KovResult kovValueToPointWords(const KovValue* value, KovPoint* out) {
 }
 
 KovResult kovValueToRectWords(const KovValue* value, KovRect* out) {
-    if (!value || !out) return KOV_E_BAD_ARGUMENT;
-    *out = {};
+    if (!value || !out || !writeModuleOut(out, KovRect{})) return KOV_E_BAD_ARGUMENT;
     if (value->type != KOV_VALUE_RECT) return KOV_E_NOT_A_RECT;
     Value script;
     KovValue copy = *value;
@@ -79,8 +76,8 @@ KovResult kovValueFromRectWords(const KovRect& rect, KovValue* out) {
 }
 
 KovResult kovValueFromPluginHandle(KovInstance* instance, int32_t handle, KovValue* out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = {};
+    // The handle's block is not taken for an out value that cannot be written.
+    if (!out || !writeModuleOut(out, KovValue{})) return KOV_E_BAD_ARGUMENT;
     PluginHandleTable& handles = hostFields<HostServicesFields>(instance).handles;
     const MemHandle block = handles.block(handle);
     if (!block) return KOV_E_BAD_ARGUMENT;

@@ -41,8 +41,7 @@ struct ValueSlots {
     }
     static KovResult type(I*, const KovValue* value, int32_t* code) {
         if (!value || !code) return KOV_E_BAD_ARGUMENT;
-        *code = kovValueType(*value);
-        return KOV_OK;
+        return writeModuleOut(code, kovValueType(*value)) ? KOV_OK : KOV_E_BAD_ARGUMENT;
     }
     static KovResult duplicate(I*, KovValue* value) {
         return value ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueDuplicate(*value); })
@@ -53,8 +52,7 @@ struct ValueSlots {
         return KOV_OK;
     }
     static KovResult toInt(I*, const KovValue* value, int32_t* out) {
-        if (!value || !out) return KOV_E_BAD_ARGUMENT;
-        *out = 0;
+        if (!value || !out || !writeModuleOut(out, int32_t(0))) return KOV_E_BAD_ARGUMENT;
         if (value->type == KOV_VALUE_INTEGER)
             *out = int32_t(value->payload);
         else if (const std::optional<double> real = kovFloatValue(*value))
@@ -65,12 +63,13 @@ struct ValueSlots {
     }
     static KovResult toSymbol(I*, const KovValue* value, KovSymbol* out) {
         if (!value || !out) return KOV_E_BAD_ARGUMENT;
-        *out = value->type == KOV_VALUE_SYMBOL ? KovSymbol(value->payload) : 0;
-        return value->type == KOV_VALUE_SYMBOL ? KOV_OK : KOV_E_BAD_ARGUMENT;
+        const bool symbol = value->type == KOV_VALUE_SYMBOL;
+        if (!writeModuleOut(out, symbol ? KovSymbol(value->payload) : KovSymbol(0)))
+            return KOV_E_BAD_ARGUMENT;
+        return symbol ? KOV_OK : KOV_E_BAD_ARGUMENT;
     }
     static KovResult toFloat(I*, const KovValue* value, double* out) {
-        if (!value || !out) return KOV_E_BAD_ARGUMENT;
-        *out = 0;
+        if (!value || !out || !writeModuleOut(out, 0.0)) return KOV_E_BAD_ARGUMENT;
         if (const std::optional<double> real = kovFloatValue(*value))
             *out = *real;
         else if (value->type == KOV_VALUE_INTEGER)
@@ -82,7 +81,7 @@ struct ValueSlots {
     static KovResult stringLength(I*, const KovValue* value, int32_t* length) {
         if (!value || !length) return KOV_E_BAD_ARGUMENT;
         const std::optional<std::string_view> text = kovStringText(*value);
-        *length = text ? int32_t(text->size()) : 0;
+        if (!writeModuleOut(length, text ? int32_t(text->size()) : int32_t(0))) return KOV_E_BAD_ARGUMENT;
         return text ? KOV_OK : KOV_E_NOT_A_STRING;
     }
     static KovResult stringCopy(I*, const KovValue* value, char* buffer, int32_t size) {
@@ -91,7 +90,8 @@ struct ValueSlots {
     static KovResult stringLock(I*, const KovValue* value, const char** text) {
         if (!value || !text) return KOV_E_BAD_ARGUMENT;
         const std::optional<std::string_view> found = kovStringText(*value);
-        *text = found ? found->data() : nullptr;
+        if (!writeModuleOut(text, found ? found->data() : static_cast<const char*>(nullptr)))
+            return KOV_E_BAD_ARGUMENT;
         return found ? KOV_OK : KOV_E_NOT_A_STRING;
     }
     static KovResult stringUnlock(I*, const KovValue* value) {
@@ -104,25 +104,22 @@ struct ValueSlots {
         return kovValueToRectWords(value, out);
     }
     static KovResult fromInt(I*, int32_t integer, KovValue* out) {
-        if (!out) return KOV_E_BAD_ARGUMENT;
-        *out = kovValueFromInt(integer);
-        return KOV_OK;
+        return out && writeModuleOut(out, kovValueFromInt(integer)) ? KOV_OK : KOV_E_BAD_ARGUMENT;
     }
     static KovResult fromSymbol(I*, KovSymbol symbol, KovValue* out) {
-        if (!out) return KOV_E_BAD_ARGUMENT;
-        *out = {KOV_VALUE_SYMBOL, intptr_t(symbol)};
-        return KOV_OK;
+        return out && writeModuleOut(out, KovValue{KOV_VALUE_SYMBOL, intptr_t(symbol)}) ? KOV_OK
+                                                                                        : KOV_E_BAD_ARGUMENT;
     }
     static KovResult fromFloat(I*, uint32_t low, uint32_t high, KovValue* out) {
-        if (!out) return KOV_E_BAD_ARGUMENT;
+        // Nothing is made for an out value that cannot be written.
+        if (!out || !writeModuleOut(out, KovValue{})) return KOV_E_BAD_ARGUMENT;
         const std::optional<KovValue> made =
             kovValueFromFloat(std::bit_cast<double>(uint64_t(high) << 32 | low));
         *out = made.value_or(KovValue{});
         return made ? KOV_OK : KOV_E_OUT_OF_MEMORY;
     }
     static KovResult fromString(I*, const char* text, KovValue* out) {
-        if (!out || !text) return KOV_E_BAD_ARGUMENT;
-        *out = KovValue{};
+        if (!out || !text || !writeModuleOut(out, KovValue{})) return KOV_E_BAD_ARGUMENT;
         return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
             // A text that leads nowhere readable is refused; one of any length that a string holds is read.
             const std::optional<std::string> read = readModuleText(text, kLongestPluginString);
@@ -136,13 +133,14 @@ struct ValueSlots {
         return kovValueFromPluginHandle(hostInstance(self), handle, out);
     }
     static KovResult fromPoint(I*, const KovPoint* point, KovValue* out) {
-        return point && out
+        return point && out && writeModuleOut(out, KovValue{})
                    ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromPointWords(*point, out); })
                    : KOV_E_BAD_ARGUMENT;
     }
     static KovResult fromRect(I*, const KovRect* rect, KovValue* out) {
-        return rect && out ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromRectWords(*rect, out); })
-                           : KOV_E_BAD_ARGUMENT;
+        return rect && out && writeModuleOut(out, KovValue{})
+                   ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromRectWords(*rect, out); })
+                   : KOV_E_BAD_ARGUMENT;
     }
 };
 
