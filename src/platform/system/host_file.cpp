@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "platform/base/scope.h"
 #include "platform/system/file_faults.h"
@@ -174,7 +175,13 @@ Result<Bytes> readWholeFile(std::string_view path) {
     if (!status) return status.error();
     if (status->size > INT32_MAX) return Error::OutOfMemory;
 
-    Bytes contents(status->size);
+    // A file larger than the memory left is as large as one beyond any block.
+    Bytes contents;
+    try {
+        contents.resize(status->size);
+    } catch (const std::bad_alloc&) {
+        return Error::OutOfMemory;
+    }
     const Result<size_t> count = file->read(0, contents);
     if (!count) return count.error();
     contents.resize(*count);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/system/ini_file.h"
@@ -164,6 +169,39 @@ TEST_F(FileSystem, ReplacingKeepsLinksAndPermissions) {
     EXPECT_TRUE(fs::is_symlink(folder.hostPath("link")));
     EXPECT_EQ(folder.read("real"), "new");
     EXPECT_EQ(fs::status(folder.hostPath("real")).permissions(), secret);
+}
+
+// A file larger than the memory left is refused as lack of memory, and the program goes on. The file is
+// read in a child whose address space is held to a little more than it has.
+TEST_F(FileSystem, AFileLargerThanTheMemoryLeftIsReadAsLackOfMemory) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer takes memory of its own for each block";
+#endif
+    const std::string path = folder.path("large.bin");
+    ASSERT_EQ(writeWholeFile(path, asBytes("x")), Error::None);
+    std::filesystem::resize_file(folder.hostPath("large.bin"), uint64_t{1} << 30);
+    const pid_t child = fork();
+    if (child == 0) {
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t most = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+        const rlimit limit{most, most};
+        if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        try {
+            const Result<Bytes> read = readWholeFile(path);
+            _exit(!read && read.error() == Error::OutOfMemory ? 0 : 1);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FileSystem, ListsByPatternWithoutRegardToCase) {
