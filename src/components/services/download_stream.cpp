@@ -5,6 +5,7 @@
 #include "components/services/download_stream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -638,6 +639,8 @@ KovResult urlOpenStream(const char* url, KovStream** out) {
     result = control->SetUrl(control.get(), url);
     if (result == KOV_OK) result = stream->Open(stream.get(), KOV_STREAM_READ, kDownloadSecondMode);
     if (result == KOV_OK) result = stream->Length(stream.get(), &total);
+    // A wait counts its bytes in 31 bits, and no block of the program holds more: a longer file cannot come.
+    if (result == KOV_OK && total > uint32_t(INT32_MAX)) result = KOV_E_OUT_OF_MEMORY;
     if (result == KOV_OK) result = control->WaitFor(control.get(), int32_t(total));
     if (result == KOV_OK) result = stream->Close(stream.get());
     if (result != KOV_OK) return result;

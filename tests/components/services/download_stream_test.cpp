@@ -337,14 +337,16 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
 }
 
 TEST_F(DownloadStream, ALengthBeyondWhatAStreamHoldsFailsAtOnce) {
-    // Announced as 4 GB and 13 bytes, which a report's 32 bits would tell as 13.
-    server.serve("/huge",
-                 {.body = std::string(100, 'x'), .stallAfter = 100, .claimedLength = (1ull << 32) + 13});
-    KovStream* stream = reinterpret_cast<KovStream*>(1);
-    const uint64_t start = clock.ticks();
-    EXPECT_EQ(urlOpenStream(server.url("/huge").c_str(), &stream), KOV_E_OUT_OF_MEMORY);
-    EXPECT_EQ(stream, nullptr);
-    EXPECT_LT(clock.ticks() - start, 10000u) << "not the silence";
+    // 4 GB and 13 bytes, which a report's 32 bits would tell as 13; and 3 GB, more than a wait can count.
+    for (const uint64_t claimed : {(1ull << 32) + 13, 3ull << 30}) {
+        server.serve("/huge", {.body = std::string(100, 'x'), .stallAfter = 100, .claimedLength = claimed});
+        KovStream* stream = reinterpret_cast<KovStream*>(1);
+        const uint64_t start = clock.ticks();
+        EXPECT_EQ(urlOpenStream(server.url("/huge").c_str(), &stream), KOV_E_OUT_OF_MEMORY) << claimed;
+        EXPECT_EQ(stream, nullptr) << claimed;
+        if (stream) stream->vtbl->Release(stream);
+        EXPECT_LT(clock.ticks() - start, 10000u) << "not the silence";
+    }
 }
 
 TEST_F(DownloadStream, ASchemeNoTransferCarriesGivesNoStream) {
