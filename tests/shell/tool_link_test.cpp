@@ -16,6 +16,7 @@
 #include "engine/variables/variables.h"
 #include "lang/variables/user_variables.h"
 #include "lang/variables/variable_kind.h"
+#include "mapwin/palette/ko_palette.h"
 #include "media/host.h"
 #include "media/toolink/tool_link.h"
 #include "media/toolink/wizard_link.h"
@@ -499,6 +500,24 @@ TEST_F(ToolLink, WhileAToolOwnsTheInputClicksReachOnlyTheProgramsDialogs) {
     EXPECT_FALSE(wndFindByType(windowTypeOf(DialogId::Find)));
     toolUnblockInput();
     EXPECT_EQ(valueOf(clickSky), "Sky");
+}
+
+TEST_F(ToolLink, WhileAToolOwnsTheInputAFloatingPaletteTakesNoClick) {
+    play("new");
+    koPaletteOpen();
+    const Window palette = wndFindByType(WindowType::KnowledgeObjectPalette);
+    ASSERT_TRUE(palette);
+    // Its close button, at the right end of its caption.
+    const Rect frame = windowRect(palette);
+    const Point closeButton{frame.right - 8, frame.top + 8};
+    toolBlockInput();
+    injectClick(closeButton);
+    play("wait 10");
+    EXPECT_TRUE(isWindow(palette));
+    toolUnblockInput();
+    injectClick(closeButton);
+    play("wait 10");
+    EXPECT_FALSE(isWindow(palette));
 }
 
 TEST_F(ToolLink, AClickOnTheMainWindowWhileAToolOwnsTheInputBringsItInFrontOfTheTool) {

@@ -34,12 +34,14 @@ Window dialogOf(Window window) {
 
 /// Input passes to the remembered window and to pop-ups of their own (menus and drop-down lists) that
 /// lie outside the main window. The mouse reaches every dialog; keys reach only the alerts and dialogs
-/// that wait for an answer, since the tool may be changing what an open editor shows.
+/// that wait for an answer, since the tool may be changing what an open editor shows. The floating
+/// palettes, which lie outside the main window too, are the program's like the main window.
 bool admits(const Message& message) {
     const Window input = inputWindow();
     const Window window = message.window;
     if (input && (window == input || isChildWindow(input, window))) return true;
-    if (topLevelWindow(window) != wndMainWindow()) return true;
+    const Window top = topLevelWindow(window);
+    if (top != wndMainWindow() && !windowStyle(top).has(WindowStyle::ToolWindow)) return true;
     const Window dialog = dialogOf(window);
     if (kKeyMessages.contains(message.id)) return dialog && isModalDialog(dialog);
     return bool(dialog);
