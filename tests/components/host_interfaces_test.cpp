@@ -1874,6 +1874,12 @@ TEST_F(HostObjects, OutArgumentsThatCannotBeWrittenAreRefused) {
     ASSERT_EQ(lists->Append(lists.get(), &list, &seven), KOV_OK);
     EXPECT_EQ(lists->Get(lists.get(), &list, 1, value), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(lists->Find(lists.get(), &list, &seven, word), KOV_E_BAD_ARGUMENT);
+    // A list or a value that cannot be read is none.
+    auto* unreadable = reinterpret_cast<KovValue*>(uintptr_t(16));
+    EXPECT_EQ(lists->Count(lists.get(), unreadable), 0);
+    EXPECT_EQ(lists->Append(lists.get(), unreadable, &seven), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(lists->Append(lists.get(), &list, unreadable), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(lists->Count(lists.get(), &list), 1);
 
     KovSymbol symbol = 0;
     ASSERT_EQ(utilities->SymbolFromName(utilities.get(), "Probe", &symbol), KOV_OK);

@@ -11,15 +11,19 @@ namespace {
 
 /// A list or a property list: every operation takes either, and the language's lists refuse what does not
 /// suit the kind, as in a script.
-ComplexObject* listOf(KovValue* list) {
-    if (!list || (list->type != KOV_VALUE_LIST && list->type != KOV_VALUE_PROP_LIST)) return nullptr;
-    Value* value = kovValueObject(*list);
+/// The values are the plug-in's, read without trusting their addresses.
+ComplexObject* listOf(const KovValue* given) {
+    KovValue list{};
+    if (!given || !readModuleBytes(given, &list, sizeof list) ||
+        (list.type != KOV_VALUE_LIST && list.type != KOV_VALUE_PROP_LIST))
+        return nullptr;
+    Value* value = kovValueObject(list);
     return value ? value->object() : nullptr;
 }
 
 std::optional<Value> scriptOf(const KovValue* value) {
-    if (!value) return std::nullopt;
-    KovValue copy = *value;
+    KovValue copy{};
+    if (!value || !readModuleBytes(value, &copy, sizeof copy)) return std::nullopt;
     Value script;
     if (kovToValue(copy, script) != KOV_OK) return std::nullopt;
     return script;
