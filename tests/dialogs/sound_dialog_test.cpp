@@ -271,6 +271,10 @@ TEST_F(SoundDialog, OkRefusesARateOfZeroOrLess) {
     const std::string played = play(openDialog() + "press Timing\nset #30 = 50 - 50\npress OK");
     EXPECT_EQ(played.find("alert "), std::string::npos) << played;
     EXPECT_EQ(iconExpressionText(icon, PropertyTag::SoundRate), "50 - 50");
+    // A variable is no number, whatever its name.
+    const std::string named = play("var nan\n" + openDialog() + "press Timing\nset #30 = nan\npress OK");
+    EXPECT_EQ(named.find("alert "), std::string::npos) << named;
+    EXPECT_EQ(iconExpressionText(icon, PropertyTag::SoundRate), "nan");
 }
 
 // With neither a sound of its own nor a file, there is no sound to play, which the sound error alert tells.

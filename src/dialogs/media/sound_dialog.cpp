@@ -148,7 +148,9 @@ private:
     bool rateAccepted() {
         const std::string text = dlgGetItemText(dialog(), kRateItem);
         const auto first = text.find_first_not_of(" \t");
-        if (first == std::string::npos) return true;
+        // Names such as "nan" or "inf" are variables here, not numbers.
+        if (first == std::string::npos || text.find_first_not_of("0123456789.-eE \t") != std::string::npos)
+            return true;
         const auto last = text.find_last_not_of(" \t") + 1;
         double percent = 0;
         const auto [end, error] = std::from_chars(text.data() + first, text.data() + last, percent);
