@@ -1931,6 +1931,37 @@ TEST_F(HostObjects, OutArgumentsThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(piece->Palette(piece.get(), static_cast<KovPalette*>(readOnly)), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(piece->PresentationContext(piece.get(), static_cast<KovGraphics**>(readOnly)),
               KOV_E_BAD_ARGUMENT);
+    // A stream's and a drawing context's answers too; a block that cannot be handed over stays the stream's.
+    KovPtr<KovStream> stream = kovMake<KovStream>(CLSID_KovMemoryStream, IID_KovStream);
+    ASSERT_TRUE(stream);
+    KovPtr<KovMemoryStreamSetup> setup = stream.query<KovMemoryStreamSetup>(IID_KovMemoryStreamSetup);
+    ASSERT_TRUE(setup);
+    ASSERT_EQ(setup->SetBlock(setup.get(), 0, KOV_STREAM_READ_WRITE, 0, 0, 16), KOV_OK);
+    ASSERT_EQ(stream->Open(stream.get(), KOV_STREAM_READ_WRITE, 1), KOV_OK);
+    uint32_t done = 0;
+    ASSERT_EQ(stream->Write(stream.get(), "abcd", 4, &done), KOV_OK);
+    auto* unsignedWord = static_cast<uint32_t*>(readOnly);
+    EXPECT_EQ(stream->Write(stream.get(), "efgh", 4, unsignedWord), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream->Tell(stream.get(), unsignedWord), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream->Length(stream.get(), unsignedWord), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(stream->Mode(stream.get(), word, nullptr), KOV_E_BAD_ARGUMENT);
+    ASSERT_EQ(stream->Seek(stream.get(), 0), KOV_OK);
+    char read[4] = {};
+    EXPECT_EQ(stream->Read(stream.get(), read, 4, unsignedWord), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(setup->TakeBlock(setup.get(), static_cast<KovMemHandle*>(readOnly), &done), KOV_E_BAD_ARGUMENT);
+    uint32_t length = 0;
+    EXPECT_EQ(stream->Length(stream.get(), &length), KOV_OK);
+    EXPECT_EQ(length, 4u);
+    setup = {};
+    stream = {};
+    KovGraphics* context = nullptr;
+    ASSERT_EQ(kovNewSurfaceContext(&surface, &context), KOV_OK);
+    EXPECT_EQ(context->vtbl->Bounds(context, static_cast<KovRect*>(readOnly)), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(context->vtbl->Depth(context, word), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(context->vtbl->ReadSurface(context, static_cast<KovGraphicsSurface*>(readOnly)),
+              KOV_E_BAD_ARGUMENT);
+    context->vtbl->Release(context);
+
     piece = {};
     kovValueRelease(list);
     EXPECT_EQ(kovLiveValueTokens(), tokens);

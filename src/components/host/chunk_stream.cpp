@@ -84,7 +84,8 @@ KovResult seek(KovStream* self, uint32_t position);
 
 KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
     ChunkStreamFields& stream = fieldsOf(self);
-    if (done) *done = 0;
+    // Out words are the plug-in's, written without trusting their addresses.
+    if (!writeModuleOut(done, uint32_t(0))) return KOV_E_BAD_ARGUMENT;
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     if (stream.position >= stream.length) return KOV_E_STREAM_END;
     return kovShield(KOV_E_STREAM_END, [&] {
@@ -120,8 +121,7 @@ KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
 KovResult tell(KovStream* self, uint32_t* position) {
     const ChunkStreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (position) *position = stream.position;
-    return KOV_OK;
+    return writeModuleOut(position, stream.position) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
@@ -133,7 +133,7 @@ KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
 }
 
 KovResult write(KovStream*, const void*, uint32_t, uint32_t* done) {
-    if (done) *done = 0;
+    if (!writeModuleOut(done, uint32_t(0))) return KOV_E_BAD_ARGUMENT;
     return KOV_E_STREAM_NOT_ALLOWED;
 }
 
@@ -168,17 +168,16 @@ KovResult seek(KovStream* self, uint32_t position) {
 KovResult length(KovStream* self, uint32_t* length) {
     const ChunkStreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (length) *length = stream.length;
-    return KOV_OK;
+    return writeModuleOut(length, stream.length) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult flush(KovStream*) { return KOV_OK; }
 
 KovResult mode(KovStream* self, int32_t* mode, int32_t* seekMode) {
     const ChunkStreamFields& stream = fieldsOf(self);
-    if (mode) *mode = stream.mode;
-    if (seekMode) *seekMode = stream.seekMode;
-    return KOV_OK;
+    return writeModuleOut(mode, stream.mode) && writeModuleOut(seekMode, stream.seekMode)
+               ? KOV_OK
+               : KOV_E_BAD_ARGUMENT;
 }
 
 constexpr KovStreamVtbl kStreamMethods = {

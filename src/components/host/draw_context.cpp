@@ -87,8 +87,8 @@ Bitmap dibBitmap(const KovGraphicsSurface& surface) {
 
 // Bounds are top, left, bottom, right like every rectangle of these interfaces.
 KovResult bounds(KovGraphics* self, KovRect* out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = {};
+    // Out records are the plug-in's, written without trusting their addresses.
+    if (!out || !writeModuleOut(out, KovRect{})) return KOV_E_BAD_ARGUMENT;
     const KovGraphicsSurface& surface = fieldsOf(self).surface;
     if (surface.kind == KOV_SURFACE_IMAGE) return imlImageSize(ImlGc(uint32_t(surface.context)), out);
     if (const std::optional<KovBitmapInfo> header = dibOf(surface)) {
@@ -105,8 +105,7 @@ KovResult bounds(KovGraphics* self, KovRect* out) {
 }
 
 KovResult depth(KovGraphics* self, int32_t* bits) {
-    if (!bits) return KOV_E_BAD_ARGUMENT;
-    *bits = 0;
+    if (!bits || !writeModuleOut(bits, int32_t(0))) return KOV_E_BAD_ARGUMENT;
     const KovGraphicsSurface& surface = fieldsOf(self).surface;
     if (surface.kind == KOV_SURFACE_DIB) {
         const std::optional<KovBitmapInfo> header = dibOf(surface);
@@ -126,9 +125,7 @@ KovResult depth(KovGraphics* self, int32_t* bits) {
 }
 
 KovResult readSurface(KovGraphics* self, KovGraphicsSurface* out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = fieldsOf(self).surface;
-    return KOV_OK;
+    return out && writeModuleOut(out, fieldsOf(self).surface) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult setSurfaceUnlocked(KovGraphics* self, const KovGraphicsSurface* surface) {

@@ -97,7 +97,8 @@ KovResult close(KovStream* self) {
 
 KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
     MemoryStreamFields& stream = fieldsOf(self);
-    if (done) *done = 0;
+    // Out words are the plug-in's, written without trusting their addresses.
+    if (!writeModuleOut(done, uint32_t(0))) return KOV_E_BAD_ARGUMENT;
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     if (stream.mode == KOV_STREAM_WRITE) return KOV_E_STREAM_NOT_ALLOWED;
     const ByteSpan data = bytesOf(stream);
@@ -112,6 +113,7 @@ KovResult peek(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
 }
 
 KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
+    if (!writeModuleOut(done, uint32_t(0))) return KOV_E_BAD_ARGUMENT;
     uint32_t taken = 0;
     const KovResult result = peek(self, buffer, count, &taken);
     fieldsOf(self).position += taken;
@@ -121,7 +123,8 @@ KovResult read(KovStream* self, void* buffer, uint32_t count, uint32_t* done) {
 
 KovResult write(KovStream* self, const void* buffer, uint32_t count, uint32_t* done) {
     MemoryStreamFields& stream = fieldsOf(self);
-    if (done) *done = 0;
+    // Out words are the plug-in's, written without trusting their addresses.
+    if (!writeModuleOut(done, uint32_t(0))) return KOV_E_BAD_ARGUMENT;
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
     if (stream.mode == KOV_STREAM_READ) return KOV_E_STREAM_NOT_ALLOWED;
     uint64_t end = std::min<uint64_t>(uint64_t(stream.position) + count, UINT32_MAX);
@@ -167,8 +170,7 @@ KovResult write(KovStream* self, const void* buffer, uint32_t count, uint32_t* d
 KovResult tell(KovStream* self, uint32_t* position) {
     const MemoryStreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (position) *position = stream.position;
-    return KOV_OK;
+    return writeModuleOut(position, stream.position) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult seek(KovStream* self, uint32_t position) {
@@ -182,8 +184,7 @@ KovResult seek(KovStream* self, uint32_t position) {
 KovResult length(KovStream* self, uint32_t* length) {
     const MemoryStreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (length) *length = stream.length;
-    return KOV_OK;
+    return writeModuleOut(length, stream.length) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult flush(KovStream* self) { return fieldsOf(self).open ? KOV_OK : KOV_E_STREAM_NOT_OPEN; }
@@ -191,9 +192,9 @@ KovResult flush(KovStream* self) { return fieldsOf(self).open ? KOV_OK : KOV_E_S
 KovResult mode(KovStream* self, int32_t* mode, int32_t* seekMode) {
     const MemoryStreamFields& stream = fieldsOf(self);
     if (!stream.open) return KOV_E_STREAM_NOT_OPEN;
-    if (mode) *mode = stream.mode;
-    if (seekMode) *seekMode = stream.seekMode;
-    return KOV_OK;
+    return writeModuleOut(mode, stream.mode) && writeModuleOut(seekMode, stream.seekMode)
+               ? KOV_OK
+               : KOV_E_BAD_ARGUMENT;
 }
 
 constexpr KovStreamVtbl kStreamMethods = {
@@ -262,8 +263,9 @@ KovResult setBlock(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t a
 
 KovResult takeBlock(KovMemoryStreamSetup* self, KovMemHandle* block, uint32_t* length) {
     MemoryStreamFields& stream = fieldsOf(self);
-    if (block) *block = 0;
-    if (length) *length = 0;
+    // Nothing is handed over where it could not be written.
+    if (!writeModuleOut(block, KovMemHandle(0)) || !writeModuleOut(length, uint32_t(0)))
+        return KOV_E_BAD_ARGUMENT;
     if (!stream.ready || stream.fromRecord) return KOV_E_STREAM_NOT_OPEN;
     if (stream.growable) (void)memResizeLarge(stream.block, std::max(stream.length, kSmallestTakenBlock));
     if (block) *block = stream.block.bits();
@@ -300,8 +302,8 @@ KovResult attachRecord(KovMemoryStreamSetup* self, const KovRecordRef* reference
 }
 
 KovResult lock(KovMemoryStreamSetup* self, void** data) {
-    if (data) *data = fieldsOf(self).ready ? bytesOf(fieldsOf(self)).data() : nullptr;
-    return KOV_OK;
+    void* const at = fieldsOf(self).ready ? static_cast<void*>(bytesOf(fieldsOf(self)).data()) : nullptr;
+    return writeModuleOut(data, at) ? KOV_OK : KOV_E_BAD_ARGUMENT;
 }
 
 KovResult unlock(KovMemoryStreamSetup*) { return KOV_OK; }
