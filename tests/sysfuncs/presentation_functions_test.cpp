@@ -436,5 +436,31 @@ TEST_F(PresentationFunctions, UnloadLetsGoOfWhatAnAddressThatASpriteLinksSent) {
     static_cast<void>(inetDownloadDrop(url));
 }
 
+// What an address sends counts against the budget, as a file does, and is not kept where it does not fit.
+TEST_F(PresentationFunctions, PreloadKeepsWhatAnAddressSentOnlyWithinTheBudget) {
+    test::LoopbackServer server;
+    const Bytes png = encodeImage(whiteBitmap({30, 20}));
+    server.serve("/linked.png", {.body = std::string(png.begin(), png.end())});
+    const std::string url = server.url("/linked.png");
+    const IconId display = iconFindByTitle(kCourseFile, "Sky");
+    MediaElement linked(display);
+    ASSERT_EQ(linked.loadFile(fileRefFromUrl(url), false), Error::None);
+    PigWriter writer(display.file());
+    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *linked.write()});
+    ASSERT_TRUE(dispEditStore(display, writer.finish()));
+    ASSERT_EQ(inetDownloadDrop(url), Error::None);
+
+    const int64_t budget = memBudget();
+    {
+        const ScopeExit back([&] { memAdjustBudget(budget - memBudget()); });
+        memAdjustBudget(-budget);
+        EXPECT_NE(valueOf("eval Unload(-1) ^ Preload(@\"Sky\")"), "01");
+        EXPECT_FALSE(inetDownloadFind(url));
+    }
+    EXPECT_EQ(valueOf("eval Preload(@\"Sky\")"), "1");
+    EXPECT_TRUE(inetDownloadFind(url));
+    static_cast<void>(inetDownloadDrop(url));
+}
+
 }  // namespace
 }  // namespace loom

@@ -5,6 +5,7 @@
 
 #include "components/services/download_table.h"
 #include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
 #include "storage/document/file_kinds.h"
 
 namespace loom {
@@ -21,8 +22,11 @@ KeptFiles kept;
 
 bool mediaKeepFile(const FileRef& file, int64_t& budget) {
     if (file.kind != FileRefKind::Path || kept.files.contains(fileRefGetPath(file))) return true;
-    // Kept under the name that the link gives, from wherever a run finds the file.
-    Result<Bytes> bytes = fsReadFile(fileLocate(file).value_or(file));
+    // Kept under the name that the link gives, from wherever a run finds the file. One larger than the
+    // budget is not read at all.
+    const FileRef found = fileLocate(file).value_or(file);
+    if (const Result<int64_t> known = fsSizeOfFile(found); known && *known > budget) return false;
+    Result<Bytes> bytes = fsReadFile(found);
     if (!bytes) return true;
     const auto size = int64_t(bytes->size());
     if (size > budget) return false;

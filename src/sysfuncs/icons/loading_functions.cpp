@@ -3,6 +3,7 @@
 #include "components/media/kept_files.h"
 #include "components/media/media_ref.h"
 #include "components/media/media_sprites.h"
+#include "components/services/download_table.h"
 #include "components/sprites/sprite_assets.h"
 #include "core/memory.h"
 #include "engine/objects/runtime_object.h"
@@ -65,14 +66,26 @@ std::vector<FileRef> linkedFilesOf(IconId icon) {
     return files;
 }
 
-/// An address is fetched now, and what comes is kept for the run of the program.
+/// An address is fetched now, and what comes is kept for the run of the program; like a file, it counts
+/// against the budget, and what does not fit is not kept.
+bool keepAddress(const FileRef& file, int64_t& budget) {
+    const std::string url = fileRefGetPath(file);
+    if (inetDownloadFind(url)) return true;
+    if (budget <= 0) return false;
+    const Result<Bytes> bytes = mediaFileBytes(file);
+    if (!bytes) return true;
+    const auto size = int64_t(bytes->size());
+    if (size > budget) {
+        static_cast<void>(inetDownloadDrop(url));
+        return false;
+    }
+    budget -= size;
+    return true;
+}
+
 bool keepLinkedFiles(IconId icon, int64_t& budget) {
     for (const FileRef& file : linkedFilesOf(icon)) {
-        if (fileRefIsUrl(file)) {
-            static_cast<void>(mediaFileBytes(file));
-        } else if (!mediaKeepFile(file, budget)) {
-            return false;
-        }
+        if (!(fileRefIsUrl(file) ? keepAddress(file, budget) : mediaKeepFile(file, budget))) return false;
     }
     return true;
 }
