@@ -303,10 +303,12 @@ bool exMoviePlaying(IconId icon) {
 
 int32_t exMediaLength(IconId icon) {
     if (ShownMovie* movie = shownMovie(icon)) return movie->frameCount();
-    if (const std::optional<DriverMovieHeader> header = storedHeader(icon)) return header->frameCount;
+    // A stored count below none, which only a damaged course holds, is no frames.
+    if (const std::optional<DriverMovieHeader> header = storedHeader(icon))
+        return std::max(header->frameCount, 0);
     const std::optional<FrameMovieProperty> frames =
         FrameMovieProperty::decode(iconPropView(libResolveIcon(icon), PropertyTag::InternalMovie));
-    return frames ? frames->frameCount : 0;
+    return frames ? std::max(frames->frameCount, 0) : 0;
 }
 
 int32_t exMovieHandle(IconId icon) {

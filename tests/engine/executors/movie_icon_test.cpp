@@ -19,6 +19,7 @@
 #include "engine/sound/sound_playback.h"
 #include "engine/state/runtime_tasks.h"
 #include "engine/tracking/stored_expression.h"
+#include "graphics/movies/frame_movie.h"
 #include "lang/compiler/compiler.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_drivers.h"
@@ -138,6 +139,18 @@ TEST_F(MovieIcon, AStoredSizeThatIsEmptyGivesWayToTheMoviesOwn) {
         ASSERT_TRUE(shownMovie(movie));
         EXPECT_EQ(shownMovie(movie)->bounds(), (Rect{20, 30, 84, 78}));
     }
+}
+
+// A damaged course whose stored movie counts its frames below none gives scripts no length below none.
+TEST_F(MovieIcon, AStoredMovieThatCountsItsFramesBelowNoneHasNoLengthBeforeItIsShown) {
+    const IconId driven = TestCourse::add(IconType::Movie, "Driven");
+    const DriverMovieHeader header{.frameCount = -7, .framesPerSecond = 10, .width = 32, .height = 24};
+    ASSERT_EQ(iconPropSet(driven, PropertyTag::ExternalMovie, header.encode()), Error::None);
+    const IconId kept = TestCourse::add(IconType::Movie, "Kept");
+    const FrameMovieProperty frames{.frameCount = INT32_MIN, .width = 32, .height = 24};
+    ASSERT_EQ(iconPropSet(kept, PropertyTag::InternalMovie, frames.encode()), Error::None);
+    EXPECT_EQ(valueOf("eval MediaLength@\"Driven\""), "0");
+    EXPECT_EQ(valueOf("eval MediaLength@\"Kept\""), "0");
 }
 
 // A linked icon plays its library icon's movie, and scripts read its length before it is shown.
