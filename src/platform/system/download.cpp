@@ -247,7 +247,7 @@ struct Download::Transfer {
         finishOnceAllIsTaken();
     }
 
-    /// A whole file is read at once; a streamed one a piece at each take.
+    /// A whole file is read at once; a streamed or taken one a piece at each take.
     void readFile(std::string_view url) {
         const std::optional<std::string> hostPath = hostPathOfFileUrl(url);
         file = std::make_unique<QFile>(hostPath ? QString::fromStdString(*hostPath) : QString());
@@ -257,7 +257,7 @@ struct Download::Transfer {
         }
         answered = true;
         progress.total = uint64_t(file->size());
-        if (buffer != DownloadBuffer::Streamed) readFilePiece(std::numeric_limits<qint64>::max());
+        if (buffer == DownloadBuffer::Whole) readFilePiece(std::numeric_limits<qint64>::max());
     }
 
     void readFilePiece(qint64 most) {
@@ -355,7 +355,10 @@ Bytes Download::take() {
 void Download::takeInto(Bytes& into) {
     into.clear();
     Transfer& transfer = *transfer_;
-    if (transfer.buffer == DownloadBuffer::Taken && transfer.pending.empty()) return transfer.readPiece(into);
+    if (transfer.buffer == DownloadBuffer::Taken && transfer.pending.empty()) {
+        if (!transfer.file) return transfer.readPiece(into);
+        transfer.readFilePiece(kTakenPiece);
+    }
     std::swap(into, transfer.pending);
     if (transfer.buffer == DownloadBuffer::Streamed) transfer.refill();
 }

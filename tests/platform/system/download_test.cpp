@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "support/loopback_server.h"
+#include "support/temp_folder.h"
 #include "support/window_fixture.h"
 
 namespace loom {
@@ -31,6 +34,30 @@ TEST_F(DownloadTest, ATakenTransferHoldsAFastSenderBack) {
     EXPECT_GT(waiting, 0u);
     EXPECT_LE(waiting, uint64_t(64) << 20);
     download->abort();
+}
+
+// A file that the networking service reads passes a piece at a time, never whole.
+TEST_F(DownloadTest, ATakenFileIsReadAPieceAtATime) {
+    const TempFolder folder;
+    const std::string path = folder.hostPath("large.bin");
+    const std::string content = std::string(3 << 20, 'a') + "end";
+    std::ofstream(path, std::ios::binary) << content;
+    Result<Download> download =
+        Download::start("file://" + path, DownloadMethod::Get, {}, DownloadBuffer::Taken);
+    ASSERT_TRUE(download);
+    EXPECT_EQ(download->progress().total, content.size());
+    std::string came;
+    size_t largest = 0;
+    Bytes piece;
+    for (download->takeInto(piece); !piece.empty(); download->takeInto(piece)) {
+        largest = std::max(largest, piece.size());
+        came.append(piece.begin(), piece.end());
+    }
+    EXPECT_LE(largest, size_t(1) << 20);
+    EXPECT_EQ(came, content);
+    EXPECT_TRUE(download->progress().finished);
+    EXPECT_EQ(download->progress().error, Error::None);
+    EXPECT_EQ(download->progress().received, content.size());
 }
 
 }  // namespace
