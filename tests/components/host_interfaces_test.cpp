@@ -1886,6 +1886,14 @@ TEST_F(HostObjects, OutArgumentsThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(utilities->SymbolFromName(utilities.get(), "Probe", static_cast<KovSymbol*>(readOnly)),
               KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(utilities->ValueType(utilities.get(), &seven, word), KOV_E_BAD_ARGUMENT);
+    // A value that cannot be read is none, and one to change in place that cannot be written is refused.
+    int32_t code = -1;
+    EXPECT_EQ(utilities->ValueType(utilities.get(), unreadable, &code), KOV_E_BAD_ARGUMENT);
+    int32_t integer = -1;
+    EXPECT_EQ(utilities->ValueToInt(utilities.get(), unreadable, &integer), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueDuplicate(utilities.get(), value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueRelease(utilities.get(), value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueRelease(utilities.get(), unreadable), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(utilities->ValueToInt(utilities.get(), &seven, word), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(utilities->ValueToFloat(utilities.get(), &seven, static_cast<double*>(readOnly)),
               KOV_E_BAD_ARGUMENT);

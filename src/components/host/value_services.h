@@ -31,6 +31,16 @@ KovResult kovStringCopy(const KovValue* value, char* buffer, int32_t size);
 KovResult kovValueToPointWords(const KovValue* value, KovPoint* out);
 KovResult kovValueToRectWords(const KovValue* value, KovRect* out);
 
+/// A value that a plug-in gives, read without trusting its address into `local`; null when it cannot be read.
+inline const KovValue* readValue(const KovValue* given, KovValue& local) {
+    return given && readModuleBytes(given, &local, sizeof local) ? &local : nullptr;
+}
+
+/// The same for a value that is changed in place: it must also be writable.
+inline bool readWritableValue(KovValue* given, KovValue& local) {
+    return given && readModuleBytes(given, &local, sizeof local) && writeModuleOut(given, local);
+}
+
 template <typename I>
 struct ValueSlots {
     static KovResult symbolFromName(I*, const char* text, KovSymbol* out) {
@@ -40,18 +50,33 @@ struct ValueSlots {
         return kovSymbolName(symbol, buffer, size);
     }
     static KovResult type(I*, const KovValue* value, int32_t* code) {
+        KovValue local{};
+        value = readValue(value, local);
         if (!value || !code) return KOV_E_BAD_ARGUMENT;
         return writeModuleOut(code, kovValueType(*value)) ? KOV_OK : KOV_E_BAD_ARGUMENT;
     }
+    // The value is read, changed aside and written back, so that one that cannot be written keeps its
+    // payload.
     static KovResult duplicate(I*, KovValue* value) {
-        return value ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueDuplicate(*value); })
-                     : KOV_E_BAD_ARGUMENT;
+        KovValue local{};
+        if (!readWritableValue(value, local)) return KOV_E_BAD_ARGUMENT;
+        return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
+            const KovResult made = kovValueDuplicate(local);
+            if (made == KOV_OK) *value = local;
+            return made;
+        });
     }
     static KovResult release(I*, KovValue* value) {
-        if (value) kovValueRelease(*value);
+        KovValue local{};
+        if (!value) return KOV_OK;
+        if (!readWritableValue(value, local)) return KOV_E_BAD_ARGUMENT;
+        kovValueRelease(local);
+        *value = local;
         return KOV_OK;
     }
     static KovResult toInt(I*, const KovValue* value, int32_t* out) {
+        KovValue local{};
+        value = readValue(value, local);
         if (!value || !out || !writeModuleOut(out, int32_t(0))) return KOV_E_BAD_ARGUMENT;
         if (value->type == KOV_VALUE_INTEGER)
             *out = int32_t(value->payload);
@@ -62,6 +87,8 @@ struct ValueSlots {
         return KOV_OK;
     }
     static KovResult toSymbol(I*, const KovValue* value, KovSymbol* out) {
+        KovValue local{};
+        value = readValue(value, local);
         if (!value || !out) return KOV_E_BAD_ARGUMENT;
         const bool symbol = value->type == KOV_VALUE_SYMBOL;
         if (!writeModuleOut(out, symbol ? KovSymbol(value->payload) : KovSymbol(0)))
@@ -69,6 +96,8 @@ struct ValueSlots {
         return symbol ? KOV_OK : KOV_E_BAD_ARGUMENT;
     }
     static KovResult toFloat(I*, const KovValue* value, double* out) {
+        KovValue local{};
+        value = readValue(value, local);
         if (!value || !out || !writeModuleOut(out, 0.0)) return KOV_E_BAD_ARGUMENT;
         if (const std::optional<double> real = kovFloatValue(*value))
             *out = *real;
@@ -79,15 +108,21 @@ struct ValueSlots {
         return KOV_OK;
     }
     static KovResult stringLength(I*, const KovValue* value, int32_t* length) {
+        KovValue local{};
+        value = readValue(value, local);
         if (!value || !length) return KOV_E_BAD_ARGUMENT;
         const std::optional<std::string_view> text = kovStringText(*value);
         if (!writeModuleOut(length, text ? int32_t(text->size()) : int32_t(0))) return KOV_E_BAD_ARGUMENT;
         return text ? KOV_OK : KOV_E_NOT_A_STRING;
     }
     static KovResult stringCopy(I*, const KovValue* value, char* buffer, int32_t size) {
+        KovValue local{};
+        value = readValue(value, local);
         return kovStringCopy(value, buffer, size);
     }
     static KovResult stringLock(I*, const KovValue* value, const char** text) {
+        KovValue local{};
+        value = readValue(value, local);
         if (!value || !text) return KOV_E_BAD_ARGUMENT;
         const std::optional<std::string_view> found = kovStringText(*value);
         if (!writeModuleOut(text, found ? found->data() : static_cast<const char*>(nullptr)))
@@ -95,12 +130,18 @@ struct ValueSlots {
         return found ? KOV_OK : KOV_E_NOT_A_STRING;
     }
     static KovResult stringUnlock(I*, const KovValue* value) {
+        KovValue local{};
+        value = readValue(value, local);
         return value && kovStringText(*value) ? KOV_OK : KOV_E_NOT_A_STRING;
     }
     static KovResult toPoint(I*, const KovValue* value, KovPoint* out) {
+        KovValue local{};
+        value = readValue(value, local);
         return kovValueToPointWords(value, out);
     }
     static KovResult toRect(I*, const KovValue* value, KovRect* out) {
+        KovValue local{};
+        value = readValue(value, local);
         return kovValueToRectWords(value, out);
     }
     static KovResult fromInt(I*, int32_t integer, KovValue* out) {
