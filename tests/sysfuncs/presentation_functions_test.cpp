@@ -460,6 +460,11 @@ TEST_F(PresentationFunctions, PreloadKeepsWhatAnAddressSentOnlyWithinTheBudget) 
     EXPECT_EQ(valueOf("eval Preload(@\"Sky\")"), "1");
     EXPECT_TRUE(inetDownloadFind(url));
     static_cast<void>(inetDownloadDrop(url));
+
+    // One that announces more than any stream holds has run out of memory on the way.
+    server.serve("/linked.png", {.body = "x", .stallAfter = 1, .claimedLength = 5ull << 32});
+    EXPECT_EQ(valueOf("eval Unload(-1) ^ Preload(@\"Sky\")"), "00");
+    EXPECT_FALSE(inetDownloadFind(url));
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ bool keepAddress(const FileRef& file, int64_t& budget) {
     if (inetDownloadFind(url)) return true;
     if (budget <= 0) return false;
     const Result<Bytes> bytes = mediaFileBytes(file);
-    if (!bytes) return true;
+    // An address that sent more than memory holds has run out of it; one that sent nothing is no failure.
+    if (!bytes) return bytes.error() != Error::OutOfMemory;
     const auto size = int64_t(bytes->size());
     if (size > budget) {
         static_cast<void>(inetDownloadDrop(url));
