@@ -1,8 +1,17 @@
+#include "dialogs/text/font_mapping.h"
 #include "core/files/fs_file.h"
+#include "displayedit/palettes/toolbox.h"
+#include "displayedit/session/session.h"
+#include "platform/windows/window.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_info.h"
+#include "storage/icons/icon_titles.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/slots/file_slot.h"
 #include "support/application_test.h"
 #include "text/fonts/character_map.h"
 #include "text/fonts/font_map.h"
+#include "toolkit/windows/registry.h"
 
 namespace loom {
 namespace {
@@ -74,6 +83,28 @@ TEST_F(FontMappingDialog, TitlesAndCalculationsMappedApartAreConfirmedFirst) {
     EXPECT_EQ(played.find("alert"), played.rfind("alert")) << played;
     EXPECT_FALSE(characterMap().flags.hasAny(CharMapFlag::Titles | CharMapFlag::Calculations |
                                              CharMapFlag::CalculationValues | CharMapFlag::Keywords));
+}
+
+// A title still in the other platform's characters reads mapped only while titles are mapped; after a
+// change of that, the Toolbox's caption, which shows the edited icon's title, reads it anew.
+TEST_F(FontMappingDialog, TheRefreshAfterAMappingChangeGivesTheToolboxTheTitleAnew) {
+    characterMap().tables.fromOther[0x8E] = 0xE9;
+    iconSetInfo(topIcon(kCourseFile), sel::kMenuBar, false);
+    play("insert display Page\nedit Page");
+    const IconId page = dispEditCurrentIcon();
+    ASSERT_TRUE(iconSetTitle(page, "Caf\x8E"));
+    iconSetInTitleList(page, TitleList::Foreign, true);
+    tbRefreshIfIcon(page);
+    const Window toolbox = wndFindByType(WindowType::Toolbox);
+    ASSERT_EQ(windowText(toolbox), "Caf\xE9");
+
+    ASSERT_EQ(charmapSetFlags(CharMapFlag::Titles, false), Error::None);
+    fontMapRefreshWindows();
+    EXPECT_EQ(windowText(toolbox), "Caf\x8E");
+    ASSERT_EQ(charmapSetFlags(CharMapFlag::Titles, true), Error::None);
+    fontMapRefreshWindows();
+    EXPECT_EQ(windowText(toolbox), "Caf\xE9");
+    charmapResetTables();
 }
 
 }  // namespace

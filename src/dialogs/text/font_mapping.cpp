@@ -151,7 +151,7 @@ void fontMapRefreshWindows() {
         }
     }
     dlgBroadcastEvent({DlgEventCode::FontSettingsChanged});
-    tbInvalidate();
+    tbRefreshTitle();
 }
 
 }  // namespace loom

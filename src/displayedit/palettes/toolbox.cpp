@@ -207,6 +207,8 @@ void tbRefreshIfIcon(IconId icon) {
     tbInvalidate();
 }
 
+void tbRefreshTitle() { tbRefreshIfIcon(shownIcon()); }
+
 void tbShowSize(const Rect& rect) {
     showReadout(std::to_string(rect.left) + ", " + std::to_string(rect.top) + "   " +
                 std::to_string(rect.width()) + " x " + std::to_string(rect.height()));

@@ -19,6 +19,8 @@ void tbSuspend(bool enable);
 void tbInvalidate();
 /// The picture, the branch or the title of an icon has changed.
 void tbRefreshIfIcon(IconId icon);
+/// The title of the edited icon reads anew, as after a change of how titles are mapped.
+void tbRefreshTitle();
 /// Has the palettes and the toolbar show the attributes of the selection, once the present message is over.
 void tbRequestRefresh();
 
