@@ -1905,6 +1905,11 @@ TEST_F(HostObjects, OutArgumentsThatCannotBeWrittenAreRefused) {
     const KovRect rect{1, 2, 3, 4};
     EXPECT_EQ(utilities->ValueFromPoint(utilities.get(), &point, value), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(utilities->ValueFromRect(utilities.get(), &rect, value), KOV_E_BAD_ARGUMENT);
+    KovValue fromWords{};
+    EXPECT_EQ(utilities->ValueFromPoint(utilities.get(), reinterpret_cast<const KovPoint*>(16), &fromWords),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(utilities->ValueFromRect(utilities.get(), reinterpret_cast<const KovRect*>(16), &fromWords),
+              KOV_E_BAD_ARGUMENT);
     const KovGraphicsSurface surface{KOV_SURFACE_DC, 0, 0, 0, 0};
     EXPECT_EQ(utilities->NewDrawContext(utilities.get(), &surface, static_cast<KovGraphics**>(readOnly)),
               KOV_E_BAD_ARGUMENT);
@@ -1936,6 +1941,7 @@ TEST_F(HostObjects, OutArgumentsThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(piece->Evaluate(piece.get(), "1", nullptr, 0, word, nullptr), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(piece->IconByTitle(piece.get(), "x", word), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(piece->GetVariable(piece.get(), "x", 0, value), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(piece->SetVariable(piece.get(), "x", 0, 1, unreadable), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(piece->Palette(piece.get(), static_cast<KovPalette*>(readOnly)), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(piece->PresentationContext(piece.get(), static_cast<KovGraphics**>(readOnly)),
               KOV_E_BAD_ARGUMENT);

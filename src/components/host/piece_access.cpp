@@ -185,7 +185,8 @@ KovResult setVariable(KovPieceAccess*, const char* name, int32_t icon, int32_t c
         if (!read) return KOV_E_BAD_ARGUMENT;
         if (isUnknownIcon(icon)) return calcResult(ExprError::NoSuchIcon);
         // A value that cannot be taken leaves no variable behind.
-        KovValue copy = *value;
+        KovValue copy{};
+        if (!readModuleBytes(value, &copy, sizeof copy)) return KOV_E_BAD_ARGUMENT;
         Value script;
         if (const KovResult converted = kovToValue(copy, script); converted != KOV_OK) return converted;
         const IconId context = contextIcon(icon);

@@ -174,13 +174,15 @@ struct ValueSlots {
         return kovValueFromPluginHandle(hostInstance(self), handle, out);
     }
     static KovResult fromPoint(I*, const KovPoint* point, KovValue* out) {
-        return point && out && writeModuleOut(out, KovValue{})
-                   ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromPointWords(*point, out); })
+        KovPoint words{};
+        return point && readModuleBytes(point, &words, sizeof words) && out && writeModuleOut(out, KovValue{})
+                   ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromPointWords(words, out); })
                    : KOV_E_BAD_ARGUMENT;
     }
     static KovResult fromRect(I*, const KovRect* rect, KovValue* out) {
-        return rect && out && writeModuleOut(out, KovValue{})
-                   ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromRectWords(*rect, out); })
+        KovRect words{};
+        return rect && readModuleBytes(rect, &words, sizeof words) && out && writeModuleOut(out, KovValue{})
+                   ? kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovValueFromRectWords(words, out); })
                    : KOV_E_BAD_ARGUMENT;
     }
 };
