@@ -441,6 +441,16 @@ TEST_F(HostObjects, CoerceConvertsACopyToAnIntegerATextOrARealOnly) {
     }
     EXPECT_EQ(kovValueToText(seven), "7");
     EXPECT_EQ(kovValueToText(twelve), "\"12\"");
+    // A value that cannot be read, or an out value that cannot be written, is refused, and nothing is made.
+    const size_t tokens = kovLiveValueTokens();
+    const GuardedPages pages(1);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ));
+    auto* readOnly = static_cast<KovValue*>(static_cast<void*>(pages.page(0)));
+    KovValue out{};
+    EXPECT_EQ(coerce->Coerce(coerce.get(), reinterpret_cast<KovValue*>(uintptr_t(16)), KOV_TYPE_STRING, &out),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(coerce->Coerce(coerce.get(), &twelve, KOV_TYPE_STRING, readOnly), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(kovLiveValueTokens(), tokens);
     kovValueRelease(twelve);
     kovValueRelease(half);
 }

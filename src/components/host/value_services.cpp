@@ -96,8 +96,10 @@ namespace {
 constexpr KovValuesVtbl kValuesMethods = {KOV_HOST_UNKNOWN(KovValues), KOV_VALUE_METHODS(KovValues)};
 
 KovResult coerce(KovValueCoerce*, const KovValue* value, int32_t typeCode, KovValue* out) {
-    if (!value || !out) return KOV_E_BAD_ARGUMENT;
-    *out = {};
+    // The plug-in's value and its out value, neither trusted by address.
+    KovValue local{};
+    value = readValue(value, local);
+    if (!value || !out || !writeModuleOut(out, KovValue{})) return KOV_E_BAD_ARGUMENT;
     ValueType target;
     switch (typeCode) {
     case KOV_TYPE_INTEGER: target = ValueType::Integer; break;
