@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "lang/functions/binding.h"
 #include "lang/functions/function_table.h"
@@ -39,6 +41,13 @@ Session& fuzzStartOnce() {
         return new Session;
     }();
     return *session;
+}
+
+/// A new folder for a session. Sessions are never torn down, so the folder lives on to the end of the
+/// program and is removed as it ends.
+inline const TempFolder& fuzzSessionFolder() {
+    static std::vector<std::unique_ptr<TempFolder>> folders;
+    return *folders.emplace_back(std::make_unique<TempFolder>());
 }
 
 /// Makes `modules` the module folder, with a copy of the one module of the build tree's fixtures.

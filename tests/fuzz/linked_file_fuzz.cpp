@@ -22,7 +22,7 @@ namespace loom {
 namespace {
 
 struct Session : FuzzApplication {
-    TempFolder found;
+    const TempFolder& found = fuzzSessionFolder();
     IconId icon = [] {
         const IconId made = iconCreate(kCourseFile, IconType::Display, "Fuzzed");
         iconLinkFirst(made, topIcon(kCourseFile));

@@ -20,8 +20,8 @@ namespace loom {
 namespace {
 
 struct Session : FuzzApplication {
-    TempFolder modules;
-    TempFolder files;
+    const TempFolder& modules = fuzzSessionFolder();
+    const TempFolder& files = fuzzSessionFolder();
     Session() { fuzzUseFixtureModule(modules, "pictures.imp"); }
 };
 

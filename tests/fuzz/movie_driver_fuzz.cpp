@@ -30,8 +30,8 @@ namespace loom {
 namespace {
 
 struct Session : FuzzApplication {
-    TempFolder modules;
-    TempFolder movies;
+    const TempFolder& modules = fuzzSessionFolder();
+    const TempFolder& movies = fuzzSessionFolder();
     IconId movie;
     Session() {
         fuzzUseFixtureModule(modules, "answering.xmo");

@@ -82,7 +82,7 @@ struct Session {
 
     InjectedClock clock;
     AlertRecorder alerts;
-    TempFolder folder;
+    const TempFolder& folder = fuzzSessionFolder();
     Application application;
     std::vector<Fixture> fixtures;
 };

@@ -100,7 +100,7 @@ void mendChecksum(Bytes& descriptors) {
 /// The counter Zorb of the test plug-ins, alone in a plug-in folder of the run's own: the fixtures beside the
 /// program's plug-in folder hold faults too, one of which fails the registration of every plug-in.
 struct CounterPlugin {
-    TempFolder folder;
+    const TempFolder& folder = fuzzSessionFolder();
 
     CounterPlugin() {
         const std::string plugins = moduleFolder(ModuleFolder::Plugins);
