@@ -40,10 +40,8 @@ struct Changes {
         });
     }
     static KovResult notify(I* self, int32_t a, int32_t b) {
-        return withAssetOwner(self, [&](ZorbAsset& owner) {
-            owner.broadcast(a, b);
-            return KOV_OK;
-        });
+        return withAssetOwner(
+            self, [&](ZorbAsset& owner) { return owner.broadcast(a, b) ? KOV_OK : KOV_E_WRONG_STATE; });
     }
     static KovResult forgetRect(I* self) {
         return withAssetOwner(self, [&](ZorbAsset& owner) {

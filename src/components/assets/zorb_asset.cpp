@@ -8,6 +8,7 @@
 #include "components/host/draw_surfaces.h"
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
+#include "platform/base/scope.h"
 
 namespace loom {
 namespace {
@@ -286,6 +287,10 @@ void ZorbAsset::changed(uint32_t flags) {
     dirty_ |= flags;
     cacheUpdate();
     if (flags & KOV_ASSET_CHANGED_MEDIA) mediaSizeChanged();
+    // An instance that marks a change as it hears of one would otherwise be told again without end.
+    if (telling_) return;
+    telling_ = true;
+    const ScopeExit told([this] { telling_ = false; });
     for (const KovPtr<KovSpriteInstance>& sprite : heldSprites())
         if (madeSprite(sprite.get())) zorbSpriteEvent(sprite.get(), KOV_SPRITE_EVENT_ASSET_CHANGED, {});
 }
@@ -330,13 +335,17 @@ KovResult ZorbAsset::dropSprite(KovSpriteInstance* sprite) {
     return KOV_OK;
 }
 
-void ZorbAsset::broadcast(int32_t a, int32_t b) {
+bool ZorbAsset::broadcast(int32_t a, int32_t b) {
     const Busy inCall(*this);
+    if (broadcasting_) return false;
+    broadcasting_ = true;
+    const ScopeExit done([this] { broadcasting_ = false; });
     for (const KovPtr<KovSpriteInstance>& sprite : heldSprites()) {
         if (!madeSprite(sprite.get())) continue;
         KovSpriteInstance* raw = sprite.get();
         kovCallPlugin([&] { return raw->vtbl->Broadcast(raw, a, b); });
     }
+    return true;
 }
 
 void ZorbAsset::setRuntimeFlag(bool on) {

@@ -72,6 +72,7 @@ public:
 
     /// Marks what changed and tells every sprite instance. The instances told are those there when it began,
     /// less those dropped meanwhile; each is held while it is told, even when it is dropped in its own call.
+    /// Flags marked while the instances are being told are kept, and told by the telling under way.
     void changed(uint32_t flags);
 
     KovResult newSprite(KovPtr<KovSpriteInstance>& out);
@@ -81,8 +82,8 @@ public:
     bool madeSprite(const void* sprite) const {
         return std::ranges::any_of(instances_, [&](const auto& each) { return each.get() == sprite; });
     }
-    /// Tells the instances as `changed` does.
-    void broadcast(int32_t a, int32_t b);
+    /// Tells the instances as `changed` does; false, with nothing told, when asked from inside a broadcast.
+    bool broadcast(int32_t a, int32_t b);
 
     /// The run-time flag a plug-in sets in its caps.
     void setRuntimeFlag(bool on);
@@ -132,6 +133,8 @@ private:
     bool rectKnown_ = false;
     std::vector<KovPtr<KovSpriteInstance>> instances_;  ///< Newest first.
     int busy_ = 0;
+    bool telling_ = false;       ///< The instances are being told of a change,
+    bool broadcasting_ = false;  ///< or of a broadcast.
 };
 
 }  // namespace loom

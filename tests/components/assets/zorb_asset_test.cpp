@@ -129,6 +129,30 @@ TEST_F(ZorbAssetTest, FlushingFreesChangedMediaOnlyAfterTheyWereStored) {
     EXPECT_EQ(state().mediaFrees, 1);
 }
 
+// An instance that calls back from inside what it hears is not told again: the flags it marks are kept, and
+// a broadcast it sends is refused, where the host told it again without end.
+TEST_F(ZorbAssetTest, InstancesCallingBackFromWhatTheyHearAreNotToldAgain) {
+    StoredAsset asset;
+    ASSERT_EQ(asset.create(*type_), KOV_OK);
+    ASSERT_EQ(asset.newMedia(0), KOV_OK);
+    KovPtr<KovSpriteInstance> sprite;
+    ASSERT_EQ(asset.newSprite(sprite), KOV_OK);
+    state().reenters = 100;
+    asset.changed(KOV_ASSET_CHANGED_MEDIA);
+    EXPECT_EQ(state().reentries, 1);
+    EXPECT_EQ(state().lastReentry, KOV_OK);
+    EXPECT_EQ(state().events, 1);
+    EXPECT_EQ(asset.dirty(), uint32_t(KOV_ASSET_CHANGED_MEDIA | KOV_ASSET_CHANGED_PROPERTIES));
+
+    state().reentries = 0;
+    ASSERT_TRUE(asset.broadcast(7, 8));
+    EXPECT_EQ(state().reentries, 1);
+    EXPECT_EQ(state().lastReentry, KOV_E_WRONG_STATE);
+    EXPECT_EQ(state().broadcasts, 1);
+    EXPECT_EQ(state().lastBroadcast[1], 8);
+    EXPECT_EQ(asset.dropSprite(sprite.get()), KOV_OK);
+}
+
 TEST_F(ZorbAssetTest, SpritesHoldAUseHearChangesAndBroadcastsAndAreDroppedOnce) {
     StoredAsset asset;
     ASSERT_EQ(asset.create(*type_), KOV_OK);
@@ -140,7 +164,7 @@ TEST_F(ZorbAssetTest, SpritesHoldAUseHearChangesAndBroadcastsAndAreDroppedOnce) 
     asset.changed(KOV_ASSET_CHANGED_PROPERTIES);
     ASSERT_EQ(state().events, 1);
     EXPECT_EQ(state().eventKinds[0], KOV_SPRITE_EVENT_ASSET_CHANGED);
-    asset.broadcast(7, 8);
+    ASSERT_TRUE(asset.broadcast(7, 8));
     EXPECT_EQ(state().broadcasts, 1);
     EXPECT_EQ(state().lastBroadcast[1], 8);
     EXPECT_EQ(asset.dropSprite(sprite.get()), KOV_OK);

@@ -501,11 +501,22 @@ static int32_t spriteRelease(KovSpriteInstance* self) {
     }
     return left;
 }
+/* As a careless plug-in might, the dot calls its asset's host from inside what that host sends it. */
+static void reenter(Dot* dot, int broadcast) {
+    KovAssetChanges* changes = 0;
+    if (spriteState.reentries >= spriteState.reenters || !dot->changes) return;
+    if (dot->changes->vtbl->QueryInterface(dot->changes, &IID_KovAssetChanges, (void**)&changes) != KOV_OK) return;
+    spriteState.reentries++;
+    spriteState.lastReentry = broadcast ? changes->vtbl->NotifyInstances(changes, 1, 2)
+                                        : changes->vtbl->AddChangeFlags(changes, KOV_ASSET_CHANGED_PROPERTIES);
+    changes->vtbl->Release(changes);
+}
+
 static KovResult spriteBroadcast(KovSpriteInstance* self, int32_t a, int32_t b) {
-    (void)self;
     spriteState.broadcasts++;
     spriteState.lastBroadcast[0] = a;
     spriteState.lastBroadcast[1] = b;
+    reenter(((Sprite*)self)->dot, 1);
     return KOV_OK;
 }
 static KovResult spriteHitTest(KovSpriteInstance* self, const KovSpriteDrawInfo* info, int32_t v, int32_t h,
@@ -612,6 +623,7 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     spriteState.lastModifiers = event->modifiers;
     spriteState.lastKeyCode = event->keyCode;
     if (event->kind == KOV_SPRITE_MOUSE_UP) postClicked((Sprite*)self, event);
+    if (event->kind == KOV_SPRITE_EVENT_ASSET_CHANGED) reenter(sprite->dot, 0);
     *result = spriteState.leavesPresses && event->kind == KOV_SPRITE_MOUSE_DOWN ? 0 : 1;
     return KOV_OK;
 }

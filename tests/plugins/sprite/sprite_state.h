@@ -76,6 +76,10 @@ typedef struct SpriteState {
     KovResult failResult;
     KovSpriteEventMode lastDrawMode; /* what the last drawing was told */
     char writeScript[64]; /* set by a test: what the next media written have the piece evaluate, once */
+    int32_t reenters;  /* set by a test: hearing of a change marks one more, and a broadcast sends one more,
+                          at most this many times in all */
+    int32_t reentries; /* the calls made so, and what the host answered to the last */
+    KovResult lastReentry;
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
