@@ -51,6 +51,20 @@ protected:
     }
 
     FileRef file(const std::string& name) { return fileRefFromHost(folder.hostPath(name)); }
+
+    /// Has "Sky" show a sprite of a white picture that the server sends from the address, fetched once to
+    /// be linked and then forgotten by the run's downloads.
+    static void showSpriteLinkedTo(test::LoopbackServer& server, const std::string& url) {
+        const Bytes png = encodeImage(whiteBitmap({30, 20}));
+        server.serve("/linked.png", {.body = std::string(png.begin(), png.end())});
+        const IconId display = iconFindByTitle(kCourseFile, "Sky");
+        MediaElement linked(display);
+        ASSERT_EQ(linked.loadFile(fileRefFromUrl(url), false), Error::None);
+        PigWriter writer(display.file());
+        writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *linked.write()});
+        ASSERT_TRUE(dispEditStore(display, writer.finish()));
+        ASSERT_EQ(inetDownloadDrop(url), Error::None);
+    }
 };
 
 /// Its entries all read 1, 2, 3, 0.
@@ -413,16 +427,8 @@ TEST_F(PresentationFunctions, PreloadKeepsTheFilesThatTheSpritesOfADisplayLinkUn
 // use fetches it anew.
 TEST_F(PresentationFunctions, UnloadLetsGoOfWhatAnAddressThatASpriteLinksSent) {
     test::LoopbackServer server;
-    const Bytes png = encodeImage(whiteBitmap({30, 20}));
-    server.serve("/linked.png", {.body = std::string(png.begin(), png.end())});
     const std::string url = server.url("/linked.png");
-    const IconId display = iconFindByTitle(kCourseFile, "Sky");
-    MediaElement linked(display);
-    ASSERT_EQ(linked.loadFile(fileRefFromUrl(url), false), Error::None);
-    PigWriter writer(display.file());
-    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *linked.write()});
-    ASSERT_TRUE(dispEditStore(display, writer.finish()));
-    ASSERT_EQ(inetDownloadDrop(url), Error::None);
+    ASSERT_NO_FATAL_FAILURE(showSpriteLinkedTo(server, url));
 
     play("eval Preload(@\"Sky\")");
     EXPECT_TRUE(inetDownloadFind(url));
@@ -439,16 +445,8 @@ TEST_F(PresentationFunctions, UnloadLetsGoOfWhatAnAddressThatASpriteLinksSent) {
 // What an address sends counts against the budget, as a file does, and is not kept where it does not fit.
 TEST_F(PresentationFunctions, PreloadKeepsWhatAnAddressSentOnlyWithinTheBudget) {
     test::LoopbackServer server;
-    const Bytes png = encodeImage(whiteBitmap({30, 20}));
-    server.serve("/linked.png", {.body = std::string(png.begin(), png.end())});
     const std::string url = server.url("/linked.png");
-    const IconId display = iconFindByTitle(kCourseFile, "Sky");
-    MediaElement linked(display);
-    ASSERT_EQ(linked.loadFile(fileRefFromUrl(url), false), Error::None);
-    PigWriter writer(display.file());
-    writer.write(PigEmbedded{PigOpcode::Sprite, Rect{40, 5, 70, 25}, *linked.write()});
-    ASSERT_TRUE(dispEditStore(display, writer.finish()));
-    ASSERT_EQ(inetDownloadDrop(url), Error::None);
+    ASSERT_NO_FATAL_FAILURE(showSpriteLinkedTo(server, url));
 
     const int64_t budget = memBudget();
     {
