@@ -406,5 +406,21 @@ TEST_F(FontMapping, NumbersLargerThanTheirPlaceAreReportedNotWrapped) {
     EXPECT_EQ(fontmap_apply(Other, "A", 65535).size, 65535);
 }
 
+TEST_F(FontMapping, FacesThatShareANameHereAreListedOnceWithAllTheirSizes) {
+    fontmapLoadText("Mac:Oldface => Win:Newface\r\nMac:Far => Win:Paired\r\nWin:Paired => Mac:Far 10=>12\r\n",
+                    "map.txt", FontMapLoading::Replace);
+    const std::tuple<std::string_view, TextPlatform, int> faces[] = {
+        {"Oldface", Other, 24}, {"Newface", Own, 12}, {"Paired", Own, 14}, {"Far", Other, 16}};
+    for (const auto& [face, platform, size] : faces) {
+        const TextStyleId id = named(face, size);
+        txtStyleSetFontName(txtStyleLock(id), face, platform);
+        txtStyleSetSize(txtStyleLock(id), size);
+    }
+    const std::string text = fontmapText();
+    EXPECT_NE(text.find(";Win:\"Newface\" => Mac:\"\" 12=> 24=>\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Newface\" => Mac:\"\"", text.find("Newface\" => Mac:\"\"") + 1), std::string::npos);
+    EXPECT_NE(text.find(";Win:\"Paired\" => Mac:\"Far\" 14=> 16=>\r\n"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace loom

@@ -77,32 +77,49 @@ bool lacksSubstitute(FontNameId id) {
            !fontMap().fromOther.contains(other);
 }
 
-std::string unmappedFaces(const std::map<std::string, FaceUse>& uses) {
+/// The styles' faces by their names here. Faces of the other platform can share a name here with each other
+/// and with a face of this platform: the author gets one line for each name, so that none of them hides
+/// another when the file is read back.
+using FaceUses = std::map<std::string, std::vector<FaceUse>>;
+
+std::string unmappedFaces(const FaceUses& uses) {
     std::string lines;
-    for (const auto& [face, use] : uses) {
+    for (const auto& [face, named] : uses) {
         if (fontMap().fromOwn.contains(face)) continue;
-        if (lacksSubstitute(use.name)) lines += proposal(TextPlatform::Other, face, {face}, {});
-        lines += proposal(TextPlatform::Own, face, {}, use.sizes);
+        if (std::ranges::any_of(named, [](const FaceUse& use) { return lacksSubstitute(use.name); }))
+            lines += proposal(TextPlatform::Other, face, {face}, {});
+        std::set<int> sizes;
+        for (const FaceUse& use : named) sizes.insert(use.sizes.begin(), use.sizes.end());
+        lines += proposal(TextPlatform::Own, face, {}, sizes);
     }
     return section("; These fonts are used but have no mapping.", lines);
 }
 
-std::string unmappedSizes(const std::map<std::string, FaceUse>& uses) {
+std::string unmappedSizes(const FaceUses& uses) {
     std::string lines;
-    for (const auto& [face, use] : uses) {
+    for (const auto& [face, named] : uses) {
         if (!fontMap().fromOwn.contains(face)) continue;
-        std::span<const FontSubstitute> candidates = fontMap().fromOwn.at(face);
-        if (const auto* paired =
-                fontmapPair(TextPlatform::Own, face, fontNameGetStored(use.name, TextPlatform::Other))) {
-            candidates = {paired, 1};
+        std::vector<std::pair<const FontSubstitute*, std::set<int>>> needs;
+        for (const FaceUse& use : named) {
+            std::span<const FontSubstitute> candidates = fontMap().fromOwn.at(face);
+            if (const auto* paired =
+                    fontmapPair(TextPlatform::Own, face, fontNameGetStored(use.name, TextPlatform::Other))) {
+                candidates = {paired, 1};
+            }
+            std::set<int> missing = use.sizesOnlyHere;
+            for (const FontSubstitute& substitute : candidates) {
+                std::erase_if(missing, [&](int size) { return substitute.sizes.contains(size); });
+            }
+            const auto needy = std::ranges::find_if(
+                candidates, [](const auto& c) { return c.automatic || !c.sizes.empty(); });
+            if (missing.empty() || needy == candidates.end()) continue;
+            const auto known = std::ranges::find(needs, &*needy, [](const auto& need) { return need.first; });
+            if (known == needs.end())
+                needs.emplace_back(&*needy, std::move(missing));
+            else
+                known->second.merge(missing);
         }
-        std::set<int> missing = use.sizesOnlyHere;
-        for (const FontSubstitute& substitute : candidates) {
-            std::erase_if(missing, [&](int size) { return substitute.sizes.contains(size); });
-        }
-        const auto needy =
-            std::ranges::find_if(candidates, [](const auto& c) { return c.automatic || !c.sizes.empty(); });
-        if (!missing.empty() && needy != candidates.end())
+        for (const auto& [needy, missing] : needs)
             lines += proposal(TextPlatform::Own, face, *needy, missing);
     }
     return section("; These sizes are used but have no mapping.", lines);
@@ -142,9 +159,9 @@ std::string lossyCharacters(TextPlatform source) {
 }  // namespace
 
 std::string fontmapText() {
-    std::map<std::string, FaceUse> uses;
+    FaceUses uses;
     for (FaceUse& use : txtStyleFacesInUse())
-        uses[fontNameGetStored(use.name, TextPlatform::Own)] = std::move(use);
+        uses[fontNameGetStored(use.name, TextPlatform::Own)].push_back(std::move(use));
     uses.erase("");
 
     std::string text;
