@@ -33,6 +33,18 @@ std::vector<int16_t> tone() {
     return samples;
 }
 
+/// The header of an 8-bit sound expanded three to one on playing, at rate code 3, over `dataSize` bytes.
+SoundHeader expandedHeader(uint8_t channels, uint32_t bytesPerSecond, size_t dataSize) {
+    SoundHeader header;
+    header.format = SoundDataFormat::Expanded;
+    header.expansion = 1;  // three to one
+    header.channels = channels;
+    header.bitsPerSample = 8;
+    header.rateCode = 3;
+    header.bytesPerSecond = bytesPerSecond;
+    header.dataSize = uint32_t(dataSize);
+    return header;
+}
 class SoundPlayback : public ApplicationTest {
 protected:
     void SetUp() override {
@@ -653,16 +665,9 @@ TEST_F(SoundPlayback, AnExpandedSoundTellsItsPositionInTheTimeItsLengthTells) {
     mediaCaptureAudio(false);
     play("build\n  sound Beep timing=concurrent\n  wait Stay click\n.");
     constexpr uint32_t kPlayedRate = 11025;
-    SoundHeader header;
-    header.format = SoundDataFormat::Expanded;
-    header.expansion = 1;  // three to one
-    header.channels = 1;
-    header.bitsPerSample = 8;
-    header.rateCode = 3;
-    header.bytesPerSecond = kPlayedRate / 3;
-    Bytes data(size_t(header.bytesPerSecond) * 4);
+    Bytes data(size_t(kPlayedRate / 3) * 4);
     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 37);
-    header.dataSize = uint32_t(data.size());
+    const SoundHeader header = expandedHeader(1, kPlayedRate / 3, data.size());
     ASSERT_EQ(iconStoreSound(iconTitled("Beep"), {header, data}), Error::None);
     EXPECT_EQ(valueOf("eval MediaLength@\"Beep\""), "4000");
 
@@ -711,15 +716,8 @@ TEST_F(SoundPlayback, ASoundWhoseDataCannotBeDecodedIsToldAsSuchAndTheFlowGoesOn
 // An expanded sound whose data cannot be expanded, here for a third channel, is told as such.
 TEST_F(SoundPlayback, AnExpandedSoundThatCannotBeExpandedIsToldAsSuchAndTheFlowGoesOn) {
     play("new\nvar after\nbuild\n  sound Broken timing=wait\n  calc After: after := 1\n  wait Stay click\n.");
-    SoundHeader header;
-    header.format = SoundDataFormat::Expanded;
-    header.expansion = 1;  // three to one
-    header.channels = 3;
-    header.bitsPerSample = 8;
-    header.rateCode = 3;
-    header.bytesPerSecond = 11025;
     Bytes data(4000, 0x55);
-    header.dataSize = uint32_t(data.size());
+    const SoundHeader header = expandedHeader(3, 11025, data.size());
     ASSERT_EQ(iconStoreSound(iconTitled("Broken"), {header, data}), Error::None);
     AlertRecorder alerts;
     play("restart");
