@@ -1,6 +1,8 @@
 // The functions of Sprite icons, on the test sprite "ProbeDot" of the build tree's plug-in folder.
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include "../plugins/sprite/sprite_state.h"
 #include "components/host/asset_properties.h"
@@ -36,6 +38,18 @@ protected:
         exDisplayIcon(dot);
         addDisplay("Plain", {});
     }
+
+    /// The probe sprite's state, in its module held loaded for the test.
+    SpriteState& dotState() {
+        Result<SharedLibrary> loaded =
+            SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+        if (!loaded) throw std::runtime_error("the probe sprite's module did not load");
+        dotModule_.emplace(std::move(*loaded));
+        return *static_cast<SpriteState*>(dotModule_->find("spriteState"));
+    }
+
+private:
+    std::optional<SharedLibrary> dotModule_;
 };
 
 TEST_F(SpriteFunctions, TheFunctionsReachTheSpriteAndItsAsset) {
@@ -109,10 +123,7 @@ TEST_F(SpriteFunctions, PreloadMakesTheAssetAndUnloadLetsItGoWhenNotShown) {
 // An asset whose change cannot be stored stays after Unload, of its icon or of everything, and keeps the
 // change, which a later Unload stores.
 TEST_F(SpriteFunctions, UnloadKeepsAnAssetWhoseChangeCannotBeStored) {
-    const Result<SharedLibrary> module =
-        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
-    ASSERT_TRUE(module);
-    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    SpriteState& dot = dotState();
     const ScopeExit writes([&] { dot.failMediaWrite = 0; });
     const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
     for (const char* unload : {"Unload(@\"Hidden\")", "Unload(-1)"}) {
@@ -137,10 +148,7 @@ TEST_F(SpriteFunctions, UnloadKeepsAnAssetWhoseChangeCannotBeStored) {
 // An asset that reads the piece while it writes its media may have another icon's asset made: storing every
 // changed asset, and letting go of those without a sprite, go on over the assets that were there.
 TEST_F(SpriteFunctions, AnAssetMadeWhileAssetsAreStoredOrLetGoLeavesTheRestAsTheyWere) {
-    const Result<SharedLibrary> module =
-        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
-    ASSERT_TRUE(module);
-    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    SpriteState& dot = dotState();
     const IconId other = TestCourse::add(IconType::Sprite, "Other");
     ASSERT_EQ(iconPropSetString(other, PropertyTag::SpriteType, "ProbeDot"), Error::None);
     const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
@@ -174,10 +182,7 @@ TEST_F(SpriteFunctions, AnAssetMadeWhileAssetsAreStoredOrLetGoLeavesTheRestAsThe
 // An asset that has the piece let go of its own icon's asset while it writes its media is let go of once the
 // store is done, and the rest of the store reaches it still: what it wrote is kept.
 TEST_F(SpriteFunctions, AnAssetLetGoOfWhileItWritesGoesOnceItsStoreIsDone) {
-    const Result<SharedLibrary> module =
-        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
-    ASSERT_TRUE(module);
-    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    SpriteState& dot = dotState();
     const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
     for (const char* unload : {"Unload(@\"Hidden\")", "Unload(-1)"}) {
         SCOPED_TRACE(unload);
@@ -201,10 +206,7 @@ TEST_F(SpriteFunctions, AnAssetLetGoOfWhileItWritesGoesOnceItsStoreIsDone) {
 // A saved run keeps the media of the assets still loaded when one of them, writing its media, has the piece
 // let go of the unused ones: those are passed over, and the one that writes stays until it is done.
 TEST_F(SpriteFunctions, ASavedRunPassesOverTheAssetsThatAWritingAssetLetsGoOf) {
-    const Result<SharedLibrary> module =
-        SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
-    ASSERT_TRUE(module);
-    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    SpriteState& dot = dotState();
     const IconId shown = IconId(std::stoul(valueOf("eval IconID@\"Dot\"")));
     const IconId hidden = IconId(std::stoul(valueOf("eval IconID@\"Hidden\"")));
     ASSERT_LT(shown.number(), hidden.number());
