@@ -16,6 +16,7 @@
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
 #include "graphics/dib/dib_bitmaps.h"
+#include "graphics/movies/frame_movie.h"
 #include "graphics/picture/pig_reader.h"
 #include "graphics/picture/pig_writer.h"
 #include "media/export/export_files.h"
@@ -24,6 +25,7 @@
 #include "platform/drawing/image_codec.h"
 #include "platform/system/machine.h"
 #include "platform/text/code_page.h"
+#include "storage/icons/data_records.h"
 #include "storage/icons/icon_copy.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -423,6 +425,35 @@ TEST_F(ExportMedia, AMoviesFramesGoIntoAFolderOfItsOwnThatSeparatorsInTheTitleCa
         ASSERT_TRUE(frame) << name;
         EXPECT_FALSE(decodeImage(*frame).size().empty()) << name;
     }
+}
+
+// Frames kept in the course that cannot be read are no movie to pass over: the run stops at the icon and
+// names it, where it said nothing and wrote nothing, as for a movie that a driver plays.
+TEST_F(ExportMedia, AMovieWhoseKeptFramesCannotBeReadStopsTheRunAndNamesTheIcon) {
+    const IconId movie = IconId(uint32_t(std::stoul(valueOf("insert movie Walk"))));
+    const std::string first = test::writeBitmapSequence(folder.hostPath(""), "frame", {.frames = 3});
+    ASSERT_EQ(movImportIntoIcon(movie, {.file = fileRefFromHost(first)}).result, MovieImportResult::Done);
+    const std::optional<ChunkList> list = iconRecordListGet(movie);
+    ASSERT_TRUE(list);
+    const RecordId headerRecord = chunkRecordId(*list, kFrameMovieHeaderChunk);
+    Result<Bytes> header = rmCopyRecord(headerRecord);
+    ASSERT_TRUE(header);
+    // The frames' bitmap header lies where the movie header says; frames of 24 bits cannot be decoded.
+    constexpr size_t kBitmapHeaderAt = 16, kBitCountAt = 14;
+    writeAt(*header, readAt(*header, kBitmapHeaderAt).u32() + kBitCountAt).u16(24);
+    ASSERT_EQ(rmPutRecord(headerRecord, RecordType::MovieHeader, *header), Error::None);
+    const IconId after = soundIcon("After", 11025);
+    exportIntoOutFolder();
+
+    const std::string played = play(exportAll());
+    EXPECT_NE(
+        played.find("alert Export Media failed at icon \"Walk\":  " + fileErrorText(Error::DamagedFile)),
+        std::string::npos)
+        << played;
+    EXPECT_FALSE(std::filesystem::exists(outPath("Walk")));
+    // The run ended there.
+    EXPECT_FALSE(std::filesystem::exists(outPath("After.WAV")));
+    EXPECT_FALSE(iconHasMediaLink(after));
 }
 
 TEST_F(ExportMedia, EveryBitmapMustFitTheWorkBlockAndTheFailureNamesTheIcon) {

@@ -149,9 +149,15 @@ MediaWriteProgress writingProgress(ExportRun& run, IconId icon) {
 
 bool hasDisplay(IconType type) { return type == IconType::Display || type == IconType::Interaction; }
 
-/// The frames of a movie kept in the course; none for one that a driver plays.
+/// The frames of a movie kept in the course; none for one that a driver plays, or one that cannot be read.
 std::optional<FrameMoviePlayer> framesOf(IconId icon) {
     return iconType(icon) == IconType::Movie ? FrameMoviePlayer::open(icon) : std::nullopt;
+}
+
+/// A Movie icon that keeps frames in the course, whether they can be read or not; a driver's movie is a file
+/// already.
+bool keepsFrames(IconId icon) {
+    return iconType(icon) == IconType::Movie && iconPropHas(icon, PropertyTag::InternalMovie);
 }
 
 /// A sound imported into the icon, or one kept as files of an earlier version keep it; a linked sound is
@@ -168,7 +174,8 @@ int workOf(IconId icon) {
     if (hasDisplay(type)) return 1;
     if (type == IconType::Sound) return holdsSound(icon) ? 1 : 0;
     if (const std::optional<FrameMoviePlayer> movie = framesOf(icon)) return movie->frameCount();
-    return 0;
+    // Frames that cannot be read are still work: the run stops at them and says so.
+    return keepsFrames(icon) ? 1 : 0;
 }
 
 Error exportDisplay(ExportRun& run, IconId icon) {
@@ -234,7 +241,7 @@ void showProgress(const IconId icon, std::optional<int32_t> frame = std::nullopt
 /// Each frame becomes a numbered BMP file in a sub-folder named after the icon.
 Error exportFrames(ExportRun& run, IconId icon) {
     std::optional<FrameMoviePlayer> movie = framesOf(icon);
-    if (!movie) return Error::None;
+    if (!movie) return keepsFrames(icon) ? Error::DamagedFile : Error::None;
     const Result<FileRef> folder = expMakeFolder(run.folder, titleGet(icon));
     if (!folder) return folder.error();
     const FolderListingHold frameFiles(fileRefGetFolder(*folder));
