@@ -106,18 +106,17 @@ void convertMoviePath(IconId icon) {
         (void)iconPropDelete(icon, PropertyTag::SoundInfo);
         return;
     }
+    // A damaged item of the alias is left out of what was read, and the items read beside it still name
+    // the movie: only an alias of which nothing could be read unlinks it.
     const AliasRead read = fsAliasRead(iconPropView(icon, PropertyTag::SoundInfo));
-    const FileAlias* alias = failed(read.error) ? nullptr : &read.alias;
-    if (!alias) {
-        setExternalMedia(icon, false);
+    const std::string text = pathExpressionText(fsAliasItemText(read.alias, AliasItem::ColonPath),
+                                                fsAliasItemText(read.alias, AliasItem::FileSpec),
+                                                fsAliasItemText(read.alias, AliasItem::Path));
+    if (text.empty()) {
+        if (failed(read.error)) setExternalMedia(icon, false);
         (void)iconPropDelete(icon, PropertyTag::SoundInfo);
-        return;
-    }
-    const std::string text = pathExpressionText(fsAliasItemText(*alias, AliasItem::ColonPath),
-                                                fsAliasItemText(*alias, AliasItem::FileSpec),
-                                                fsAliasItemText(*alias, AliasItem::Path));
-    if (text.empty() || storePathExpression(icon, text)) {
-        if (!text.empty()) setExternalMedia(icon, true);
+    } else if (storePathExpression(icon, text)) {
+        setExternalMedia(icon, true);
         (void)iconPropDelete(icon, PropertyTag::SoundInfo);
     }
 }

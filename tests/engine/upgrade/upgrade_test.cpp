@@ -266,6 +266,27 @@ TEST_F(OldFiles, AMoviePathThatCannotBeAnExpressionIsKept) {
     EXPECT_TRUE(iconPropHas(titled(kCourseFile, "Chime"), PropertyTag::MediaFile));
 }
 
+TEST_F(OldFiles, AMoviePathKeepsTheItemsOfItsAliasThatCouldBeRead) {
+    const FileRef file = folder.ref("v18.c6p");
+    writeOldCourse(kWritingSlot, file, 18, [](FileIndex slot) {
+        const IconId clip = titled(slot, "Clip");
+        // The plain path is whole; the file specification after it claims more than it holds.
+        const Bytes path = ByteWriter().text("C:\\media\\clip.mov").take();
+        const Bytes spec = ByteWriter().u32(500).text("C:\\MEDIA\\CLIP.MOV").take();
+        const Bytes alias =
+            ByteWriter().u32(1).u32(2).u32(path.size()).bytes(path).u32(spec.size()).bytes(spec).take();
+        ASSERT_EQ(iconPropSet(clip, PropertyTag::SoundInfo, alias), Error::None);
+    });
+
+    open(file);
+    const IconId converted = titled(kCourseFile, "Clip");
+    const Result<CompiledCode> path = CompiledCode::load(iconPropGet(converted, PropertyTag::MediaFile));
+    ASSERT_TRUE(path) << "the path is lost";
+    EXPECT_EQ(exprTokensToText(converted, *path), "\"C:\\\\media\\\\clip.mov\"");
+    EXPECT_TRUE(iconPropHas(converted, PropertyTag::MediaLinked));
+    EXPECT_FALSE(iconPropHas(converted, PropertyTag::SoundInfo));
+}
+
 TEST_F(OldFiles, TitlesAndTheWaitButtonLabelOfAFileBeforeCharacterMappingLearnTheSetOfTheirCharacters) {
     for (const int version : {17, 18}) {
         SCOPED_TRACE(version);
