@@ -855,6 +855,50 @@ TEST_F(ModulePictureImport, AFileThatTheModuleCannotReadIsToldOnceByName) {
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 }
 
+/// The module folder holds only an importer that takes documents of "rtf" and answers what its files ask.
+class ModuleDocumentImport : public ImportCommand {
+protected:
+    FixtureModules modules{"probe.imp"};
+};
+
+// A document module's codes that the text import never answers, such as a full disk, are told by the import
+// alert's words for them, and `ImportMedia` answers the program's error for them; the text import's own
+// answers keep their meaning.
+TEST_F(ModuleDocumentImport, ACodeOfTheModulesOwnIsToldAsTheModulesFailure) {
+    for (const auto& [code, told] :
+         {std::pair{"12",
+                    "Unable to import \"note.rtf\". Out of disk space. Free some space and then try again."},
+          std::pair{"14", "Error opening \"note.rtf\"."},
+          std::pair{"16", "Unable to import \"note.rtf\". Internal importer error: Failed to create PIG."},
+          std::pair{
+              "99",
+              "Unable to import because the following error has occurred: import data format is unknown "
+              "or invalid."},
+          std::pair{"3",
+                    "Unable to import \"note.rtf\". Out of memory. Try saving the file first or increase "
+                    "Courseloom's partition size and try again."}}) {
+        SCOPED_TRACE(code);
+        folder.write("note.rtf", std::string("result ") + code);
+        listing({"note.rtf"});
+        AlertRecorder alerts;
+        EXPECT_EQ(valueOf("menu File/Import...\noutline"), "");
+        std::vector<std::string> texts;
+        for (const AlertBox& shown : alerts.shown())
+            if (!shown.text.starts_with("The movie importers")) texts.push_back(shown.text);
+        EXPECT_EQ(texts, std::vector<std::string>{told});
+    }
+    play("insert display Note");
+    for (const auto& [code, error] :
+         {std::pair{"12", "112"}, std::pair{"14", "8000"}, std::pair{"99", "6000"}, std::pair{"1", "30"}}) {
+        SCOPED_TRACE(code);
+        folder.write("note.rtf", std::string("result ") + code);
+        AlertRecorder alerts;
+        EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Note\", \"" + folder.hostPath("note.rtf") + "\")"),
+                  error);
+        EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    }
+}
+
 /// The module folder holds only a movie importer that fails to open every movie.
 class ModuleMovieImport : public ImportCommand {
 protected:

@@ -269,7 +269,25 @@ Error moduleOutputIntoDisplay(const ImportOutput& output, const TextImportReques
 /// text import that it handed the file to.
 using ModuleErrorFn = Error (*)(int32_t result);
 
-Error textModuleError(int32_t result) { return textImportError(TextImportResult(result)); }
+/// Whether a document module's answer is one that the text import gives, and means what the text import
+/// means by it; a module's other codes, such as a full disk, are the importer's own.
+bool isTextImportAnswer(int32_t result) {
+    if (result < INT8_MIN || result > INT8_MAX) return false;
+    switch (TextImportResult(result)) {
+    case TextImportResult::Done:
+    case TextImportResult::ReadFailed:
+    case TextImportResult::Empty:
+    case TextImportResult::NoMemory:
+    case TextImportResult::BadExpression:
+    case TextImportResult::Failed:
+    case TextImportResult::Cancelled: return true;
+    }
+    return false;
+}
+
+Error textModuleError(int32_t result) {
+    return isTextImportAnswer(result) ? textImportError(TextImportResult(result)) : impErrorToCode(result);
+}
 
 /// Texts and metafiles come in through the importer module that takes their extension. The program's text
 /// importer hands the file back to the text import, which places it; another module may hand back a picture
@@ -287,7 +305,7 @@ Error importThroughModule(const ImportSource& source, const TextImportRequest& r
         error = moduleOutputIntoDisplay(output, request);
     } else if (answer.told && request.ask) {
         error = Error::SaveCancelled;  // told by the import alert already
-    } else if (request.ask && source.kind != ImportKind::Text &&
+    } else if (request.ask && (source.kind != ImportKind::Text || !isTextImportAnswer(answer.result)) &&
                impTellModuleFailure(source, answer.result)) {
         // The program's text importer answers with the text import's results, which mean other things.
         error = Error::SaveCancelled;
