@@ -144,6 +144,24 @@ TEST_F(UserCode, ANameThatIsTakenIsRenamedOverwrittenOrSkipped) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
+// A function renamed is renamed in the call that its description begins with, which Paste copies, also
+// where its library gives the description.
+TEST_F(UserCode, ARenamedFunctionIsRenamedInTheCallOfItsDescription) {
+    const std::string every = library("every_letter.u32");
+    load(every, "set #101 = AddL\npress Load");
+    load(every, "set #101 = AddL\npress Load\nset #109 = Adder\npress Rename");
+    play(
+        "menu Window/Functions\nset #3 = [Untitled]\nset #4 = AddL\npress Rename...\nset #3 = Plus\npress "
+        "OK");
+    play("window Functions\nset #4 = Plus");
+    EXPECT_EQ(valueOf("text #13"), "Plus(a, b) adds two integers.");
+    const auto description = [](std::string_view name) {
+        return ucdGetDescription(*ucdGetFunction(kCourseFile, ucdFindFunction(kCourseFile, name)));
+    };
+    EXPECT_EQ(description("Adder"), "Adder(a, b) adds two integers.");
+    EXPECT_EQ(valueOf("eval Plus(1, 2) + Adder(3, 4)"), "10");
+}
+
 TEST_F(UserCode, ALibraryGoesWithItsLastFunctionAndComesBackWhenLoadedAgain) {
     const std::string mine = folder.hostPath("mine.u32");
     std::filesystem::copy_file(library("every_letter.u32"), mine);

@@ -3,6 +3,7 @@
 #include "core/text/strings.h"
 #include "media/usercode/user_code.h"
 #include "media/usercode/user_functions.h"
+#include "media/usercode/user_libraries.h"
 #include "media/usercode/zorb_functions.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/dialog/dialog_handler.h"
@@ -53,8 +54,11 @@ private:
         // The library still exports the function under the name it was loaded with, in its own case.
         if (name != loaded_.name && renamed.entry.empty()) renamed.entry = loaded_.name;
         renamed.name = name;
-        if (const size_t call = strStr(renamed.description, loaded_.name + '('); call != kNotFound)
-            renamed.description.replace(call, loaded_.name.size(), name);
+        // Paste copies the call from the description, which the library may give: it is kept with the
+        // function once it names the function anew.
+        if (std::string description = ucdGetDescription(loaded_);
+            ucdRenameCall(description, loaded_.name, name))
+            renamed.description = std::move(description);
         if (failed(ucdSetFunction(file_, function_, renamed))) return refuse(NoRoom);
         fileSetModified(file_);
         return true;

@@ -167,7 +167,10 @@ private:
         UserFunction& current = batch_.front().function;
         // The library exports the function under the name that it gives, whatever the file calls it.
         if (current.entry.empty()) current.entry = current.name;
-        current.name = std::string(strTrim(dlgGetItemText(dialog(), kNewNameItem)));
+        std::string name(strTrim(dlgGetItemText(dialog(), kNewNameItem)));
+        // Paste copies the call from the description.
+        (void)ucdRenameCall(current.description, current.name, name);
+        current.name = std::move(name);
         renamed_ = true;
         step();
     }

@@ -200,6 +200,13 @@ Result<FunctionId> ucdCopyFunction(FileIndex from, FunctionId function, FileInde
     return ucdAddFunction(to, *entry);
 }
 
+bool ucdRenameCall(std::string& description, std::string_view from, std::string_view to) {
+    const size_t call = strStr(description, std::string(from) + '(');
+    if (call == kNotFound) return false;
+    description.replace(call, from.size(), to);
+    return true;
+}
+
 void ucdClearFunction(FileIndex file, FunctionId function) {
     const std::optional<UserFunction> cleared = ucdGetFunction(file, function);
     (void)ucdSetFunction(file, function, {std::string(kRemoved)});

@@ -52,6 +52,10 @@ Error ucdStoreLibrariesAnew(FileIndex file);
 /// Whether a function of the file is called in the library.
 bool ucdLibraryInUse(FileIndex file, std::string_view library);
 
+/// Names the function anew in the call at the head of its description: the first place where the old
+/// name stands just before "(". False when there is none.
+bool ucdRenameCall(std::string& description, std::string_view from, std::string_view to);
+
 /// Frees the number for reuse, and lets the function's library go when no other function of the file
 /// needs it.
 void ucdClearFunction(FileIndex file, FunctionId function);

@@ -68,7 +68,7 @@ uint32_t defaults(const char* text, int32_t number) {
 }
 
 static const CourseloomUserFunction kFunctions[] = {
-    {"AddL", "add_l", nullptr, "L", "LL", "Adds two integers."},
+    {"AddL", "add_l", nullptr, "L", "LL", "AddL(a, b) adds two integers."},
     {"EchoB", "echo", nullptr, "B", "B", nullptr},
     {"EchoC", "echo", nullptr, "C", "C", nullptr},
     {"OnesI", "all_ones", nullptr, "I", "V", nullptr},
