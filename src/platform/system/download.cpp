@@ -9,6 +9,10 @@
 #include <charconv>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/qt/application.h"
 #include "platform/qt/input_queue.h"
 #include "platform/system/clock.h"
@@ -122,6 +126,21 @@ std::optional<std::string> hostPathOfFileUrl(std::string_view url) {
         return pathToHost(drivePath);
     }
     return "/" + path.host;
+}
+
+/// The file of data at the host path, open for reading; none for anything else. Opening a pipe would wait
+/// for a writer for good, and a device or a folder has no end or no bytes to give.
+std::unique_ptr<QFile> openFileOfData(const std::string& hostPath) {
+    const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return nullptr;
+    struct stat facts = {};
+    auto file = std::make_unique<QFile>();
+    if (fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) ||
+        !file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    return file;
 }
 
 }  // namespace
@@ -250,11 +269,8 @@ struct Download::Transfer {
     /// A whole file is read at once; a streamed or taken one a piece at each take.
     void readFile(std::string_view url) {
         const std::optional<std::string> hostPath = hostPathOfFileUrl(url);
-        file = std::make_unique<QFile>(hostPath ? QString::fromStdString(*hostPath) : QString());
-        if (!hostPath || !file->open(QIODevice::ReadOnly)) {
-            file.reset();
-            return finish(Error::ReadFailed);
-        }
+        if (hostPath) file = openFileOfData(*hostPath);
+        if (!file) return finish(Error::ReadFailed);
         answered = true;
         progress.total = uint64_t(file->size());
         if (buffer == DownloadBuffer::Whole) readFilePiece(std::numeric_limits<qint64>::max());

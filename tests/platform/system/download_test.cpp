@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/system/clock.h"
@@ -58,6 +60,24 @@ TEST_F(DownloadTest, ATakenFileIsReadAPieceAtATime) {
     EXPECT_TRUE(download->progress().finished);
     EXPECT_EQ(download->progress().error, Error::None);
     EXPECT_EQ(download->progress().received, content.size());
+}
+
+// Only a file of data is read: a pipe without a writer would hold the program in its opening for good, and a
+// device or a folder has no end or no bytes to give.
+TEST_F(DownloadTest, AFileUrlThatNamesNoFileOfDataFailsAtOnce) {
+    const TempFolder folder;
+    const std::string pipe = folder.hostPath("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, folder.hostPath(), std::string("/dev/zero")}) {
+        for (const DownloadBuffer buffer :
+             {DownloadBuffer::Whole, DownloadBuffer::Streamed, DownloadBuffer::Taken}) {
+            Result<Download> download = Download::start("file://" + path, DownloadMethod::Get, {}, buffer);
+            ASSERT_TRUE(download) << path;
+            EXPECT_TRUE(download->progress().finished) << path;
+            EXPECT_EQ(download->progress().error, Error::ReadFailed) << path;
+            EXPECT_TRUE(download->take().empty()) << path;
+        }
+    }
 }
 
 }  // namespace
