@@ -89,9 +89,16 @@ void bindMissing(Device& device) {
     device.instance = {};
 }
 
+/// A driver is named by its file in the module folder: a name with a folder in it would load code from
+/// elsewhere.
+bool isDriverFileName(std::string_view file) {
+    return !file.empty() && file != "." && file != ".." &&
+           file.find_first_of("/\\:") == std::string_view::npos;
+}
+
 /// The driver's library with its entry; none when the file does not load or has no entry.
 std::optional<std::pair<SharedLibrary, VdoEntryFn>> loadDriver(std::string_view file) {
-    if (file.empty()) return std::nullopt;
+    if (!isDriverFileName(file)) return std::nullopt;
     Result<SharedLibrary> library = dllLoad(fileRefFromPath(vdoDriverPath(file)));
     if (!library) return std::nullopt;
     const auto entry = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME));

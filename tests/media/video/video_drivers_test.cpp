@@ -243,6 +243,23 @@ TEST_F(VideoDrivers, AModelNameWithoutAnEndIsOfferedAndFoundAsTheSettingsKeepIt)
     EXPECT_EQ(vdoFindPlayerModel(), 1);
 }
 
+// The driver settings name files of the module folder; one that leads through a folder loads nothing, even
+// where it would find the same driver.
+TEST_F(VideoDrivers, ADriverSettingWithAFolderInItLoadsNothing) {
+    AlertRecorder alerts;
+    for (const std::string driver :
+         {"../modules/simulated.vdr", "./simulated.vdr", "..\\modules\\simulated.vdr"}) {
+        configure(kPlayer, kOverlay, driver);
+        EXPECT_EQ(vdoEnsureDrivers(), VideoResult::PlayerFailed) << driver;
+        EXPECT_FALSE(vdoPlayerIsReal()) << driver;
+        EXPECT_FALSE(vdoDriverLoads(kPlayer, driver)) << driver;
+    }
+    EXPECT_EQ(disc.messages().find("open"), std::string::npos) << disc.messages();
+    configure(kPlayer, kOverlay);
+    EXPECT_EQ(vdoEnsureDrivers(), VideoResult::Ready);
+    EXPECT_TRUE(vdoPlayerIsReal());
+}
+
 TEST_F(VideoDrivers, OnlyPortsThatExistAndOpenAreOfferedAndABusyOneOnlyWhenConfigured) {
     const std::filesystem::path folder = setTestSerialPorts(3);
     EXPECT_EQ(vdoPortNames("Com1"), (std::vector<std::string>{"Com1", "Com2", "Com3"}));
