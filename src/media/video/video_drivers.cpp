@@ -1,5 +1,6 @@
 #include "media/video/video_drivers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -123,6 +124,13 @@ bool load(Device& device, std::string_view model, std::string_view file, bool ne
 
 /// As far as the settings keep a model's name: a name that fills the whole field, with no end, is cut there.
 std::string modelName(const VdoModelName& name) { return {name.name, strnlen(name.name, kModelNameLength)}; }
+
+/// A name that the settings can keep and give back as this model: not empty, not the name of no device,
+/// and on one line.
+bool isModelName(std::string_view name) {
+    return !isNone(name) &&
+           std::none_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < uint8_t(' '); });
+}
 
 int16_t findModel(Device& device, std::string_view model, VdoModelKind kind) {
     if (!device.entry) return 0;
@@ -327,7 +335,9 @@ void listModels(VdoEntryFn entry, const std::string& driver, VideoModels& models
     for (int16_t number = info.playerModels; number >= kFirstModel; --number) {
         VdoModelName name{.model = number, .kind = int16_t(VDO_KIND_PLAYER)};
         VdoPlayerCaps caps{};
-        if (entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK) continue;
+        if (entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK ||
+            !isModelName(modelName(name)))
+            continue;
         if (entry(nullptr, VDO_PLAYER_CAPS, reinterpret_cast<intptr_t>(&caps)) == VDO_OK && caps.hidden)
             continue;
         models.players.push_back({modelName(name), driver});
@@ -335,7 +345,9 @@ void listModels(VdoEntryFn entry, const std::string& driver, VideoModels& models
     for (int16_t number = info.overlayModels; number >= kFirstModel; --number) {
         VdoModelName name{.model = number, .kind = int16_t(VDO_KIND_OVERLAY)};
         VdoKeyCaps caps{.model = number};
-        if (entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK) continue;
+        if (entry(nullptr, VDO_MODEL_NAME, reinterpret_cast<intptr_t>(&name)) != VDO_OK ||
+            !isModelName(modelName(name)))
+            continue;
         // Only the driver information, the model names and the player's capabilities are asked without an
         // instance block; the overlay is asked with one, as when it is opened.
         VdoInstance instance{.model = number};

@@ -243,6 +243,20 @@ TEST_F(VideoDrivers, AModelNameWithoutAnEndIsOfferedAndFoundAsTheSettingsKeepIt)
     EXPECT_EQ(vdoFindPlayerModel(), 1);
 }
 
+// A model that the settings could not give back as itself is not offered: an empty name or "None" would
+// come back as no device, and a name of two lines would break the settings file.
+TEST_F(VideoDrivers, AModelNameThatTheSettingsCannotKeepIsNotOffered) {
+    for (const char* name : {"", "none", "NONE", "Two\nLines", "Tab\tbed"}) {
+        disc.reset();
+        disc.name(name);
+        const VideoModels models = vdoListDriverModels();
+        ASSERT_EQ(models.players.size(), 1u) << name;
+        EXPECT_EQ(models.players[0].name, "None");
+    }
+    disc.reset();
+    EXPECT_EQ(vdoListDriverModels().players.size(), 2u);
+}
+
 // The driver settings name files of the module folder; one that leads through a folder loads nothing, even
 // where it would find the same driver.
 TEST_F(VideoDrivers, ADriverSettingWithAFolderInItLoadsNothing) {
