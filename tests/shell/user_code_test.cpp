@@ -144,15 +144,16 @@ TEST_F(UserCode, ANameThatIsTakenIsRenamedOverwrittenOrSkipped) {
     EXPECT_TRUE(alerts.take().empty());
 }
 
-// A function renamed is renamed in the call that its description begins with, which Paste copies, also
-// where its library gives the description.
+// A function renamed, as it is loaded or later, is renamed in the call that its description begins with,
+// which Paste copies, also where its library gives the description.
 TEST_F(UserCode, ARenamedFunctionIsRenamedInTheCallOfItsDescription) {
     const std::string every = library("every_letter.u32");
     load(every, "set #101 = AddL\npress Load");
     load(every, "set #101 = AddL\npress Load\nset #109 = Adder\npress Rename");
-    play(
-        "menu Window/Functions\nset #3 = [Untitled]\nset #4 = AddL\npress Rename...\nset #3 = Plus\npress "
-        "OK");
+    // With the description that the file kept cleared, the library's shows, and the rename keeps it.
+    play("menu Window/Functions\nset #3 = [Untitled]\nset #4 = AddL\nset #13 =\nkey Tab");
+    ASSERT_EQ(ucdGetFunction(kCourseFile, ucdFindFunction(kCourseFile, "AddL"))->description, "");
+    play("window Functions\npress Rename...\nset #3 = Plus\npress OK");
     play("window Functions\nset #4 = Plus");
     EXPECT_EQ(valueOf("text #13"), "Plus(a, b) adds two integers.");
     const auto description = [](std::string_view name) {
