@@ -6,7 +6,9 @@
  * dictionaries and lists, what a class offers to describe itself and to hear the start and end of hosting,
  * and the five entry points that a module exports. A module may call the allocator, the registry, the
  * loaded-file objects that the registry keeps and the callback that every instance is given; the callback's
- * QueryInterface reaches the host's services.
+ * QueryInterface reaches the host's services. The QueryInterface of the instances the host builds, the
+ * callback and the loaded-file objects refuse, with KOV_E_BAD_ARGUMENT, an identifier that cannot be read
+ * and an out argument that cannot be written.
  *
  * Version 2 adds the loaded-file object (KovPluginFile), which each class dictionary of the registry holds
  * as its "_rt_ZorbRef", and AddClass of the registry takes one.

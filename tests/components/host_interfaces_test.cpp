@@ -1997,5 +1997,73 @@ TEST_F(HostObjects, OutArgumentsThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(kovLiveInterfaces(), live);
 }
 
+// The core's own objects, which every plug-in can reach (an instance, through the first slot of each host
+// interface; the callback; the allocator; a loaded-file object), read the identifiers they are given and
+// write their answers without trusting the addresses: what leads nowhere is refused, where the program fell.
+TEST_F(HostObjects, TheCoresObjectsRefuseIdentifiersAndOutArgumentsThatLeadNowhere) {
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
+    auto** readOnly = reinterpret_cast<void**>(pages.page(0));
+    const auto* unreadable = reinterpret_cast<const KovGuid*>(pages.page(1));
+    const int32_t live = kovLiveInterfaces();
+    KovPtr<KovHandleMemory> memory = kovMake<KovHandleMemory>(CLSID_KovHostServices, IID_KovHandleMemory);
+    ASSERT_TRUE(memory);
+    KovInstance* instance = hostInstance(memory.get());
+    auto* unknown = reinterpret_cast<KovUnknown*>(instance);
+    void* got = &got;
+    EXPECT_EQ(memory->QueryInterface(memory.get(), &IID_KovUtilities, readOnly), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(memory->QueryInterface(memory.get(), unreadable, &got), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(unknown->vtbl->QueryInterface(unknown, &IID_IUnknown, readOnly), KOV_E_BAD_ARGUMENT);
+
+    KovCallback* callback = instance->callback;
+    EXPECT_EQ(callback->vtbl->QueryInterface(callback, &IID_KovCallback, readOnly), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(callback->vtbl->QueryInterface(callback, unreadable, &got), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(
+        callback->vtbl->CreateInstance(callback, &CLSID_KovHostServices, &IID_KovHandleMemory, readOnly),
+        KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(callback->vtbl->CreateInstance(callback, unreadable, &IID_KovHandleMemory, &got),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(callback->vtbl->CreateInstance(callback, &CLSID_KovHostServices, unreadable, &got),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(callback->vtbl->CheckResult(callback, KOV_E_NOT_FOUND, readOnly), KOV_E_NOT_FOUND);
+    KovPtr<KovAllocator> allocator;
+    ASSERT_EQ(callback->vtbl->QueryInterface(callback, &IID_KovAllocator, allocator.out()), KOV_OK);
+    EXPECT_EQ(allocator->QueryInterface(allocator.get(), &IID_KovAllocator, readOnly), KOV_E_NO_INTERFACE);
+
+    auto* file = static_cast<KovPluginFile*>(instance->file);
+    int32_t size = 0;
+    KovInstanceInit init = nullptr;
+    KovInstanceTerm term = nullptr;
+    EXPECT_EQ(file->vtbl->GetClassForm(file, unreadable, &size, &init, &term), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file->vtbl->GetClassForm(file, &CLSID_KovHostServices, reinterpret_cast<int32_t*>(readOnly),
+                                       &init, &term),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file->vtbl->GetClassForm(file, &CLSID_KovHostServices, &size, &init,
+                                       reinterpret_cast<KovInstanceTerm*>(readOnly)),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file->vtbl->GetClassForm(file, &CLSID_KovHostServices, &size, &init, &term), KOV_OK);
+    EXPECT_GE(size, int32_t(sizeof(KovInstance)));
+    EXPECT_EQ(file->vtbl->GetClassObject(file, &CLSID_KovHostServices, &IID_IClassFactory, readOnly),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file->vtbl->GetClassObject(file, unreadable, &IID_IClassFactory, &got), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(
+        file->vtbl->GetInterface(file, instance, &CLSID_KovHostServices, &IID_KovHandleMemory, readOnly),
+        KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file->vtbl->GetInterface(file, instance, &CLSID_KovHostServices, unreadable, &got),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file->vtbl->GetClassInfo(file, nullptr,
+                                       static_cast<const KovClassInfo**>(static_cast<void*>(readOnly))),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file->vtbl->QueryInterface(file, &IID_IUnknown, readOnly), KOV_E_NO_INTERFACE);
+    int32_t first = 0;
+    int32_t second = 0;
+    EXPECT_EQ(file->vtbl->GetModule(file, readOnly, &first, &second), KOV_E_BAD_ARGUMENT);
+
+    allocator = {};
+    memory = {};
+    EXPECT_EQ(kovLiveInterfaces(), live);
+}
+
 }  // namespace
 }  // namespace loom

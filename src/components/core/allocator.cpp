@@ -144,7 +144,7 @@ void giveBack(Allocator& allocator, void* data) {
 
 KovResult allocQuery(KovAllocator* allocator, const KovGuid* iid, void** out) {
     if (KovAllocator* outer = self(allocator).outer) return outer->vtbl->QueryInterface(outer, iid, out);
-    if (out) *out = nullptr;
+    if (out) (void)clearModuleOut(out);
     return KOV_E_NO_INTERFACE;
 }
 

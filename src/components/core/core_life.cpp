@@ -18,9 +18,11 @@ constexpr std::string_view kCacheTraceLabel = "Plug-in cache";
 
 CoreCallback& callbackOf(KovCallback* self) { return *reinterpret_cast<CoreCallback*>(self); }
 
-KovResult callbackQuery(KovCallback* self, const KovGuid* iid, void** out) {
-    if (!out || !iid) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+// What a plug-in hands the callback, identifiers and out arguments, is read and written without trusting it.
+KovResult callbackQuery(KovCallback* self, const KovGuid* given, void** out) {
+    if (!clearModuleOut(out)) return KOV_E_BAD_ARGUMENT;
+    const std::optional<KovGuid> iid = readModuleGuid(given);
+    if (!iid) return KOV_E_BAD_ARGUMENT;
     CoreCallback& callback = callbackOf(self);
     if (*iid == IID_IUnknown || *iid == IID_KovCallback) {
         ++callback.refs;
@@ -29,7 +31,7 @@ KovResult callbackQuery(KovCallback* self, const KovGuid* iid, void** out) {
     }
     if (KovInstance* host = callback.hostServices) {
         auto* unknown = reinterpret_cast<KovUnknown*>(host);
-        if (unknown->vtbl->QueryInterface(unknown, iid, out) == KOV_OK) return KOV_OK;
+        if (unknown->vtbl->QueryInterface(unknown, &*iid, out) == KOV_OK) return KOV_OK;
     }
     if (*iid == IID_KovAllocator) {
         KovAllocator* allocator = callback.core->allocator;
@@ -43,7 +45,10 @@ KovResult callbackQuery(KovCallback* self, const KovGuid* iid, void** out) {
 int32_t callbackAddRef(KovCallback* self) { return ++callbackOf(self).refs; }
 int32_t callbackRelease(KovCallback* self) { return --callbackOf(self).refs; }
 
-KovResult callbackCreate(KovCallback* self, const KovGuid* classId, const KovGuid* iid, void** out) {
+KovResult callbackCreate(KovCallback* self, const KovGuid* givenClass, const KovGuid* givenIid, void** out) {
+    if (!clearModuleOut(out)) return KOV_E_BAD_ARGUMENT;
+    const std::optional<KovGuid> classId = readModuleGuid(givenClass);
+    const std::optional<KovGuid> iid = readModuleGuid(givenIid);
     if (!classId || !iid) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY,
                      [&] { return kovCreateInstance(callbackOf(self).core, *classId, *iid, out); });
@@ -51,8 +56,9 @@ KovResult callbackCreate(KovCallback* self, const KovGuid* classId, const KovGui
 
 KovRegistry* callbackRegistry(KovCallback* self) { return kovGetRegistry(callbackOf(self).core); }
 
+// An out argument that cannot be written is left alone: the failure is answered all the same.
 KovResult callbackCheck(KovCallback*, KovResult result, void** out) {
-    if (result != KOV_OK && out) *out = nullptr;
+    if (result != KOV_OK && out) (void)clearModuleOut(out);
     return result;
 }
 

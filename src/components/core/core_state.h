@@ -12,6 +12,7 @@
 #include "components/core/kov_core.h"
 #include "components/core/plugin_file.h"
 #include "components/registry/dictionary.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 
@@ -45,6 +46,16 @@ struct KovCore {
     bool duplicateFound = false;
     int loadedModules = 0;
 };
+
+/// An identifier that a module handed over, read without trusting its address; none when it cannot be read.
+inline std::optional<KovGuid> readModuleGuid(const KovGuid* given) {
+    KovGuid read{};
+    if (!given || !readModuleBytes(given, &read, sizeof read)) return std::nullopt;
+    return read;
+}
+
+/// Clears an out argument that a module handed over; false when it is null or cannot be written.
+inline bool clearModuleOut(void** out) { return out && writeModuleOut(out, static_cast<void*>(nullptr)); }
 
 /// The allocator of a core: zero-filled blocks, or those of an outer allocator.
 KovAllocator* newAllocator(KovAllocator* outer);

@@ -14,9 +14,10 @@ KovCore& coreOf(const KovInstance& instance) {
     return *reinterpret_cast<CoreCallback*>(instance.callback)->core;
 }
 
-KovResult instanceQuery(KovUnknown* self, const KovGuid* iid, void** out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+// Plug-ins ask through it as the host does: the identifier and the out argument are not trusted.
+KovResult instanceQuery(KovUnknown* self, const KovGuid* asked, void** out) {
+    if (!clearModuleOut(out)) return KOV_E_BAD_ARGUMENT;
+    const std::optional<KovGuid> iid = readModuleGuid(asked);
     if (!iid) return KOV_E_BAD_ARGUMENT;
     KovInstance& instance = instanceOf(self);
     if (*iid == IID_IUnknown) {

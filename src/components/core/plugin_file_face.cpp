@@ -31,7 +31,7 @@ bool isClassDict(const PluginFile& file, KovDictionary* dict) {
 }
 
 KovResult fileQuery(KovPluginFile*, const KovGuid*, void** out) {
-    if (out) *out = nullptr;
+    if (out) (void)clearModuleOut(out);
     return KOV_E_NO_INTERFACE;
 }
 
@@ -69,22 +69,39 @@ KovResult fileCanUnloadNow(KovPluginFile* self) {
     return onFile(self, [](PluginFile& file) { return file.canUnloadNow(); });
 }
 
-KovResult fileGetClassForm(KovPluginFile* self, const KovGuid* classId, int32_t* size, KovInstanceInit* init,
-                           KovInstanceTerm* term) {
+// Identifiers and out arguments come from the plug-in that asks: they are read and written without trusting
+// them, and a call whose answer could not be handed over is refused.
+KovResult fileGetClassForm(KovPluginFile* self, const KovGuid* givenClass, int32_t* size,
+                           KovInstanceInit* init, KovInstanceTerm* term) {
+    const std::optional<KovGuid> classId = readModuleGuid(givenClass);
     if (!classId || !size || !init || !term) return KOV_E_BAD_ARGUMENT;
-    return onFile(self, [&](PluginFile& file) { return file.getClassForm(*classId, size, init, term); });
+    return onFile(self, [&](PluginFile& file) {
+        int32_t formSize = 0;
+        KovInstanceInit formInit = nullptr;
+        KovInstanceTerm formTerm = nullptr;
+        const KovResult got = file.getClassForm(*classId, &formSize, &formInit, &formTerm);
+        if (!writeModuleOut(size, formSize) || !writeModuleOut(init, formInit) ||
+            !writeModuleOut(term, formTerm))
+            return KOV_E_BAD_ARGUMENT;
+        return got;
+    });
 }
 
-KovResult fileGetClassObject(KovPluginFile* self, const KovGuid* classId, const KovGuid* iid, void** out) {
-    if (out) *out = nullptr;
-    if (!classId || !iid || !out) return KOV_E_BAD_ARGUMENT;
+KovResult fileGetClassObject(KovPluginFile* self, const KovGuid* givenClass, const KovGuid* givenIid,
+                             void** out) {
+    const bool cleared = clearModuleOut(out);
+    const std::optional<KovGuid> classId = readModuleGuid(givenClass);
+    const std::optional<KovGuid> iid = readModuleGuid(givenIid);
+    if (!cleared || !classId || !iid) return KOV_E_BAD_ARGUMENT;
     return onFile(self, [&](PluginFile& file) { return file.getClassObject(*classId, *iid, out); });
 }
 
-KovResult fileGetInterface(KovPluginFile* self, KovInstance* instance, const KovGuid* classId,
-                           const KovGuid* iid, void** out) {
-    if (out) *out = nullptr;
-    if (!instance || !classId || !iid || !out) return KOV_E_BAD_ARGUMENT;
+KovResult fileGetInterface(KovPluginFile* self, KovInstance* instance, const KovGuid* givenClass,
+                           const KovGuid* givenIid, void** out) {
+    const bool cleared = clearModuleOut(out);
+    const std::optional<KovGuid> classId = readModuleGuid(givenClass);
+    const std::optional<KovGuid> iid = readModuleGuid(givenIid);
+    if (!cleared || !instance || !classId || !iid) return KOV_E_BAD_ARGUMENT;
     return onFile(self, [&](PluginFile& file) { return file.getInterface(instance, *classId, *iid, out); });
 }
 
@@ -97,9 +114,9 @@ KovResult fileUnlock(KovPluginFile* self) {
 }
 
 KovResult fileGetClassInfo(KovPluginFile* self, KovDictionary* classDict, const KovClassInfo** block) {
-    if (block) *block = nullptr;
+    const bool cleared = block && writeModuleOut(block, static_cast<const KovClassInfo*>(nullptr));
     return onFile(self, [&](PluginFile& file) {
-        if (!block || !isClassDict(file, classDict)) return KOV_E_BAD_ARGUMENT;
+        if (!cleared || !isClassDict(file, classDict)) return KOV_E_BAD_ARGUMENT;
         const std::vector<KovClassInfo>* entries = nullptr;
         const KovResult got = file.classInfo(classDict ? classDict : file.classDict(), &entries);
         if (got != KOV_OK) return got;
@@ -127,14 +144,14 @@ KovClassTable* fileGetClassTable(KovPluginFile* self) {
 }
 
 KovResult fileGetModule(KovPluginFile* self, void** module, int32_t* first, int32_t* second) {
-    if (module) *module = nullptr;
-    if (!module || !first || !second) return fileOf(self) ? KOV_E_BAD_ARGUMENT : KOV_E_DEAD_OBJECT;
+    const bool cleared = clearModuleOut(module);
+    if (!cleared || !first || !second) return fileOf(self) ? KOV_E_BAD_ARGUMENT : KOV_E_DEAD_OBJECT;
     if (PluginFile* file = fileOf(self); file && file->isHost()) return KOV_E_NOT_FOUND;
     return onFile(self, [&](PluginFile& bound) {
         if (const KovResult usable = bound.bindForCall(); usable != KOV_OK) return usable;
+        if (!writeModuleOut(first, kModuleFirstWord) || !writeModuleOut(second, int32_t(0)))
+            return KOV_E_BAD_ARGUMENT;
         *module = bound.moduleAddress();
-        *first = kModuleFirstWord;
-        *second = 0;
         return KOV_OK;
     });
 }
