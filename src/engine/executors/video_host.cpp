@@ -83,8 +83,9 @@ void startPlayer(IconId icon, bool resume, const std::function<void()>& beforePl
     hideOverlay();
     vdoKeyOverlay();
     host().current = icon;
-    const VideoRate rate = iconGetInfo(icon, sel::kVideoRate);
-    exVideoSetSpeed(int32_t(rate));
+    // The rate's field holds more than the speeds of a player; a damaged course's beyond them is the fastest.
+    const int32_t rate = std::min(int32_t(iconGetInfo(icon, sel::kVideoRate)), int32_t(VDO_SPEED_FASTEST));
+    exVideoSetSpeed(rate);
 
     const PlannedPlay play = planned(icon);
     if (!resume) vdoPlayer(VDO_SEARCH, std::max(play.start, VDO_LOWEST_FRAME));
@@ -92,9 +93,9 @@ void startPlayer(IconId icon, bool resume, const std::function<void()>& beforePl
     vdoPlaceOverlay(icon);
     beforePlay();
 
-    if (rate != VideoRate::Pause) {
+    if (rate != int32_t(VideoRate::Pause)) {
         const VdoPlay command{.frame = play.target,
-                              .normal = rate == VideoRate::Normal ? 1 : 0,
+                              .normal = rate == VDO_SPEED_NORMAL ? 1 : 0,
                               .reverse = play.target < play.start ? 1 : 0};
         vdoPlayer(VDO_PLAY, reinterpret_cast<intptr_t>(&command));
     }

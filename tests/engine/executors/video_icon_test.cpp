@@ -73,6 +73,10 @@ TEST_F(VideoIcon, PlaysFromItsStartToItsEndFrameForwardsOrBackwardsAndTheFlowWai
          "search 100\naudio 1\nframe numbers 0\nvideo 1\nplace 0 0 0\nplay 130 normal 1 reverse 0\n"},
         {"speed=5 startframe=400 endframe=300",
          "search 400\naudio 1\nframe numbers 0\nvideo 1\nplace 0 0 0\nplay 300 normal 0 reverse 1\n"},
+        // A damaged course's rate beyond the fastest plays at the fastest, which is all a player takes.
+        {"speed=7 startframe=100 endframe=130",
+         "speed 5\nsearch 100\naudio 1\nframe numbers 0\nvideo 1\nplace 0 0 0\nplay 130 normal 0 reverse "
+         "0\n"},
     };
     for (const Case& test : cases) {
         useSimulatedPlayer();
