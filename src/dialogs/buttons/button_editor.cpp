@@ -18,6 +18,7 @@
 #include "displayedit/palettes/palettes.h"
 #include "displayedit/palettes/toolbox.h"
 #include "media/import/picture_import.h"
+#include "platform/windows/clipboard.h"
 #include "platform/windows/focus.h"
 #include "storage/slots/file_slot.h"
 #include "toolkit/controls/input_canvas.h"
@@ -80,6 +81,24 @@ Result<Bitmap> chooseImage() {
     return impImageOfFile(impIdentifyFile(ImportKind::Image, choice->files.front()), /*tell=*/true);
 }
 
+/// The first format of a plug-in's image reader under which the clipboard holds media that another program
+/// copied; none when it holds none.
+std::optional<ImportClipFormat> readerFormatOnClipboard() {
+    for (ImportClipFormat& format : impClipboardFormats(ImportKind::Image)) {
+        const auto id = ClipboardFormat(format.id);
+        if (!format.entry.empty() && id != ClipboardFormat::Dib && id != ClipboardFormat::Bitmap &&
+            isClipboardFormatAvailable(id))
+            return std::move(format);
+    }
+    return std::nullopt;
+}
+
+/// Those media as their reader shows them; none of them is an image that is not there.
+Bitmap readerImageOnClipboard(const ImportClipFormat& format) {
+    const std::optional<Bytes> media = clipboardData(ClipboardFormat(format.id));
+    return media ? impImageOfPluginMedia(*media, format.format).valueOr(Bitmap()) : Bitmap();
+}
+
 class ButtonEditor : public DlgHandler {
 public:
     ButtonEditor(ButtonEditRequest request, ButtonDefinition copy)
@@ -135,15 +154,15 @@ private:
         for (const EditAction action : {EditAction::Cut, EditAction::Copy, EditAction::Clear})
             menu.allow(action, canvas_.selection() == Selection::Image);
         menu.allow(EditAction::Paste, buttonHasCustomGraphic(button_.record) &&
-                                          canvas_.selection() != Selection::Label && buttonCanPasteImage());
+                                          canvas_.selection() != Selection::Label &&
+                                          (buttonCanPasteImage() || readerFormatOnClipboard()));
         return menu;
     }
 
     void onEditCommand(EditAction action) override {
         if (!canvasHasFocus()) return DlgHandler::onEditCommand(action);
         if (!editMenuState().allows(action)) return;
-        if (action == EditAction::Paste)
-            return changeImage([&] { return buttonPasteImage(button_, state()); });
+        if (action == EditAction::Paste) return pasteImage();
         if (action != EditAction::Clear && !buttonCopyImage(button_, state())) return;
         if (action != EditAction::Copy) choose(ButtonPart::Graphic, PartChoice::None);
     }
@@ -202,6 +221,16 @@ private:
             return;
         }
         changeImage([&] { return buttonSetStateImage(button_, state(), *image, {.showProgress = true}); });
+    }
+
+    /// A picture or a bitmap that the clipboard holds, else media of a plug-in's image reader's format, as
+    /// the plug-in shows them.
+    void pasteImage() {
+        if (buttonCanPasteImage()) return changeImage([&] { return buttonPasteImage(button_, state()); });
+        const std::optional<ImportClipFormat> format = readerFormatOnClipboard();
+        if (!format) return;
+        const Bitmap image = readerImageOnClipboard(*format);
+        changeImage([&] { return buttonSetStateImage(button_, state(), image, {.showProgress = true}); });
     }
 
     /// The state's own sound from now on. What the import made stays nowhere when the state cannot take it.

@@ -331,9 +331,8 @@ std::optional<PluginPreview> pluginPreviewOf(const FileRef& file) {
     return pluginPreviewOf(*media, *format);
 }
 
-/// The media of a file of a plug-in's image type as the plug-in shows them, on white at their own size.
-Result<Bitmap> pluginImageOf(const FileRef& file) {
-    const std::optional<PluginPreview> preview = pluginPreviewOf(file);
+/// Media of a plug-in's image type as the plug-in shows them, on white at their own size.
+Result<Bitmap> pluginImageOf(const std::optional<PluginPreview>& preview) {
     if (!preview) return Error::BadData;
     Bitmap image(preview->size);
     if (!image) return Error::OutOfMemory;
@@ -347,7 +346,13 @@ Result<Bitmap> pluginImageOf(const FileRef& file) {
     return image;
 }
 
+Result<Bitmap> pluginImageOf(const FileRef& file) { return pluginImageOf(pluginPreviewOf(file)); }
+
 }  // namespace
+
+Result<Bitmap> impImageOfPluginMedia(ByteView media, std::string_view format) {
+    return pluginImageOf(pluginPreviewOf(media, format));
+}
 
 bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame) {
     const std::optional<PluginPreview> preview = pluginPreviewOf(file);

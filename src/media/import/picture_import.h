@@ -115,6 +115,8 @@ bool impDrawPluginPreview(const FileRef& file, Dc dc, const Rect& frame);
 std::optional<Size> impPluginPictureSize(const FileRef& file);
 /// The same for media of a plug-in's image reader's format.
 std::optional<Size> impPluginMediaSize(ByteView media, std::string_view format);
+/// Media of a plug-in's image reader's format as the plug-in shows them, on white at their own size.
+Result<Bitmap> impImageOfPluginMedia(ByteView media, std::string_view format);
 
 /// Where media of a size show in a frame: centred at full size when they fit, else scaled by the smaller of
 /// the two ratios so that they fit in both directions, and centred.
