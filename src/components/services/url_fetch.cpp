@@ -28,6 +28,8 @@ namespace {
 /// How long one step of the wait sleeps at most: input wakes it sooner, so this only bounds how late a
 /// time-out is seen.
 constexpr int kWaitStepMs = 250;
+/// How long the wait rests after a step that brought nothing.
+constexpr uint32_t kQuietStepMs = 10;
 
 TransferCode codeOf(Error error) { return TransferCode(error); }
 
@@ -47,6 +49,8 @@ public:
     virtual void setInterval(int32_t milliseconds) = 0;
     /// Once the transfer has ended: takes what is still on its way. False when that could not be kept.
     virtual bool drain() { return true; }
+    /// After a step that brought nothing: waits a little, unless the step always waits.
+    virtual void rest() {}
     /// Ends the waiting; what came stays.
     virtual void stop() = 0;
 };
@@ -86,6 +90,10 @@ public:
     }
 
     void setInterval(int32_t milliseconds) override { (void)query_->SetInterval(query_.get(), milliseconds); }
+
+    /// A module's idle call may return at once whether or not anything came, and so does the wait for input
+    /// while a key that is not Esc stays in the queue: the wait must not spin on either.
+    void rest() override { clockSleep(kQuietStepMs); }
 
     void stop() override { (void)network_->Stop(network_.get(), nullptr); }
 
@@ -249,9 +257,11 @@ WaitEnd waitForTransfer(Transfer& transfer, const FetchRequest& request, Fetched
     for (;;) {
         if (!transfer.step()) break;
         const uint32_t before = reading.received;
+        const uint32_t totalBefore = reading.total;
         reading.silent = false;
         if (!transfer.read(reading)) break;
         fetched.cancelled = reading.silent;
+        const bool quiet = reading.received == before && reading.total == totalBefore;
         if (reading.received > before) {
             profile.progress(reading.received - before);
             waitCursorTick();
@@ -281,6 +291,7 @@ WaitEnd waitForTransfer(Transfer& transfer, const FetchRequest& request, Fetched
             transfer.setInterval(kFetchSilenceMs);
             fetched.cancelled = false;
         }
+        if (quiet) transfer.rest();
         (void)taskPoll(kRuntimeTaskMask);
         screenFlushUpdates();
     }

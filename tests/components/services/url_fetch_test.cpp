@@ -204,7 +204,8 @@ struct ModuleNetwork {
     static inline int stops = 0;
     static inline void* stopArgument = reinterpret_cast<void*>(1);
     static inline std::vector<std::string> pieces;
-    static inline uint32_t total = 0;  ///< What the module announces.
+    static inline uint32_t total = 0;   ///< What the module announces.
+    static inline bool silent = false;  ///< Reports nothing at all.
 
     KovPtr<KovStream2> into;
     KovPtr<KovTransferStatus> status;
@@ -231,7 +232,7 @@ struct ModuleNetwork {
         ++idles;
         ModuleNetwork& network = of(self);
         KovTransferStatus* status = network.status.get();
-        if (!status) return KOV_OK;
+        if (!status || silent) return KOV_OK;
         if (network.next == pieces.size()) return status->vtbl->Finished(status, KOV_OK, 0);
         const std::string& piece = pieces[network.next++];
         uint32_t written = 0;
@@ -287,6 +288,14 @@ TEST(UrlFetchThroughTheNetworkingModule, TakesWhatTheModuleWroteAndLetsItGo) {
     ModuleNetwork::pieces = {};
     EXPECT_EQ(inetFetch({.url = "http://nowhere.invalid/empty"}).error, Error::FileNotFound);
     EXPECT_TRUE(alerts.shown().empty());
+
+    // One whose idle call returns at once while nothing comes: the wait sleeps between its steps.
+    ModuleNetwork::silent = true;
+    ModuleNetwork::idles = 0;
+    const Fetched silent = inetFetch({.url = "http://nowhere.invalid/silent", .timeoutMs = 500});
+    EXPECT_TRUE(silent.cancelled);
+    EXPECT_LT(ModuleNetwork::idles, 200) << "the wait spun";
+    ModuleNetwork::silent = false;
 
     kovHostShutdown();
     kovClearBuiltinClasses();
