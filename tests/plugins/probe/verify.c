@@ -1235,6 +1235,23 @@ static int servicesIntoNowhere(KovCallback* callback) {
     return refused;
 }
 
+/* The core's own callback and the first slot of a host interface, asked with identifiers that cannot be read and
+ * for answers where they cannot go: they refuse them. */
+static int coreIntoNowhere(KovCallback* callback, KovUtilities* utilities) {
+    void** readOnly = (void**)(uintptr_t)kReadOnlyBuffer;
+    const KovGuid* unmapped = (const KovGuid*)PROBE_UNMAPPED;
+    void* out = 0;
+    return callback->vtbl->QueryInterface(callback, &IID_KovUtilities, readOnly) == KOV_E_BAD_ARGUMENT &&
+           callback->vtbl->QueryInterface(callback, unmapped, &out) == KOV_E_BAD_ARGUMENT && !out &&
+           callback->vtbl->CreateInstance(callback, &CLSID_KovMemoryStream, &IID_KovStream, readOnly) ==
+               KOV_E_BAD_ARGUMENT &&
+           callback->vtbl->CreateInstance(callback, unmapped, &IID_KovStream, &out) == KOV_E_BAD_ARGUMENT && !out &&
+           callback->vtbl->CheckResult(callback, KOV_E_NOT_FOUND, readOnly) == KOV_E_NOT_FOUND &&
+           utilities->vtbl->QueryInterface(utilities, &IID_KovUtilities, readOnly) == KOV_E_BAD_ARGUMENT &&
+           utilities->vtbl->QueryInterface(utilities, unmapped, &out) == KOV_E_BAD_ARGUMENT && !out &&
+           strcmp(kReadOnlyBuffer, "the probe's constant") == 0;
+}
+
 static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovUtilities* utilities) {
     KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
     KovMemoryStreamSetup* setup =
@@ -1281,6 +1298,7 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
         expect(verdict, readsIntoNowhere(callback), "download status words that cannot be written");
         expect(verdict, downloadsIntoNowhere(callback), "download stream answers that cannot be written");
         expect(verdict, servicesIntoNowhere(callback), "media, viewer, dialog and sprite answers that cannot be written");
+        expect(verdict, coreIntoNowhere(callback, utilities), "core identifiers and answers that lead nowhere");
         utilities->vtbl->ValueRelease(utilities, &text);
     }
     let(piece);
