@@ -6,14 +6,17 @@
 #include "drive/flowline_builder.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/tracking/stored_expression.h"
+#include "graphics/picture/pig_records.h"
 #include "lang/code/source_text.h"
 #include "mapwin/clipboard/models.h"
 #include "mapwin/library/library_files.h"
+#include "media/import/picture_import.h"
 #include "media/sound/stored_sound.h"
 #include "platform/base/scope.h"
 #include "platform/controls/message_box.h"
 #include "platform/text/code_page.h"
 #include "storage/document/course.h"
+#include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/references/back_references.h"
@@ -21,6 +24,7 @@
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
 #include "support/sound_writer.h"
+#include "sysfuncs/target/media_import.h"
 #include "sysfuncs/target/target_support.h"
 
 namespace loom {
@@ -310,6 +314,34 @@ TEST_F(TargetFunctions, ImportMediaBringsFilesIntoIcons) {
     EXPECT_TRUE(iconStoredSound(icon("Tune")));
     EXPECT_FALSE(iconHasMediaLink(icon("Tune")));
     EXPECT_TRUE(iconHasMediaLink(icon("Pic")));
+}
+
+// Pictures that an importer module hands back for a display that is not being edited are added to it
+// as display editing stores them: large bitmaps in records of their own, and no record that nothing names.
+TEST_F(TargetFunctions, BitmapsAddedToADisplayStayInRecordsThatItsPictureNames) {
+    play("build\n display Pic box=0,0,9,9\n.");
+    const IconId pic = icon("Pic");
+    const auto bitmapRecords = [] {
+        std::vector<RecordId> bitmaps;
+        for (const RecordId record : rmRecordIds(kCourseFile)) {
+            if (rmRecordType(record) == RecordType::Bitmap) bitmaps.push_back(record);
+        }
+        return bitmaps;
+    };
+    for (const Color color : {Color::hex(0xFF0000), Color::hex(0x0000FF)}) {
+        Bitmap image({90, 60});
+        image.fill(color);
+        const Result<Bytes> addition = impPictureOfBitmap(image, kCourseFile, {100, 100});
+        ASSERT_TRUE(addition);
+        ASSERT_EQ(sfAddPictureToDisplay(pic, *addition), Error::None);
+    }
+    const Bytes picture = *rmCopyRecord(iconContentRecord(pic));
+    std::vector<RecordId> named = pigBitmapRecords(picture, kCourseFile);
+    std::vector<RecordId> stored = bitmapRecords();
+    std::ranges::sort(named);
+    std::ranges::sort(stored);
+    EXPECT_EQ(named.size(), 2u);
+    EXPECT_EQ(stored, named);
 }
 
 // A file name stored by another platform, with colons for separators, names the same file as the media

@@ -256,6 +256,8 @@ Error moduleOutputIntoDisplay(const ImportOutput& output, const TextImportReques
     if (!picture) return picture.error() == Error::OutOfMemory ? Error::OutOfMemory : Error::LibraryNotFound;
     if (!edited) {
         const Error error = sfAddPictureToDisplay(icon, *picture);
+        if (failed(error))
+            static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));  // its bitmap records
         return error == Error::OutOfMemory ? error : failed(error) ? Error::LibraryNotFound : Error::None;
     }
     if (tbHasEditText() && !tbEndTextEditing()) return Error::LibraryNotFound;

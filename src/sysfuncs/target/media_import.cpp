@@ -44,9 +44,13 @@ Error addToDisplay(IconId icon, ByteView addition) {
     }
     if (const PigError error = pigToObjects(addition, icon.file(), list, icon); failed(error))
         return impPlacingError(error);
-    const Result<Bytes> picture = objToPig(list, icon.file());
+    // Stored as display editing stores it, with large bitmaps in records of their own.
+    const Result<Bytes> picture = objToPig(list, icon.file(), EncodeOption::BitmapsInRecords);
     if (!picture) return picture.error();
-    return dispEditStore(icon, *picture) ? Error::None : kUnusable;
+    if (!dispEditStore(icon, *picture)) return kUnusable;
+    // The display's picture has copies of the addition's bitmap records; its sprites' media it names still.
+    static_cast<void>(pigFreeReferences(addition, icon.file()));
+    return Error::None;
 }
 
 Error pictureIntoDisplay(IconId icon, const ImportSource& source, bool link) {
