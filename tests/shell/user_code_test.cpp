@@ -463,6 +463,29 @@ TEST_F(UserCode, ACourseMovedWithTheFolderOfItsLibraryFindsItThere) {
     EXPECT_EQ(answer->library, pathFromHost(folder.hostPath("moved/code/mine.u32")));
 }
 
+// An exception that a library lets out of a function or of an object's entry ends at the call, which is told
+// of as failed, and the program goes on; the object is not called again.
+TEST_F(UserCode, AnExceptionOutOfALibraryEndsAtItsCall) {
+    load(library("every_letter.u32"), "set #101 = Throws\npress Load");
+    const std::string drawing = library("drawing_object.u32");
+    EXPECT_TRUE(load(drawing).empty());
+    EXPECT_EQ(valueOf("eval Throws(0)"), "0");
+    EXPECT_EQ(valueOf("eval Throws(1)"), "");
+    EXPECT_EQ(alerts.lastText(), "Unable to execute a user code function. [Error code 1.]");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+
+    play("var box\nbuild\ncalc Go: box := PlaceObject(\"" + drawing +
+         "\", 20, 20, 80, 60, 255)\n.\nrestart\nwait 100");
+    const std::string box = valueOf("eval box");
+    ASSERT_GT(std::stoi(box), 0) << box;
+    EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 104, 3)"), "0");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+    // Unbound, it answers 0 where the library would answer the command's number.
+    EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 101, 3)"), "0");
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(valueOf("eval Throws(0) + 1"), "1");
+}
+
 TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {
     const std::string drawing = library("drawing_object.u32");
     EXPECT_TRUE(load(drawing).empty());

@@ -120,7 +120,16 @@ public:
                                   .dataSize = uint32_t(spec_.data.size()),
                                   .name = spec_.name.c_str(),
                                   .reserved = 1};
-        const int32_t answer = held.entry(&block, command);
+        int32_t answer = 0;
+        if (!ucdCallLibrary([&] { answer = held.entry(&block, command); })) {
+            // The entry is not called again, so the object draws nothing from now on, as one whose library
+            // is gone.
+            bound_ = {};
+            answer = 0;
+            ucdRaiseHeld();
+            ucdReportThrown();
+            return answer;
+        }
         ucdRaiseHeld();
         if (secondValue) *secondValue = block.secondValue;
         return answer;

@@ -129,6 +129,7 @@ Value UserCodeFunctions::ucdCall(IconId icon, FunctionId function, std::span<Val
     UserCodeResult result =
         ucdInvokeEntry({address, entry->result, entry->arguments, int32_t(presentation.bits())}, arguments);
     ucdRaiseHeld();
+    if (result.thrown) ucdReportThrown();
     ucdReportTextFault(result.fault, entryName);
     return std::move(result.value);
 }
@@ -161,6 +162,8 @@ void ucdReportTextFault(ResultTextFault fault, const std::string& entry) {
         ucdAlert(UserCodeErrorMessage::StringTooLong, entry, int32_t(kMaxUserCodeText));
     if (fault == ResultTextFault::Unterminated) ucdAlert(UserCodeErrorMessage::StringUnterminated, entry);
 }
+
+void ucdReportThrown() { ucdAlert(UserCodeErrorMessage::Code, int32_t(Error::Failed)); }
 
 void ucdStart() {
     alerts.silenced = false;

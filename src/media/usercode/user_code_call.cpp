@@ -2,6 +2,7 @@
 
 #include "media/usercode/user_code_call.h"
 
+#include <cxxabi.h>
 #include <ffi.h>
 
 #include <deque>
@@ -138,10 +139,25 @@ UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> v
         float single;
         void* pointer;
     } returned{};
-    ffi_call(&cif, FFI_FN(call.entry), &returned, places.data());
+    if (!ucdCallLibrary([&] { ffi_call(&cif, FFI_FN(call.entry), &returned, places.data()); }))
+        return {.thrown = true};
     if (letter == 'S') return ucdTakeResultText(uint32_t(returned.word));
     if (letter == 'P') return {Value(ucdPointerToken(returned.pointer))};
     return {valueOfResult(letter, returned.word, returned.real, returned.single)};
+}
+
+bool ucdCallLibrary(const std::function<void()>& call) {
+    try {
+        call();
+        return true;
+    } catch (abi::__forced_unwind&) {
+        // A thread being cancelled must go on unwinding.
+        throw;
+    } catch (...) {
+        // What the program raises in a call that the library makes back is held there, so this is the
+        // library's own.
+        return false;
+    }
 }
 
 void ucdHoldException(std::exception_ptr error) {

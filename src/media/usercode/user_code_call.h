@@ -3,6 +3,7 @@
 // Calling an entry of a user-code library with the values of a calculation, as its letters say.
 
 #include <exception>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,7 +28,15 @@ struct UserCodeCall {
 struct UserCodeResult {
     Value value;
     ResultTextFault fault = ResultTextFault::None;
+    bool thrown = false;  ///< The entry let an exception out, and gave nothing.
 };
+
+/// Runs code of a library. An exception that the library lets out, which a module may not, ends here: false
+/// then, where it would otherwise unwind through the program and end it.
+bool ucdCallLibrary(const std::function<void()>& call);
+/// Tells by alert that a library's entry let an exception out, unless the author silenced the alerts of
+/// user code.
+void ucdReportThrown();
 
 /// Takes a text block that a library gave back, and frees it; a text without its end or above
 /// `kMaxUserCodeText` is cut.

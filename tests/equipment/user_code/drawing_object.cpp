@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,6 +37,8 @@ constexpr int32_t kSetColour = 100;
 constexpr int32_t kRemoveItself = 102;
 /// From then on the objects delete themselves again when they are freed, and count how often.
 constexpr int32_t kRemoveWhenFreed = 103;
+/// Lets an exception out of the entry, which a library may not.
+constexpr int32_t kThrow = 104;
 bool removeWhenFreed = false;
 int32_t frees = 0;
 /// An object of this colour keeps the mouse when pressed, and on release removes itself and has the screen
@@ -104,6 +107,7 @@ int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
             courseloom_request(COURSELOOM_DELETE_OBJECT, 0, reinterpret_cast<void*>(intptr_t(block->object)));
         return 0;
     case kRemoveWhenFreed: removeWhenFreed = true; return frees;
+    case kThrow: throw std::runtime_error("thrown out of the entry");
     case kSetColour: {
         const auto colour = uint32_t(block->secondValue);
         if (block->data && block->dataSize >= sizeof colour) std::memcpy(block->data, &colour, sizeof colour);

@@ -1,9 +1,10 @@
-// A user-code library with a function for every letter, an ordinal entry, pointer and text results, and
-// three entries whose letters are not valid; and one that tells the folder that was current when it was
-// loaded.
+// A user-code library with a function for every letter, an ordinal entry, pointer and text results, three
+// entries whose letters are not valid, one that tells the folder that was current when it was loaded, and
+// one that lets an exception out.
 
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -61,6 +62,11 @@ uint32_t loaded_in() {
     return handle;
 }
 int32_t twice(int32_t a) { return 2 * a; }
+/// Lets an exception out, which a library may not, for any value but 0.
+int32_t throws(int32_t a) {
+    if (a != 0) throw std::runtime_error("thrown out of the library");
+    return a;
+}
 uint32_t defaults(const char* text, int32_t number) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s|%d", text, number);
@@ -90,6 +96,7 @@ static const CourseloomUserFunction kFunctions[] = {
     {"Defaults", "defaults", nullptr, "S", "SL", nullptr},
     {"twice", nullptr, nullptr, "L", "L", nullptr},
     {"LoadedIn", "loaded_in", nullptr, "S", "V", nullptr},
+    {"Throws", "throws", nullptr, "L", "L", nullptr},
     {"BadResult", "answer", nullptr, "Q", "V", nullptr},
     {"TwoResults", "answer", nullptr, "LL", "V", nullptr},
     {"BadArguments", "add_l", nullptr, "L", "LAV", nullptr},
