@@ -226,7 +226,8 @@ bool ranOutOfRoom(int32_t code) {
     return code == int32_t(KOV_E_OUT_OF_MEMORY) || code == int32_t(KOV_E_STREAM_NO_ROOM);
 }
 
-bool userCancels() { return utilUserBreak() || utilEscPressed({}); }
+/// Esc cancels also behind other keys, which stay for whoever waits for them.
+bool userCancels() { return utilUserBreak() || utilEscWaiting(); }
 
 /// Whether the user wants to go on waiting for a transfer that has fallen silent.
 bool keepWaiting(const DownloadStatus::Reading& reading, std::string_view url) {

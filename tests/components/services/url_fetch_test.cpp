@@ -165,6 +165,13 @@ TEST_F(UrlFetch, EscCancelsAndOtherKeysStay) {
     const std::optional<Message> kept = peekMessage({.range = Msg::KeyDown});
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->key(), letterKey('A'));
+
+    // An Esc typed after that key cancels too, and the key still waits for whoever reads it.
+    injectKey(VirtualKey::Escape, true);
+    fetched = inetFetch({.url = server.url("/silent"), .timeoutMs = 5000});
+    EXPECT_TRUE(fetched.cancelled);
+    EXPECT_EQ(takeMessage({.range = Msg::KeyDown})->key(), letterKey('A'));
+    EXPECT_FALSE(peekMessage({.range = Msg::KeyDown})) << "the Esc was taken";
 }
 
 TEST_F(UrlFetch, AProbeNeedsOnlyTheFirstBytes) {
