@@ -6,6 +6,8 @@
 #include "engine/executors/video_icon.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "media/video/video_drivers.h"
+#include "platform/system/machine.h"
+#include "platform/system/shared_library.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -157,6 +159,40 @@ TEST_F(VideoDialogWithPlayer, PreviewJumpAndSetWorkThePlayerAndTheControllerShow
     EXPECT_EQ(exEvalIconInt(icon_, PropertyTag::VideoStartFrame, 0), 102);
     EXPECT_FALSE(wndFindByType(windowTypeOf(DialogId::VideoController)));
     EXPECT_EQ(vdoCurrentIcon(), icon_);
+}
+
+// Video Preferences closes the drivers when it opens; cancelled, it leaves them closed. The dialog and the
+// controller open them again for what the author asks next.
+TEST_F(VideoDialogWithPlayer,
+       ThePlayerAnswersTheDialogAndTheControllerAgainAfterVideoPreferencesIsCancelled) {
+    // Held here, the player keeps what it was told while the host lets it go.
+    Result<SharedLibrary> held = SharedLibrary::load(moduleFolder(ModuleFolder::Modules) + "simulated.vdr");
+    ASSERT_TRUE(held);
+    size_t mark = 0;
+    play(std::string(kOpen) + "set Start Frame = 100\nset End Frame = 120\n");
+    const auto cancelPreferences = [this] {
+        play("menu File/Preferences/Video...\npress Cancel\nwindow Properties: Video Icon");
+    };
+    cancelPreferences();
+    (void)toldSince(mark);
+    play("press Preview");
+    std::string told = toldSince(mark);
+    EXPECT_NE(told.find("open\nCom1\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("play 120 normal 1 reverse 0\n"), std::string::npos) << told;
+
+    cancelPreferences();
+    (void)toldSince(mark);
+    play("window Controller\npress #9\nwindow Properties: Video Icon");
+    told = toldSince(mark);
+    EXPECT_NE(told.find("speed 5\nplay 5000 normal 0 reverse 0\n"), std::string::npos) << told;
+
+    cancelPreferences();
+    (void)toldSince(mark);
+    play(
+        "set Start Frame = 7\npress #26\nget Start Frame\nexpect 100\npress Video\nset Channel 2 = "
+        "off\npress OK");
+    told = toldSince(mark);
+    EXPECT_NE(told.find("audio 1\n"), std::string::npos) << told;
 }
 
 TEST_F(VideoDialogWithPlayer, TheControllerHasACaptionUnderTheDialogAndADialogFrameInARun) {

@@ -117,13 +117,13 @@ protected:
         if (!trailer || trailer->icon.file() != icon().file()) return;
         if (failed(exVideoSetDisplay(icon(), trailer->ref()))) return;
         showAssociatedDisplay();
-        if (ready_) vdoPlaceOverlay(icon());
+        if (playerReady()) vdoPlaceOverlay(icon());
     }
 
 private:
     /// The icon owns the player while the dialog is open, with its options, its overlay and the controller.
     void takePlayer() {
-        ready_ = vdoOpenDrivers(false) == VideoOpen::Ready;
+        ready_ = playerReady();
         if (!ready_) return;
         before_ = vdoSaveState();
         vdoSendIconOptions(icon());
@@ -177,34 +177,36 @@ private:
     }
 
     void rateChanged() {
-        if (!ready_ || !items().store(kRateItem)) return;
+        if (!playerReady() || !items().store(kRateItem)) return;
         const VideoRate rate = setting(sel::kVideoRate);
         if (rate == VideoRate::Pause) vdoPlayer(VDO_STILL);
         exVideoSetSpeed(int32_t(rate));
     }
 
     void preview() {
-        if (ready_) vdoUpdateController(icon(), ControllerFollows::Preview);
+        const bool ready = playerReady();
+        if (ready) vdoUpdateController(icon(), ControllerFollows::Preview);
         storeFields();
-        if (ready_) vdoPreviewIcon(icon());
+        if (ready) vdoPreviewIcon(icon());
     }
 
     void jumpTo(VideoEnd end) {
-        if (ready_) vdoUpdateController(icon(), ControllerFollows::Jump);
+        const bool ready = playerReady();
+        if (ready) vdoUpdateController(icon(), ControllerFollows::Jump);
         storeFields();
-        if (ready_) vdoJumpTo(icon(), end);
+        if (ready) vdoJumpTo(icon(), end);
     }
 
     /// The field takes the frame the player stands at; without a player it keeps what it holds.
     void setFrame(int field) {
         storeFields();
-        if (ready_) dlgSetItemText(dialog(), field, std::to_string(vdoCurrentFrame()));
+        if (playerReady()) dlgSetItemText(dialog(), field, std::to_string(vdoCurrentFrame()));
         dlgSetFocusItem(dialog(), field);
         dlgSelectText(dialog(), field);
     }
 
     void switchAtOnce(int item) {
-        if (!ready_) return;
+        if (!playerReady()) return;
         const bool on = dlgIsButtonChecked(dialog(), item);
         switch (item) {
         case kFrameNumbersItem: vdoPlayer(VDO_FRAME_NUMBERS, on ? 1 : 0); break;
@@ -215,7 +217,11 @@ private:
         }
     }
 
-    bool ready_ = false;
+    /// The drivers are opened again where something closed them since, as Video Preferences does when it
+    /// opens, also when it is then cancelled.
+    static bool playerReady() { return vdoOpenDrivers(false) == VideoOpen::Ready; }
+
+    bool ready_ = false;  ///< At opening, when the icon took the player.
     VideoHostState before_;
 };
 

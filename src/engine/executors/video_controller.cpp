@@ -59,6 +59,8 @@ struct Controller {
 
 void act(int item) {
     const ControllerButton& button = kButtons.at(size_t(item - 1));
+    // Drivers that Video Preferences closed meanwhile are opened again, as the video functions do.
+    (void)vdoEnsureDrivers();
     const VideoSection section = vdoIconSection(controller.icon);
     if (button.speed != 0) exVideoSetSpeed(button.speed);
     switch (button.way) {
