@@ -163,6 +163,17 @@ TEST_F(UserCode, ARenamedFunctionIsRenamedInTheCallOfItsDescription) {
     EXPECT_EQ(valueOf("eval Plus(1, 2) + Adder(3, 4)"), "10");
 }
 
+// Among several entries chosen, the description is that of the one under the caret.
+TEST_F(UserCode, TheLoadDialogDescribesTheEntryUnderTheCaret) {
+    choices.push_back(library("every_letter.u32"));
+    // The script fails at an expect that is not met.
+    play(
+        "loadfunctions\nwindow Custom functions in every_letter.u32\ntext #102\nexpect AddL(a, b) adds two "
+        "integers.\nkey Shift+Down\ntext #102\nexpect\nkey Shift+Up\ntext #102\nexpect AddL(a, b) adds two "
+        "integers.\npress Cancel");
+    EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
+}
+
 TEST_F(UserCode, ALibraryGoesWithItsLastFunctionAndComesBackWhenLoadedAgain) {
     const std::string mine = folder.hostPath("mine.u32");
     std::filesystem::copy_file(library("every_letter.u32"), mine);

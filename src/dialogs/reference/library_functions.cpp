@@ -67,7 +67,7 @@ private:
                 dlgListAdd(dialog(), kListItem, functions_[i].name, ListData(i));
         }
         dlgLimitText(dialog(), kNewNameItem, kMaxUserFunctionName);
-        if (dlgListCount(dialog(), kListItem) > 0) dlgListSetSel(dialog(), kListItem, 0, true);
+        if (dlgListCount(dialog(), kListItem) > 0) dlgListSetCurSel(dialog(), kListItem, 1);
         showDescription();
         show(Phase::Choosing);
         return true;
@@ -87,10 +87,11 @@ private:
         if (command.item != kOkItem) DlgHandler::onCommand(command);
     }
 
+    /// Of the entry under the caret, which need not be the only one selected.
     void showDescription() {
-        const int position = dlgListCurSel(dialog(), kListItem);
+        const int position = dlgListCaret(dialog(), kListItem);
         const auto index =
-            position < 0 ? functions_.size() : size_t(dlgListData(dialog(), kListItem, position));
+            position <= 0 ? functions_.size() : size_t(dlgListData(dialog(), kListItem, position));
         dlgSetItemText(dialog(), kDescriptionItem,
                        index < functions_.size() ? functions_[index].description : "");
     }

@@ -99,6 +99,12 @@ std::optional<int> selectedListEntry(Window list) {
     return entries.size() == 1 ? std::optional(entries.front()) : std::nullopt;
 }
 
+std::optional<int> caretListEntry(Window list) {
+    const QAbstractItemView* view = viewOf(list);
+    const QModelIndex current = view ? view->currentIndex() : QModelIndex();
+    return current.isValid() ? std::optional(current.row()) : std::nullopt;
+}
+
 void selectListEntry(Window list, std::optional<int> entry) {
     if (const auto control = controlAs<ListControl>(list)) control->select(entry.value_or(-1));
 }

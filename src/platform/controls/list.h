@@ -36,6 +36,8 @@ std::optional<int> findListEntry(Window list, std::string_view text);
 std::vector<int> selectedListEntries(Window list);
 /// Nothing unless exactly one is selected.
 std::optional<int> selectedListEntry(Window list);
+/// The entry that has the caret, which in a multi-selection list is the one clicked or reached by key last.
+std::optional<int> caretListEntry(Window list);
 /// Selects that entry alone and scrolls it into view; none when there is no such entry.
 void selectListEntry(Window list, std::optional<int> entry);
 /// Adds an entry to the selection of a multi-selection list, or takes it out.

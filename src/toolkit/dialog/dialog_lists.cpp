@@ -53,6 +53,8 @@ void dlgListSetData(Window dialog, int item, int position, ListData data) {
 
 int dlgListCurSel(Window dialog, int item) { return positionOf(selectedListEntry(dlgItem(dialog, item))); }
 
+int dlgListCaret(Window dialog, int item) { return positionOf(caretListEntry(dlgItem(dialog, item))); }
+
 void dlgListSetCurSel(Window dialog, int item, int position) {
     selectListEntry(dlgItem(dialog, item), position - 1);
 }

@@ -33,6 +33,8 @@ ListData dlgListSelectedData(Window dialog, int item);
 /// Scrolls the selected entry to the top.
 void dlgListShowSelection(Window dialog, int item);
 
+/// The entry with the caret, 0 for none.
+int dlgListCaret(Window dialog, int item);
 int dlgListSelCount(Window dialog, int item);
 bool dlgListIsSelected(Window dialog, int item, int position);
 void dlgListSetSel(Window dialog, int item, int position, bool selected);
