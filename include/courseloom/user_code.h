@@ -19,6 +19,9 @@
  *
  * Texts are in code page 1252. An S result of more than 30000 characters, or one without a terminating
  * zero within its block, is cut. Missing arguments are 0, 0.0 or the empty text.
+ *
+ * Nothing may throw out of a library. A function that lets an exception out gives the script nothing and is
+ * told of as failed; an object's entry that does is not called again.
  */
 #ifndef COURSELOOM_USER_CODE_H
 #define COURSELOOM_USER_CODE_H
