@@ -304,6 +304,8 @@ struct KovPluginFileVtbl {
     KovResult (*GetClassForm)(KovPluginFile* self, const KovGuid* classId, int32_t* size,
                               KovInstanceInit* init, KovInstanceTerm* term);
     KovResult (*GetClassObject)(KovPluginFile* self, const KovGuid* classId, const KovGuid* iid, void** out);
+    /* The object of the host's own classes answers KOV_E_BAD_ARGUMENT for an instance that the host did not
+     * build, of that class, or that it has destroyed. */
     KovResult (*GetInterface)(KovPluginFile* self, KovInstance* instance, const KovGuid* classId,
                               const KovGuid* iid, void** out);
     KovResult (*Lock)(KovPluginFile* self);   /* counts a user, so that CanUnloadNow refuses */

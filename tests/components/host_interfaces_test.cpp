@@ -2052,6 +2052,22 @@ TEST_F(HostObjects, TheCoresObjectsRefuseIdentifiersAndOutArgumentsThatLeadNowhe
         KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(file->vtbl->GetInterface(file, instance, &CLSID_KovHostServices, unreadable, &got),
               KOV_E_BAD_ARGUMENT);
+    // The host's classes make an interface only over an instance that the core built, of the class named.
+    KovPtr<KovHandleMemory> asked;
+    EXPECT_EQ(
+        file->vtbl->GetInterface(file, instance, &CLSID_KovHostServices, &IID_KovHandleMemory, asked.out()),
+        KOV_OK);
+    EXPECT_TRUE(asked);
+    KovInstance copy = *instance;
+    auto* unmapped = reinterpret_cast<KovInstance*>(pages.page(1));
+    for (KovInstance* stranger : {&copy, unmapped})
+        EXPECT_EQ(
+            file->vtbl->GetInterface(file, stranger, &CLSID_KovHostServices, &IID_KovHandleMemory, &got),
+            KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(file->vtbl->GetInterface(file, instance, &CLSID_KovPieceAccess, &IID_KovPieceAccess, &got),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(got, nullptr);
+    asked = {};
     EXPECT_EQ(file->vtbl->GetClassInfo(file, nullptr,
                                        static_cast<const KovClassInfo**>(static_cast<void*>(readOnly))),
               KOV_E_BAD_ARGUMENT);

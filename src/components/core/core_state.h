@@ -57,6 +57,10 @@ inline std::optional<KovGuid> readModuleGuid(const KovGuid* given) {
 /// Clears an out argument that a module handed over; false when it is null or cannot be written.
 inline bool clearModuleOut(void** out) { return out && writeModuleOut(out, static_cast<void*>(nullptr)); }
 
+/// Whether an address that a plug-in hands over is an instance that the core built from a class form and that
+/// still lives, of that class.
+bool coreHoldsInstance(KovCore& core, const KovInstance* instance, const KovGuid& classId);
+
 /// The allocator of a core: zero-filled blocks, or those of an outer allocator.
 KovAllocator* newAllocator(KovAllocator* outer);
 /// The bytes that a block of the allocator holds; none when the address is not one that it gave out and

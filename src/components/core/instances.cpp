@@ -117,6 +117,16 @@ KovResult createFromClassObject(KovCore& core, PluginFile& file, const KovGuid& 
 
 }  // namespace
 
+bool coreHoldsInstance(KovCore& core, const KovInstance* instance, const KovGuid& classId) {
+    // A block that the core's allocator gave out and has not had back, headed by an instance's methods.
+    const std::optional<size_t> room = allocatorBlockSize(core.allocator, instance);
+    KovInstance header{};
+    if (!room || *room < sizeof header || !readModuleBytes(instance, &header, sizeof header)) return false;
+    KovGuid own{};
+    return header.vtbl == &kInstanceMethods && header.classId &&
+           readModuleBytes(header.classId, &own, sizeof own) && own == classId;
+}
+
 KovResult kovCreateInstance(KovCore* core, const KovGuid& classId, const KovGuid& iid, void** out) {
     if (!out) return KOV_E_BAD_ARGUMENT;
     *out = nullptr;

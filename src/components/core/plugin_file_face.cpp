@@ -102,7 +102,12 @@ KovResult fileGetInterface(KovPluginFile* self, KovInstance* instance, const Kov
     const std::optional<KovGuid> classId = readModuleGuid(givenClass);
     const std::optional<KovGuid> iid = readModuleGuid(givenIid);
     if (!cleared || !instance || !classId || !iid) return KOV_E_BAD_ARGUMENT;
-    return onFile(self, [&](PluginFile& file) { return file.getInterface(instance, *classId, *iid, out); });
+    return onFile(self, [&](PluginFile& file) {
+        // The host's own classes make their interfaces over the instance and read it as theirs: only one that
+        // the core built, of the class named, is taken.
+        if (file.isHost() && !coreHoldsInstance(file.core(), instance, *classId)) return KOV_E_BAD_ARGUMENT;
+        return file.getInterface(instance, *classId, *iid, out);
+    });
 }
 
 KovResult fileLock(KovPluginFile* self) {
