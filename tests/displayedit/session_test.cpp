@@ -97,14 +97,27 @@ TEST_F(EditorTest, AFailedWriteIsTriedAgainOrDiscardedWithItsExpressions) {
 }
 
 TEST_F(EditorTest, ADamagedDisplayIsNotOpenedAndStaysAsItIs) {
-    onPage(kBox + "endedit");
-    Bytes damaged = *rmCopyRecord(iconContentRecord(page));
-    damaged.resize(damaged.size() - 5);
-    ASSERT_EQ(rmPutRecord(iconContentRecord(page), RecordType::Picture, damaged), Error::None);
+    onPage(kBox + "tool Text\nclick 30 200\ntype Hello\nendedit");
+    const Bytes stored = *rmCopyRecord(iconContentRecord(page));
+    std::optional<size_t> textAt;
+    (void)pigParse(stored, [&](const PigRecord& record) {
+        if (record.opcode == PigOpcode::Text) textAt = record.offset + pigFraming(PigOpcode::Text).size;
+        return PigError::None;
+    });
+    ASSERT_TRUE(textAt);
+    // A picture cut short, and one whose text is of no version that can be read.
+    Bytes cut = stored;
+    cut.resize(cut.size() - 5);
+    Bytes unreadableText = stored;
+    writeAt(unreadableText, *textAt).u32(0xFFFFFFFF);
 
-    EXPECT_NE(play("openicon Page").find("probably bad data"), std::string::npos);
-    EXPECT_FALSE(dispEditCurrentIcon() || tbIsOpen());
-    EXPECT_EQ(*rmCopyRecord(iconContentRecord(page)), damaged);
+    for (const Bytes& damaged : {cut, unreadableText}) {
+        ASSERT_EQ(rmPutRecord(iconContentRecord(page), RecordType::Picture, damaged), Error::None);
+        const std::string told = play("openicon Page");
+        EXPECT_NE(told.find("probably bad data"), std::string::npos) << told;
+        EXPECT_FALSE(dispEditCurrentIcon() || tbIsOpen());
+        EXPECT_EQ(*rmCopyRecord(iconContentRecord(page)), damaged);
+    }
 }
 
 TEST_F(EditorTest, KindsThatNoToolMakesSurviveEditing) {

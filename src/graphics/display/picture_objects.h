@@ -44,7 +44,8 @@ public:
     /// For OLE objects and sprites, whose media belong to `icon`.
     virtual DisplayObjectPtr makeEmbedded(const PigEmbedded& embedded, const GraphicStyle& style,
                                           IconId icon);
-    /// `text.rect` has been moved by `offset`; the rectangles inside the packed text have not.
+    /// `text.rect` has been moved by `offset`; the rectangles inside the packed text have not. Null for a
+    /// packed text that cannot be read.
     virtual DisplayObjectPtr makeText(const PigEmbedded& text, Point offset, IconId icon, Window window);
 };
 

@@ -69,6 +69,8 @@ private:
         DisplayObjectPtr object = moved.kind == PigOpcode::Text
                                       ? factory->makeText(moved, offset_, icon_, window_)
                                       : factory->makeEmbedded(moved, style(), icon_);
+        // Memory does not run out here: a text that cannot be unpacked is damaged.
+        if (!object && moved.kind == PigOpcode::Text) return PigError::Damaged;
         const bool alsoOnTop = moved.kind != PigOpcode::Sprite;
         return add(std::move(object),
                    alsoOnTop ? ScreenLayer::Middle | ScreenLayer::Top : ScreenLayer::Middle);
