@@ -8,6 +8,7 @@
 #include "components/services/drop_target.h"
 #include "core/time/wait_cursor.h"
 #include "dialogs/import/import_dialog.h"
+#include "displayedit/session/display_storing.h"
 #include "drive/flowline_builder.h"
 #include "engine/sound/sound_import.h"
 #include "engine/sound/sound_source.h"
@@ -18,6 +19,7 @@
 #include "media/import/importer_modules.h"
 #include "media/sound/stored_sound.h"
 #include "platform/controls/file_chooser.h"
+#include "platform/drawing/image_codec.h"
 #include "platform/windows/cursor.h"
 #include "shell/commands/import_command.h"
 #include "storage/icons/data_records.h"
@@ -33,6 +35,7 @@
 #include "support/frame_writers.h"
 #include "support/large_png.h"
 #include "support/movie_writer.h"
+#include "support/sample_picture.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
 #include "toolkit/controls/progress.h"
@@ -987,6 +990,26 @@ TEST_F(ModulePictureImport, AMetafileBecomesThePictureThatItsModuleHandsBack) {
         EXPECT_NE(play("menu File/Import...").find("alert Unable to import"), std::string::npos) << name;
         EXPECT_EQ(valueOf("outline"), "") << name;
     }
+}
+
+// A picture that a module hands back for a display that cannot take it, as a damaged one cannot, leaves none
+// of its bitmap records in the course, and the display as it was.
+TEST_F(ModulePictureImport, APictureThatTheDisplayCannotTakeLeavesNoRecordsBehind) {
+    // Large enough for its bitmap to go into a record of its own.
+    const Bitmap image({300, 200});
+    image.fill(Color::hex(0x3366CC));
+    folder.write("chart.wmf", "image" + std::string(asText(encodeImage(image))));
+    const IconId plan = IconId(uint32_t(std::stoul(valueOf("insert display Plan"))));
+    ASSERT_TRUE(dispEditStore(plan, samplePicture(kCourseFile)));
+    Bytes damaged = *rmCopyRecord(iconContentRecord(plan));
+    damaged.resize(damaged.size() - 5);
+    ASSERT_EQ(rmPutRecord(iconContentRecord(plan), RecordType::Picture, damaged), Error::None);
+
+    const size_t records = rmRecordCount(kCourseFile);
+    AlertRecorder alerts;
+    EXPECT_NE(valueOf("eval ImportMedia(IconID@\"Plan\", \"" + folder.hostPath("chart.wmf") + "\")"), "0");
+    EXPECT_EQ(rmRecordCount(kCourseFile), records);
+    EXPECT_EQ(*rmCopyRecord(iconContentRecord(plan)), damaged);
 }
 
 }  // namespace
