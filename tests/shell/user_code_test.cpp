@@ -341,6 +341,20 @@ TEST_F(UserCode, AnOrdinalThatLeadsOutsideTheLibrarysCodeIsNoEntry) {
     EXPECT_EQ(valueOf("eval Answer()"), "42");
 }
 
+// A table of another version is not read for ordinals either: its library is described by hand, and an
+// entry "@1" is not there.
+TEST_F(UserCode, ATableOfAnotherVersionNamesNoOrdinals) {
+    const std::string other = library("other_version.u32");
+    choices.push_back(other);
+    play(
+        "loadfunctions\nwindow Load Function\npress #102\ntype Answer=@1\npress #115\ntype void\npress #114\n"
+        "type long\npress #100\npress Done");
+    EXPECT_EQ(alerts.lastText(), "Function Answer() cannot be loaded because the DLL " +
+                                     std::filesystem::path(other).lexically_normal().string() +
+                                     " does not contain the ordinal entry point @1.");
+    EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
+}
+
 // A library whose code falls as it loads, or as it is let go, is refused as one that does not load, and the
 // program goes on.
 TEST_F(UserCode, ALibraryWhoseStartOrEndCodeFallsIsRefusedAsOneThatDoesNotLoad) {

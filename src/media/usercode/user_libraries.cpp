@@ -167,8 +167,10 @@ void* ucdEntryPoint(const SharedLibrary& library, std::string_view entry) {
     }
     const void* symbol = library.find(COURSELOOM_USER_CODE_SYMBOL);
     CourseloomUserCode described{};
+    // A table of another version may keep its ordinals elsewhere, as the functions that it is not read for.
     if (*ordinal == 0 || !symbol || !readModuleBytes(symbol, &described, sizeof described) ||
-        !described.ordinals || *ordinal > described.ordinalCount)
+        described.version != COURSELOOM_USER_CODE_VERSION || !described.ordinals ||
+        *ordinal > described.ordinalCount)
         return nullptr;
     void* address = nullptr;
     // A damaged table may name any address; only one in the library's own code is called.
