@@ -4,6 +4,8 @@
 #include <gst/app/gstappsink.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -201,6 +203,33 @@ std::optional<SoundFormat> probeSound(ByteView bytes) {
     return formatOf(opened->info);
 }
 
+namespace {
+
+/// Whether the samples are stored as floating-point numbers, of which 1.0 is full scale.
+bool holdsFloats(const SF_INFO& info) {
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    return subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+}
+
+/// The library reads floating-point samples as integers without scaling them, so that everything within full
+/// scale comes out as 0 or 1; they are read as floats and scaled as it scales 16-bit samples into floats.
+sf_count_t readShorts(const SF_INFO& info, SNDFILE* sound, int16_t* into, sf_count_t frames) {
+    if (!holdsFloats(info)) return sf_readf_short(sound, into, frames);
+    // A piece at a time, so that the floats take little room beside the samples.
+    constexpr sf_count_t kPieceFrames = 4096;
+    frames = std::min(frames, kPieceFrames);
+    std::vector<float> floats(size_t(frames * info.channels));
+    const sf_count_t read = sf_readf_float(sound, floats.data(), frames);
+    for (sf_count_t i = 0; i < read * info.channels; ++i) {
+        const float value = floats[size_t(i)];
+        const float scaled = std::isnan(value) ? 0.0f : std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
+        into[i] = int16_t(std::lrint(scaled));
+    }
+    return read;
+}
+
+}  // namespace
+
 std::optional<DecodedSound> decodeSound(ByteView bytes) {
     MemoryFile file{bytes};
     const std::optional<Opened> opened = openSound(file);
@@ -218,8 +247,9 @@ std::optional<DecodedSound> decodeSound(ByteView bytes) {
     sound.samples.resize(size_t(opened->info.frames * channels));
     sf_count_t frames = 0;
     while (frames < opened->info.frames) {
-        const sf_count_t read = sf_readf_short(opened->sound.get(), sound.samples.data() + frames * channels,
-                                               opened->info.frames - frames);
+        const sf_count_t read =
+            readShorts(opened->info, opened->sound.get(), sound.samples.data() + frames * channels,
+                       opened->info.frames - frames);
         if (read <= 0) break;
         frames += read;
     }

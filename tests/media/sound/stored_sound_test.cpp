@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/media/wave_file.h"
 #include "support/movie_writer.h"
 #include "support/sound_writer.h"
@@ -36,12 +38,17 @@ TEST(StoredSound, PcmKeepsItsDataAndPlaysAsTheSameWaveFile) {
 }
 
 TEST(StoredSound, OtherKindsBecomeSixteenBitPcmAndWhatIsNoSoundIsRefused) {
-    const Result<StoredSound> sound = storedSoundFromFile(floatWave(8000, {0.5f, -0.5f, 0.0f}));
+    // Floats keep their loudness: full scale is 1.0, and what lies beyond it or is no number is cut.
+    const Result<StoredSound> sound = storedSoundFromFile(
+        floatWave(8000, {0.5f, -0.5f, 0.0f, 0.25f, 1.5f, -1.0f, std::numeric_limits<float>::quiet_NaN()}));
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->header.format, SoundDataFormat::Plain);
     EXPECT_EQ(sound->header.bitsPerSample, 16);
     EXPECT_EQ(sound->header.bytesPerSecond, 16000u);
-    EXPECT_EQ(sound->data.size(), 6u);
+    ASSERT_EQ(sound->data.size(), 14u);
+    ByteReader samples(sound->data);
+    for (const int16_t expected : {16384, -16384, 0, 8192, 32767, -32768, 0})
+        EXPECT_EQ(samples.i16(), expected);
     EXPECT_EQ(storedSoundFromFile(asBytes("no sound at all")).error(), Error::UnsupportedFormat);
 }
 
