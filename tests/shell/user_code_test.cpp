@@ -509,6 +509,13 @@ TEST_F(UserCode, AnExceptionOutOfALibraryEndsAtItsCall) {
     EXPECT_EQ(valueOf("eval CommandObject(" + box + ", 101, 3)"), "0");
     EXPECT_TRUE(alerts.take().empty());
     EXPECT_EQ(valueOf("eval Throws(0) + 1"), "1");
+
+    // One that lets it out as it draws is told of once, and draws nothing.
+    const std::string thrower = valueOf("eval PlaceObject(\"" + drawing + "\", 100, 20, 160, 60, 14593280)");
+    ASSERT_GT(std::stoi(thrower), 0) << thrower;
+    EXPECT_EQ(valueOf("wait 50\nwindow Presentation Window\npixel 130 50"), "FFFFFF");
+    EXPECT_EQ(alerts.take(), std::vector{Alert::UserCodeError});
+    EXPECT_EQ(valueOf("eval RemoveObject(" + thrower + ")"), "0");
 }
 
 TEST_F(UserCode, ALibrarysObjectDrawsAnswersHitsAndMakesRequests) {

@@ -44,6 +44,8 @@ int32_t frees = 0;
 /// An object of this colour keeps the mouse when pressed, and on release removes itself and has the screen
 /// updated, while the program is still in the call.
 constexpr uint32_t kLeavesOnRelease = 0xABCDEF;
+/// An object of this colour lets an exception out as it draws.
+constexpr uint32_t kThrowsAsItDraws = 0xDEAD00;
 
 }  // namespace
 
@@ -55,6 +57,7 @@ uint32_t evaluate(const char* text);
 int32_t object_entry(CourseloomCallBlock* block, int32_t command) {
     switch (command) {
     case COURSELOOM_OBJECT_DRAW: {
+        if (colourOf(block) == kThrowsAsItDraws) throw std::runtime_error("thrown as it draws");
         const auto* surface = reinterpret_cast<const CourseloomSurface*>(block->value);
         for (int32_t y = 0; y < surface->height; ++y)
             for (int32_t x = 0; x < surface->width; ++x)
