@@ -59,6 +59,26 @@ void paintRing(const Bitmap& image, Color color) {
     }
 }
 
+/// Makes the folder that a path of a file made at test time names, when it is not there yet.
+void makeFolderFor(const std::string& path) {
+    std::error_code made;
+    if (const std::filesystem::path folder = std::filesystem::path(path).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, made);
+}
+
+/// Writes a file made at test time, into a folder of its own too when the path names one, and fails when it
+/// cannot, so that a scenario never goes on without the file it asked for; VALUE is its full path.
+void writeTestFile(Call& call, const std::string& path, std::string_view bytes) {
+    makeFolderFor(path);
+    if (!std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size())))
+        throw Failure{"file", "cannot write " + path};
+    call.value = std::filesystem::absolute(path).string();
+}
+
+void writeTestFile(Call& call, const std::string& path, const Bytes& bytes) {
+    writeTestFile(call, path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 /// "PATH WIDTH HEIGHT RRGGBB [ring]": an image of one colour, or a ring of it on white, in the format its
 /// extension names.
 void writePicture(Call& call) {
@@ -82,14 +102,7 @@ void writePicture(Call& call) {
         image.fill(Color::hex(rgb));
     }
     const Bytes bytes = gif ? test::gifFile(image.size(), rgb) : encodeImage(image, formatOf(path));
-    // Into a folder of its own too, which the path names.
-    std::error_code made;
-    if (const std::filesystem::path folder = std::filesystem::path(path).parent_path(); !folder.empty())
-        std::filesystem::create_directories(folder, made);
-    if (!std::ofstream(path, std::ios::binary)
-             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())))
-        throw Failure{"file", "cannot write " + path};
-    call.value = std::filesystem::absolute(path).string();
+    writeTestFile(call, path, bytes);
 }
 
 /// "PREFIX FRAMES": a sequence of 8-bit bitmaps PREFIX01.bmp, PREFIX02.bmp ...; VALUE is the first one's
@@ -113,9 +126,7 @@ void writeFlic(Call& call) {
     if (!(in >> path >> frames) || frames < 1) throw Failure{"usage", "flic PATH FRAMES [PALETTE-CHANGE]"};
     in >> change;
     const Bytes bytes = test::flicFile({.frames = frames, .paletteChangeAt = change});
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    call.value = std::filesystem::absolute(path).string();
+    writeTestFile(call, path, bytes);
 }
 
 /// "PATH RATE CHANNELS SAMPLES [adpcm]": a 16-bit WAV of that many frames of a rising ramp; for a path
@@ -135,12 +146,11 @@ void writeSound(Call& call) {
         constexpr int16_t kFirst = 1000;
         constexpr int16_t kSecond = -1000;
         const Bytes bytes = test::msAdpcmFile(rate, kFirst, kSecond);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        call.value = std::filesystem::absolute(path).string();
+        writeTestFile(call, path, bytes);
         return;
     }
     if (std::filesystem::path(path).extension() == ".mp3") {
+        makeFolderFor(path);
         if (!test::writeMp3Sound(std::filesystem::absolute(path).string(), int32_t(rate), channels,
                                  int64_t(frames)))
             throw Failure{"file", "cannot write " + path};
@@ -150,9 +160,7 @@ void writeSound(Call& call) {
     std::vector<int16_t> samples(frames * channels);
     for (size_t n = 0; n < samples.size(); ++n) samples[n] = int16_t(n % 1000);
     const Bytes bytes = test::wavFile(rate, channels, samples);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    call.value = std::filesystem::absolute(path).string();
+    writeTestFile(call, path, bytes);
 }
 
 /// "on" or "off": while on, sounds play into memory at once in place of the output.
@@ -278,6 +286,7 @@ void writeDriverMovie(Call& call) {
     in >> sound;
     const test::MovieContainer container = containerOf(path);
     if (!test::canWriteMovie(container)) throw Failure{"missing", "this machine cannot write " + path};
+    makeFolderFor(path);
     if (!test::writeMovie(path, {.container = container, .frames = frames, .withSound = sound == "sound"}))
         throw Failure{"file", "cannot write " + path};
     call.value = std::filesystem::absolute(path).string();
@@ -294,16 +303,11 @@ void captureMovieSound(Call& call) {
     call.value = std::to_string(capture->loudest());
 }
 
-void writeBytes(Call& call, const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    call.value = std::filesystem::absolute(path).string();
-}
-
 /// "PATH TEXT": the text as it stands, as a document to import.
 void writeDocument(Call& call) {
     const size_t space = call.argument.find(' ');
     if (space == std::string::npos) throw Failure{"usage", "document PATH TEXT"};
-    writeBytes(call, call.argument.substr(0, space), std::string_view(call.argument).substr(space + 1));
+    writeTestFile(call, call.argument.substr(0, space), std::string_view(call.argument).substr(space + 1));
 }
 
 /// "PATH": the file is gone, as when an author moved or deleted it.
@@ -326,7 +330,7 @@ void cutFile(Call& call) {
 /// "PATH": a cursor file of one 32 by 32 image: four black and four white pixels at the left of its top row.
 void writeCursorFile(Call& call) {
     const Bytes bytes = CurFile().bytes();
-    writeBytes(call, call.argument, asText(bytes));
+    writeTestFile(call, call.argument, asText(bytes));
 }
 
 /// "PATH COUNT": a plain text of that many letters and no line feeds.
@@ -337,7 +341,7 @@ void writeLongText(Call& call) {
     if (!(in >> path >> count)) throw Failure{"usage", "longtext PATH COUNT"};
     std::string text(count, ' ');
     for (size_t n = 0; n < count; ++n) text[n] = n % 6 == 5 ? ' ' : char('a' + n % 26);
-    writeBytes(call, path, text);
+    writeTestFile(call, path, text);
 }
 
 /// "COUNT": the serial ports that the program finds from now on, 0 for none.
