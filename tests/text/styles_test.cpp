@@ -389,6 +389,7 @@ TEST_F(FontMapping, NumbersLargerThanTheirPlaceAreReportedNotWrapped) {
         {"Mac:A => Win:B 12=>99999999999999999999", "99999999999999999999"},
         {"Mac: => Win: 456=>65", "456"},            // would be character 200
         {"Mac: => Win: 201=>202 200=>256", "256"},  // would be a NUL
+        {"Mac: => Win: 201=>202 200=>0", "0"},
     };
     for (const auto& [line, number] : lines) {
         fontmapLoadText(line, "map.txt", FontMapLoading::Replace);
@@ -404,6 +405,38 @@ TEST_F(FontMapping, NumbersLargerThanTheirPlaceAreReportedNotWrapped) {
     fontmapLoadText("Mac:A => Win:B 65535=>65535 12=>9", "map.txt", FontMapLoading::Replace);
     EXPECT_TRUE(alerts.take().empty());
     EXPECT_EQ(fontmap_apply(Other, "A", 65535).size, 65535);
+}
+
+TEST_F(FontMapping, NamesThatCannotBeReadBackAreLeftOutOfTheFile) {
+    fontmapLoadText("Mac:Good => Win:Fine 12=>9", "map.txt", FontMapLoading::Replace);
+    for (const std::string_view bad : {"Line\nbreak", "Carriage\rreturn", "Both\"and'quotes"}) {
+        fontmapAdd(Other, bad, "Fine", true);
+        fontmapAdd(Own, "Fine", bad, true);
+        txtStyleSetFontName(txtStyleLock(named(bad, 12)), bad, Own);
+    }
+    const std::string text = fontmapText();
+    for (const std::string_view bad : {"Line", "Carriage", "Both"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+
+    fontmapLoadText(text, "saved.txt", FontMapLoading::Replace);
+    EXPECT_TRUE(alerts.take().empty());
+    EXPECT_EQ(fontmap_apply(Other, "Good", 12).size, 9);
+    EXPECT_EQ(fontmapText(), text);
+}
+
+TEST_F(FontMapping, ACharacterMappedToNulFromADamagedCourseStaysItself) {
+    characterMap().tables.fromOther[200] = 0;
+    const std::string text = fontmapText();
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_NE(text.find("; On this platform, character 0 is: \r\n"), std::string::npos);
+
+    ASSERT_EQ(fontmapWriteToFile(kCourseFile), Error::None);
+    ASSERT_TRUE(fontmapReadRecord(kCourseFile));
+    EXPECT_EQ(charmapTranslate("A\xC8"
+                               "B",
+                               Other),
+              "A\xC8"
+              "B");
 }
 
 TEST_F(FontMapping, FacesThatShareANameHereAreListedOnceWithAllTheirSizes) {

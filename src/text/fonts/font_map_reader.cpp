@@ -87,25 +87,30 @@ private:
         FontSubstitute& substitute = fontmapAdd(source, face, target, mapsSizes);
         return readPairs(kLargestSize, [&](unsigned from, unsigned to) {
             if (from != 0) substitute.sizes[int(from)] = int(to);
+            return true;
         });
     }
 
     bool readCharacters(TextPlatform source) {
         if (!readTargetPlatform(source)) return false;
         token_ = tokens_.next();
+        // A NUL would end every text that the character passes through.
         return readPairs(kLargestCharacter, [&](unsigned from, unsigned to) {
-            if (from >= kFirstMappedCharacter) characterMap().tables.from(source)[from] = uint8_t(to);
+            if (from < kFirstMappedCharacter) return true;
+            if (to == 0) return false;
+            characterMap().tables.from(source)[from] = uint8_t(to);
+            return true;
         });
     }
 
-    /// A number larger than `largest` is reported, and the pairs before it stay.
-    bool readPairs(unsigned largest, const std::function<void(unsigned from, unsigned to)>& take) {
+    /// A number larger than `largest`, or a pair that `take` refuses, is reported, and the pairs before it
+    /// stay.
+    bool readPairs(unsigned largest, const std::function<bool(unsigned from, unsigned to)>& take) {
         for (; token_.kind == Number; token_ = tokens_.next()) {
             const std::optional<unsigned> from = numberUpTo(token_.text, largest);
             if (!from || !expect(Arrow) || !expect(Number)) return false;
             const std::optional<unsigned> to = numberUpTo(token_.text, largest);
-            if (!to) return false;
-            take(*from, *to);
+            if (!to || !take(*from, *to)) return false;
         }
         return token_.endsLine();
     }

@@ -119,8 +119,10 @@ void charmapReadFromFile(RecordId record) {
     for (const TextPlatform source : kSourcePlatforms) {
         const Bytes stored = fg_get_item(record, kCharactersItem.from(source));
         if (stored.size() != kCharacterCount) continue;
-        std::copy(stored.begin() + kFirstMappedCharacter, stored.end(),
-                  characterMap().tables.from(source).begin() + kFirstMappedCharacter);
+        // A NUL, as a damaged record can hold, would end every text that the character passes through.
+        for (int code = kFirstMappedCharacter; code < kCharacterCount; ++code) {
+            if (stored[code] != 0) characterMap().tables.from(source)[code] = stored[code];
+        }
     }
 }
 

@@ -37,6 +37,14 @@ std::string quoted(std::string_view name) {
     return quote + std::string(name) + quote;
 }
 
+/// Whether the reader takes the name back as it is: a line break would end its line, and a name with both
+/// quotes has no quote that can enclose it.
+bool isWritable(std::string_view name) {
+    const bool bothQuotes = name.find(fontWordText(DoubleQuote)) != std::string_view::npos &&
+                            name.find(fontWordText(Apostrophe)) != std::string_view::npos;
+    return name.find_first_of("\r\n") == std::string_view::npos && !bothQuotes;
+}
+
 std::string fontLine(TextPlatform source, std::string_view face, const FontSubstitute& substitute) {
     const bool isGeneral = face == kAnyFace;
     std::string line = isGeneral ? word(Prefix) + " " : "";
@@ -61,6 +69,8 @@ std::string fontMappings(TextPlatform source) {
     std::string text;
     for (const auto& [face, substitutes] : fontMap().from(source)) {
         for (const FontSubstitute& substitute : substitutes) {
+            // Such a line would break the lines after it, so the map in the course keeps it alone.
+            if (!isWritable(face) || !isWritable(substitute.face)) continue;
             text += fontLine(source, face, substitute);
             for (const auto& [from, to] : substitute.sizes) text += numberPair(from, to);
             text += kLineEnd;
@@ -85,7 +95,7 @@ using FaceUses = std::map<std::string, std::vector<FaceUse>>;
 std::string unmappedFaces(const FaceUses& uses) {
     std::string lines;
     for (const auto& [face, named] : uses) {
-        if (fontMap().fromOwn.contains(face)) continue;
+        if (fontMap().fromOwn.contains(face) || !isWritable(face)) continue;
         if (std::ranges::any_of(named, [](const FaceUse& use) { return lacksSubstitute(use.name); }))
             lines += proposal(TextPlatform::Other, face, {face}, {});
         std::set<int> sizes;
@@ -98,7 +108,7 @@ std::string unmappedFaces(const FaceUses& uses) {
 std::string unmappedSizes(const FaceUses& uses) {
     std::string lines;
     for (const auto& [face, named] : uses) {
-        if (!fontMap().fromOwn.contains(face)) continue;
+        if (!fontMap().fromOwn.contains(face) || !isWritable(face)) continue;
         std::vector<std::pair<const FontSubstitute*, std::set<int>>> needs;
         for (const FaceUse& use : named) {
             std::span<const FontSubstitute> candidates = fontMap().fromOwn.at(face);
@@ -112,6 +122,7 @@ std::string unmappedSizes(const FaceUses& uses) {
             }
             const auto needy = std::ranges::find_if(
                 candidates, [](const auto& c) { return c.automatic || !c.sizes.empty(); });
+            if (needy != candidates.end() && !isWritable(needy->face)) continue;
             if (missing.empty() || needy == candidates.end()) continue;
             const auto known = std::ranges::find(needs, &*needy, [](const auto& need) { return need.first; });
             if (known == needs.end())
@@ -141,8 +152,10 @@ std::string characterMappings(TextPlatform source) {
 
 /// The characters that come back as others from the opposite platform.
 std::string lossyCharacters(TextPlatform source) {
+    // A control character itself would end the comment or its line.
     const auto show = [](int code) {
-        return fmtPrintf("; On this platform, character %d is: %c%s", code, code, kLineEnd);
+        const std::string shown = code < ' ' ? "" : std::string(1, char(code));
+        return fmtPrintf("; On this platform, character %d is: %s%s", code, shown, kLineEnd);
     };
     std::string lines;
     for (int code = kFirstMappedCharacter; code < kCharacterCount; ++code) {
