@@ -169,7 +169,8 @@ struct KovNotifierVtbl {
                            int32_t value);
     KovResult (*RemoveClient)(KovNotifier* self, KovNotifyClient* client, const KovGuid* kind,
                               const int32_t* interval);
-    /* Calls the clients added for the kind, one of the five above or one that plug-ins agree on. */
+    /* Calls the clients added for the kind, one of the five above or one that plug-ins agree on;
+     * KOV_E_WRONG_STATE while the clients of that kind are being called already. */
     KovResult (*Notify)(KovNotifier* self, const KovGuid* kind, void* data);
 };
 

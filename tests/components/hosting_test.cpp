@@ -1339,6 +1339,8 @@ struct CountingClient {
     KovNotifyClient* removes = nullptr;
     void* data = nullptr;
     int32_t value = 0;
+    const KovGuid* tells = nullptr;  ///< A kind that it broadcasts from inside its call.
+    KovResult told = KOV_OK;
 
     static KovResult query(KovNotifyClient*, const KovGuid*, void** out) {
         *out = nullptr;
@@ -1351,6 +1353,8 @@ struct CountingClient {
         client->data = data;
         client->value = value;
         if (client->removes) (void)kovNotifyRemoveClient(client->removes, kind, nullptr);
+        // A bound on the calls, so that a broadcast without end stops.
+        if (client->tells && client->calls < 20) client->told = kovNotifyKind(client->tells, nullptr);
         return KOV_OK;
     }
     static constexpr KovNotifyClientVtbl kMethods = {query, count, count, notify};
@@ -1400,6 +1404,24 @@ TEST(Notifications, AClientRemovedByAnotherDuringABroadcastIsNotCalledAndNoneIsC
         ASSERT_EQ(kovNotifyAddClient(&client->face, &KOV_NOTIFY_PALETTE_CHANGED, nullptr, 0), KOV_OK);
     kovNotify(NotifyKind::PaletteChanged);
     EXPECT_EQ(std::tuple(first.calls, second.calls, third.calls), std::tuple(0, 1, 1));
+    kovNotifyTerm();
+}
+
+// A client that broadcasts the kind it is hearing, from inside its call, is refused, where it was called
+// again without end until the program fell; another kind may be told meanwhile.
+TEST(Notifications, ABroadcastOfAKindBeingBroadcastIsRefused) {
+    kovNotifyInit();
+    CountingClient palette, timer;
+    palette.tells = &KOV_NOTIFY_TIMER;
+    timer.tells = &KOV_NOTIFY_PALETTE_CHANGED;
+    ASSERT_EQ(kovNotifyAddClient(&palette.face, &KOV_NOTIFY_PALETTE_CHANGED, nullptr, 0), KOV_OK);
+    ASSERT_EQ(kovNotifyAddClient(&timer.face, &KOV_NOTIFY_TIMER, nullptr, 0), KOV_OK);
+    EXPECT_EQ(kovNotifyKind(&KOV_NOTIFY_PALETTE_CHANGED, nullptr), KOV_OK);
+    EXPECT_EQ(std::tuple(palette.calls, palette.told), std::tuple(1, KOV_OK));
+    EXPECT_EQ(std::tuple(timer.calls, timer.told), std::tuple(1, KOV_E_WRONG_STATE));
+    // Once it is over, the kind is told again.
+    kovNotify(NotifyKind::PaletteChanged);
+    EXPECT_EQ(std::tuple(palette.calls, timer.calls), std::tuple(2, 2));
     kovNotifyTerm();
 }
 

@@ -8,6 +8,7 @@
 #include "components/core/kov_core.h"
 #include "components/host/host_calls.h"
 #include "graphics/colors/program_palette.h"
+#include "platform/base/scope.h"
 #include "platform/system/clock.h"
 #include "platform/system/shared_library.h"
 
@@ -30,6 +31,7 @@ struct Client {
 
 struct Notifications {
     std::vector<Client> clients;
+    std::vector<KovGuid> broadcasting;  ///< The kinds whose clients are being called now.
     uint64_t nextSerial = 0;
     void (*wakeEngine)() = nullptr;
 } state;
@@ -52,7 +54,13 @@ constexpr std::array<const KovGuid*, 5> kKindIds = {&KOV_NOTIFY_TIMER, &KOV_NOTI
                                                     &KOV_NOTIFY_PALETTE_CHANGED, &KOV_NOTIFY_WINDOW_SHOWN,
                                                     &KOV_NOTIFY_WINDOW_DESTROYED};
 
+bool isBroadcasting(const KovGuid& kind) {
+    return std::ranges::find(state.broadcasting, kind) != state.broadcasting.end();
+}
+
 void broadcast(const KovGuid& kind, void* data) {
+    state.broadcasting.push_back(kind);
+    const ScopeExit done([&] { state.broadcasting.erase(std::ranges::find(state.broadcasting, kind)); });
     const bool idle = kind == KOV_NOTIFY_IDLE;
     const uint32_t now = tickCount();
     // From the last to the first of those there when the broadcast began. A client may add or remove
@@ -113,6 +121,9 @@ bool kovNotifyHasClients(NotifyKind kind) {
 
 KovResult kovNotifyKind(const KovGuid* kind, void* data) {
     if (!kind) return KOV_E_BAD_ARGUMENT;
+    // A plug-in that tells the kind it is hearing, from inside its call, would be called again without end.
+    // The program's own broadcasts, from a loop that a client's dialog runs, go on.
+    if (isBroadcasting(*kind)) return KOV_E_WRONG_STATE;
     broadcast(*kind, data);
     return KOV_OK;
 }

@@ -31,7 +31,8 @@ KovResult kovNotifyAddClient(KovNotifyClient* client, const KovGuid* kind, const
                              int32_t value);
 KovResult kovNotifyRemoveClient(KovNotifyClient* client, const KovGuid* kind, const int32_t* interval);
 /// Calls the clients of a kind given by its identifier, one of the host's five or one that plug-ins agree
-/// on among themselves; `KOV_E_BAD_ARGUMENT` without one.
+/// on among themselves; `KOV_E_BAD_ARGUMENT` without one, `KOV_E_WRONG_STATE` while the kind's clients are
+/// being called already.
 KovResult kovNotifyKind(const KovGuid* kind, void* data);
 
 /// Starts with no client.
