@@ -160,6 +160,10 @@ TEST_F(UserCode, ARenamedFunctionIsRenamedInTheCallOfItsDescription) {
         return ucdGetDescription(*ucdGetFunction(kCourseFile, ucdFindFunction(kCourseFile, name)));
     };
     EXPECT_EQ(description("Adder"), "Adder(a, b) adds two integers.");
+    // Overwrite after a Rename to a name that cannot be had loads the function under its own name again.
+    load(every, "set #101 = AddL\npress Load");
+    load(every, "set #101 = AddL\npress Load\nset #109 = ABS\npress Rename\npress Overwrite");
+    EXPECT_EQ(description("AddL"), "AddL(a, b) adds two integers.");
     EXPECT_EQ(valueOf("eval Plus(1, 2) + Adder(3, 4)"), "10");
 }
 

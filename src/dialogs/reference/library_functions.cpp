@@ -184,6 +184,7 @@ private:
             UserFunction replacing = current;
             replacing.name = ucdGetFunction(file_, existing)->name;
             if (replacing.entry.empty() && replacing.name != current.name) replacing.entry = current.name;
+            (void)ucdRenameCall(replacing.description, current.name, replacing.name);
             if (!failed(ucdSetFunction(file_, existing, replacing))) fileSetModified(file_);
         }
         next();
