@@ -181,5 +181,23 @@ TEST(Dictionary, AKeyThatLeadsNowhereReadableIsRefused) {
     EXPECT_EQ(slots.Get(dict, KOV_DICT_INT32, &got, 4, nullptr), KOV_E_NO_SUCH_KEY);
 }
 
+// A plug-in's query reads its identifier and writes its answer without trusting either address.
+TEST(Dictionary, AQueryThatLeadsNowhereIsRefused) {
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
+    KeyTable keys;
+    KovPtr<KovDictionary> owned = newDictionary(keys, 6);
+    KovDictionary* dict = owned.get();
+    void* got = &got;
+    EXPECT_EQ(dict->vtbl->QueryInterface(dict, &IID_KovDictionary, reinterpret_cast<void**>(pages.page(0))),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(dict->vtbl->QueryInterface(dict, reinterpret_cast<const KovGuid*>(pages.page(1)), &got),
+              KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(got, nullptr);
+    ASSERT_EQ(dict->vtbl->QueryInterface(dict, &IID_KovDictionary, &got), KOV_OK);
+    EXPECT_EQ(got, dict);
+    EXPECT_EQ(dict->vtbl->Release(dict), 1);
+}
+
 }  // namespace
 }  // namespace loom

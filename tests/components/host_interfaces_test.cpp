@@ -757,6 +757,46 @@ TEST(PluginProgressBar, IsComputedWideAndEndsAtItsEnd) {
 namespace loom {
 namespace {
 
+// The registry and the media link are the plug-in's to call too: the registry reads the identifiers it is
+// given and writes its answers without trusting their addresses, and the media link calls into a plug-in's
+// object only through a method table that can be read. What leads nowhere is refused, where the program fell.
+TEST_F(HostObjects, TheRegistryAndTheMediaLinkRefuseAddressesThatLeadNowhere) {
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));
+    auto** readOnly = reinterpret_cast<void**>(pages.page(0));
+    const auto* unreadable = reinterpret_cast<const KovGuid*>(pages.page(1));
+    KovRegistry* registry = kovHostRegistry();
+    ASSERT_NE(registry, nullptr);
+    void* got = &got;
+    EXPECT_EQ(registry->vtbl->QueryInterface(registry, &IID_KovRegistry, readOnly), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(registry->vtbl->QueryInterface(registry, unreadable, &got), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(got, nullptr);
+    for (const auto request : {registry->vtbl->GetInstance, registry->vtbl->CreateInstance}) {
+        EXPECT_EQ(request(registry, nullptr, &IID_IUnknown, readOnly), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(request(registry, nullptr, unreadable, &got), KOV_E_BAD_ARGUMENT);
+    }
+
+    KovPtr<KovAssetMediaLink> link =
+        kovMake<KovAssetMediaLink>(CLSID_KovAssetCallback, IID_KovAssetMediaLink);
+    ASSERT_TRUE(link);
+    auto* nowhere = reinterpret_cast<KovUnknown*>(pages.page(1));
+    const void* emptySlots[6] = {};
+    const void* const* noMethods = nullptr;
+    EXPECT_EQ(link->CallOperation5(link.get(), nowhere, 1), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(link->CallOperation5(link.get(), reinterpret_cast<KovUnknown*>(&noMethods), 1),
+              KOV_E_BAD_ARGUMENT);
+    const void* const* withEmptySlots = emptySlots;
+    EXPECT_EQ(link->CallOperation5(link.get(), reinterpret_cast<KovUnknown*>(&withEmptySlots), 1),
+              KOV_E_BAD_ARGUMENT);
+    const void* operationSlots[6] = {};
+    operationSlots[5] =
+        reinterpret_cast<const void*>(+[](KovUnknown*, intptr_t value) { return KovResult(value); });
+    const void* const* withOperation = operationSlots;
+    EXPECT_EQ(link->CallOperation5(link.get(), reinterpret_cast<KovUnknown*>(&withOperation), 42), 42);
+    auto* nowhereSpec = reinterpret_cast<KovFileSpec*>(pages.page(1));
+    EXPECT_EQ(link->CopyFileSpec(link.get(), nowhereSpec, 0, nowhereSpec), KOV_E_BAD_ARGUMENT);
+}
+
 // A sprite instance of a plug-in, as far as its slot 7 goes.
 struct FakeSprite {
     const void* const* vtbl;

@@ -22,19 +22,27 @@ constexpr int kOperation5 = 5;
 
 constexpr size_t kCopiedTextSize = 260;
 
+// A file specification may be the plug-in's own: its operations are called only where its method table
+// can be read.
+
 /// The text of a plug-in's file specification; none when it does not give one that fits `size`.
 std::optional<std::string> fileSpecText(KovFileSpec* spec, size_t size) {
-    const int32_t length = kovCallPlugin([&] { return spec->vtbl->TextLength(spec); });
+    const auto textLength = KOV_MODULE_METHOD(spec, KovFileSpecVtbl, TextLength);
+    const auto getText = KOV_MODULE_METHOD(spec, KovFileSpecVtbl, GetText);
+    if (!textLength || !getText) return std::nullopt;
+    const int32_t length = kovCallPlugin([&] { return textLength(spec); });
     if (length < 0 || size_t(length) >= size) return std::nullopt;
     std::string text(size, '\0');
-    if (kovCallPlugin([&] { return spec->vtbl->GetText(spec, text.data(), int32_t(size)); }) != KOV_OK)
+    if (kovCallPlugin([&] { return getText(spec, text.data(), int32_t(size)); }) != KOV_OK)
         return std::nullopt;
     text.resize(std::string_view(text.c_str()).size());
     return text;
 }
 
 KovResult setFileSpecText(KovFileSpec* spec, const std::string& text, int32_t kind) {
-    return kovCallPlugin([&] { return spec->vtbl->SetText(spec, text.c_str(), kind, 0, 0); });
+    const auto setText = KOV_MODULE_METHOD(spec, KovFileSpecVtbl, SetText);
+    if (!setText) return KOV_E_BAD_ARGUMENT;
+    return kovCallPlugin([&] { return setText(spec, text.c_str(), kind, 0, 0); });
 }
 
 KovResult copyFileSpec(KovAssetMediaLink*, KovFileSpec* from, intptr_t, KovFileSpec* to) noexcept {
@@ -122,13 +130,14 @@ KovResult getLinkedFile(KovAssetMediaLink* self, KovFileSpec* fileSpec) noexcept
 }
 
 KovResult callOperation5(KovAssetMediaLink*, KovUnknown* object, intptr_t value) noexcept {
-    if (!object) return KOV_E_BAD_ARGUMENT;
+    // The object is the plug-in's: an operation is called only where its method table can be read.
     using Call = KovResult (*)(KovUnknown*, intptr_t);
-    const auto* slots = reinterpret_cast<const Call*>(object->vtbl);
+    const Call operation = kovModuleSlot<Call>(object, kOperation5);
+    if (!operation) return KOV_E_BAD_ARGUMENT;
     // What a host function that the object calls meanwhile holds is raised again once the plug-in's own
     // call into the host returns.
     return kovShield(KOV_E_BAD_ARGUMENT,
-                     [&] { return kovCallPlugin([&] { return slots[kOperation5](object, value); }); });
+                     [&] { return kovCallPlugin([&] { return operation(object, value); }); });
 }
 
 /// Taken off its link, the asset first reads its media once more from there, to keep them: they are the

@@ -24,6 +24,16 @@ void kovRaiseHeld() {
     if (std::exception_ptr error = std::exchange(held, nullptr)) std::rethrow_exception(error);
 }
 
+void (*kovModuleSlotAddress(const void* object, size_t slot) noexcept)() {
+    using Routine = void (*)();
+    const Routine* methods = nullptr;
+    Routine routine = nullptr;
+    if (!readModuleBytes(object, &methods, sizeof methods) || !methods ||
+        !readModuleBytes(methods + slot, &routine, sizeof routine))
+        return nullptr;
+    return routine;
+}
+
 bool kovCopyTextOut(std::string_view text, char* buffer) noexcept {
     try {
         const std::string terminated(text);

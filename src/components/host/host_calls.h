@@ -3,6 +3,7 @@
 // Functions that plug-ins call never throw: an internal error raised inside one is held until the plug-in
 // has returned, and the host raises it again there.
 
+#include <cstddef>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,20 @@ decltype(auto) kovCallPlugin(Call&& call) {
     } raiseAfter;
     return std::forward<Call>(call)();
 }
+
+/// The routine in a slot of an object that a plug-in handed over, read without trusting the object or its
+/// method table; null when either leads nowhere readable or the slot is empty. Every interface begins with
+/// its method table, so that `slot` counts its routines from 0.
+void (*kovModuleSlotAddress(const void* object, size_t slot) noexcept)();
+
+template <typename Routine>
+Routine kovModuleSlot(const void* object, size_t slot) noexcept {
+    return reinterpret_cast<Routine>(kovModuleSlotAddress(object, slot));
+}
+
+/// The same for a routine named by its member of the interface's method table.
+#define KOV_MODULE_METHOD(object, Vtbl, Method) \
+    ::loom::kovModuleSlot<decltype(Vtbl::Method)>(object, offsetof(Vtbl, Method) / sizeof(void (*)()))
 
 /// Writes a text and its terminator into a buffer that a plug-in gave, without trusting the address; false
 /// when the buffer leads nowhere writable.

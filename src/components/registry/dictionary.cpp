@@ -128,12 +128,14 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, s
 
 // The method table.
 
-KovResult dictQuery(KovDictionary* self, const KovGuid* iid, void** out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
-    if (!iid || !(*iid == IID_IUnknown || *iid == IID_KovDictionary)) return KOV_E_NO_INTERFACE;
+// A plug-in asks through it: the identifier and the out argument are not trusted.
+KovResult dictQuery(KovDictionary* self, const KovGuid* asked, void** out) {
+    if (!out || !writeModuleOut(out, static_cast<void*>(nullptr))) return KOV_E_BAD_ARGUMENT;
+    KovGuid iid{};
+    if (asked && !readModuleBytes(asked, &iid, sizeof iid)) return KOV_E_BAD_ARGUMENT;
+    if (!asked || !(iid == IID_IUnknown || iid == IID_KovDictionary)) return KOV_E_NO_INTERFACE;
     self->vtbl->AddRef(self);
-    *out = self;
+    (void)writeModuleOut(out, static_cast<void*>(self));
     return KOV_OK;
 }
 

@@ -26,12 +26,14 @@ std::optional<std::string> programPath(const char* path) {
     return absolutePath(*given);
 }
 
-KovResult regQuery(KovRegistry* registry, const KovGuid* iid, void** out) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
-    if (!iid || !(*iid == IID_IUnknown || *iid == IID_KovRegistry)) return KOV_E_NO_INTERFACE;
+// A plug-in asks through it: the identifier and the out argument are not trusted.
+KovResult regQuery(KovRegistry* registry, const KovGuid* asked, void** out) {
+    if (!clearModuleOut(out)) return KOV_E_BAD_ARGUMENT;
+    const std::optional<KovGuid> iid = asked ? readModuleGuid(asked) : KovGuid{};
+    if (!iid) return KOV_E_BAD_ARGUMENT;
+    if (!asked || !(*iid == IID_IUnknown || *iid == IID_KovRegistry)) return KOV_E_NO_INTERFACE;
     self(registry).addRef();
-    *out = registry;
+    (void)writeModuleOut(out, static_cast<void*>(registry));
     return KOV_OK;
 }
 
@@ -95,12 +97,34 @@ KovResult regAddRegistration(KovRegistry* registry, KovDictionary* classDict, co
                      [&] { return self(registry).addRegistration(classDict, *classId, *iid, out); });
 }
 
+/// An instance asked for by a plug-in: the identifier is read and the out argument written without trusting
+/// their addresses, and an instance that cannot go there is let go.
+template <typename Request>
+KovResult instanceForPlugin(const KovGuid* asked, void** out, Request&& request) {
+    if (!clearModuleOut(out)) return KOV_E_BAD_ARGUMENT;
+    std::optional<KovGuid> iid;
+    if (asked && !(iid = readModuleGuid(asked))) return KOV_E_BAD_ARGUMENT;
+    void* object = nullptr;
+    const KovResult made =
+        kovShield(KOV_E_OUT_OF_MEMORY, [&] { return request(iid ? &*iid : nullptr, &object); });
+    if (made != KOV_OK) return made;
+    if (!writeModuleOut(out, object)) {
+        if (object) kovRelease(object);
+        return KOV_E_BAD_ARGUMENT;
+    }
+    return KOV_OK;
+}
+
 KovResult regGetInstance(KovRegistry* registry, KovDictionary* reg, const KovGuid* iid, void** out) {
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).getInstance(reg, iid, out); });
+    return instanceForPlugin(iid, out, [&](const KovGuid* asked, void** made) {
+        return self(registry).getInstance(reg, asked, made);
+    });
 }
 
 KovResult regCreateInstance(KovRegistry* registry, KovDictionary* reg, const KovGuid* iid, void** out) {
-    return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return self(registry).createInstance(reg, iid, out); });
+    return instanceForPlugin(iid, out, [&](const KovGuid* asked, void** made) {
+        return self(registry).createInstance(reg, asked, made);
+    });
 }
 
 KovResult regScanFolder(KovRegistry* registry, const char* path, int32_t depth, KovScanFn fn, void* user) {

@@ -25,7 +25,7 @@ struct TreeList {
 TreeList& self(KovList* list) { return *reinterpret_cast<TreeList*>(list); }
 
 KovResult listQuery(KovList*, const KovGuid*, void** out) {
-    if (out) *out = nullptr;
+    if (out) (void)clearModuleOut(out);
     return KOV_E_NO_INTERFACE;
 }
 

@@ -125,17 +125,18 @@ int32_t relayRelease(KovTransferStatus* self) noexcept {
     return refs;
 }
 
-KovResult relayQuery(KovTransferStatus* self, const KovGuid* iid, void** out) noexcept {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
-    if (!iid) return KOV_E_BAD_ARGUMENT;
-    if (*iid == IID_IUnknown || *iid == IID_KovTransferStatus) {
+// The networking plug-in asks through it: the identifier and the out argument are not trusted.
+KovResult relayQuery(KovTransferStatus* self, const KovGuid* asked, void** out) noexcept {
+    if (!out || !writeModuleOut(out, static_cast<void*>(nullptr))) return KOV_E_BAD_ARGUMENT;
+    KovGuid iid{};
+    if (!asked || !readModuleBytes(asked, &iid, sizeof iid)) return KOV_E_BAD_ARGUMENT;
+    if (iid == IID_IUnknown || iid == IID_KovTransferStatus) {
         relayAddRef(self);
-        *out = self;
+        (void)writeModuleOut(out, static_cast<void*>(self));
         return KOV_OK;
     }
-    if (*iid == IID_KovStreamReadAhead && relayOf(self).stream)
-        return kovQuery(relayOf(self).stream, *iid, out);
+    if (iid == IID_KovStreamReadAhead && relayOf(self).stream)
+        return kovQuery(relayOf(self).stream, iid, out);
     return KOV_E_NO_INTERFACE;
 }
 
