@@ -59,6 +59,15 @@ std::optional<fs::path> hostEntryBehindLinks(std::string_view path) {
     return problem ? *entry : real;
 }
 
+/// Only a file, or nothing yet, is replaced. A pipe, a device or a socket is no file's contents, which a
+/// file in its place would take from whoever reads or writes it there; and a link that leads round in a
+/// circle leads to no file.
+Error checkReplaceable(const fs::path& target) {
+    struct stat facts;
+    if (stat(target.c_str(), &facts) == 0) return S_ISREG(facts.st_mode) ? Error::None : Error::AccessDenied;
+    return errno == ELOOP ? lastHostError(target) : Error::None;
+}
+
 Error syncToDisk(const fs::path& entry) {
     const int descriptor = open(entry.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return lastHostError(entry);
@@ -224,6 +233,7 @@ Error replaceFile(std::string_view from, std::string_view to) {
     const std::optional<fs::path> source = hostEntry(from);
     const std::optional<fs::path> target = hostEntryBehindLinks(to);
     if (!source || !target) return Error::PathNotFound;
+    if (const Error error = checkReplaceable(*target); failed(error)) return error;
 
     if (const Error fault = nextFileFault(FileChange::Flush).error; failed(fault)) return fault;
     if (const Error error = syncToDisk(*source); failed(error)) return error;
@@ -266,6 +276,7 @@ void removeLeftBehindFolders(std::string_view folder, std::string_view prefix) {
 Result<std::string> createReplacementFile(std::string_view path) {
     const std::optional<fs::path> target = hostEntryBehindLinks(path);
     if (!target) return Error::PathNotFound;
+    if (const Error error = checkReplaceable(*target); failed(error)) return error;
     removeLeftBehindReplacements(target->parent_path());
     std::error_code ignored;
     // Until it takes on the permissions of the file it replaces, it shows its contents to nobody.

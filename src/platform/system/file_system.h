@@ -28,7 +28,9 @@ Error removePath(std::string_view path);
 Error movePath(std::string_view from, std::string_view to);
 
 /// Puts the file `from` in the place of `to`, on the same volume, in one step that survives a crash.
-/// Either may be open. An existing `to` passes on its permissions, and a link to it stays a link.
+/// Either may be open. An existing `to` passes on its permissions, and a link to it stays a link. Only a file
+/// is replaced: `Error::AccessDenied` for a folder, a pipe, a device or a socket, and `Error::PathNotFound`
+/// for a link that leads round in a circle.
 Error replaceFile(std::string_view from, std::string_view to);
 
 /// Creates an empty file with an unused name that starts with `prefix`, and gives its path.
@@ -41,7 +43,8 @@ Result<std::string> createPrivateFolder(std::string_view folder, std::string_vie
 /// a process that no longer runs. Nothing else is touched, and a folder that holds more than files stays.
 void removeLeftBehindFolders(std::string_view folder, std::string_view prefix);
 
-/// The same as `createUniqueFile`, in a place from which `replaceFile` can put it over `path`.
+/// The same as `createUniqueFile`, in a place from which `replaceFile` can put it over `path`; the same
+/// errors as `replaceFile` when `path` is nothing that it replaces.
 Result<std::string> createReplacementFile(std::string_view path);
 
 /// The path that a symbolic link finally leads to; `Error::WrongFileType` for anything but a link.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +170,26 @@ TEST_F(FileSystem, ReplacingKeepsLinksAndPermissions) {
     EXPECT_TRUE(fs::is_symlink(folder.hostPath("link")));
     EXPECT_EQ(folder.read("real"), "new");
     EXPECT_EQ(fs::status(folder.hostPath("real")).permissions(), secret);
+}
+
+// What another program reads or writes at a pipe's name would be cut off from it by a file put in its place,
+// and a link that leads round in a circle leads to no file: neither is replaced, and nothing is left behind.
+TEST_F(FileSystem, OnlyAFileIsReplaced) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(mkfifo(folder.hostPath("pipe").c_str(), 0600), 0);
+    fs::create_symlink("round", folder.hostPath("circle"));
+    fs::create_symlink("circle", folder.hostPath("round"));
+    const struct {
+        const char* name;
+        Error error;
+    } cases[] = {{"pipe", Error::AccessDenied}, {"circle", Error::PathNotFound}};
+    for (const auto& each : cases) {
+        EXPECT_EQ(writeWholeFile(folder.path(each.name), asBytes("new")), each.error) << each.name;
+        EXPECT_EQ(createReplacementFile(folder.path(each.name)).error(), each.error) << each.name;
+    }
+    EXPECT_TRUE(fs::is_fifo(folder.hostPath("pipe")));
+    EXPECT_TRUE(fs::is_symlink(folder.hostPath("circle")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.hostPath()), {}), 3);
 }
 
 // A file larger than the memory left is refused as lack of memory, and the program goes on. The file is
