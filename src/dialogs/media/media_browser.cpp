@@ -3,6 +3,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
+#include "mapwin/map/painting.h"
 #include "platform/controls/edit.h"
 #include "platform/drawing/shapes.h"
 #include "platform/windows/focus.h"
@@ -142,6 +143,8 @@ void BrowserDialog::onClosing(int) {
         if (!row.saved) continue;
         iconChanged(row.icon);
         bkrefUpdate(row.icon, row.references);
+        // A movie whose file is found again, or lost, is no longer drawn as it was.
+        mapRedrawIcon(row.icon);
     }
     if (!isWindowMaximized(dialog())) dlgRememberPlacement(dialog());
 }
