@@ -1,10 +1,12 @@
 #include "dialogs/text/font_mapping.h"
 #include "core/files/fs_file.h"
+#include "core/memory.h"
 #include "displayedit/palettes/toolbox.h"
 #include "displayedit/session/session.h"
 #include "platform/windows/window.h"
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/slots/file_slot.h"
@@ -83,6 +85,25 @@ TEST_F(FontMappingDialog, TitlesAndCalculationsMappedApartAreConfirmedFirst) {
     EXPECT_EQ(played.find("alert"), played.rfind("alert")) << played;
     EXPECT_FALSE(characterMap().flags.hasAny(CharMapFlag::Titles | CharMapFlag::Calculations |
                                              CharMapFlag::CalculationValues | CharMapFlag::Keywords));
+}
+
+TEST_F(FontMappingDialog, SwitchesThatTheCourseCannotKeepStayAsTheyWereAndTheAuthorIsTold) {
+    // A top icon whose properties are full to the last bytes.
+    const IconId top = topIcon(kCourseFile);
+    ASSERT_EQ(iconPropDelete(top, PropertyTag::CharacterMapFlags), Error::None);
+    const size_t room = kSmallBlockLimit - iconPropList(top).size();
+    ASSERT_EQ(iconPropSet(top, PropertyTag(9999), Bytes(room - 10, 'x')), Error::None);
+    ASSERT_TRUE(failed(iconPropSetLong(top, PropertyTag::CharacterMapFlags, 0)));
+    const Flags<CharMapFlag> before = characterMap().flags;
+    ASSERT_TRUE(before.has(CharMapFlag::Keywords));
+    fileSetModified(kCourseFile, false);
+
+    const std::string played = play(std::string(kOpen) + "press Keywords\npress OK");
+    EXPECT_NE(played.find("alert There is not enough memory available to save your changes."),
+              std::string::npos)
+        << played;
+    EXPECT_EQ(characterMap().flags, before);
+    EXPECT_FALSE(fileIsModified(kCourseFile));
 }
 
 // A title still in the other platform's characters reads mapped only while titles are mapped; after a

@@ -75,8 +75,7 @@ private:
             fileSetModified(kCourseFile);
         }
         const Flags<CharMapFlag> before = characterMap().flags;
-        for (const FlagItem& entry : kFlagItems)
-            static_cast<void>(charmapSetFlags(entry.flags, checked(entry.item)));
+        storeSwitches(before);
         const Flags<CharMapFlag> after = characterMap().flags;
         if (after != before) fileSetModified(kCourseFile);
         const Flags<CharMapFlag> shown = CharMapFlag::Titles | CharMapFlag::Calculations;
@@ -85,6 +84,19 @@ private:
     }
 
     bool checked(int item) const { return dlgIsButtonChecked(dialog(), item); }
+
+    /// Switches that the course cannot keep would act only until it is opened again, so they stay as they
+    /// were and the author is told.
+    void storeSwitches(Flags<CharMapFlag> before) {
+        Error error = Error::None;
+        for (const FlagItem& entry : kFlagItems) {
+            if (!failed(error)) error = charmapSetFlags(entry.flags, checked(entry.item));
+        }
+        if (!failed(error)) return;
+        characterMap().flags = before;
+        static_cast<void>(charmapStoreFlags(kCourseFile));
+        alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
+    }
 
     void load() {
         bool merge = false, remap = false;

@@ -1,6 +1,8 @@
 #include <charconv>
 
+#include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
+#include "core/error_text.h"
 #include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
@@ -175,7 +177,13 @@ Error fontmapLoadFile(const FileRef& file, FontMapLoading loading) {
 
 void fontmapLoadDefault() {
     const FileRef beside = fileRefWithName(moduleFolderRef(), kDefaultFileName);
-    if (fsExists(beside) && !failed(fontmapLoadFile(beside, FontMapLoading::Replace))) return;
+    if (fsExists(beside)) {
+        const Error error = fontmapLoadFile(beside, FontMapLoading::Replace);
+        if (!failed(error)) return;
+        // The author put it there, so taking the built-in map in its place is not done without a word.
+        alertShow(Alert::FileError, FileErrorMessage::CannotOpen, fileRefGetName(beside),
+                  fileErrorText(error));
+    }
     fontmapLoadText(resourceText("fonts/FONTMAP.TXT").value_or(""), kDefaultFileName,
                     FontMapLoading::Replace);
 }
