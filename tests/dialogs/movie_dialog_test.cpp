@@ -14,6 +14,7 @@
 #include "dialogs/media/movie_dialog.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "graphics/movies/frame_playback.h"
+#include "mapwin/map/open_icon.h"
 #include "media/movies/movie_drivers.h"
 #include "platform/controls/edit.h"
 #include "platform/drawing/dc.h"
@@ -159,6 +160,38 @@ TEST_F(MovieDialog, ALinkedDriverMovieIsShownAndKeepsTheDriversOptions) {
         "fieldstate Mode\nexpect disabled\nfieldstate Direct to Screen\nexpect disabled\n"
         "fieldstate #19\nexpect enabled\npress Cancel");
     xmoShutdown();
+}
+
+// A library icon's new movie, confirmed with OK, replaces the one that the paused run shows through an icon
+// linked to it, whose frames are gone; Cancel leaves the one shown as it was.
+TEST_F(MovieDialog, ALibraryIconsNewMovieIsWhatItsLinkedIconShowsInTheRun) {
+    const LibraryIndex library = TestCourse::addLibraryAt(fileRefFromHost(folder.hostPath("movies.a6l")));
+    const IconId stored = TestCourse::addTo(libraryRoot(fileKey(library)), IconType::Movie, "Spin");
+    ASSERT_EQ(movImportIntoIcon(stored, {.file = fileRefFromHost(flic("spin.flc", 3))}).result,
+              MovieImportResult::Done);
+    const IconId linked = TestCourse::addLinked(stored);
+    iconSetInfo(linked, sel::kMovieConcurrency, Concurrency::Concurrent);
+    play(
+        "build\n  wait Stay click\n.\nrestart\nwait 300\neval MediaLength@\"Spin\"\nexpect 3\n"
+        "menu Control/Pause");
+    const std::string other = flic("other.flc", 5);
+    const std::string third = flic("third.flc", 4);
+    const auto importInLibrary = [&](const std::string& file, const std::string& button) {
+        mapOpenIcon(stored, IconView::Properties);
+        play("window Properties: Movie Icon\nchoose " + file + "\npress Import...\npress " + button +
+             "\nwindow");
+    };
+    importInLibrary(third, "Cancel");
+    EXPECT_EQ(valueOf("eval MediaLength@\"Spin\""), "3");
+    importInLibrary(other, "OK");
+    EXPECT_EQ(valueOf("eval MediaLength@\"Spin\""), "5");
+    // Held while the run is paused, it plays on with the run.
+    const std::string held = valueOf("eval MediaPosition@\"Spin\"");
+    play("wait 500");
+    EXPECT_EQ(valueOf("eval MediaPosition@\"Spin\""), held);
+    play("menu Control/Play\nwait 250");
+    EXPECT_NE(valueOf("eval MediaPosition@\"Spin\""), held);
+    EXPECT_TRUE(exFindObject(linked));
 }
 
 TEST_F(MovieDialog, StoredFramesShowWhereTheyCameFromAndTakeNoTypedFile) {

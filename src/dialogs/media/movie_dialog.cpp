@@ -29,6 +29,7 @@
 #include "graphics/movies/frame_mattes.h"
 #include "lang/code/source_text.h"
 #include "lang/interpreter/icon_expressions.h"
+#include "mapwin/map/place.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
 #include "platform/drawing/file_icon.h"
@@ -209,6 +210,10 @@ void MovieDialog::onClosing(int item) {
     okWatch_.reset();
     cancelWatch_.reset();
     killWindowTimer(dialog(), kCounterTimer);
+    // A library icon's movie that the run shows through the icons linked to it is shown again from what the
+    // library icon holds now; the frames it held before may be gone.
+    const std::vector<IconId> linked = wasCancelled() ? std::vector<IconId>() : linkedOnScreen();
+    for (const IconId each : linked) exObjectErase(each);
     if (!wasCancelled()) {
         dropFormerFrames();
         removeMattes();
@@ -216,10 +221,13 @@ void MovieDialog::onClosing(int item) {
     exObjectErase(icon());
     // A movie that the run showed stays on the screen, played as its icon says now, and held while the run
     // is paused.
-    if (hadObject_) {
-        exMovieShow(icon());
-        if (ShownMovie* movie = shown(); movie && exIsPaused()) movie->setPaused(true);
-    }
+    const auto showAgain = [](IconId each) {
+        exMovieShow(each);
+        auto* movie = dynamic_cast<ShownMovie*>(exFindObject(each));
+        if (movie && exIsPaused()) movie->setPaused(true);
+    };
+    if (hadObject_) showAgain(icon());
+    for (const IconId each : linked) showAgain(each);
     exUpdateScreen();
     LayoutPageDialog::onClosing(item);
 }
@@ -229,6 +237,18 @@ void MovieDialog::dropFormerFrames() {
     if (kind() != MovieKind::Frames) static_cast<void>(iconRecordsDelete(holder()));
     if (original_ && (kind() != MovieKind::Frames || !now || now->records != original_->records))
         chunkListDeleteAll(*original_);
+}
+
+std::vector<IconId> MovieDialog::linkedOnScreen() const {
+    std::vector<IconId> linked;
+    if (!iconIsInLibrary(holder())) return linked;
+    exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
+        if (trailer.icon != icon() && dynamic_cast<ShownMovie*>(&object) &&
+            libResolveIcon(trailer.icon) == holder() &&
+            std::ranges::find(linked, trailer.icon) == linked.end())
+            linked.push_back(trailer.icon);
+    });
+    return linked;
 }
 
 void MovieDialog::removeMattes() {

@@ -83,6 +83,8 @@ private:
     void dropFormerFrames();
     /// After OK: a movie that has left Matted keeps no mattes.
     void removeMattes();
+    /// The icons whose movies on the screen are this library icon's; none for an icon of the piece.
+    std::vector<IconId> linkedOnScreen() const;
     void drawPicture(Dc dc, const Rect& inside) override;
 
     // ---- The movie in the presentation window
