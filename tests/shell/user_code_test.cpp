@@ -167,13 +167,24 @@ TEST_F(UserCode, ARenamedFunctionIsRenamedInTheCallOfItsDescription) {
     EXPECT_EQ(valueOf("eval Plus(1, 2) + Adder(3, 4)"), "10");
 }
 
+// Of two functions that share an entry, each shows its own description from the library, once the one that
+// the course kept is cleared.
+TEST_F(UserCode, FunctionsThatShareAnEntryShowTheirOwnDescriptions) {
+    const std::string every = library("every_letter.u32");
+    load(every, "set #101 = EchoB\npress Load");
+    load(every, "set #101 = EchoC\npress Load");
+    play("menu Window/Functions\nset #3 = [Untitled]\nset #4 = EchoC\nset #13 =\nkey Tab");
+    EXPECT_EQ(valueOf("window Functions\nset #4 = EchoC\ntext #13"), "EchoC(n) gives the low byte, signed.");
+}
+
 // Among several entries chosen, the description is that of the one under the caret.
 TEST_F(UserCode, TheLoadDialogDescribesTheEntryUnderTheCaret) {
     choices.push_back(library("every_letter.u32"));
     // The script fails at an expect that is not met.
     play(
         "loadfunctions\nwindow Custom functions in every_letter.u32\ntext #102\nexpect AddL(a, b) adds two "
-        "integers.\nkey Shift+Down\ntext #102\nexpect\nkey Shift+Up\ntext #102\nexpect AddL(a, b) adds two "
+        "integers.\nkey Shift+Down\ntext #102\nexpect EchoB(n) gives the low byte.\nkey Shift+Up\ntext "
+        "#102\nexpect AddL(a, b) adds two "
         "integers.\npress Cancel");
     EXPECT_TRUE(ucdFunctions(kCourseFile).empty());
 }

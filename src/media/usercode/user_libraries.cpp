@@ -143,10 +143,15 @@ std::string ucdGetDescription(const UserFunction& function) {
     const auto described = ucdDescribedFunctions(*library, function.library);
     if (!described) return {};
     const std::string& entry = function.entry.empty() ? function.name : function.entry;
+    // Functions of other letters may share an entry: the one of the same name is meant, unless the author
+    // renamed it.
+    const UserFunction* sameEntry = nullptr;
     for (const UserFunction& own : *described) {
-        if (strEqualNoCase(own.entry.empty() ? own.name : own.entry, entry)) return own.description;
+        if (!strEqualNoCase(own.entry.empty() ? own.name : own.entry, entry)) continue;
+        if (strEqualNoCase(own.name, function.name)) return own.description;
+        if (!sameEntry) sameEntry = &own;
     }
-    return {};
+    return sameEntry ? sameEntry->description : std::string();
 }
 
 std::optional<uint32_t> ucdEntryOrdinal(std::string_view entry) {

@@ -75,8 +75,8 @@ uint32_t defaults(const char* text, int32_t number) {
 
 static const CourseloomUserFunction kFunctions[] = {
     {"AddL", "add_l", nullptr, "L", "LL", "AddL(a, b) adds two integers."},
-    {"EchoB", "echo", nullptr, "B", "B", nullptr},
-    {"EchoC", "echo", nullptr, "C", "C", nullptr},
+    {"EchoB", "echo", nullptr, "B", "B", "EchoB(n) gives the low byte."},
+    {"EchoC", "echo", nullptr, "C", "C", "EchoC(n) gives the low byte, signed."},
     {"OnesI", "all_ones", nullptr, "I", "V", nullptr},
     {"OnesW", "all_ones", nullptr, "W", "V", nullptr},
     {"OnesU", "all_ones", nullptr, "U", "V", nullptr},
