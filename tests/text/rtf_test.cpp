@@ -218,6 +218,24 @@ TEST_F(Rtf, ADocumentFileIsReadInTheCodingItWasWrittenIn) {
                      8),
          "Hi\xE9\x93"},
         {"UTF-16 without its mark, big end first", std::string("\0O\0k\0!", 6), "Ok!"},
+        {"UTF-16 without its mark that begins with Greek",
+         std::string("\xA3\x03"
+                     "\xB5\x03"
+                     " \0"
+                     "a\0"
+                     "\r\0"
+                     "\n\0"
+                     "b\0",
+                     14),
+         "?? a\r\nb"},
+        {"UTF-16 without its mark that begins with Chinese, big end first",
+         std::string("\x4E\x2D"
+                     "\0:"
+                     "\0O"
+                     "\0k",
+                     8),
+         "?:Ok"},
+        {"a text in the code page that ends in one zero", std::string("abc\0", 4), std::string("abc\0", 4)},
         {"a text in the code page that ends in a zero", std::string("Ok\0\0", 4), std::string("Ok\0\0", 4)},
         {"a zero byte in place of a character's", std::string("H\0\0\0i\0", 6), std::string("H\0\0\0i\0", 6)},
         {"an odd byte count", std::string("H\0i\0!", 5), std::string("H\0i\0!", 5)},

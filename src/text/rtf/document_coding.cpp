@@ -26,21 +26,23 @@ std::u16string utf16Units(std::string_view bytes, bool bigEndian) {
 constexpr size_t kUnitsLookedAt = 64;
 
 /// Whether a file without a mark is UTF-16 with its less or its more significant byte first (`bigEndian`):
-/// whole code units, the first a character below 256 and so with its other byte zero, as at least half of the
-/// units looked at are, and none of them with a zero byte where the character's own byte lies. A text in the
-/// code page has no zero byte before its end.
+/// whole code units, at least half of those looked at with their other byte zero, as characters below 256
+/// have it, and none of them with a zero byte where the character's own byte lies. The text may begin with
+/// characters at or above 256, as Greek or Chinese does. Only zeros before the text's end count: a text in
+/// the code page has none there, although it may end in them.
 bool isUnmarkedUtf16(std::string_view bytes, bool bigEndian) {
     if (bytes.size() < 4 || bytes.size() % 2 != 0) return false;
-    const size_t units = std::min(bytes.size() / 2, kUnitsLookedAt);
+    const size_t textEnd = bytes.find_last_not_of('\0') + 1;
+    const size_t units = std::min((textEnd + 1) / 2, kUnitsLookedAt);
     const size_t own = bigEndian ? 1 : 0;
     const size_t other = 1 - own;
-    if (bytes[other] != '\0') return false;
+    const auto isZero = [&](size_t offset) { return offset < textEnd && bytes[offset] == '\0'; };
     size_t narrow = 0;
     for (size_t i = 0; i < units; ++i) {
-        if (bytes[2 * i + own] == '\0') return false;
-        if (bytes[2 * i + other] == '\0') ++narrow;
+        if (isZero(2 * i + own)) return false;
+        if (isZero(2 * i + other)) ++narrow;
     }
-    return 2 * narrow >= units;
+    return narrow != 0 && 2 * narrow >= units;
 }
 
 bool hasNonAscii(std::string_view bytes) {
