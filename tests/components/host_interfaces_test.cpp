@@ -1056,6 +1056,57 @@ TEST_F(HostObjects, CopyPixelsDrawsEachInkAndRefusesOthers) {
               KOV_E_BAD_ARGUMENT);
 }
 
+// The rectangles, the colours, the source and the surface that a plug-in hands a drawing context are read
+// only where they can be read: what leads nowhere is refused, where the program fell, and the context keeps
+// the surface it had.
+TEST_F(HostObjects, ADrawingContextRefusesRecordsThatLeadNowhere) {
+    const GuardedPages pages(1);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_NONE));
+    const auto* rectNowhere = reinterpret_cast<const KovRect*>(pages.page(0));
+    const auto* colorsNowhere = reinterpret_cast<const KovInkParams*>(pages.page(0));
+    const auto* surfaceNowhere = reinterpret_cast<const KovGraphicsSurface*>(pages.page(0));
+    Dc sourceDc, dc;
+    KovPtr<KovGraphics> source = bitmapContext({4, 4}, sourceDc);
+    KovPtr<KovGraphics> destination = bitmapContext({4, 4}, dc);
+    ASSERT_TRUE(source && destination);
+    const KovRect rect{0, 0, 4, 4};
+    const KovInkParams colors{0, 0, 0, 1, 255, 255, 255, 1};
+    auto* sourceNowhere = reinterpret_cast<KovGraphics*>(pages.page(0));
+    const void* const* noMethods = nullptr;
+    auto* sourceWithoutMethods = reinterpret_cast<KovGraphics*>(&noMethods);
+    struct CopyCase {
+        const KovRect* to;
+        KovGraphics* source;
+        const KovRect* from;
+        const KovInkParams* colors;
+    };
+    for (const CopyCase& each :
+         {CopyCase{rectNowhere, source.get(), &rect, nullptr},
+          CopyCase{&rect, source.get(), rectNowhere, nullptr},
+          CopyCase{&rect, source.get(), &rect, colorsNowhere}, CopyCase{&rect, sourceNowhere, &rect, nullptr},
+          CopyCase{&rect, sourceWithoutMethods, &rect, &colors}})
+        EXPECT_EQ(destination->CopyPixels(destination.get(), each.to, each.source, each.from, KOV_INK_COPY,
+                                          each.colors, 0),
+                  KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(
+        destination->CopyPixels(destination.get(), &rect, source.get(), &rect, KOV_INK_COPY, &colors, 0),
+        KOV_OK);
+
+    KovGraphicsSurface before{};
+    ASSERT_EQ(destination->ReadSurface(destination.get(), &before), KOV_OK);
+    EXPECT_EQ(destination->SetSurface(destination.get(), surfaceNowhere), -1) << "a locked surface stays";
+    const KovGraphicsSurface image{KOV_SURFACE_IMAGE, 0, 0, 0, 0};
+    KovPtr<KovGraphics> context;
+    ASSERT_EQ(kovNewSurfaceContext(&image, reinterpret_cast<KovGraphics**>(context.out())), KOV_OK);
+    EXPECT_EQ(context->SetSurface(context.get(), surfaceNowhere), KOV_E_BAD_ARGUMENT);
+    KovPtr<KovGraphicsSetup> setup = context.query<KovGraphicsSetup>(IID_KovGraphicsSetup);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->SetSurface(setup.get(), surfaceNowhere, 0, 0), KOV_E_BAD_ARGUMENT);
+    KovGraphicsSurface after{};
+    ASSERT_EQ(context->ReadSurface(context.get(), &after), KOV_OK);
+    EXPECT_EQ(after.kind, KOV_SURFACE_IMAGE);
+}
+
 // Shrunk, a colour source keeps one of the pixels that fall together, and a monochrome one its black.
 TEST_F(HostObjects, CopyPixelsShrinksColoursBySampleAndMasksKeepingBlack) {
     KovBitmapInfo header = colorHeader(2, 1);

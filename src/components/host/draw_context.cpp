@@ -55,11 +55,14 @@ bool isSurfaceKind(int32_t kind) {
 
 DrawContextFields& fieldsOf(const void* self) { return hostFields<DrawContextFields>(self); }
 
-KovResult setSurface(DrawContextFields& fields, const KovGraphicsSurface* surface, bool owned, bool locked) {
-    if (!surface || !isSurfaceKind(surface->kind)) return KOV_E_BAD_ARGUMENT;
-    const bool same = std::memcmp(surface, &fields.surface, sizeof(KovGraphicsSurface)) == 0;
+KovResult setSurface(DrawContextFields& fields, const KovGraphicsSurface* given, bool owned, bool locked) {
+    // The surface may be the plug-in's, read without trusting its address.
+    KovGraphicsSurface surface{};
+    if (!given || !readModuleBytes(given, &surface, sizeof surface) || !isSurfaceKind(surface.kind))
+        return KOV_E_BAD_ARGUMENT;
+    const bool same = std::memcmp(&surface, &fields.surface, sizeof surface) == 0;
     if (!same) fields.releaseSurface();
-    fields.surface = *surface;
+    fields.surface = surface;
     fields.owned = owned;
     fields.locked = locked;
     return KOV_OK;
@@ -207,14 +210,31 @@ std::optional<Region> regionOf(KovRegion block) {
     return Region(rects);
 }
 
-KovResult copyPixels(KovGraphics* self, const KovRect* to, KovGraphics* source, const KovRect* from,
-                     int32_t ink, const KovInkParams* params, KovRegion clipBlock) {
-    if (!to || !source || !from || !kovRectFits(*to) || !kovRectFits(*from)) return KOV_E_BAD_ARGUMENT;
+/// A record that a plug-in hands over, read without trusting its address; none when it cannot be read.
+template <typename Record>
+std::optional<Record> readGiven(const Record* given) {
+    Record record{};
+    if (!given || !readModuleBytes(given, &record, sizeof record)) return std::nullopt;
+    return record;
+}
+
+KovResult copyPixels(KovGraphics* self, const KovRect* givenTo, KovGraphics* source, const KovRect* givenFrom,
+                     int32_t ink, const KovInkParams* givenParams, KovRegion clipBlock) {
+    // The rectangles, the colours and the source are the plug-in's: they are read, and the source asked for
+    // its surface, only where they can be read.
+    const std::optional<KovRect> to = readGiven(givenTo);
+    const std::optional<KovRect> from = readGiven(givenFrom);
+    if (!to || !from || !kovRectFits(*to) || !kovRectFits(*from)) return KOV_E_BAD_ARGUMENT;
+    const std::optional<KovInkParams> colors = readGiven(givenParams);
+    if (givenParams && !colors) return KOV_E_BAD_ARGUMENT;
+    const KovInkParams* params = colors ? &*colors : nullptr;
     if (params && (params->foreFlag > 1 || params->backFlag > 1)) return KOV_E_BAD_ARGUMENT;
+    const auto readSource = KOV_MODULE_METHOD(source, KovGraphicsVtbl, ReadSurface);
+    if (!readSource) return KOV_E_BAD_ARGUMENT;
     const std::optional<Region> clip = clipBlock ? regionOf(clipBlock) : std::nullopt;
     if (clipBlock && !clip) return KOV_E_BAD_ARGUMENT;
     KovGraphicsSurface read{};
-    source->vtbl->ReadSurface(source, &read);
+    readSource(source, &read);
     if (read.kind == KOV_SURFACE_IMAGE)
         return copyFromImage(fieldsOf(self).surface, *to, read, *from, ink, params, clip);
     const std::optional<RasterOp> op = rasterOpOf(ink);
