@@ -843,6 +843,39 @@ TEST_F(HostObjects, ASpriteCallbackAsksThePresentationOnlyOnceItKnowsItsObject) 
     spriteHostHooks() = {};
 }
 
+// A sprite that the host has let go of may be freed: every callback that still names it, the one the host
+// made for it and one that a plug-in pointed at it, refuses its requests rather than reach it. A sprite that
+// leads nowhere readable is refused too, where the program fell.
+TEST_F(HostObjects, ASpriteCallbackRefusesItsRequestsOnceTheHostLetsGoOfItsSprite) {
+    const void* slots[8] = {};
+    slots[7] = reinterpret_cast<const void*>(spriteCall);
+    FakeSprite sprite{slots};
+    auto* asUnknown = reinterpret_cast<KovUnknown*>(&sprite);
+    KovPtr<KovSpriteHost> own, pointed;
+    ASSERT_EQ(kovNewSpriteCallback(asUnknown, 17, reinterpret_cast<KovSpriteHost**>(own.out())), KOV_OK);
+    ASSERT_EQ(kovNewSpriteCallback(nullptr, 18, reinterpret_cast<KovSpriteHost**>(pointed.out())), KOV_OK);
+    ASSERT_EQ(pointed->SetSprite(pointed.get(), asUnknown), KOV_OK);
+    spriteHostHooks().redraw = [](int32_t) { return KOV_OK; };
+    EXPECT_EQ(own->CallSprite(own.get(), 1, 2), KOV_OK);
+    EXPECT_EQ(pointed->Redraw(pointed.get()), KOV_OK);
+
+    kovForgetSprite(asUnknown);
+    for (KovSpriteHost* host : {own.get(), pointed.get()}) {
+        EXPECT_EQ(host->vtbl->CallSprite(host, 3, 4), KOV_E_WRONG_STATE);
+        EXPECT_EQ(host->vtbl->Redraw(host), KOV_E_WRONG_STATE);
+    }
+    EXPECT_EQ(std::pair(sprite.a, sprite.b), std::pair(1, 2));
+
+    const GuardedPages pages(1);
+    ASSERT_TRUE(pages.made() && pages.protect(0, PROT_NONE));
+    const void* const* noMethods = nullptr;
+    for (void* nowhere : {static_cast<void*>(pages.page(0)), static_cast<void*>(&noMethods)}) {
+        ASSERT_EQ(own->SetSprite(own.get(), static_cast<KovUnknown*>(nowhere)), KOV_OK);
+        EXPECT_EQ(own->CallSprite(own.get(), 5, 6), KOV_E_BAD_ARGUMENT);
+    }
+    spriteHostHooks() = {};
+}
+
 }  // namespace
 }  // namespace loom
 

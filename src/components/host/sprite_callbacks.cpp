@@ -12,14 +12,29 @@
 #include "graphics/screen/presentation_screen.h"
 #include "platform/system/shared_library.h"
 
+#include <vector>
+
 namespace loom {
 namespace {
 
 constexpr int kSpriteCallSlot = 7;
 
+struct SpriteFields;
+
+/// Every sprite callback alive, so that those of a sprite that the host lets go of can forget it.
+std::vector<SpriteFields*>& liveSpriteCallbacks() {
+    static std::vector<SpriteFields*> live;
+    return live;
+}
+
 struct SpriteFields {
     KovUnknown* sprite = nullptr;  ///< Not counted: the sprite instance owns its callback.
     int32_t object = 0;
+
+    SpriteFields() { liveSpriteCallbacks().push_back(this); }
+    SpriteFields(const SpriteFields&) = delete;
+    SpriteFields& operator=(const SpriteFields&) = delete;
+    ~SpriteFields() { std::erase(liveSpriteCallbacks(), this); }
 };
 
 struct DisplayObjectFields {
@@ -37,13 +52,15 @@ KovResult ask(const std::function<KovResult(int32_t)>& hook, int32_t object) {
 KovResult redraw(KovSpriteHost* self) { return ask(spriteHostHooks().redraw, spriteOf(self).object); }
 KovResult update(KovSpriteHost* self) { return ask(spriteHostHooks().update, spriteOf(self).object); }
 
-// Slot 7 of a sprite instance takes two integers.
+// Slot 7 of a sprite instance takes two integers. Any holder of the callback may have set the sprite, so
+// that it is called only through a method table that can be read.
 KovResult callSprite(KovSpriteHost* self, int32_t a, int32_t b) {
     KovUnknown* sprite = spriteOf(self).sprite;
     if (!sprite) return KOV_E_WRONG_STATE;
     using Call = KovResult (*)(KovUnknown*, int32_t, int32_t);
-    const auto* slots = reinterpret_cast<const Call*>(sprite->vtbl);
-    return kovCallPlugin([&] { return slots[kSpriteCallSlot](sprite, a, b); });
+    const Call call = kovModuleSlot<Call>(sprite, kSpriteCallSlot);
+    if (!call) return KOV_E_BAD_ARGUMENT;
+    return kovCallPlugin([&] { return call(sprite, a, b); });
 }
 
 KovResult setSprite(KovSpriteHost* self, KovUnknown* sprite) {
@@ -186,6 +203,15 @@ KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost
     host->SetObject(host.get(), object);
     *out = host.release();
     return KOV_OK;
+}
+
+void kovForgetSprite(const void* sprite) {
+    if (!sprite) return;
+    for (SpriteFields* fields : liveSpriteCallbacks()) {
+        if (fields->sprite != sprite) continue;
+        fields->sprite = nullptr;
+        fields->object = 0;
+    }
 }
 
 KovResult kovNewDrawContext(Dc dc, Window window, KovPtr<KovGraphics>& out) {

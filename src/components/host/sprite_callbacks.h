@@ -26,6 +26,10 @@ SpriteHostHooks& spriteHostHooks();
 /// A new sprite callback (its `KovSpriteHost`) that knows the sprite instance and its runtime object.
 KovResult kovNewSpriteCallback(KovUnknown* sprite, int32_t object, KovSpriteHost** out);
 
+/// The host lets go of a sprite instance, which may be freed now: every callback that names it, whoever
+/// holds the callback, forgets the sprite and its runtime object, and refuses their requests from then on.
+void kovForgetSprite(const void* sprite);
+
 /// A new drawing context over a device context, not owned and locked: a window's (`KOV_SURFACE_WINDOW`,
 /// naming the window) when a window is given, else a bitmap's (`KOV_SURFACE_DC`). When it cannot be made,
 /// or does not take its setup, the result says why and `out` is empty.

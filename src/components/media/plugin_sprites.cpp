@@ -67,6 +67,7 @@ void release(PictureSprite& sprite) {
             zorbSpriteEvent(sprite.sprite.get(), KOV_SPRITE_DELETED, {});
         static_cast<void>(sprite.asset->dropSprite(sprite.sprite.get()));
     }
+    kovForgetSprite(sprite.sprite.get());
     sprite.sprite.reset();
     sprite.asset.reset();
     sprite.caps = {};

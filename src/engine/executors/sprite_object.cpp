@@ -340,6 +340,7 @@ private:
         if (!sprite_) return;
         if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_DELETED);
         if (SpriteAssetNode* node = spriteTableFind(icon_); node == node_) node_->dropSprite(sprite_.get());
+        kovForgetSprite(sprite_.get());
         sprite_.reset();
     }
 
