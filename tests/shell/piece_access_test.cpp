@@ -195,7 +195,18 @@ TEST_F(PieceAccess, RendersADisplaysPictureAndHandsOutAndInstallsPalettes) {
     const MemHandle damaged = memNewFromData(asBytes("xy"));
     EXPECT_EQ(piece->SetPalette(piece.get(), damaged.bits(), 0, 1), KOV_E_OUT_OF_MEMORY);
     EXPECT_EQ(piece->SetPalette(piece.get(), 0, 0, 1), KOV_E_BAD_ARGUMENT);
-    for (const MemHandle own : {MemHandle(palette), given, damaged}) memFree(own);
+    // A palette of more entries than the SetPalette function takes is refused as that refuses it, and the
+    // palette stays; one that a byte indexes whole is taken.
+    const auto ofSize = [](size_t count) {
+        return memNewFromData(colorWriteLogPalette(Palette(std::vector<PaletteEntry>(count))));
+    };
+    const MemHandle tooLarge = ofSize(257);
+    const MemHandle largest = ofSize(256);
+    EXPECT_EQ(piece->SetPalette(piece.get(), tooLarge.bits(), 1, 1), KOV_E_OUT_OF_MEMORY);
+    EXPECT_EQ(colorPalette().size(), handed.size());
+    EXPECT_EQ(piece->SetPalette(piece.get(), largest.bits(), 1, 1), KOV_OK);
+    EXPECT_EQ(colorPalette().size(), 256u);
+    for (const MemHandle own : {MemHandle(palette), given, damaged, tooLarge, largest}) memFree(own);
 }
 
 using PlayPictureMetafile = KovResult (*)(KovPieceAccess*, KovMetafiles*, int32_t, const KovRect*);

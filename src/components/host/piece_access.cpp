@@ -214,13 +214,17 @@ KovResult palette(KovPieceAccess*, KovPalette* out) {
     });
 }
 
+/// As many entries as a palette that the SetPalette function installs may hold; the program's indexes of the
+/// colours of a palette are bytes.
+constexpr size_t kMostPaletteEntries = 256;
+
 // Flags 1, 4 and 8 are those of SetPalette: the system's colours replaced, kept, or as the course says. A
 // nonzero options byte takes the palette as it is, as SetPalette's option 2 does.
 KovResult setPalette(KovPieceAccess*, KovPalette palette, uint8_t asItIs, int32_t flags) {
     if (!palette) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const Palette colors = paletteOf(palette);
-        if (!colors) return KOV_E_OUT_OF_MEMORY;
+        if (!colors || colors.size() > kMostPaletteEntries) return KOV_E_OUT_OF_MEMORY;
         Flags<SetPaletteOption> options = Flags<SetPaletteOption>::fromBits(uint32_t(flags));
         if (asItIs) options.set(SetPaletteOption::Unchanged);
         colorSetPalette(colors, options);
