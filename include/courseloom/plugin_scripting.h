@@ -47,7 +47,8 @@ struct KovScriptingVtbl {
 };
 
 /* A plug-in that sends events to the piece. Its event table has one event a line, in the grammar of the
- * method lines of a message table without markers. */
+ * method lines of a message table without markers. An event posted from inside EventTable, SpriteEventTable
+ * or Name, while the host reads them for another, is refused with KOV_E_WRONG_STATE. */
 KOV_INTERFACE(KovEventSender);
 struct KovEventSenderVtbl {
     KOV_UNKNOWN_SLOTS(KovEventSender);

@@ -1,4 +1,7 @@
 #include "components/events/plugin_events.h"
+
+#include <cstdio>
+
 #include "../plugins/zorb/counter_state.h"
 #include "components/core/kov_core.h"
 #include "components/events/event_senders.h"
@@ -173,6 +176,57 @@ TEST_F(PluginEvents, RepliesReachTheirSenderAndAForgedTokenSendsNothing) {
     sysfnCall(IconId(), SysFn::SendEventReply, arguments);
     EXPECT_EQ(counter().replies, 2);
     EXPECT_EQ(counter().replyReference, 55);
+}
+
+/// A damaged sender that posts again while the host asks it for its name or its events.
+struct PostingSender {
+    KovEventSender face;
+    int names = 0;
+    int tables = 0;
+    KovResult nested = KOV_OK;
+
+    static PostingSender& of(KovEventSender* self) { return *reinterpret_cast<PostingSender*>(self); }
+    static KovResult query(KovEventSender* self, const KovGuid*, void** out) {
+        *out = self;
+        return KOV_OK;
+    }
+    static int32_t count(KovEventSender*) { return 1; }
+    static void postAgain(KovEventSender* self) {
+        // A bound on the calls, so that posting without end stops.
+        if (of(self).names + of(self).tables < 20)
+            of(self).nested = zevPostEvent(KovSymbol(raw(symIntern("done"))),
+                                           reinterpret_cast<KovUnknown*>(self), {}, std::nullopt);
+    }
+    static KovResult table(KovEventSender* self, char* buffer, int32_t size) {
+        ++of(self).tables;
+        postAgain(self);
+        std::snprintf(buffer, size_t(size), "done integer code\n");
+        return KOV_OK;
+    }
+    static KovResult name(KovEventSender* self, char* buffer, int32_t size) {
+        ++of(self).names;
+        postAgain(self);
+        std::snprintf(buffer, size_t(size), "Poster");
+        return KOV_OK;
+    }
+    static KovResult reply(KovEventSender*, KovSymbol, const KovValue*, int32_t) { return KOV_OK; }
+    static constexpr KovEventSenderVtbl kMethods = {query, count, count, table, table, name, reply};
+    PostingSender() : face{&kMethods} {}
+};
+
+// An event that a sender posts while the host reads its name or its table for another is refused, where each
+// post asked the sender again and the program fell; the event it was asked for is queued.
+TEST_F(PluginEvents, ASenderThatPostsWhileItIsAskedOfItsEventIsRefused) {
+    zevSetSuspended(true);
+    PostingSender sender;
+    const KovValue argument = kovValueFromInt(7);
+    EXPECT_EQ(zevPostEvent(KovSymbol(raw(symIntern("done"))), reinterpret_cast<KovUnknown*>(&sender.face),
+                           std::span(&argument, 1), std::nullopt),
+              KOV_OK);
+    EXPECT_EQ(std::tuple(sender.names, sender.tables, sender.nested), std::tuple(1, 1, KOV_E_WRONG_STATE));
+    ASSERT_EQ(queued(), 1);
+    EXPECT_EQ(valueToInteger(property(*zevEventQueue().object()->valueAt(1), "code")), 7);
+    zevResetRun();
 }
 
 TEST_F(PluginEvents, AnEventResponseAwaitsItsSendersEventAndIsMatched) {

@@ -16,6 +16,7 @@
 #include "core/symbols.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
+#include "platform/base/scope.h"
 #include "platform/system/shared_library.h"
 #include "platform/text/code_page.h"
 #include "storage/icons/icon_info.h"
@@ -77,6 +78,8 @@ struct EventState {
     std::optional<bool> suspended;
     SuspendedVariable variable;
     std::function<void()> wake;
+    /// An event is being built, and its sender asked of its name and events.
+    bool posting = false;
     std::unordered_map<ArgumentKey, SymbolId, ByteHash<ArgumentKey>> argumentNames;
     std::unordered_map<MatchKey, bool, ByteHash<MatchKey>> matches;
 } events;
@@ -163,6 +166,11 @@ std::optional<std::vector<KovValue>> zevReadArguments(const KovValue* arguments,
 KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovValue> arguments,
                        std::optional<int32_t> reply, IconId icon) {
     if (!events.anyWatched && !suspendedNow()) return KOV_OK;
+    // A sender that posts while it is asked of its name or its events for another would be asked again
+    // without end.
+    if (events.posting) return KOV_E_WRONG_STATE;
+    events.posting = true;
+    const ScopeExit posted([] { events.posting = false; });
     if (events.queue && events.queue->object() && size_t(events.queue->object()->count()) >= kMaxQueuedEvents)
         return KOV_E_OUT_OF_MEMORY;
     KovPtr<KovEventSender> face;

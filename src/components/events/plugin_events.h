@@ -25,7 +25,8 @@ inline constexpr size_t kMaxQueuedEvents = 100;
 /// holds.
 std::optional<std::vector<KovValue>> zevReadArguments(const KovValue* arguments, int32_t count);
 
-/// Queues an event; `KOV_E_OUT_OF_MEMORY` when the queue is full. `icon` is the sending Sprite icon, none
+/// Queues an event; `KOV_E_OUT_OF_MEMORY` when the queue is full, `KOV_E_WRONG_STATE` for one posted while
+/// another is being queued (its sender asked of its name or events). `icon` is the sending Sprite icon, none
 /// for a Zorb; its sender's table is then the one of its sprites.
 KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovValue> arguments,
                        std::optional<int32_t> reply, IconId icon = {});
