@@ -3,6 +3,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +28,13 @@ constexpr GstClockTime kFirstFrameTimeout = 2 * GST_SECOND;
 bool initialise() {
     static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
     return ready;
+}
+
+/// Only a file holds a movie. The media library would wait in its opening of a pipe for another program to
+/// write to it, and hold the program there for good.
+bool isFile(const std::string& hostPath) {
+    struct stat facts;
+    return stat(hostPath.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
 }
 
 /// The elements of the factories, in their order; none when one of them cannot be made.
@@ -141,7 +149,7 @@ struct MoviePipeline::Gst {
 };
 
 std::unique_ptr<MoviePipeline> MoviePipeline::open(const std::string& hostPath) {
-    if (!initialise()) return nullptr;
+    if (!isFile(hostPath) || !initialise()) return nullptr;
     std::unique_ptr<MoviePipeline> movie(new MoviePipeline);
     if (!movie->start(hostPath)) return nullptr;
     return movie;

@@ -1,9 +1,14 @@
 #include "media/movies/movie_drivers.h"
 #include "media/toolink/wizard_link.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <filesystem>
@@ -163,6 +168,38 @@ TEST_F(MovieDrivers, AFileThatCannotBePlayedIsReportedLaterOrAtOnceWhileAToolRun
     clock.advance(500);
     taskPollAll();
     EXPECT_TRUE(alerts.take().empty());
+}
+
+// A pipe named like a movie is no movie: the driver never opens it, where the media library would wait in
+// the opening for another program to write to it. A writer stands by all the while, so that an opening that
+// does wait ends, and is seen.
+TEST_F(MovieDrivers, APipeNamedLikeAMovieIsRefusedUnopened) {
+    AlertRecorder alerts;
+    const std::string pipe = folder.hostPath("pipe.webm");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> probed = false;
+    std::atomic<bool> opened = false;
+    std::thread writer([&] {
+        // A reader that goes first makes a write fail, not end the tests.
+        sigset_t broken;
+        sigemptyset(&broken);
+        sigaddset(&broken, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &broken, nullptr);
+        while (!probed) {
+            const int end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (end < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            opened = true;
+            [[maybe_unused]] const ssize_t written = ::write(end, "not a movie", 11);
+            ::close(end);
+        }
+    });
+    EXPECT_FALSE(xmoProbeMovie(folder.ref("pipe.webm")));
+    probed = true;
+    writer.join();
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(MovieDrivers, SeeksPlaysToAFrameStepsAndPlaysBackwardsToTheFrameAsked) {
