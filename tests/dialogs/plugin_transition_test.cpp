@@ -61,6 +61,30 @@ TEST_F(PluginTransitionOptions, ItsAboutIsAMessageThatTheHostShows) {
     EXPECT_EQ(wipe.playerReport, KOV_OK);
 }
 
+// A plug-in that cannot be started shows neither its options nor its about box, and the author is told.
+TEST_F(PluginTransitionOptions, OneThatCannotBeStartedIsToldOf) {
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeWipe.z32");
+    ASSERT_TRUE(module);
+    TransitionState& wipe = *static_cast<TransitionState*>(module->find("transitionState"));
+    wipe = {};
+    play(
+        "insert display A\nselecticon A\nmenu Modify/Icon/Transition\nset Categories = Wipe\n"
+        "set Transitions = Probe Wipe");
+    wipe.refuseInstances = 1;
+    const ScopeExit startsAgain([&] { wipe.refuseInstances = 0; });
+    for (const std::string button : {"About...", "Options..."}) {
+        const std::string shown = play("press " + button + "\nlastalert");
+        EXPECT_NE(shown.find("ok There is not enough memory available to display the dialog or a necessary "
+                             "Zorb cannot be found."),
+                  std::string::npos)
+            << button << "\n"
+            << shown;
+    }
+    play("press #2");
+    EXPECT_EQ(wipe.aboutShown, 0);
+    EXPECT_EQ(wipe.editorRuns, 0);
+}
+
 // The dialog host cuts an item's text before a double-byte character that would not fit whole; a text
 // that leads nowhere leaves the item as it was, and a buffer that may only be read gets nothing.
 TEST_F(PluginTransitionOptions, ItsDialogReadsWholeCharactersOnly) {

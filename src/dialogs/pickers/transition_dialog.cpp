@@ -271,8 +271,12 @@ class TransitionDialog : public IconDialog {
     }
 
     void showAbout() {
-        if (KovPtr<KovAsset> asset = newInstance(shown_))
-            kovCallPlugin([&] { return asset->ShowAbout(asset.get()); });
+        KovPtr<KovAsset> asset = newInstance(shown_);
+        if (!asset) {
+            alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryOrZorb);
+            return;
+        }
+        kovCallPlugin([&] { return asset->ShowAbout(asset.get()); });
     }
 
     void show(const TransitionOptions& options) {

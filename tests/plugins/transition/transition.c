@@ -313,6 +313,7 @@ static const KovTransitionActorVtbl actorMethods = {actorQuery, actorAddRef, act
 
 static KovResult wipeInit(KovInstance* instance) {
     Wipe* wipe = (Wipe*)instance;
+    if (transitionState.refuseInstances) return KOV_E_OUT_OF_MEMORY;
     wipe->registrar.vtbl = &registrarMethods;
     wipe->asset.vtbl = &assetMethods;
     wipe->actor.vtbl = &actorMethods;

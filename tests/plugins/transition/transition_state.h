@@ -25,6 +25,7 @@ typedef struct TransitionState {
     KovTransitionParams params;     /* what Begin was handed */
     KovGraphicsSurface destination; /* and what its two contexts draw on */
     KovGraphicsSurface source;
+    int32_t refuseInstances; /* set by a test: every instance made from then on fails to start */
 } TransitionState;
 
 #endif
