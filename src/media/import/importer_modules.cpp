@@ -393,4 +393,7 @@ Error impErrorToCode(int32_t importerResult) {
 
 }  // namespace loom
 
-extern "C" void* courseloom_importer_allocate(uint32_t size) noexcept { return loom::moduleBlockNew(size); }
+// The block goes with the module that asks for it, which the return address lies in.
+extern "C" void* courseloom_importer_allocate(uint32_t size) noexcept {
+    return loom::moduleBlockNew(size, __builtin_return_address(0));
+}

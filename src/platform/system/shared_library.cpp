@@ -27,6 +27,7 @@
 
 #include "platform/base/scope.h"
 #include "platform/system/elf_tables.h"
+#include "platform/system/module_blocks.h"
 #include "platform/system/paths.h"
 
 namespace loom {
@@ -171,6 +172,13 @@ bool loadsApart(const std::string& hostPath) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == kTriedWhole;
 }
 
+/// Lets go of a reference to a library; once it is unloaded, the blocks that it was lent and never handed
+/// back are freed.
+void unload(void* handle) {
+    dlclose(handle);
+    moduleBlocksOfUnloadedFree();
+}
+
 bool isLoaded(const std::string& hostPath) {
     void* handle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!handle) return false;
@@ -210,7 +218,7 @@ Result<SharedLibrary> SharedLibrary::load(std::string_view path, LoadTrial trial
         const char* said = dlerror();
         return loaderRefusal(said ? said : "", *hostPath);
     }
-    return SharedLibrary(std::shared_ptr<void>(handle, dlclose));
+    return SharedLibrary(std::shared_ptr<void>(handle, unload));
 }
 
 Result<SharedLibrary> SharedLibrary::containing(const void* address) {
@@ -219,7 +227,7 @@ Result<SharedLibrary> SharedLibrary::containing(const void* address) {
     // Only a reference more to what is loaded already: nothing new is loaded here.
     void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
     if (!handle) return Error::FileNotFound;
-    return SharedLibrary(std::shared_ptr<void>(handle, dlclose));
+    return SharedLibrary(std::shared_ptr<void>(handle, unload));
 }
 
 void* SharedLibrary::find(std::string_view name) const {

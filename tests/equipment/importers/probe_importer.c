@@ -84,6 +84,11 @@ static int32_t imageOfRest(const char* path, ImportOutput* output) {
     return result;
 }
 
+/* A block from the host that the module keeps for itself and never hands back, as a careless module might. */
+static void* keptBlock;
+
+EXPORT void* ProbeKeptBlock(void) { return keptBlock; }
+
 EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext* context) {
     char line[64] = {0};
     FILE* file = fopen(path, "rb");
@@ -122,6 +127,10 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
         output->picture = block + 16;
         output->pictureSize = sizeof bmp;
         return IMPORTER_OK;
+    }
+    if (strncmp(line, "keep", 4) == 0) {
+        keptBlock = courseloom_importer_allocate(8);
+        return IMPORTER_CANNOT_INTERPRET;
     }
     if (strncmp(line, "foreign", 7) == 0) {
         static char foreign[] = "BM and the module's own bytes";

@@ -241,6 +241,29 @@ TEST(ImporterModules, APictureThatAModuleHandsBackComesFromTheHostsAllocator) {
     EXPECT_EQ(output.picture, nullptr);
 }
 
+// A block that a module keeps and never hands back is freed once the module is unloaded, as nothing can hand
+// it back then; before, it stayed lent for as long as the program ran.
+TEST(ImporterModules, ABlockThatAModuleKeepsIsFreedOnceTheModuleIsUnloaded) {
+    const ImporterFolder folder({"probe"});
+    const TempFolder files;
+    const void* kept = nullptr;
+    {
+        const ImporterList list = impLoadImporters(ImporterPurpose::Still);
+        ASSERT_FALSE(list.empty());
+        ImportOutput output = {};
+        EXPECT_EQ(impImportFile(list, files.write("a.bmp", "keep"), output, {}).result,
+                  IMPORTER_CANNOT_INTERPRET);
+        impFreeOutput(output);
+        using KeptBlock = const void* (*)();
+        const auto keptBlock = reinterpret_cast<KeptBlock>(list.front().library.find("ProbeKeptBlock"));
+        ASSERT_NE(keptBlock, nullptr);
+        kept = keptBlock();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(moduleBlockRoom(kept), 8u) << "lent while the module is loaded";
+    }
+    EXPECT_FALSE(moduleBlockRoom(kept));
+}
+
 /// Places what it is handed and notes the path.
 class PlacingSink : public ImportTextSink {
 public:
