@@ -392,7 +392,9 @@ struct KovLifecycleVtbl {
 
 /* ---- What a module exports ---------------------------------------------------------------------- */
 
-/* The host builds instances of a class itself from a size (KovInstance included) and two routines. */
+/* The host builds instances of a class itself from a size (KovInstance included) and two routines. Term is
+ * called once for each instance: when it is released, and also when its init fails or the interface asked
+ * for cannot be had, so that term undoes only what init did. */
 KovResult DllGetClassForm(const KovGuid* classId, int32_t* size, KovInstanceInit* init, KovInstanceTerm* term);
 
 /* A class object; the host asks for IID_IClassFactory. */
