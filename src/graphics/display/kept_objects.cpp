@@ -52,6 +52,7 @@ Error BitmapObject::encode(PictureEncoding& encoding) {
 EmbeddedObject::EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& style, IconId icon)
     : KeptObject(embedded.rect, style), data_(copyOf(embedded.data)), embedded_(embedded), icon_(icon) {
     embedded_.data = data_;
+    embedded_.unusedCrop = {};  // A display made anew writes a sprite without a crop with zeros.
     PictureSpriteHost* host = pigSpriteHost();
     if (embedded_.kind == PigOpcode::Sprite && host && icon_) {
         if (std::optional<Bytes> own = host->adoptSprite(data_, icon_)) setSpriteData(*own, embedded_.crop);

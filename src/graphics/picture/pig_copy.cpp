@@ -25,7 +25,12 @@ PigError PigCopier::onBitmap(const PigBitmapHead& head) {
     const auto bitmap = load(head);
     if (!bitmap) return bitmap.error();
     writer_.style = copiedStyle();
-    if (head.record && target_ != FileIndex::None) return writer_.writeInRecord(*bitmap, head.hitMask);
+    if (head.record && target_ != FileIndex::None) {
+        // The source's hit mask was made for its own mode, and a matted bitmap hides other pixels than a
+        // transparent one.
+        if (writer_.style.mode != style().mode) return writer_.writeInRecord(*bitmap);
+        return writer_.writeInRecord(*bitmap, head.hitMask);
+    }
     writer_.writeInline(*bitmap);
     return PigError::None;
 }

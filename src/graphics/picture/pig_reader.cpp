@@ -46,7 +46,10 @@ PigEmbedded readEmbedded(PigOpcode kind, ByteReader& in) {
     if (kind == PigOpcode::Sprite) {
         const bool cropped = in.u16() != 0;
         const Rect crop = in.rect16();
-        if (cropped) embedded.crop = crop;
+        if (cropped)
+            embedded.crop = crop;
+        else
+            embedded.unusedCrop = crop;
         in.skip(kPigSpriteReservedSize);
     }
     embedded.data = in.rest();

@@ -62,6 +62,7 @@ struct PigEmbedded {
     Rect rect{};
     ByteView data{};
     std::optional<Rect> crop{};  ///< The part of a sprite's media that is shown.
+    Rect unusedCrop{};           ///< A sprite's second rectangle while its crop is off, which a copy keeps.
 };
 
 /// What a packed text covers, with its frame and scroll bar.

@@ -117,7 +117,7 @@ void PigWriter::write(const PigEmbedded& embedded) {
     ByteWriter fields;
     fields.rect16(embedded.rect);
     if (embedded.kind == PigOpcode::Sprite) {
-        fields.u16(embedded.crop.has_value()).rect16(embedded.crop.value_or(Rect{}));
+        fields.u16(embedded.crop.has_value()).rect16(embedded.crop.value_or(embedded.unusedCrop));
         fields.zeros(kPigSpriteReservedSize);
     }
     emit(embedded.kind, fields, embedded.data);
@@ -138,6 +138,10 @@ PigError PigWriter::write(const PigBitmap& bitmap) {
         writeInline(bitmap);
         return PigError::None;
     }
+    return writeInRecord(bitmap);
+}
+
+PigError PigWriter::writeInRecord(const PigBitmap& bitmap) {
     const auto scaled = makeHitMask(bitmap, style.mode);
     if (!scaled) return writeInRecord(bitmap, std::nullopt);
     return writeInRecord(bitmap, PigHitMask{scaled->mask, scaled->rect});

@@ -28,9 +28,11 @@ public:
     /// from the pixels as they are written.
     PigError write(const Bitmap& image, const Rect& destination);
 
-    // These two write no colour table. With `pixels`, the image's rows are made from them.
+    // These write no colour table. With `pixels`, the image's rows are made from them.
     void writeInline(const PigBitmap& bitmap, const Bitmap* pixels = nullptr);
     PigError writeInRecord(const PigBitmap& bitmap, const std::optional<PigHitMask>& hitMask);
+    /// With a hit mask made for the style's mode.
+    PigError writeInRecord(const PigBitmap& bitmap);
 
     /// What the file said when a bitmap record could not be made.
     Error recordError() const { return recordError_; }

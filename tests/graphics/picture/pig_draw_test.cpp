@@ -315,6 +315,35 @@ TEST_F(Pictures, CopiesInAnotherFileHaveBitmapRecordsOfTheirOwn) {
     EXPECT_EQ(rmRecordCount(library), libraryRecords + 4);
 }
 
+TEST_F(Pictures, ACopyInAnotherModeIsHitWhereThatModeDraws) {
+    class ModeCopier : public PigCopier {
+    public:
+        ModeCopier() : PigCopier(kCourseFile, kCourseFile) {}
+
+    private:
+        GraphicStyle copiedStyle() const override {
+            GraphicStyle copied = style();
+            copied.mode = DrawMode::Transparent;
+            return copied;
+        }
+    };
+    // A ring without a matte of its own, large enough for a record, whose white middle a matte keeps.
+    PigWriter writer(kCourseFile);
+    writer.style.mode = DrawMode::Matted;
+    const Dib ring = ringDib(80);
+    ASSERT_EQ(writer.write(PigBitmap{ring, std::nullopt, ring.header.bounds(), ring.header.bounds()}),
+              PigError::None);
+    const Bytes matted = writer.finish();
+    ASSERT_EQ(opcodesOf(matted).back(), PigOpcode::BitmapInRecord);
+    const Point middle{40, 40}, onTheRing{25, 25};
+    EXPECT_TRUE(hits(matted, middle));
+
+    const Bytes transparent = *ModeCopier().copy(matted);
+    EXPECT_FALSE(hits(transparent, middle));
+    EXPECT_TRUE(hits(transparent, onTheRing));
+    EXPECT_TRUE(hits(*PigCopier(kCourseFile, kCourseFile).copy(matted), middle));
+}
+
 TEST_F(Pictures, AnIconsPictureGoesWithItsBitmapRecordsAndRenderings) {
     pigStartUp();
     const Bytes picture = samplePicture(kCourseFile);

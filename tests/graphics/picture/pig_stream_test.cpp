@@ -235,6 +235,15 @@ TEST(PigCopy, CarriesMarkersUnchangedAndRefusesReservedRecords) {
               PigError::CannotCopy);
 }
 
+TEST(PigCopy, ASpriteKeepsItsSecondRectangleWhileItsCropIsOff) {
+    for (const uint16_t cropped : {0, 1}) {
+        ByteWriter fields;
+        fields.rect16({1, 2, 30, 40}).u16(cropped).rect16({5, 6, 7, 8}).zeros(22).text("media!");
+        const Bytes picture = pictureOf(variableRecord(Sprite, fields));
+        EXPECT_EQ(*copied(picture), picture) << cropped;
+    }
+}
+
 TEST(PigCopy, TextsCanChangeTheirLength) {
     const auto withText = [](std::string_view text) {
         PigWriter writer;
