@@ -1,5 +1,7 @@
 #include "displayedit/objects/edited_image.h"
 
+#include <algorithm>
+
 #include "components/media/media_sprites.h"
 #include "core/alerts/alerts.h"
 #include "displayedit/commands/edit_commands.h"
@@ -26,6 +28,15 @@ void recordSpriteData(const EmbeddedObject& sprite) {
         changed->setSpriteData(data, crop);
         changed->invalidate();
     });
+}
+
+/// The display keeps an object's edges in 16 bits: a picture that would end beyond them from its corner is
+/// moved back until it ends on the last one, so that it keeps its size.
+Rect placedWithinCoordinates(Point corner, Size size) {
+    constexpr int kLastCoordinate = INT16_MAX;
+    return Rect::at(
+        {std::min(corner.x, kLastCoordinate - size.width), std::min(corner.y, kLastCoordinate - size.height)},
+        size);
 }
 
 }  // namespace
@@ -111,7 +122,7 @@ Error EditedImage::load(const FileRef& file, bool link) {
         const Size size = image->header.pixelSize();
         object_->invalidate();
         plain->replaceImage(std::move(*image));
-        setBounds(Rect::at(bounds().topLeft(), size));
+        setBounds(placedWithinCoordinates(bounds().topLeft(), size));
         return Error::None;
     }
     std::optional<MediaElement> media = element();
@@ -123,7 +134,7 @@ Error EditedImage::load(const FileRef& file, bool link) {
     media->crop.reset();
     if (const Error error = setElement(*media); failed(error)) return error;
     if (link) static_cast<void>(iconSetMediaLinked(icon(), true));
-    setBounds(Rect::at(bounds().topLeft(), naturalSize()));
+    setBounds(placedWithinCoordinates(bounds().topLeft(), naturalSize()));
     return Error::None;
 }
 
