@@ -56,7 +56,7 @@ static uint32_t u32At(const unsigned char* p) {
  * shorter than its header says, claims more frames than the file can hold, or has no picture. */
 static int readHeader(const char* path, int* width, int* height, double* framesPerSecond) {
     unsigned char header[HEADER_SIZE];
-    FILE* file = fopen(path, "rb");
+    FILE* file = importerOpenFile(path);
     if (!file) return -1;
     const size_t got = fread(header, 1, sizeof header, file);
     const long size = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;

@@ -73,7 +73,7 @@ static void framePath(const Sequence* sequence, int frame, char* path) {
 }
 
 static int exists(const char* path) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = importerOpenFile(path);
     if (!file) return 0;
     fclose(file);
     return 1;
@@ -81,7 +81,7 @@ static int exists(const char* path) {
 
 /* Reads one whole file; NULL when it cannot. */
 static unsigned char* readFile(const char* path, long* size) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = importerOpenFile(path);
     if (!file) return NULL;
     unsigned char* data = NULL;
     if (fseek(file, 0, SEEK_END) == 0 && (*size = ftell(file)) > 0 && fseek(file, 0, SEEK_SET) == 0) {

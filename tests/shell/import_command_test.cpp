@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "components/media/media_element.h"
 #include "components/services/drop_target.h"
@@ -361,6 +368,47 @@ TEST_F(ImportCommand, ImportMediaTakesAFileForWhatTheIconTakes) {
             << frame;
         EXPECT_EQ(picture.colorAt({0, 0}), kWhite) << frame;
     }
+}
+
+// A pipe is no frame: a numbered sequence ends before one that takes the next frame's name, and an animation
+// that is a pipe is refused, both unopened. A writer stands by all the while, so that an opening that waits
+// for one ends, and is seen.
+TEST_F(ImportCommand, APipeNamedLikeAFrameIsNeverOpened) {
+    const std::string first = test::writeBitmapSequence(folder.hostPath(""), "walk", {.frames = 3});
+    const std::vector<std::string> pipes = {folder.hostPath("walk02.bmp"), folder.hostPath("spin.flc")};
+    for (const std::string& pipe : pipes) {
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << pipe;
+    }
+    std::atomic<bool> imported = false;
+    std::atomic<bool> opened = false;
+    std::thread writer([&] {
+        // A reader that goes first makes a write fail, not end the tests.
+        sigset_t broken;
+        sigemptyset(&broken);
+        sigaddset(&broken, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &broken, nullptr);
+        while (!imported) {
+            for (const std::string& pipe : pipes) {
+                const int end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (end < 0) continue;
+                opened = true;
+                [[maybe_unused]] const ssize_t written = ::write(end, "not a frame", 11);
+                ::close(end);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    play("insert movie Film");
+    const std::string length =
+        valueOf("eval ImportMedia(IconID@\"Film\", \"" + first + "\", 1) ^ \",\" ^ MediaLength@\"Film\"");
+    const std::string animation =
+        valueOf("eval ImportMedia(IconID@\"Film\", \"" + pipes[1] + "\", 1) ^ \",\" ^ MediaLength@\"Film\"");
+    imported = true;
+    writer.join();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(length, "0,1");
+    EXPECT_NE(animation.substr(0, 2), "0,");
 }
 
 // A driver's movie is told by the driver's alert, once the program is idle; a frame movie by the import's.
