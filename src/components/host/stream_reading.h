@@ -12,8 +12,8 @@
 
 namespace loom {
 
-/// As much as a host memory stream holds.
-inline constexpr size_t kWholeStreamMost = UINT32_MAX;
+/// As much as a memory block of the program, and so a host memory stream, holds.
+inline constexpr size_t kWholeStreamMost = INT32_MAX;
 
 /// What the stream gives until it ends: an end of the stream, or a read that gives nothing. The stream's
 /// failure is answered, and so is KOV_E_STREAM_NO_ROOM for a stream that goes on past what a host memory

@@ -31,7 +31,10 @@ constexpr int kWaitStepMs = 250;
 /// How long the wait rests after a step that brought nothing.
 constexpr uint32_t kQuietStepMs = 10;
 
-TransferCode codeOf(Error error) { return TransferCode(error); }
+/// Memory that ran out is told as a stream's would be, so that the fetch says so.
+TransferCode codeOf(Error error) {
+    return error == Error::OutOfMemory ? TransferCode(KOV_E_OUT_OF_MEMORY) : TransferCode(error);
+}
 
 /// The networking object of the fetch that is waiting; a fetch lets it go when it ends.
 struct FetchState {

@@ -40,6 +40,10 @@ constexpr qint64 kStreamedReadBuffer = 16 * 1024 * 1024;
 /// HTTP statuses from this on mean that the address did not give what was asked.
 constexpr int kFirstErrorStatus = 400;
 
+struct DownloadLimits {
+    uint64_t wholeMost = kWholeDownloadMost;
+} limits;
+
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
@@ -176,9 +180,16 @@ struct Download::Transfer {
             available = std::min<qint64>(available, kStreamedReadBuffer - qint64(pending.size()));
         if (available <= 0) return;
         const size_t start = pending.size();
-        if (pending.capacity() < start + size_t(available))
-            pending.reserve(std::max(pending.capacity() * 2, start + size_t(available)));
-        pending.resize(start + size_t(available));
+        if (buffer == DownloadBuffer::Whole && start + uint64_t(available) > limits.wholeMost)
+            return failForRoom();
+        try {
+            if (pending.capacity() < start + size_t(available))
+                pending.reserve(std::max(pending.capacity() * 2, start + size_t(available)));
+            pending.resize(start + size_t(available));
+        } catch (const std::bad_alloc&) {
+            // This runs inside a slot of the reply, which no exception may leave.
+            return failForRoom();
+        }
         const qint64 got = reply->read(reinterpret_cast<char*>(pending.data() + start), available);
         pending.resize(start + size_t(std::max<qint64>(got, 0)));
         progress.received += uint64_t(std::max<qint64>(got, 0));
@@ -199,6 +210,10 @@ struct Download::Transfer {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && !progress.total) {
             progress.total = length.toULongLong();
+            if (buffer == DownloadBuffer::Whole && *progress.total > limits.wholeMost) {
+                failForRoom();
+                return false;
+            }
             // The announced length is only a hint: a server may send less, and a liar more.
             if (buffer == DownloadBuffer::Whole) {
                 pending.reserve(size_t(std::min<uint64_t>(*progress.total, kMostReservedBytes)));
@@ -207,6 +222,14 @@ struct Download::Transfer {
             ++progress.reports;
         }
         return true;
+    }
+
+    /// A whole transfer that brings more than it keeps would only fill memory before it fails.
+    void failForRoom() {
+        release();
+        pending = {};
+        progress.total.reset();
+        finish(Error::OutOfMemory);
     }
 
     void finish(Error error) {
@@ -227,6 +250,7 @@ struct Download::Transfer {
         });
         QObject::connect(watched, &QNetworkReply::finished, watched, [this] {
             readAvailable();
+            if (!reply) return;  // It brought more than the transfer keeps.
             const QNetworkReply::NetworkError error = reply->error();
             endOfReply = error == QNetworkReply::NoError                  ? Error::None
                          : error == QNetworkReply::OperationCanceledError ? Error::Cancelled
@@ -273,7 +297,12 @@ struct Download::Transfer {
         if (!file) return finish(Error::ReadFailed);
         answered = true;
         progress.total = uint64_t(file->size());
-        if (buffer == DownloadBuffer::Whole) readFilePiece(std::numeric_limits<qint64>::max());
+        if (buffer != DownloadBuffer::Whole) return;
+        if (*progress.total > limits.wholeMost) {
+            file.reset();
+            return failForRoom();
+        }
+        readFilePiece(std::numeric_limits<qint64>::max());
     }
 
     void readFilePiece(qint64 most) {
@@ -294,6 +323,8 @@ struct Download::Transfer {
         reply = nullptr;
     }
 };
+
+void setWholeDownloadLimitForTesting(uint64_t bytes) { limits.wholeMost = bytes; }
 
 bool downloadCarries(std::string_view url) {
     return std::any_of(kCarriedSchemes.begin(), kCarriedSchemes.end(),

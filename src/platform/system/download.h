@@ -21,7 +21,8 @@ struct DownloadProgress {
     uint64_t received = 0;          ///< Bytes that came, including those already taken.
     std::optional<uint64_t> total;  ///< Once the other side has announced it.
     bool finished = false;
-    /// `Error::ReadFailed` when it ended without the data, `Error::Cancelled` after `abort`.
+    /// `Error::ReadFailed` when it ended without the data, `Error::Cancelled` after `abort`, and
+    /// `Error::OutOfMemory` when a whole transfer brought or announced more than it keeps.
     Error error = Error::None;
     /// Counts every report of the transfer, so that a waiter can tell whether anything happened.
     uint64_t reports = 0;
@@ -30,13 +31,20 @@ struct DownloadProgress {
 enum class DownloadMethod : uint8_t { Get, Post };
 
 enum class DownloadBuffer : uint8_t {
-    Whole,     ///< Set aside room for what the other side announces.
+    Whole,     ///< Set aside room for what the other side announces. More than a memory block holds
+               ///< (`kWholeDownloadMost`) ends the transfer as failed with `Error::OutOfMemory`.
     Streamed,  ///< Its taker writes the bytes away as they come: the other side is held back once a few
                ///< megabytes wait, so that memory stays bounded whatever the size.
     Taken,     ///< Its taker takes the bytes often and writes them away: they wait in the reply until a take
                ///< reads a piece of them into the taker's room (`takeInto`), and nothing is set aside. As
                ///< for a streamed one, the other side is held back once a few megabytes wait.
 };
+
+/// The most that a whole transfer keeps: what a memory block of the program holds.
+inline constexpr uint64_t kWholeDownloadMost = INT32_MAX;
+
+/// For tests: the most that a whole transfer keeps from now on.
+void setWholeDownloadLimitForTesting(uint64_t bytes);
 
 class Download {
 public:

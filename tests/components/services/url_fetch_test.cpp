@@ -11,6 +11,8 @@
 #include "core/memory.h"
 #include "core/text/strings.h"
 #include "core/text/url.h"
+#include "platform/base/scope.h"
+#include "platform/system/download.h"
 #include "platform/system/paths.h"
 #include "storage/records/record_files.h"
 #include "support/alert_recorder.h"
@@ -191,6 +193,23 @@ TEST_F(UrlFetch, APostSendsItsBody) {
     const Fetched fetched = inetFetch({.url = server.url("/form"), .post = true, .body = asBytes(body)});
     EXPECT_EQ(asText(fetched.data), "thanks");
     EXPECT_EQ(server.received("/form"), body);
+}
+
+TEST_F(UrlFetch, APostWhoseReplyHasNoEndStopsAtWhatItKeeps) {
+    constexpr uint64_t kKept = 8 << 20;
+    setWholeDownloadLimitForTesting(kKept);
+    const ScopeExit usual([] { setWholeDownloadLimitForTesting(kWholeDownloadMost); });
+    server.serve("/endless",
+                 {.body = std::string(1 << 20, 'x'), .repeats = 1 << 20, .announceLength = false});
+    server.serve("/announced",
+                 {.body = std::string(100, 'x'), .stallAfter = 100, .claimedLength = kKept + 1});
+    for (const std::string_view path : {"/endless", "/announced"}) {
+        const Fetched fetched = inetFetch({.url = server.url(path), .post = true, .body = asBytes("a=1")});
+        EXPECT_EQ(fetched.error, Error::OutOfMemory) << path;
+        EXPECT_TRUE(fetched.data.empty()) << path;
+    }
+    server.serve("/kept", {.body = std::string(kKept, 'y')});
+    EXPECT_EQ(inetFetch({.url = server.url("/kept"), .post = true}).data.size(), kKept);
 }
 
 TEST_F(UrlFetch, EachUrlIsFetchedOncePerRun) {
