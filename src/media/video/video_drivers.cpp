@@ -122,13 +122,24 @@ bool load(Device& device, std::string_view model, std::string_view file, bool ne
     return true;
 }
 
-/// As far as the settings keep a model's name: a name that fills the whole field, with no end, is cut there.
-std::string modelName(const VdoModelName& name) { return {name.name, strnlen(name.name, kModelNameLength)}; }
+/// As far as the settings keep a model's name: a name that fills the whole field, with no end, is cut there,
+/// and the spaces that the settings drop around a value are dropped.
+std::string modelName(const VdoModelName& name) {
+    std::string_view kept(name.name, strnlen(name.name, kModelNameLength));
+    kept.remove_prefix(std::min(kept.find_first_not_of(' '), kept.size()));
+    kept.remove_suffix(kept.size() - std::min(kept.find_last_not_of(' ') + 1, kept.size()));
+    return std::string(kept);
+}
+
+/// Quotes around a whole value are dropped when the settings give it back.
+bool isQuoted(std::string_view name) {
+    return name.size() >= 2 && name.front() == name.back() && (name.front() == '"' || name.front() == '\'');
+}
 
 /// A name that the settings can keep and give back as this model: not empty, not the name of no device,
-/// and on one line.
+/// on one line and not in quotes.
 bool isModelName(std::string_view name) {
-    return !isNone(name) &&
+    return !isNone(name) && !isQuoted(name) &&
            std::none_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < uint8_t(' '); });
 }
 

@@ -222,31 +222,44 @@ TEST_F(VideoDrivers, TheModelsAreListedHighestFirstAndAnOverlayIsAskedWithAnInst
     EXPECT_EQ(disc.messages().find("without an instance"), std::string::npos) << disc.messages();
 }
 
-// A name that fills the driver's whole field is read as far as the settings keep it, so that the model
-// offered is the one that is found again.
-TEST_F(VideoDrivers, AModelNameWithoutAnEndIsOfferedAndFoundAsTheSettingsKeepIt) {
-    configure("None", "None");
-    disc.name("Simulated Disc Player 22");
-    const std::string kept = "Simulated Disc Player";
-    const VideoModels models = vdoListDriverModels();
-    ASSERT_EQ(models.players.size(), 2u);
-    EXPECT_EQ(models.players[1].name, kept);
-    AlertRecorder alerts;
-    EXPECT_TRUE(vdoApplySetup({.port = "Com1",
-                               .playerModel = models.players[1].name,
-                               .overlayModel = std::string(kOverlay),
-                               .playerDriver = std::string(kDriver),
-                               .overlayDriver = std::string(kDriver)}));
-    EXPECT_TRUE(alerts.shown().empty());
-    EXPECT_TRUE(vdoPlayerIsReal());
-    EXPECT_EQ(vdoReadSettings().playerModel, kept);
-    EXPECT_EQ(vdoFindPlayerModel(), 1);
+// A name is offered as far as the settings keep it, so that the model offered is the one that is found
+// again: one that fills the driver's whole field without an end is cut there, and the blanks that the
+// settings drop around a value are dropped here too.
+TEST_F(VideoDrivers, AModelNameIsOfferedAndFoundAsTheSettingsKeepIt) {
+    const struct {
+        const char* told;
+        const char* kept;
+    } cases[] = {{"Simulated Disc Player 22", "Simulated Disc Player"},
+                 {"  Laser Disc", "Laser Disc"},
+                 {"Laser Disc   ", "Laser Disc"},
+                 {" Laser  Disc ", "Laser  Disc"}};
+    for (const auto& test : cases) {
+        configure("None", "None");
+        disc.reset();
+        disc.name(test.told);
+        const VideoModels models = vdoListDriverModels();
+        ASSERT_EQ(models.players.size(), 2u) << test.told;
+        EXPECT_EQ(models.players[1].name, test.kept);
+        AlertRecorder alerts;
+        EXPECT_TRUE(vdoApplySetup({.port = "Com1",
+                                   .playerModel = models.players[1].name,
+                                   .overlayModel = std::string(kOverlay),
+                                   .playerDriver = std::string(kDriver),
+                                   .overlayDriver = std::string(kDriver)}))
+            << test.told;
+        EXPECT_TRUE(alerts.shown().empty()) << test.told;
+        EXPECT_TRUE(vdoPlayerIsReal()) << test.told;
+        EXPECT_EQ(vdoReadSettings().playerModel, test.kept);
+        EXPECT_EQ(vdoFindPlayerModel(), 1) << test.told;
+    }
 }
 
-// A model that the settings could not give back as itself is not offered: an empty name or "None" would
-// come back as no device, and a name of two lines would break the settings file.
+// A model that the settings could not give back as itself is not offered: an empty name, blanks or "None"
+// would come back as no device, a name of two lines would break the settings file, and one in quotes would
+// come back without them.
 TEST_F(VideoDrivers, AModelNameThatTheSettingsCannotKeepIsNotOffered) {
-    for (const char* name : {"", "none", "NONE", "Two\nLines", "Tab\tbed"}) {
+    for (const char* name :
+         {"", "   ", "none", " None ", "NONE", "Two\nLines", "Tab\tbed", "\"Quoted\"", "'Quoted'"}) {
         disc.reset();
         disc.name(name);
         const VideoModels models = vdoListDriverModels();
