@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,21 +35,29 @@ struct FuzzApplication {
     Application application;
 };
 
-/// The one session of its type, started on first use, in an environment of its own.
-template <typename Session>
-Session& fuzzStartOnce() {
-    static Session* const session = [] {
-        isolateTestEnvironment();
-        return new Session;
-    }();
-    return *session;
-}
-
 /// A new folder for a session. Sessions are never torn down, so the folder lives on to the end of the
 /// program and is removed as it ends.
 inline const TempFolder& fuzzSessionFolder() {
     static std::vector<std::unique_ptr<TempFolder>> folders;
     return *folders.emplace_back(std::make_unique<TempFolder>());
+}
+
+/// The environment of a session, with a temporary folder of its own: a course that the session holds keeps
+/// its working file there to the end, since the session is never torn down to close it.
+inline void fuzzIsolateSession() {
+    isolateTestEnvironment();
+    static const std::string temporary = fuzzSessionFolder().hostPath();
+    setenv("TMPDIR", temporary.c_str(), /*overwrite=*/1);
+}
+
+/// The one session of its type, started on first use, in an environment of its own.
+template <typename Session>
+Session& fuzzStartOnce() {
+    static Session* const session = [] {
+        fuzzIsolateSession();
+        return new Session;
+    }();
+    return *session;
 }
 
 /// Makes `modules` the module folder, with a copy of the one module of the build tree's fixtures.

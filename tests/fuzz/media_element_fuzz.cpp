@@ -7,6 +7,7 @@
 
 #include "components/media/media_element.h"
 #include "components/media/plugin_sprites.h"
+#include "fuzz_application.h"
 #include "platform/drawing/dc.h"
 #include "platform/system/clock.h"
 #include "shell/app/application.h"
@@ -35,13 +36,7 @@ struct Session {
     }();
 };
 
-IconId display() {
-    static Session* const session = [] {
-        isolateTestEnvironment();
-        return new Session;
-    }();
-    return session->icon;
-}
+IconId display() { return fuzzStartOnce<Session>().icon; }
 
 /// A plug-in draws its media into a bitmap and says where they are hit.
 void showThroughPlugin(const MediaElement& element, ByteView stored) {
