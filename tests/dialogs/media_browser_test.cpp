@@ -1,4 +1,5 @@
 #include "components/media/media_link.h"
+#include "core/containers/tag_list.h"
 #include "core/files/fs_paths.h"
 #include "core/files/host.h"
 #include "dialogs/media/media_browser_rows.h"
@@ -284,6 +285,30 @@ TEST_F(MediaBrowser, TheIconsThatALinkNamesKnowOfItAfterOkAndNotAfterCancel) {
     EXPECT_EQ(pathOf("Beta"), "Alpha.wav");
     EXPECT_EQ(bkrefReferrers(alpha), std::vector<IconId>{iconTitled("Beta")});
     EXPECT_EQ(bkrefCountReferrers(alpha), 1);
+}
+
+// A link that does not fit among its icon's properties is told of; the rows changed before it keep their new
+// links, which are checked again: a link that was found is not shown found at its new place.
+TEST_F(MediaBrowser, RowsChangedBeforeALinkThatCannotBeStoredAreCheckedAgain) {
+    const std::string here = build();
+    const IconId beta = iconTitled("Beta");
+    for (size_t size = TagList::kMaxItemLength; size > 0; --size)
+        if (!failed(iconPropSet(beta, PropertyTag(0x7F00), Bytes(size, 'x')))) break;
+    play(open() + "wait 600\nwait 600\nwait 600\nidle 10");
+    select({1, 2});  // Alpha, found, and Beta
+    const std::string moved = "C:\\moved\\much\\further\\away\\";
+    const std::string told = play("set #7 = " + moved + "\npress #6");
+    EXPECT_NE(told.find("alert There is not enough memory available to save your changes."),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(pathOf("Alpha"), moved + "a.wav");
+    EXPECT_EQ(pathOf("Beta"), "C:\\other\\a.wav");
+    // Sorted by link, the two rows that are not found go by their titles.
+    play("wait 600\nwait 600\nwait 600\nidle 10\npress Link");
+    std::vector<std::string> order;
+    for (int row = 1; row <= wlistCount(list()); ++row)
+        order.push_back(valueOf("click " + cell(row, MediaColumn::Icon) + "\ntext #8"));
+    EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
 }
 
 TEST_F(MediaBrowser, BothWildcardsAreRefusedOnceAndTheBrowserStays) {

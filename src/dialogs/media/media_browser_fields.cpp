@@ -12,6 +12,7 @@
 #include "platform/controls/edit.h"
 #include "platform/system/paths.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/paint.h"
 #include "storage/document/course.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -216,19 +217,26 @@ bool BrowserDialog::applyText(const std::vector<size_t>& indexes, const std::str
         !compileExpressionInteractive(rows_[indexes.front()].icon, source, {.separators = kPlainSeparators},
                                       inField))
         return false;
+    // The rows changed before one that fails keep their new links, which are checked and drawn again.
+    const auto stopped = [this] {
+        nextToVerify_ = 0;
+        invalidateWindow(list_);
+        return false;
+    };
     for (const size_t index : indexes) {
         MediaRow& row = rows_[index];
         save(row);
+        row.state = LinkState::Unverified;
         MediaLink link(row.icon, row.tag);
         const Error error = text.empty() ? link.deleteStored() : link.storeText(source);
         if (error == Error::InvalidArgument) {
             static_cast<void>(
                 compileExpressionInteractive(row.icon, source, {.separators = kPlainSeparators}, inField));
-            return false;
+            return stopped();
         }
         if (failed(error)) {
             alertShow(Alert::DialogFailed, DialogFailedMessage::NoMemoryToSave);
-            return false;
+            return stopped();
         }
     }
     pending_ = false;
