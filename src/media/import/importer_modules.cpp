@@ -363,6 +363,9 @@ std::optional<Bytes> impOutputPicture(const ImportOutput& output) {
         const auto* bytes = static_cast<const uint8_t*>(output.picture);
         return Bytes(bytes, bytes + size);
     }
+    // The size that the module gives is not trusted before its memory is seen to hold as much, so that a
+    // damaged one takes no room of the program's for bytes that are not there.
+    if (!moduleBytesReadable(output.picture, size)) return std::nullopt;
     Bytes bytes(size);
     if (!readModuleBytes(output.picture, bytes.data(), size)) return std::nullopt;
     return bytes;

@@ -114,7 +114,7 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
         return IMPORTER_OK;
     }
     /* As a damaged module might: a block from the host that is said to hold more than it does, a picture that
-     * begins inside such a block, or a picture in the module's own memory. */
+     * begins inside such a block, or a picture in the module's own memory, also one said to hold far more. */
     if (strncmp(line, "oversize", 8) == 0) {
         output->picture = courseloom_importer_allocate(8);
         output->pictureSize = 1 << 24;
@@ -131,6 +131,12 @@ EXPORT int32_t ImportFile(const char* path, ImportOutput* output, ImportContext*
     if (strncmp(line, "keep", 4) == 0) {
         keptBlock = courseloom_importer_allocate(8);
         return IMPORTER_CANNOT_INTERPRET;
+    }
+    if (strncmp(line, "vast", 4) == 0) {
+        static char few[] = "BM and a size that its memory does not hold";
+        output->picture = few;
+        output->pictureSize = INT32_MAX;
+        return IMPORTER_OK;
     }
     if (strncmp(line, "foreign", 7) == 0) {
         static char foreign[] = "BM and the module's own bytes";

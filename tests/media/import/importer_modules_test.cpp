@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "media/import/import_kinds.h"
 #include "platform/system/machine.h"
@@ -16,6 +20,34 @@ namespace loom {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// While it lives, the program's address space may grow by at most `room` bytes more, so that a test sees an
+/// allocation that should not be made fail, without the machine giving it the memory. Nothing where a
+/// sanitiser reserves the address space for itself.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(size_t room) {
+#if !defined(__SANITIZE_ADDRESS__)
+        std::ifstream statm("/proc/self/statm");
+        size_t pages = 0;
+        if (!(statm >> pages) || getrlimit(RLIMIT_AS, &former_) != 0) return;
+        rlimit limited = former_;
+        limited.rlim_cur = rlim_t(pages * size_t(sysconf(_SC_PAGESIZE)) + room);
+        set_ = setrlimit(RLIMIT_AS, &limited) == 0;
+#else
+        static_cast<void>(room);
+#endif
+    }
+    ~AddressSpaceLimit() {
+        if (set_) setrlimit(RLIMIT_AS, &former_);
+    }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit former_{};
+    bool set_ = false;
+};
 
 /// A module folder that holds copies of the chosen probes, in the order given.
 class ImporterFolder {
@@ -239,6 +271,15 @@ TEST(ImporterModules, APictureThatAModuleHandsBackComesFromTheHostsAllocator) {
               std::string("BM and the module's own bytes", 30));
     impFreeOutput(output);
     EXPECT_EQ(output.picture, nullptr);
+
+    // One that its memory does not hold is none, and no room is taken for it: the program may not grow by
+    // the size that the module claims.
+    EXPECT_EQ(impImportFile(list, files.write("a.bmp", "vast"), output, {}).result, IMPORTER_OK);
+    {
+        const AddressSpaceLimit limit(size_t(256) << 20);
+        EXPECT_FALSE(impOutputPicture(output));
+    }
+    impFreeOutput(output);
 }
 
 // A block that a module keeps and never hands back is freed once the module is unloaded, as nothing can hand
