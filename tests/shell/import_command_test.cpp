@@ -903,6 +903,10 @@ TEST_F(ModulePictureImport, AFileThatTheModuleCannotReadIsToldOnceByName) {
     play("insert display Scan");
     EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Scan\", \"" + folder.hostPath("unread.pcx") + "\")"),
               "1223");
+    // A module that answers that it takes no such file is as none: the file is not found for it.
+    folder.write("unclaimed.pcx", "result 4");
+    EXPECT_EQ(valueOf("eval ImportMedia(IconID@\"Scan\", \"" + folder.hostPath("unclaimed.pcx") + "\")"),
+              "2");
     EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
 }
 

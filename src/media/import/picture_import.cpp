@@ -128,7 +128,7 @@ Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell
     Result<Bytes> image = Error::UnsupportedFormat;
     if (tell && (answer.told || impTellModuleFailure(source, answer.result))) {
         image = Error::SaveCancelled;
-    } else if (answer.result != IMPORTER_OK && answer.result != IMPORTER_NO_IMPORTER) {
+    } else if (answer.result != IMPORTER_OK) {
         image = impErrorToCode(answer.result);
     } else if (answer.result == IMPORTER_OK && output.picture && output.pictureSize > 0) {
         std::optional<Bytes> bytes = impOutputPicture(output);
