@@ -214,16 +214,20 @@ void fileSlotRelease(OpenRequest& request) {
 }
 
 Error fileCheckCourse(const FileRef& ref) {
-    if (rmSameFile(kCourseFile, ref) != FileOpenState::NotOpen) return Error::None;
+    // The open course is read again from its file once it is closed, so its file is checked too, beside the
+    // course's own hold on it: another program may have damaged it meanwhile, and the open copy would go.
+    const Flags<RmOpen> reading =
+        rmSameFile(kCourseFile, ref) == FileOpenState::NotOpen ? Flags<RmOpen>() : RmOpen::BesideWriter;
     FileIndex spare = kLastLibraryFile;
     while (spare > kCourseFile && rmFileIsOpen(spare)) spare = FileIndex(raw(spare) - 1);
     if (spare == kCourseFile) return Error::None;
 
-    Error error = fsExists(ref) ? rmOpenFile(ref, spare, {}, FileSignature::Course) : Error::FileNotFound;
+    Error error =
+        fsExists(ref) ? rmOpenFile(ref, spare, reading, FileSignature::Course) : Error::FileNotFound;
     (void)rmCloseFile(spare);
     // A packaged course opens too, to be played.
     if (error == Error::WrongFileType) {
-        error = rmOpenFile(ref, spare, {}, FileSignature::PackagedCourse);
+        error = rmOpenFile(ref, spare, reading, FileSignature::PackagedCourse);
         (void)rmCloseFile(spare);
     }
     if (error == Error::FileTooOld) return Error::None;

@@ -265,5 +265,28 @@ TEST_F(WithHosts, TheStateFileFollowsTheCourseAndAHeldButtonSkipsIt) {
     EXPECT_EQ(restores, 1);
 }
 
+TEST_F(WithHosts, TheOpenCourseIsReadAgainOnlyFromAFileThatStillOpens) {
+    ASSERT_TRUE(fileNewCommand(false));
+    choices = {folder.ref("lesson.c6p")};
+    ASSERT_EQ(fileSaveAs(kCourseFile, std::nullopt), Error::None);
+    const IconId kept = iconCreate(kCourseFile, IconType::Display, "Kept");
+    iconLinkFirst(kept, topIcon(kCourseFile));
+
+    choices = {folder.ref("lesson.c6p")};
+    EXPECT_TRUE(fileOpenCommand()) << "a sound file is read again";
+    EXPECT_TRUE(alerts.take().empty());
+    ASSERT_EQ(rmSameFile(kCourseFile, folder.ref("lesson.c6p")), FileOpenState::Writable);
+
+    // Another program writes over it while it is open.
+    const IconId again = iconCreate(kCourseFile, IconType::Display, "Again");
+    iconLinkFirst(again, topIcon(kCourseFile));
+    folder.write("lesson.c6p", "Dear author");
+    choices = {folder.ref("lesson.c6p")};
+    EXPECT_FALSE(fileOpenCommand());
+    EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
+    EXPECT_TRUE(rmFileIsOpen(kCourseFile));
+    EXPECT_EQ(iconGetTitle(again), "Again");
+}
+
 }  // namespace
 }  // namespace loom
