@@ -101,6 +101,7 @@ struct KovPieceAccessVtbl {
      * finds none, KOV_E_WRONG_SIZE (and an empty buffer) when the path does not fit the buffer whole. */
     KovResult (*LocateFile)(KovPieceAccess* self, const char* name, char* buffer, int32_t size);
     KovResult (*PresentationContext)(KovPieceAccess* self, KovGraphics** out);
+    /* KOV_E_BAD_ARGUMENT for arguments, or a sender (or its event interface), that cannot be read. */
     KovResult (*PostEvent)(KovPieceAccess* self, KovSymbol event, KovUnknown* sender, int32_t count,
                            const KovValue* args);
     KovResult (*PostEventWithReply)(KovPieceAccess* self, KovSymbol event, KovUnknown* sender, int32_t count,

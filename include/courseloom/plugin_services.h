@@ -161,7 +161,9 @@ struct KovPlayerStubsVtbl {
     KOV_WINDOW_STUB_SLOTS(KovPlayerStubs);
 };
 
-/* The interval is in units of 16 ms (12 when none is given); the host reads it through the pointer. */
+/* The interval is in units of 16 ms (12 when none is given); the host reads it through the pointer.
+ * AddClient answers KOV_E_BAD_ARGUMENT for a kind, an interval or a client (with its method table) that
+ * cannot be read. */
 KOV_INTERFACE(KovNotifier);
 struct KovNotifierVtbl {
     KOV_UNKNOWN_SLOTS(KovNotifier);

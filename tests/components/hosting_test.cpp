@@ -1444,6 +1444,20 @@ TEST_F(HostingTest, TheNotifierTellsEachMistakeAndPassesDataAndValueOn) {
                                   reinterpret_cast<const int32_t*>(16), 0),
               KOV_E_BAD_ARGUMENT);
     EXPECT_FALSE(kovNotifyHasClients(NotifyKind::Idle));
+    // So is a client that leads nowhere readable, or whose method table does not reach its Notify: it would
+    // be counted at once and called at every idle slice.
+    GuardedPages pages(2);
+    ASSERT_TRUE(pages.made());
+    auto* shortTable = reinterpret_cast<const void**>(pages.endOf(0, 3 * sizeof(void*)));
+    shortTable[0] = reinterpret_cast<const void*>(&CountingClient::query);
+    shortTable[1] = shortTable[2] = reinterpret_cast<const void*>(&CountingClient::count);
+    auto* shortClient = pages.pageAs<KovNotifyClient>(0);
+    shortClient->vtbl = reinterpret_cast<const KovNotifyClientVtbl*>(shortTable);
+    ASSERT_TRUE(pages.protect(1, PROT_NONE));
+    for (KovNotifyClient* damaged : {shortClient, reinterpret_cast<KovNotifyClient*>(pages.page(1))})
+        EXPECT_EQ(notifier->AddClient(notifier.get(), damaged, &KOV_NOTIFY_IDLE, nullptr, 0),
+                  KOV_E_BAD_ARGUMENT);
+    EXPECT_FALSE(kovNotifyHasClients(NotifyKind::Idle));
     EXPECT_EQ(notifier->Notify(notifier.get(), unreadable, nullptr), KOV_E_BAD_ARGUMENT);
     EXPECT_EQ(notifier->RemoveClient(notifier.get(), &client.face, unreadable, nullptr), KOV_OK);
     // A kind of the plug-ins' own reaches the clients added for it, and no others.

@@ -19,6 +19,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
 #include "support/fixture_plugins.h"
+#include "support/guarded_pages.h"
 
 namespace loom {
 namespace {
@@ -226,6 +227,42 @@ TEST_F(PluginEvents, ASenderThatPostsWhileItIsAskedOfItsEventIsRefused) {
     EXPECT_EQ(std::tuple(sender.names, sender.tables, sender.nested), std::tuple(1, 1, KOV_E_WRONG_STATE));
     ASSERT_EQ(queued(), 1);
     EXPECT_EQ(valueToInteger(property(*zevEventQueue().object()->valueAt(1), "code")), 7);
+    zevResetRun();
+}
+
+/// A sender that answers every interface with the object it is told to.
+struct Answering {
+    static KovResult query(KovUnknown*, const KovGuid*, void** out) {
+        *out = face;
+        return KOV_OK;
+    }
+    static inline void* face = nullptr;
+};
+
+// A sender that leads nowhere readable, or whose event interface does, is refused and nothing is queued;
+// before, the host called through it and the program fell.
+TEST_F(PluginEvents, ASenderThatCannotBeReadIsRefused) {
+    ASSERT_TRUE(access_);
+    zevSetSuspended(true);
+    GuardedPages pages(2);
+    ASSERT_TRUE(pages.made());
+    // An event interface whose method table ends before its Reply.
+    auto* table = reinterpret_cast<const void**>(pages.endOf(0, 6 * sizeof(void*)));
+    for (int slot = 0; slot < 6; ++slot) table[slot] = reinterpret_cast<const void*>(&Answering::query);
+    auto* shortFace = pages.pageAs<KovUnknown>(0);
+    shortFace->vtbl = reinterpret_cast<const KovUnknownVtbl*>(table);
+    static const KovUnknownVtbl answeringMethods = {Answering::query, [](KovUnknown*) { return int32_t(1); },
+                                                    [](KovUnknown*) { return int32_t(1); }};
+    KovUnknown answering{&answeringMethods};
+    Answering::face = shortFace;
+    ASSERT_TRUE(pages.protect(1, PROT_NONE));
+    const KovSymbol done = KovSymbol(raw(symIntern("done")));
+    for (KovUnknown* sender : {reinterpret_cast<KovUnknown*>(pages.page(1)), &answering}) {
+        EXPECT_EQ(access_->PostEvent(access_.get(), done, sender, 0, nullptr), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(access_->PostEventWithReply(access_.get(), done, sender, 0, nullptr, 3),
+                  KOV_E_BAD_ARGUMENT);
+    }
+    EXPECT_EQ(queued(), 0);
     zevResetRun();
 }
 

@@ -174,7 +174,16 @@ KovResult zevPostEvent(KovSymbol event, KovUnknown* sender, std::span<const KovV
     if (events.queue && events.queue->object() && size_t(events.queue->object()->count()) >= kMaxQueuedEvents)
         return KOV_E_OUT_OF_MEMORY;
     KovPtr<KovEventSender> face;
-    if (sender && kovQuery(sender, IID_KovEventSender, face.out()) != KOV_OK) (void)face.release();
+    if (sender) {
+        // The sender is the plug-in's word: it is asked only through a method table that can be read, and its
+        // answer is used only when its own table can be read up to its last routine.
+        if (!KOV_MODULE_METHOD(sender, KovUnknownVtbl, QueryInterface)) return KOV_E_BAD_ARGUMENT;
+        if (kovQuery(sender, IID_KovEventSender, face.out()) != KOV_OK) (void)face.release();
+        if (face && !KOV_MODULE_METHOD(face.get(), KovEventSenderVtbl, Reply)) {
+            (void)face.release();
+            return KOV_E_BAD_ARGUMENT;
+        }
+    }
     const std::string eventName = symName(SymbolId(uint32_t(event)));
     if (eventName.empty()) return KOV_E_BAD_ARGUMENT;
 

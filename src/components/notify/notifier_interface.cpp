@@ -20,6 +20,9 @@ KovResult notifierAdd(KovNotifier*, KovNotifyClient* client, const KovGuid* kind
     int32_t units;
     if (kind && client && interval && !readModuleBytes(interval, &units, sizeof units))
         return KOV_E_BAD_ARGUMENT;
+    // The client is counted at once and called at every notification of its kind: it is taken only with a
+    // method table that can be read up to its Notify.
+    if (kind && client && !KOV_MODULE_METHOD(client, KovNotifyClientVtbl, Notify)) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] { return kovNotifyAddClient(client, kind, interval, value); });
 }
 
