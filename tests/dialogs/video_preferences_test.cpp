@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "media/video/video_drivers.h"
+#include "platform/system/machine.h"
+#include "platform/system/paths.h"
 #include "support/application_test.h"
+#include "support/temp_folder.h"
 #include "support/test_environment.h"
 
 namespace loom {
@@ -37,6 +42,28 @@ TEST_F(VideoPreferences, ListsTheDriversModelsAndKeepsWhatAnswers) {
     EXPECT_EQ(vdoReadSettings().overlayModel, "None");
     EXPECT_FALSE(vdoPlayerIsReal());
     play("eval VideoResponding\nexpect 0");
+}
+
+// Two drivers that name their models alike: opened again, the dialog shows the models of the driver that is
+// set, so that OK keeps it.
+TEST_F(VideoPreferences, ModelsThatTwoDriversNameAlikeAreShownAgainAsThoseOfTheDriverThatIsSet) {
+    const std::string simulated = pathToHost(vdoDriverPath("simulated.vdr")).value_or("");
+    TempFolder modules;
+    for (const char* copy : {"first.vdr", "second.vdr"})
+        std::filesystem::copy_file(simulated, modules.hostPath(copy));
+    setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
+    for (const std::string driver : {"first.vdr", "second.vdr"}) {
+        vdoSaveSettings({.port = "Com1",
+                         .playerModel = "Simulated Player",
+                         .overlayModel = "Simulated Overlay",
+                         .playerDriver = driver,
+                         .overlayDriver = driver});
+        play(std::string(kOpen) + "get Video Player\nexpect Simulated Player\npress OK");
+        EXPECT_EQ(vdoReadSettings().playerDriver, driver);
+        EXPECT_EQ(vdoReadSettings().overlayDriver, driver);
+    }
+    vdoCloseDrivers();
+    setModuleFolderForTesting(ModuleFolder::Modules, {});
 }
 
 TEST_F(VideoPreferences, WithoutAnyPortItSaysSoAndVideoStaysOff) {

@@ -1,5 +1,8 @@
 // The video settings dialog: the player, the overlay and the port that the video host opens.
 
+#include <algorithm>
+#include <optional>
+
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
 #include "core/text/strings.h"
@@ -19,13 +22,29 @@ constexpr int kHelpItem = 3;
 constexpr int kVideoOffItem = 103;
 
 /// List data is the row's index plus one, so that no selection reads as 0.
-void fill(Window dialog, int item, const std::vector<std::string>& names, std::string_view chosen) {
-    ListData selected = 1;
-    for (size_t index = 0; index < names.size(); ++index) {
+void fill(Window dialog, int item, const std::vector<std::string>& names, size_t chosen) {
+    for (size_t index = 0; index < names.size(); ++index)
         dlgListAdd(dialog, item, names[index], ListData(index + 1));
-        if (strEqualNoCase(names[index], chosen)) selected = ListData(index + 1);
+    dlgListSelectData(dialog, item, ListData(chosen + 1));
+}
+
+/// The row of the port named, else the first.
+size_t rowOf(const std::vector<std::string>& names, std::string_view chosen) {
+    const auto found = std::ranges::find_if(
+        names, [chosen](const std::string& name) { return strEqualNoCase(name, chosen); });
+    return found == names.end() ? 0 : size_t(found - names.begin());
+}
+
+/// The row of the model named of the driver named; a model of that name of another driver, as one whose
+/// file was renamed, when the driver has none; else the first.
+size_t rowOf(const std::vector<VideoModel>& models, std::string_view name, std::string_view driver) {
+    std::optional<size_t> named;
+    for (size_t row = 0; row < models.size(); ++row) {
+        if (!strEqualNoCase(models[row].name, name)) continue;
+        if (strEqualNoCase(models[row].driver, driver)) return row;
+        if (!named) named = row;
     }
-    dlgListSelectData(dialog, item, selected);
+    return named.value_or(0);
 }
 
 std::vector<std::string> namesOf(const std::vector<VideoModel>& models) {
@@ -45,9 +64,11 @@ private:
 
     bool onFill() override {
         const VideoSettings settings = vdoReadSettings();
-        fill(dialog(), kOverlayItem, namesOf(models_.overlays), settings.overlayModel);
-        fill(dialog(), kPlayerItem, namesOf(models_.players), settings.playerModel);
-        fill(dialog(), kPortItem, ports_, settings.port);
+        fill(dialog(), kOverlayItem, namesOf(models_.overlays),
+             rowOf(models_.overlays, settings.overlayModel, settings.overlayDriver));
+        fill(dialog(), kPlayerItem, namesOf(models_.players),
+             rowOf(models_.players, settings.playerModel, settings.playerDriver));
+        fill(dialog(), kPortItem, ports_, rowOf(ports_, settings.port));
         return true;
     }
 
