@@ -19,7 +19,7 @@ void DownloadStatus::finished(TransferCode code) {
     touch();
 }
 
-void DownloadStatus::progress(TransferCode code, uint32_t total, uint32_t bytes) {
+void DownloadStatus::progress(TransferCode code, uint64_t total, uint64_t bytes) {
     code_ = code;
     received_ += bytes;
     total_ = total;

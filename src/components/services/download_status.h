@@ -19,8 +19,9 @@ public:
     // Reports of the transfer. Each one sets the code.
     void status(TransferCode code);
     void finished(TransferCode code);
-    /// `bytes` just came, of `total` (0 when it is not known).
-    void progress(TransferCode code, uint32_t total, uint32_t bytes);
+    /// `bytes` just came, of `total` (0 when it is not known). The program's own transfers count beyond
+    /// 4 GB; a module's reports and reads have 32 bits.
+    void progress(TransferCode code, uint64_t total, uint64_t bytes);
     void setCode(TransferCode code);
 
     /// After that long without activity the transfer counts as silent; 0 or less: never. Restarts the
@@ -29,8 +30,8 @@ public:
 
     struct Reading {
         TransferCode code = 0;
-        uint32_t received = 0;
-        uint32_t total = 0;
+        uint64_t received = 0;
+        uint64_t total = 0;
         bool silent = false;  ///< Only written while there is an interval.
         bool finished = false;
     };
@@ -45,8 +46,8 @@ private:
     bool finished_ = false;
     int16_t interval_ = kDefaultSilenceMs;
     uint32_t lastActivity_ = 0;
-    uint32_t received_ = 0;
-    uint32_t total_ = 0;
+    uint64_t received_ = 0;
+    uint64_t total_ = 0;
 };
 
 }  // namespace loom

@@ -2,6 +2,8 @@
 
 #include <courseloom/plugin.h>
 
+#include <algorithm>
+
 #include "components/host/host_classes.h"
 #include "components/services/download_status.h"
 #include "platform/system/shared_library.h"
@@ -44,8 +46,11 @@ KovResult readStatus(KovDownloadStatusQuery* self, int32_t* status, uint32_t* re
     DownloadStatus::Reading reading;
     const DownloadStatus& state = statusOf(self);
     state.read(reading);
-    const bool written = writeModuleOut(status, reading.code) && writeModuleOut(received, reading.received) &&
-                         writeModuleOut(total, reading.total) &&
+    // A module reads 32 bits: a count beyond them reads as the most they hold, not as what is left over.
+    const auto narrow = [](uint64_t count) { return uint32_t(std::min<uint64_t>(count, UINT32_MAX)); };
+    const bool written = writeModuleOut(status, reading.code) &&
+                         writeModuleOut(received, narrow(reading.received)) &&
+                         writeModuleOut(total, narrow(reading.total)) &&
                          (!state.hasInterval() || writeModuleOut(silent, int32_t(reading.silent ? 1 : 0))) &&
                          writeModuleOut(finished, int32_t(reading.finished ? 1 : 0));
     return written ? KOV_OK : KOV_E_BAD_ARGUMENT;

@@ -82,13 +82,14 @@ public:
 
     bool read(DownloadStatus::Reading& reading) override {
         int32_t code = 0, silent = reading.silent ? 1 : 0, finished = 0;
-        if (query_->Read(query_.get(), &code, &reading.received, &reading.total, &silent, &finished) !=
-            KOV_OK)
-            return false;
+        uint32_t received = 0, total = 0;
+        if (query_->Read(query_.get(), &code, &received, &total, &silent, &finished) != KOV_OK) return false;
         reading.code = code;
+        reading.received = received;
+        reading.total = total;
         reading.silent = silent != 0;
         reading.finished = finished != 0;
-        expectTotal(reading.total);
+        expectTotal(total);
         return true;
     }
 
@@ -202,9 +203,9 @@ private:
     /// Hands what the transfer did since the last look to the status object, as the transfer's reports.
     void report() {
         const DownloadProgress now = download_.progress();
-        const uint32_t bytes = uint32_t(now.received - last_.received);
+        const uint64_t bytes = now.received - last_.received;
         if (bytes != 0 || now.total != last_.total)
-            status_.progress(codeOf(now.error), uint32_t(now.total.value_or(0)), bytes);
+            status_.progress(codeOf(now.error), now.total.value_or(0), bytes);
         if (now.finished && !last_.finished) status_.finished(codeOf(now.error));
         last_ = now;
     }
@@ -260,14 +261,14 @@ WaitEnd waitForTransfer(Transfer& transfer, const FetchRequest& request, Fetched
     DownloadStatus::Reading& reading = end.reading;
     for (;;) {
         if (!transfer.step()) break;
-        const uint32_t before = reading.received;
-        const uint32_t totalBefore = reading.total;
+        const uint64_t before = reading.received;
+        const uint64_t totalBefore = reading.total;
         reading.silent = false;
         if (!transfer.read(reading)) break;
         fetched.cancelled = reading.silent;
         const bool quiet = reading.received == before && reading.total == totalBefore;
         if (reading.received > before) {
-            profile.progress(reading.received - before);
+            profile.progress(int64_t(reading.received - before));
             waitCursorTick();
             lastData = tickCount64();
         }
@@ -333,7 +334,7 @@ Fetched inetFetch(const FetchRequest& request) {
             fetched.error = Error::None;
             fetched.received = reading.received;
             if (request.want == FetchWant::Data && !request.sink) {
-                fetched.data = own ? own->take() : network->take(reading.received);
+                fetched.data = own ? own->take() : network->take(uint32_t(reading.received));
                 // The stream's block is the data: a stream that would not give it up delivered nothing.
                 if (network && fetched.data.size() < reading.received) fetched = {};
             }

@@ -49,7 +49,7 @@ struct Fetched {
     /// What the request's sink answered when it refused bytes.
     Error sinkError = Error::None;
     Bytes data;
-    uint32_t received = 0;
+    uint64_t received = 0;
     /// The user or the time-out ended it.
     bool cancelled = false;
     /// The name part of the URL, on success.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "components/core/kov_core.h"
 #include "components/host/host_classes.h"
 #include "components/hosting.h"
@@ -68,6 +71,23 @@ TEST_F(UrlFetch, BringsWhatTheServerSent) {
     const Fetched local = inetFetch({.url = "file://" + *pathToHost(file.path)});
     EXPECT_EQ(asText(local.data), "here");
     EXPECT_EQ(netProfQuery(NetSource::External, NetFigure::TotalBytes), 12);
+}
+
+// A sparse file, which takes no room on the disk, of exactly 4 GB: its count ends at 0 in 32 bits.
+TEST_F(UrlFetch, ADownloadOfFourGigabytesIsCountedWhole) {
+    constexpr uint64_t kSize = uint64_t(1) << 32;
+    const TempFolder folder;
+    const std::string path = folder.hostPath("sparse.bin");
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, kSize);
+    uint64_t taken = 0;
+    const Fetched fetched = inetFetch({.url = "file://" + path, .sink = [&](ByteView bytes) {
+                                           taken += bytes.size();
+                                           return Error::None;
+                                       }});
+    EXPECT_EQ(fetched.error, Error::None);
+    EXPECT_EQ(fetched.received, kSize);
+    EXPECT_EQ(taken, kSize);
 }
 
 // A file URL names its file however its name is spelt: in the program's own characters, with the UTF-8 of
