@@ -1215,18 +1215,22 @@ static int servicesIntoNowhere(KovCallback* callback) {
     KovViewer* viewer = (KovViewer*)make(callback, &CLSID_KovViewerService, &IID_KovViewer);
     KovDialogs* dialogs = (KovDialogs*)query(callback, &IID_KovDialogs);
     KovSpriteEvents* events = (KovSpriteEvents*)make(callback, &CLSID_KovSpriteCallback, &IID_KovSpriteEvents);
+    KovNotifier* notifier = (KovNotifier*)query(callback, &IID_KovNotifier);
     int32_t* readOnly = (int32_t*)(uintptr_t)&kReadOnlyWord;
     void* unmapped = (void*)(uintptr_t)PROBE_UNMAPPED;
     KovWindow window = 0;
     int refused = 0;
-    if (formats && media && viewer && dialogs && events)
+    if (formats && media && viewer && dialogs && events && notifier)
         refused = formats->vtbl->FormatId(formats, "Probe Format", (uint16_t*)readOnly) == KOV_E_BAD_ARGUMENT &&
                   media->vtbl->NewData(media, (KovDataObject**)unmapped) == KOV_E_BAD_ARGUMENT &&
                   viewer->vtbl->OpenFile(viewer, "probe.png", (KovDataObject**)unmapped) == KOV_E_BAD_ARGUMENT &&
                   dialogs->vtbl->GetDialogParent(dialogs, (void**)unmapped, &window) == KOV_E_BAD_ARGUMENT &&
                   dialogs->vtbl->GetDialogParent(dialogs, 0, (KovWindow*)readOnly) == KOV_E_BAD_ARGUMENT &&
                   events->vtbl->PieceAccess(events, (KovPieceAccess**)unmapped) == KOV_E_BAD_ARGUMENT &&
+                  notifier->vtbl->AddClient(notifier, (KovNotifyClient*)unmapped, &KOV_NOTIFY_IDLE, 0, 0) ==
+                      KOV_E_BAD_ARGUMENT &&
                   kReadOnlyWord == 3;
+    let(notifier);
     let(events);
     let(dialogs);
     let(viewer);
@@ -1297,7 +1301,7 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
                "event arguments that cannot be read");
         expect(verdict, readsIntoNowhere(callback), "download status words that cannot be written");
         expect(verdict, downloadsIntoNowhere(callback), "download stream answers that cannot be written");
-        expect(verdict, servicesIntoNowhere(callback), "media, viewer, dialog and sprite answers that cannot be written");
+        expect(verdict, servicesIntoNowhere(callback), "media, viewer, dialog and sprite answers that cannot be written, and a client that cannot be read");
         expect(verdict, coreIntoNowhere(callback, utilities), "core identifiers and answers that lead nowhere");
         utilities->vtbl->ValueRelease(utilities, &text);
     }
