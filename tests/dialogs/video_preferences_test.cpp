@@ -66,6 +66,21 @@ TEST_F(VideoPreferences, ModelsThatTwoDriversNameAlikeAreShownAgainAsThoseOfTheD
     setModuleFolderForTesting(ModuleFolder::Modules, {});
 }
 
+// A driver whose file name the settings would give back otherwise, without the spaces around it, is not
+// offered: it could be chosen but never found again.
+TEST_F(VideoPreferences, ADriverWhoseFileNameTheSettingsCannotKeepIsNotOffered) {
+    const std::string simulated = pathToHost(vdoDriverPath("simulated.vdr")).value_or("");
+    TempFolder modules;
+    std::filesystem::copy_file(simulated, modules.hostPath(" spaced.vdr"));
+    setModuleFolderForTesting(ModuleFolder::Modules, modules.path());
+    EXPECT_EQ(vdoListDriverModels().players.size(), 1u);
+    std::filesystem::copy_file(simulated, modules.hostPath("plain.vdr"));
+    const VideoModels models = vdoListDriverModels();
+    ASSERT_EQ(models.players.size(), 2u);
+    EXPECT_EQ(models.players[1].driver, "plain.vdr");
+    setModuleFolderForTesting(ModuleFolder::Modules, {});
+}
+
 TEST_F(VideoPreferences, WithoutAnyPortItSaysSoAndVideoStaysOff) {
     setTestSerialPorts(0);
     const std::string shown = play(std::string(kOpen) + "windows");

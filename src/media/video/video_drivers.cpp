@@ -369,6 +369,14 @@ void listModels(VdoEntryFn entry, const std::string& driver, VideoModels& models
     }
 }
 
+/// A driver file that the settings can name and give back as itself: no blank at either end, not in quotes,
+/// on one line.
+bool isKeptFileName(std::string_view file) {
+    const auto blank = [](char c) { return c == ' '; };
+    return !file.empty() && !blank(file.front()) && !blank(file.back()) && !isQuoted(file) &&
+           std::none_of(file.begin(), file.end(), [](char c) { return uint8_t(c) < uint8_t(' '); });
+}
+
 }  // namespace
 
 VideoModels vdoListDriverModels() {
@@ -379,6 +387,7 @@ VideoModels vdoListDriverModels() {
     for (const FolderEntry& entry : *entries) {
         if (entry.status.isFolder) continue;
         models.driversFound = true;
+        if (!isKeptFileName(entry.name)) continue;
         Result<SharedLibrary> library = dllLoad(fileRefFromPath(folder + entry.name));
         if (!library) continue;
         if (const auto bound = reinterpret_cast<VdoEntryFn>(library->find(VDO_ENTRY_NAME)))
