@@ -23,6 +23,10 @@ enum {
     BI_RLE8 = 1,
 };
 
+/* The host takes frames whose rows hold at most 64 MB; run-length coding at its worst doubles them, and the
+ * headers and colours before the bits take a few kilobytes. */
+#define MOST_FILE_BYTES (160L << 20)
+
 static const char* const extensions[] = {"bmp", "dib"};
 static const char* const descriptions[] = {"Bitmap sequences", "Bitmap sequences"};
 #define TYPE_COUNT 2
@@ -79,12 +83,14 @@ static int exists(const char* path) {
     return 1;
 }
 
-/* Reads one whole file; NULL when it cannot. */
+/* Reads a file, or as much of it as a frame can use; NULL when it cannot. What lies beyond is read as if the
+ * file ended there, so that a file of many gigabytes, a sparse one too, takes no more memory than a frame. */
 static unsigned char* readFile(const char* path, long* size) {
     FILE* file = importerOpenFile(path);
     if (!file) return NULL;
     unsigned char* data = NULL;
     if (fseek(file, 0, SEEK_END) == 0 && (*size = ftell(file)) > 0 && fseek(file, 0, SEEK_SET) == 0) {
+        if (*size > MOST_FILE_BYTES) *size = MOST_FILE_BYTES;
         data = malloc((size_t)*size);
         if (data && fread(data, 1, (size_t)*size, file) != (size_t)*size) {
             free(data);

@@ -14,6 +14,7 @@
 #include "platform/system/paths.h"
 #include "support/alert_recorder.h"
 #include "support/fixture_modules.h"
+#include "support/frame_writers.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -332,6 +333,30 @@ TEST(ImporterModules, AModuleHandsTheWholeFileToTheTextSink) {
     EXPECT_EQ(answer.result, IMPORTER_OK);
     EXPECT_TRUE(answer.placed);
     EXPECT_EQ(sink.path, files.hostPath("a.rtf"));
+}
+
+// A frame whose file goes on for gigabytes after its bits, as a sparse file costs nothing to make, takes no
+// more memory than a frame: the movie opens and gives its frame with little more room than that.
+TEST(ImporterModules, AFrameFileOfGigabytesTakesOnlyTheRoomOfAFrame) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer takes memory of its own for each block";
+#endif
+    const TempFolder files;
+    const test::FrameMovieSpec spec{.frames = 1};
+    files.write("walk1.bmp", asText(test::frameBitmapFile(spec, 0)));
+    fs::resize_file(files.hostPath("walk1.bmp"), uint64_t{6} << 30);
+    const ImporterList list = impLoadImporters(ImporterPurpose::Movie);
+    const ImporterModule* module = impFindImporter(list, files.ref("walk1.bmp"));
+    ASSERT_TRUE(module);
+
+    const std::string path = files.hostPath("walk1.bmp");
+    ImportMovieRecord movie = {.path = path.c_str(), .three = 3};
+    const AddressSpaceLimit limit(size_t(1) << 30);
+    EXPECT_NE(module->entries.openMovie(&movie), 0) << movie.error;
+    EXPECT_EQ(movie.frameCount, 1);
+    EXPECT_NE(module->entries.nextMovieFrame(&movie), 0) << movie.error;
+    EXPECT_EQ(movie.info.width, spec.width);
+    module->entries.closeMovie(&movie);
 }
 
 }  // namespace
