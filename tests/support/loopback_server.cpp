@@ -126,7 +126,10 @@ void LoopbackServer::answer(int connection) {
         received_[request->path] = request->body;
         if (const auto at = replies_.find(request->path); at != replies_.end()) found = at->second;
     }
-    if (request && !found) {
+    if (request && found && found->mute) {
+        std::unique_lock lock(mutex_);
+        stopped_.wait(lock, [this] { return stopping_.load(); });
+    } else if (request && !found) {
         (void)sendAll(connection, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (request && !found->redirectTo.empty()) {
         const LoopbackReply& reply = *found;

@@ -29,6 +29,8 @@ struct LoopbackReply {
     std::optional<uint64_t> claimedLength;
     std::string redirectTo;  ///< A 302 to this location in place of the body.
     int status = 200;        ///< Of a reply with a body, such as an error page.
+    /// Takes the request and sends nothing at all until the server stops: a side that never answers.
+    bool mute = false;
 };
 
 class LoopbackServer {

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,8 +29,9 @@ constexpr std::string_view kLocalHost = "//localhost/";
 constexpr std::array<std::string_view, 3> kCarriedSchemes = {"http:", "https:", kFileScheme};
 /// How long a wait on an injected clock looks for real before it lets the clock move on.
 constexpr int kInjectedLookMs = 10;
-/// How long a wait on an injected clock waits for real for the other side's first answer. Until that
-/// comes, its silence may be only a busy machine, and the injected time would run out long before it.
+/// How long a transfer on an injected clock waits for real for the other side's first answer, counted from
+/// its start. Until that comes, its silence may be only a busy machine, and the injected time would run out
+/// long before it.
 constexpr uint64_t kInjectedAnswerUs = 20'000'000;
 /// What an announced length may make a transfer set aside at once.
 constexpr uint64_t kMostReservedBytes = 256 * 1024 * 1024;
@@ -42,6 +44,7 @@ constexpr int kFirstErrorStatus = 400;
 
 struct DownloadLimits {
     uint64_t wholeMost = kWholeDownloadMost;
+    uint64_t answerPatienceUs = kInjectedAnswerUs;
 } limits;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -160,6 +163,8 @@ struct Download::Transfer {
     std::unique_ptr<QFile> file;
     /// How a reply ended whose last bytes a streamed transfer has not yet taken.
     std::optional<Error> endOfReply;
+    /// On an injected clock: until when, in real time, a wait waits for the other side's first answer.
+    uint64_t answerDeadlineUs = machineMicroseconds() + limits.answerPatienceUs;
 
     void takeIn(ByteView bytes) {
         pending.insert(pending.end(), bytes.begin(), bytes.end());
@@ -326,6 +331,10 @@ struct Download::Transfer {
 
 void setWholeDownloadLimitForTesting(uint64_t bytes) { limits.wholeMost = bytes; }
 
+uint64_t setAnswerPatienceForTesting(uint64_t microseconds) {
+    return std::exchange(limits.answerPatienceUs, microseconds);
+}
+
 bool downloadCarries(std::string_view url) {
     return std::any_of(kCarriedSchemes.begin(), kCarriedSchemes.end(),
                        [&](std::string_view scheme) { return startsWithNoCase(url, scheme); });
@@ -374,10 +383,11 @@ void Download::wait(int milliseconds) {
     pumpQt();
     if (happened()) return;
     if (clockIsInjected()) {
-        const uint64_t giveUp = machineMicroseconds() + kInjectedAnswerUs;
+        // The bound holds for the transfer, not for each wait: a side that never answers would otherwise
+        // hold every step of its waiter for the whole bound, and its time-out would never come.
         do {
             waitForQtEvent(kInjectedLookMs);
-        } while (!happened() && !transfer_->answered && machineMicroseconds() < giveUp);
+        } while (!happened() && !transfer_->answered && machineMicroseconds() < transfer_->answerDeadlineUs);
         if (!happened()) clockSleep(uint32_t(std::max(milliseconds, 0)));
         return;
     }

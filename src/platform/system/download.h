@@ -46,6 +46,10 @@ inline constexpr uint64_t kWholeDownloadMost = INT32_MAX;
 /// For tests: the most that a whole transfer keeps from now on.
 void setWholeDownloadLimitForTesting(uint64_t bytes);
 
+/// For tests: how long, in microseconds of real time, a transfer that starts from now on waits on an
+/// injected clock for the other side's first answer. Returns the bound it replaces.
+uint64_t setAnswerPatienceForTesting(uint64_t microseconds);
+
 class Download {
 public:
     /// `Error::BadFileName` for a URL that no transfer carries. A file URL names a host path
@@ -62,7 +66,8 @@ public:
 
     /// Sleeps until the transfer reports something or `milliseconds` pass; input goes on being queued.
     /// On an injected clock it waits a moment for real, and moves the clock on only when nothing came; before
-    /// the other side's first answer it waits for that, for real.
+    /// the other side's first answer it waits for that, for real, up to a bound that holds for the whole
+    /// transfer, so that a side that never answers lets the injected clock move on once the bound has passed.
     void wait(int milliseconds);
 
     /// Ends the transfer; what came stays.

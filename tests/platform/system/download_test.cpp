@@ -80,5 +80,23 @@ TEST_F(DownloadTest, AFileUrlThatNamesNoFileOfDataFailsAtOnce) {
     }
 }
 
+// On an injected clock a transfer waits for real for the other side's first answer, but once for the
+// transfer: a side that never answers then lets the clock move on, so that its waiter's time-out comes.
+TEST_F(DownloadTest, ASideThatNeverAnswersLetsAnInjectedClockMoveOn) {
+    test::LoopbackServer server;
+    server.serve("/mute", {.mute = true});
+    const InjectedClock clock;
+    const uint64_t patience = setAnswerPatienceForTesting(1'000'000);
+    Result<Download> download = Download::start(server.url("/mute"));
+    ASSERT_TRUE(download);
+    const uint64_t startTick = tickCount64();
+    const uint64_t giveUp = machineMicroseconds() + 8'000'000;
+    while (tickCount64() - startTick < 5000 && machineMicroseconds() < giveUp) download->wait(250);
+    EXPECT_GE(tickCount64() - startTick, 5000u);
+    EXPECT_FALSE(download->progress().finished);
+    download->abort();
+    (void)setAnswerPatienceForTesting(patience);
+}
+
 }  // namespace
 }  // namespace loom
