@@ -142,7 +142,8 @@ void ImagePropertiesDialog::importPicture() {
 void ImagePropertiesDialog::reload(const FileRef& file, bool link) {
     const EditedImage::Snapshot before = image_.snapshot();
     if (const Error error = image_.load(file, link); failed(error)) {
-        alertShow(Alert::ImportError, fileErrorText(error));
+        // A module's failure has been told by the import alert.
+        if (error != Error::SaveCancelled) alertShow(Alert::ImportError, fileErrorText(error));
         return;
     }
     if (replaced_) image_.dropMediaOf(before);

@@ -8,6 +8,7 @@
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
 #include "displayedit/session/session.h"
+#include "graphics/dib/dib_bitmaps.h"
 #include "media/import/import_kinds.h"
 #include "media/import/picture_import.h"
 #include "storage/document/course.h"
@@ -15,6 +16,9 @@
 
 namespace loom {
 namespace {
+
+/// A plain image keeps the depth of an imported picture's bitmap.
+constexpr int kPlainImageDepth = 24;
 
 /// Where a new sprite object is put; resizing it from there keeps it as it is.
 constexpr Rect kNewSpriteRect{100, 100, 200, 200};
@@ -115,10 +119,13 @@ Size EditedImage::naturalSize() const {
 
 Error EditedImage::load(const FileRef& file, bool link) {
     // A file that nothing reads as a picture would leave an image without one.
-    if (impClassifyFile(ImportKind::Image, file) != ImportKind::Image) return Error::UnsupportedFormat;
+    const ImportSource source = impIdentifyFile(ImportKind::Image, file);
+    if (source.kind != ImportKind::Image) return Error::UnsupportedFormat;
     if (BitmapObject* plain = bitmap()) {
-        Result<Dib> image = impReadPictureFile(file);
-        if (!image) return image.error();
+        const Result<Bitmap> read = impImageOfFile(source, /*tell=*/true);
+        if (!read) return read.error();
+        std::optional<Dib> image = dibFromBitmap(*read, kPlainImageDepth);
+        if (!image) return Error::OutOfMemory;
         const Size size = image->header.pixelSize();
         object_->invalidate();
         plain->replaceImage(std::move(*image));
@@ -129,11 +136,18 @@ Error EditedImage::load(const FileRef& file, bool link) {
     if (!media) return Error::WrongKind;
     // A picture that cannot be shown is told, and the image keeps the picture it has.
     if (const Error error = checkPictureFile(file); failed(error)) return error;
-    if (const Error error = media->loadFile(courseRelativeRef(file, icon().file()), !link); failed(error))
+    // What only an importer module reads cannot be shown from where it lies: the image keeps the picture
+    // that the module hands back, and its link names the file.
+    if (source.reader == ImportReader::StillModule) {
+        if (const Result<Size> size = impLoadModulePicture(*media, source, /*tell=*/true); !size)
+            return size.error();
+    } else if (const Error error = media->loadFile(courseRelativeRef(file, icon().file()), !link);
+               failed(error)) {
         return error;
+    }
     media->crop.reset();
     if (const Error error = setElement(*media); failed(error)) return error;
-    if (link) static_cast<void>(iconSetMediaLinked(icon(), true));
+    if (link && source.linkable()) static_cast<void>(iconSetMediaLinked(icon(), true));
     setBounds(placedWithinCoordinates(bounds().topLeft(), naturalSize()));
     return Error::None;
 }

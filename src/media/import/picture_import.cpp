@@ -185,8 +185,8 @@ Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centr
     return filePictureOf(file, icon, centre, true);
 }
 
-Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre, bool tell) {
-    const FileRef& file = source.file;
+Result<Size> impLoadModulePicture(MediaElement& element, const ImportSource& source, bool tell) {
+    const IconId icon = element.icon;
     const Result<Bytes> bytes = moduleImageOf(source, icon, tell);
     if (!bytes) return bytes.error();
     const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
@@ -196,7 +196,7 @@ Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point 
     if (!tag) return Error::LibraryNotFound;
     std::unique_ptr<MediaRef> linked = mediaRefNew(MediaRefKind::LinkedFile);
     static_cast<void>(linked->open(icon, *tag));
-    if (const Error error = linked->setFile(courseRelativeRef(file, icon.file())); failed(error))
+    if (const Error error = linked->setFile(courseRelativeRef(source.file, icon.file())); failed(error))
         return error;
     std::unique_ptr<MediaRef> imported = mediaRefNew(MediaRefKind::ImportedData);
     static_cast<void>(imported->open(icon, *tag));
@@ -206,10 +206,16 @@ Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point 
         static_cast<void>(linked->deleteStored());
         return error;
     }
+    element.setRef(std::move(imported));
+    return decoded->bitmap.size();
+}
+
+Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre, bool tell) {
     MediaElement element(icon);
     element.fit = MediaFit::AsIs;
-    element.setRef(std::move(imported));
-    return spritePictureOf(element, decoded->bitmap.size(), centre);
+    const Result<Size> size = impLoadModulePicture(element, source, tell);
+    if (!size) return size.error();
+    return spritePictureOf(element, *size, centre);
 }
 
 Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point centre) {

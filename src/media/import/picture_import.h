@@ -19,6 +19,8 @@
 
 namespace loom {
 
+class MediaElement;
+
 /// Whether the extension is one of a picture that the program reads itself, without regard to case and
 /// with the whole extension compared (".jpeg" and ".tiff" are pictures, ".b" is none).
 bool impIsPictureExtension(const FileRef& file);
@@ -70,6 +72,9 @@ Result<Bytes> impImportedPictureOf(const FileRef& file, IconId icon, Point centr
 /// module cannot read is told by the import alert too, and every failure that the alert told gives
 /// `SaveCancelled`, so that it is not told again.
 Result<Bytes> impModulePictureOf(const ImportSource& source, IconId icon, Point centre, bool tell = false);
+/// The same media for an element of the icon, which takes them as its reference; the image's size. The
+/// element is as it was after a failure.
+Result<Size> impLoadModulePicture(MediaElement& element, const ImportSource& source, bool tell = false);
 /// The element holds a BMP file of an image that another program put on the clipboard, in a record of the
 /// icon's file; it names no file. `BadData` for a DIB that makes no readable file.
 Result<Bytes> impPictureOfPastedImage(const DibView& image, IconId icon, Point centre);
