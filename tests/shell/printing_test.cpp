@@ -260,6 +260,18 @@ TEST_F(Printing, AKnowledgeObjectIconPrintsItsWizardAndOptionsInSentences) {
         EXPECT_EQ(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
+// A sprite's mode prints by its name; a mode that has none, as a damaged course can hold, prints no line.
+TEST_F(Printing, ASpriteIconPrintsItsModeByNameAndAModeWithoutANameNot) {
+    iconSetInfo(addIcon(topIcon(kCourseFile), IconType::Sprite, "Known"), sel::kSpriteDrawMode, 7);
+    iconSetInfo(addIcon(topIcon(kCourseFile), IconType::Sprite, "Damaged"), sel::kSpriteDrawMode, 5);
+    play(
+        "selecticon Known, Damaged\nmenu File/Print...\npress The properties of the selected icons\npress "
+        "Print...");
+    const std::string text = pdfText(pdf());
+    EXPECT_NE(text.find("Mode: Alpha."), std::string::npos) << text;
+    EXPECT_EQ(text.find("Mode: ."), std::string::npos) << text;
+}
+
 TEST_F(Printing, AFileNamedAfterSlashPIsPrinted) {
     addIcon(topIcon(kCourseFile), IconType::Calc, "Printed from the command line");
     play("save " + folder.hostPath("lesson.c6p"));

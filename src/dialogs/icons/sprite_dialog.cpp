@@ -90,10 +90,12 @@ public:
               {item::title().printedAs(kTitleLabel), item::list(kModeItem, sel::kSpriteDrawMode)},
               kDisplayNumbering, kLayoutOffset) {}
 
-    /// In texts of its own, not those of the Interaction dialog.
+    /// In texts of its own, not those of the Interaction dialog; a mode without a name, as a damaged course
+    /// can hold, prints no line.
     void printOwnLines(IconId sprite) const override {
         const int mode = int(iconGetInfo(sprite, sel::kSpriteDrawMode));
-        printTextLine(fmtPrintf(strLoadText(kModeLine), strLoadText(kModeLine + mode + 1)), 1);
+        if (const std::string& name = strLoadText(kModeLine + mode + 1); !name.empty())
+            printTextLine(fmtPrintf(strLoadText(kModeLine), name), 1);
     }
 
 protected:
