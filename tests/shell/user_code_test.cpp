@@ -762,6 +762,16 @@ TEST_F(UserCode, ALibrarysRequestsReadVariablesCompileAndMarkDrawings) {
         if (!answered.starts_with("-1 ")) break;
     }
     EXPECT_EQ(answered, "0 5");
+    // Its memory calls are served there too, where the program's own allocations cannot run meanwhile.
+    play("var words\ncalc\nwords := \"seven letters\"\n.");
+    EXPECT_EQ(valueOf("eval StartReader(\"words\")"), "-1");
+    for (int turn = 0; turn < 200 && answered != "13"; ++turn) {
+        play("wait 50");
+        answered = valueOf("eval ReaderAnswer()");
+    }
+    EXPECT_EQ(answered, "13");
+    // A thread that a call waits for is served at once.
+    EXPECT_EQ(valueOf("eval MadeByWorker(\"joined\")"), "joined");
     EXPECT_TRUE(alerts.take().empty());
 }
 

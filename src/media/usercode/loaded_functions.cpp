@@ -2,6 +2,10 @@
 // back into the program for the texts they give back. Only code loaded into this process reaches those.
 
 #include <courseloom/user_code.h>
+
+#include <future>
+#include <memory>
+
 #include "core/alerts/alerts.h"
 #include "core/files/file_ref.h"
 #include "core/files/fs_paths.h"
@@ -15,6 +19,7 @@
 #include "media/usercode/user_libraries.h"
 #include "media/usercode/zorb_functions.h"
 #include "platform/system/paths.h"
+#include "platform/windows/message_queue.h"
 #include "storage/icons/icon_titles.h"
 #include "storage/records/file_indexes.h"
 #include "storage/slots/host.h"
@@ -179,20 +184,57 @@ void ucdEnd() {
 
 }  // namespace loom
 
+namespace loom {
+namespace {
+
+/// What a library asks of the program's memory. A library's thread of its own is served on the program's
+/// thread, as its requests are, and waits for the answer, unless the program's thread is inside a library
+/// meanwhile, which may wait for that thread; it gets nothing when the program ends first.
+template <typename Served>
+auto forLibrary(Served served) -> decltype(served()) {
+    using Answer = decltype(served());
+    Answer answer{};
+    if (ucdRunLibraryMemoryWork([&] { answer = served(); }, isProgramThread())) return answer;
+    try {
+        const auto answered = std::make_shared<std::promise<Answer>>();
+        std::future<Answer> later = answered->get_future();
+        postCallFromAnyThread([=] {
+            Answer value{};
+            ucdRunLibraryMemoryWork([&] { value = served(); }, true);
+            answered->set_value(value);
+        });
+        return later.get();
+    } catch (...) {
+        return Answer{};
+    }
+}
+
+}  // namespace
+}  // namespace loom
+
 extern "C" {
 
-uint32_t courseloom_memory_new(uint32_t size) noexcept { return loom::memAlloc(size).bits(); }
+uint32_t courseloom_memory_new(uint32_t size) noexcept {
+    return loom::forLibrary([=] { return loom::memAlloc(size).bits(); });
+}
 
 void* courseloom_memory_lock(uint32_t handle) noexcept {
-    const loom::ByteSpan data = loom::memData(loom::MemHandle(handle));
-    return data.empty() ? nullptr : data.data();
+    return loom::forLibrary([=]() -> void* {
+        const loom::ByteSpan data = loom::memData(loom::MemHandle(handle));
+        return data.empty() ? nullptr : data.data();
+    });
 }
 
 void courseloom_memory_unlock(uint32_t) noexcept {}
 
 uint32_t courseloom_memory_size(uint32_t handle) noexcept {
-    return uint32_t(loom::memSize(loom::MemHandle(handle)));
+    return loom::forLibrary([=] { return uint32_t(loom::memSize(loom::MemHandle(handle))); });
 }
 
-void courseloom_memory_free(uint32_t handle) noexcept { loom::memFree(loom::MemHandle(handle)); }
+void courseloom_memory_free(uint32_t handle) noexcept {
+    loom::forLibrary([=] {
+        loom::memFree(loom::MemHandle(handle));
+        return true;
+    });
+}
 }

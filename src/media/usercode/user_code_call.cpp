@@ -7,12 +7,14 @@
 
 #include <deque>
 #include <map>
+#include <mutex>
 #include <variant>
 
 #include <courseloom/user_code.h>
 #include "core/memory.h"
 #include "lang/values/conversion.h"
 #include "media/usercode/user_functions.h"
+#include "platform/base/scope.h"
 
 namespace loom {
 namespace {
@@ -25,6 +27,13 @@ using Slot = std::variant<int32_t, double, float, void*>;
 struct {
     std::exception_ptr error;
 } held;
+
+/// The calls into libraries that the program's thread is making; a library's own thread touches the
+/// program's memory only under the lock.
+struct {
+    std::mutex lock;
+    int inside = 0;
+} libraryCalls;
 
 struct Tokens {
     std::map<void*, int32_t> ofPointer;
@@ -147,6 +156,15 @@ UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> v
 }
 
 bool ucdCallLibrary(const std::function<void()>& call) {
+    {
+        const std::lock_guard guard(libraryCalls.lock);
+        ++libraryCalls.inside;
+    }
+    // The program goes on with its own memory only once a library's thread has done with it.
+    const ScopeExit left([] {
+        const std::lock_guard guard(libraryCalls.lock);
+        --libraryCalls.inside;
+    });
     try {
         call();
         return true;
@@ -158,6 +176,13 @@ bool ucdCallLibrary(const std::function<void()>& call) {
         // library's own.
         return false;
     }
+}
+
+bool ucdRunLibraryMemoryWork(const std::function<void()>& work, bool onProgramThread) {
+    const std::lock_guard guard(libraryCalls.lock);
+    if (!onProgramThread && libraryCalls.inside == 0) return false;
+    work();
+    return true;
 }
 
 void ucdHoldException(std::exception_ptr error) {

@@ -34,6 +34,11 @@ struct UserCodeResult {
 /// Runs code of a library. An exception that the library lets out, which a module may not, ends here: false
 /// then, where it would otherwise unwind through the program and end it.
 bool ucdCallLibrary(const std::function<void()>& call);
+/// Does work on the program's memory that a library asks for, under a lock that the program's calls into
+/// libraries also take: on the program's thread always; on a library's own thread only while the program's
+/// thread is inside a library, which leaves its own memory alone meanwhile. False, having done nothing, when
+/// the work has to be served on the program's thread.
+bool ucdRunLibraryMemoryWork(const std::function<void()>& work, bool onProgramThread);
 /// Tells by alert that a library's entry let an exception out, unless the author silenced the alerts of
 /// user code.
 void ucdReportThrown();

@@ -235,6 +235,53 @@ int32_t setter_answer() {
     return setterAnswer;
 }
 
+std::thread reader;
+std::atomic<int32_t> readerAnswer{-1};
+
+/// Reads a variable as text from a thread of the library's own and copies it into a block of its own, all
+/// through the program's memory, then frees both: the text's length, -1 while the thread waits to be served.
+int32_t start_reader(const char* name) {
+    if (reader.joinable()) return -2;
+    readerAnswer = -1;
+    reader = std::thread([kept = std::string(name)] {
+        CourseloomVariableRequest request{};
+        request.name = kept.c_str();
+        request.type = COURSELOOM_TEXT;
+        if (courseloom_request(COURSELOOM_GET_VARIABLE, 0, &request) != 0) {
+            readerAnswer = -3;
+            return;
+        }
+        const auto* text = static_cast<const char*>(courseloom_memory_lock(request.value.text));
+        const uint32_t size = courseloom_memory_size(request.value.text);
+        const uint32_t copy = courseloom_memory_new(size);
+        auto* into = static_cast<char*>(courseloom_memory_lock(copy));
+        if (text && into) std::memcpy(into, text, size);
+        const auto length = text && into ? int32_t(strnlen(into, size)) : -4;
+        courseloom_memory_free(copy);
+        courseloom_memory_free(request.value.text);
+        readerAnswer = length;
+    });
+    return readerAnswer;
+}
+
+/// What the reading thread found, once it has; -1 until then.
+int32_t reader_answer() {
+    if (readerAnswer == -1) return -1;
+    reader.join();
+    return readerAnswer;
+}
+
+/// A text made on a thread of the library's own while the call waits for that thread.
+uint32_t made_by_worker(const char* text) {
+    uint32_t handle = 0;
+    std::thread([&] {
+        const auto size = uint32_t(std::strlen(text) + 1);
+        handle = courseloom_memory_new(size);
+        if (void* into = courseloom_memory_lock(handle)) std::memcpy(into, text, size);
+    }).join();
+    return handle;
+}
+
 /// What setting a variable that may be made answers, when the request also names an icon, by its number or
 /// by its IconId.
 int32_t set_for_icon(const char* name, int32_t iconNumber, int32_t iconId) {
@@ -355,6 +402,9 @@ const CourseloomUserFunction functions[] = {
     {"PaletteRoundTrip", "palette_round_trip", nullptr, "L", "V", "Gives the palette back"},
     {"StartSetter", "start_setter", nullptr, "L", "SL", "Sets a variable from a thread of its own"},
     {"SetterAnswer", "setter_answer", nullptr, "L", "V", "What the thread was answered"},
+    {"StartReader", "start_reader", nullptr, "L", "S", "Reads a variable as text from a thread of its own"},
+    {"ReaderAnswer", "reader_answer", nullptr, "L", "V", "The length of the text that the thread read"},
+    {"MadeByWorker", "made_by_worker", nullptr, "S", "S", "A text made on a thread that the call waits for"},
     {"HostileRequests", "hostile_requests", nullptr, "S", "S", "Requests that lead nowhere readable"},
 };
 
