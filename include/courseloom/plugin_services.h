@@ -316,7 +316,8 @@ struct KovMediaDataVtbl {
     /* The bytes become the format's, in place of any it had. */
     KovResult (*PutBlock)(KovMediaData* self, KovDataObject* data, const KovFormatDesc* format, const void* bytes,
                           uint32_t size);
-    /* What is left of the stream, from where it stands. */
+    /* What is left of the stream, from where it stands. A stream whose method table cannot be read up to its
+     * Read is refused with KOV_E_BAD_ARGUMENT. */
     KovResult (*PutStream)(KovMediaData* self, KovDataObject* data, const KovFormatDesc* format,
                            KovStream* stream);
 };
@@ -346,7 +347,8 @@ struct KovDropTargetVtbl {
 };
 
 /* Drops onto a window of the plug-in, such as its dialog, go to its target while it is registered. A window
- * takes one target; the host's own windows take none of a plug-in's. */
+ * takes one target; the host's own windows take none of a plug-in's. Register refuses, with KOV_E_BAD_ARGUMENT,
+ * a target whose method table cannot be read up to its Drop. */
 typedef intptr_t KovDropToken;
 KOV_INTERFACE(KovMediaDragDrop);
 struct KovMediaDragDropVtbl {

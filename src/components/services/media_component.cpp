@@ -155,7 +155,9 @@ KovResult putBlock(KovMediaData*, KovDataObject* data, const KovFormatDesc* form
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const auto [formats, id] = formatsFor(data, format);
         if (!formats || !mediaFormatName(id) || (!bytes && size)) return KOV_E_BAD_ARGUMENT;
-        // The plug-in's bytes are read without trusting its address, as far as its size says.
+        // The plug-in's bytes are read without trusting its address, as far as its size says; room is taken
+        // for them only once they can be read.
+        if (!moduleBytesReadable(bytes, size)) return KOV_E_BAD_ARGUMENT;
         Bytes block(size);
         if (!readModuleBytes(bytes, block.data(), block.size())) return KOV_E_BAD_ARGUMENT;
         mediaDataPut(*formats, id, std::move(block));

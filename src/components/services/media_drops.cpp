@@ -162,6 +162,11 @@ KovResult mediaDropRegister(Window window, KovDropTarget* target, KovDropToken* 
     // The token's place is the plug-in's, written without trusting its address.
     if (!token || !writeModuleOut(token, KovDropToken(0)) || !target || !isWindow(window))
         return KOV_E_BAD_ARGUMENT;
+    // The target is kept and called at every drag over its window: it is taken only with a method table
+    // that can be read from its first routine to its Drop.
+    if (!KOV_MODULE_METHOD(target, KovDropTargetVtbl, QueryInterface) ||
+        !KOV_MODULE_METHOD(target, KovDropTargetVtbl, Drop))
+        return KOV_E_BAD_ARGUMENT;
     // A window that went away leaves its handle stale, and its registration with it.
     std::erase_if(state.registrations, [](const Registration& entry) { return !isWindow(entry.window); });
     if (isProgramDropWindow(window) != isHostDropTarget(target) || registrationOf(window))

@@ -425,6 +425,12 @@ Result<Bytes> viewerSoundOf(KovDataObject* data) {
     if (asked != KOV_OK) return kovResultToError(asked);
     if (!stream) return Error::FileNotFound;
     KovStream* playing = stream.get();
+    // A stream whose method table cannot be read cannot be closed or let go of either.
+    if (!KOV_MODULE_METHOD(playing, KovStreamVtbl, Read) ||
+        !KOV_MODULE_METHOD(playing, KovStreamVtbl, QueryInterface)) {
+        (void)stream.release();
+        return kovResultToError(KOV_E_BAD_ARGUMENT);
+    }
     Result<Bytes, KovResult> whole = kovReadWholeStream(playing);
     if (!whole) return kovResultToError(whole.error());
     (void)kovCallPlugin([&] { return playing->vtbl->Close(playing); });

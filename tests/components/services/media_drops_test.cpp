@@ -355,6 +355,48 @@ TEST_F(MediaServices, ANameDescriptorOrDataThatLeadNowhereReadableAreRefused) {
     EXPECT_EQ(files->FileCount(files.get(), nowhere, &count), KOV_E_NOT_FOUND);
 }
 
+// A drop target or a stream that a plug-in hands over is called through its method table: one that leads
+// nowhere readable, or ends before the routines that the host calls, is refused. Before, the program called
+// through it as given and fell.
+TEST_F(MediaServices, ATargetOrStreamWhoseMethodsCannotBeReadIsRefused) {
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made());
+    // Tables that end where the unreadable page begins: before the drop target's Drop, before the stream's
+    // Read, and one that begins there.
+    auto* targetCut = reinterpret_cast<KovDropTargetVtbl*>(pages.endOf(0, offsetof(KovDropTargetVtbl, Drop)));
+    std::memcpy(targetCut, &TestTarget::kMethods, offsetof(KovDropTargetVtbl, Drop));
+    auto* streamCut = reinterpret_cast<KovStreamVtbl*>(pages.endOf(0, offsetof(KovStreamVtbl, Read)));
+    std::memcpy(streamCut, &EndlessStream::kMethods, offsetof(KovStreamVtbl, Read));
+    auto* nowhere = reinterpret_cast<const void*>(pages.page(1));
+    ASSERT_TRUE(pages.protect(1, PROT_NONE));
+
+    for (const void* table : {static_cast<const void*>(targetCut), nowhere}) {
+        KovDropTarget target{static_cast<const KovDropTargetVtbl*>(table)};
+        KovDropToken token = 5;
+        EXPECT_EQ(drops->Register(drops.get(), box.bits(), &target, &token), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(token, 0);
+    }
+    KovDropToken token = 5;
+    EXPECT_EQ(
+        drops->Register(drops.get(), box.bits(), reinterpret_cast<KovDropTarget*>(pages.page(1)), &token),
+        KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(token, 0);
+    // The window still takes a whole target.
+    TestTarget whole;
+    EXPECT_EQ(drops->Register(drops.get(), box.bits(), &whole.face, &token), KOV_OK);
+    EXPECT_EQ(drops->Revoke(drops.get(), token), KOV_OK);
+
+    KovPtr<KovDataObject> made = mediaNewData();
+    const KovFormatDesc desc{formatOf("label"), nullptr, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL,
+                             KOV_FORMAT_MEDIA_ANY};
+    ASSERT_EQ(data->PutBlock(data.get(), made.get(), &desc, "kept", 4), KOV_OK);
+    KovStream cut{streamCut};
+    KovStream unreadable{static_cast<const KovStreamVtbl*>(nowhere)};
+    for (KovStream* stream : {&cut, &unreadable, reinterpret_cast<KovStream*>(pages.page(1))})
+        EXPECT_EQ(data->PutStream(data.get(), made.get(), &desc, stream), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(readAll(made.get(), desc.format), "kept");
+}
+
 TEST_F(MediaServices, ADropGoesToTheTargetOfTheRegisteredWindowUnderIt) {
     TestTarget target;
     target.wanted = formatOf(KOV_FORMAT_DRAGGED_FILES);
