@@ -207,6 +207,20 @@ TEST_F(UrlFetch, AProbeNeedsOnlyTheFirstBytes) {
     }
 }
 
+// A link check of an address that takes the connection and never answers ends at its time-out, also on an
+// injected clock, which moves on once the transfer has waited for the first answer for real.
+TEST_F(UrlFetch, AProbeOfAnAddressThatNeverAnswersEndsAtItsTimeOut) {
+    server.serve("/mute", {.mute = true});
+    const uint64_t patience = setAnswerPatienceForTesting(500'000);
+    const uint64_t start = machineMicroseconds();
+    Probed probed;
+    const uint64_t took = timed([&] { probed = inetProbe(server.url("/mute"), 5000); });
+    EXPECT_EQ(probed.answer, ProbeAnswer::Silent);
+    EXPECT_GE(took, 5000u);
+    EXPECT_LT(machineMicroseconds() - start, 4'000'000u) << "each step waited for the answer anew";
+    (void)setAnswerPatienceForTesting(patience);
+}
+
 TEST_F(UrlFetch, APostSendsItsBody) {
     server.serve("/form", {.body = "thanks"});
     const std::string body = "name=ann";
