@@ -32,10 +32,19 @@ void noteCurrent(IconId& current, IconId icon, RuntimeEvent changed) {
     if (std::exchange(current, icon) != icon) exRaiseEvent(changed);
 }
 
-bool endWaitAt(KernelPosition& place, IconId icon) {
-    if (place.icon != icon || place.state != KernelState::Waiting) return false;
-    place.state = KernelState::Done;
+/// Where the icon waits in that state, it goes on in the next.
+bool endWaitAt(KernelPosition& place, IconId icon, KernelState waiting, KernelState next) {
+    if (place.icon != icon || place.state != waiting) return false;
+    place.state = next;
     return true;
+}
+
+/// At the current position, or where a call interrupted the wait: the call returns to the state left there.
+bool endWait(IconId icon, KernelState waiting, KernelState next) {
+    auto& calls = kernelData().calls;
+    return endWaitAt(position(), icon, waiting, next) ||
+           std::any_of(calls.rbegin(), calls.rend(),
+                       [&](CallFrame& frame) { return endWaitAt(frame.caller, icon, waiting, next); });
 }
 
 }  // namespace
@@ -95,22 +104,13 @@ void exEnterChild(IconId parent, IconId child, FlowFlags flags) {
 
 void exStartWaiting() { position().state = KernelState::Waiting; }
 
-bool exStopWaiting(IconId icon) {
-    auto& calls = kernelData().calls;
-    return endWaitAt(position(), icon) || std::any_of(calls.rbegin(), calls.rend(), [icon](CallFrame& frame) {
-               return endWaitAt(frame.caller, icon);
-           });
-}
+bool exStopWaiting(IconId icon) { return endWait(icon, KernelState::Waiting, KernelState::Done); }
 
 void exHoldKernel() { position().state = KernelState::Holding; }
 
 void exStartSoundWait() { position().state = KernelState::SoundWait; }
 
-bool exEndSoundWait(IconId icon) {
-    if (position().icon != icon || position().state != KernelState::SoundWait) return false;
-    position().state = KernelState::Enter;
-    return true;
-}
+bool exEndSoundWait(IconId icon) { return endWait(icon, KernelState::SoundWait, KernelState::Enter); }
 
 void exPauseBeforeExit(IconId icon) {
     const IconId before = exContextIcon();

@@ -63,6 +63,7 @@ bool exStopWaiting(IconId icon);
 void exHoldKernel();
 /// The current icon waits for the sound that plays to finish; the end enters it again.
 void exStartSoundWait();
+/// Also ends a sound wait that a call has interrupted. Answers whether the icon was waiting.
 bool exEndSoundWait(IconId icon);
 
 void exPauseBeforeExit(IconId icon);

@@ -564,6 +564,34 @@ TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneStartsWhenThatEnds) {
     }
 }
 
+TEST_F(SoundPlayback, ASoundThatWaitsForThePreviousOneStartsWhenThatEndsDuringACall) {
+    play(R"(new
+var after
+build
+  interaction Tools
+    map Called on=menu perpetual flow=return keys=a
+      wait Hold key
+  sound First timing=concurrent
+  sound Second timing=concurrent afterprevious
+  calc After: after := 1
+  wait Stay click
+.)");
+    giveSound("First");
+    giveSound("Second");
+    mediaHoldCapturedAudio(true);
+    play("restart\nwindow Presentation Window");
+    ASSERT_EQ(exCurrentIcon(), iconTitled("Second"));
+    play("key Ctrl+A\nwait 100");
+    ASSERT_EQ(exCurrentIcon(), iconTitled("Hold"));
+    // The first sound ends while the called branch holds the flow.
+    mediaHoldCapturedAudio(false);
+    runUntil([] { return !exSoundIsPlaying(); });
+    play("key Space\nwait 100");
+    runUntil([this] { return valueOf("eval after") == "1" && playedTones() >= 2; });
+    EXPECT_EQ(valueOf("eval after"), "1");
+    EXPECT_EQ(playedTones(), 2u);
+}
+
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
     play(R"(build
   sound Beep timing=concurrent plays=until stopwhen=0
