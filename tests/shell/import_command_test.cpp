@@ -665,6 +665,32 @@ TEST_F(ImportCommand, ADocumentThatFailsAfterItsFirstPageKeepsThePagesBefore) {
     EXPECT_EQ(valueOf("outline"), "");
 }
 
+// A page for which a full course has no new icon ends the import with the alert of the icon's creation only.
+TEST_F(ImportCommand, ADocumentThatFillsTheCourseIsToldOnce) {
+    const std::string rtf = "{\\rtf1\\ansi One\\page Two}";
+    folder.write("two.rtf", rtf);
+    const struct {
+        std::string way, script;
+    } kWays[] = {
+        {"File > Import", "choose " + folder.hostPath("two.rtf") + "\nmenu File/Import..."},
+        {"a drop", "dropdata 100 100 text/rtf " + rtf},
+    };
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.way);
+        play("new\ninsert display Page");
+        const IconId map = iconCreate(kCourseFile, IconType::Map, "Filler");
+        iconLinkLast(map, topIcon(kCourseFile));
+        while (const IconId icon = iconCreate(kCourseFile, IconType::Wait, "")) iconLinkFirst(icon, map);
+        play("edit Page");
+        AlertRecorder alerts;
+        play(way.script + "\npress Create New Display Icon\npress OK");
+        std::vector<std::string> texts;
+        for (const AlertBox& shown : alerts.shown()) texts.push_back(shown.text);
+        EXPECT_EQ(texts, std::vector<std::string>{
+                             "Unable to add a new icon.  Too many icons or insufficient memory."});
+    }
+}
+
 TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
     play("menu File/New/Library");
     const FileIndex library = FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow())));

@@ -45,6 +45,8 @@ private:
     TextImportOptions& options_;
 };
 
+void noteFailureTold(bool told);
+
 }  // namespace
 
 TextImportOptions textImportOptions(FileIndex file) {
@@ -66,7 +68,9 @@ TextImportResult textImportRtf(std::string_view data, const TextImportRequest& r
         if (dlgRunModal(DialogId::RtfImport, dialog) != kOkItem) return TextImportResult::Cancelled;
         textImportSetOptions(request.target.file(), options);
     }
-    return textImportPages(data, request, options);
+    const TextPagesImported imported = textImportPages(data, request, options);
+    noteFailureTold(imported.told);
+    return imported.result;
 }
 
 TextImportResult textImportFile(const FileRef& file, const TextImportRequest& request) {
@@ -110,8 +114,13 @@ private:
 
 struct TextImportState {
     ModuleTextSink sink;
+    bool failureTold = false;  ///< Of the last import.
 };
 std::unique_ptr<TextImportState> state;
+
+void noteFailureTold(bool told) {
+    if (state) state->failureTold = told;
+}
 
 /// Rich text pasted into the text being edited: the author chooses what hard page breaks do, as for an
 /// imported file, and the pages after the first become new display icons after the one being edited.
@@ -134,8 +143,12 @@ RichTextPaste pasteDocument(TextObject& object, std::string_view rtf) {
 }  // namespace
 
 void textImportSetPlacement(const TextImportRequest& request) {
-    if (state) state->sink.placement = request;
+    if (!state) return;
+    state->sink.placement = request;
+    state->failureTold = false;
 }
+
+bool textImportFailureTold() { return state && state->failureTold; }
 
 void textImportStartUp() {
     state = std::make_unique<TextImportState>();

@@ -53,6 +53,10 @@ void textImportSetOptions(FileIndex file, TextImportOptions options);
 /// Where the text that an importer module hands over goes, for the import that asks for it next.
 void textImportSetPlacement(const TextImportRequest& request);
 
+/// Whether the last import ended in `Failed` because no new display icon could be made for a page, which the
+/// alert of the icon's creation has told already. Cleared as a placement is set.
+bool textImportFailureTold();
+
 /// Gives importer modules their text operations.
 void textImportStartUp();
 void textImportShutDown();

@@ -359,13 +359,14 @@ TextImportResult resultOf(const RunOutcome& outcome) {
 
 }  // namespace
 
-TextImportResult textImportPages(std::string_view data, const TextImportRequest& request,
-                                 const TextImportOptions& options) {
+TextPagesImported textImportPages(std::string_view data, const TextImportRequest& request,
+                                  const TextImportOptions& options) {
     ImportRun run{.request = request, .options = options};
-    const TextImportResult result = resultOf(runPages(run, data));
+    const RunOutcome outcome = runPages(run, data);
     // The pages' code now lies with their icons; while a display is being edited, its texts use the table.
     if (!dispEditCurrentIcon()) embedFreeCodeTable();
-    return result;
+    // A page icon that could not be made has had the alert of the icon's creation.
+    return {resultOf(outcome), outcome.end == RunEnd::StoreFailed && outcome.stored == PageStored::NoIcon};
 }
 
 }  // namespace loom

@@ -9,8 +9,14 @@
 
 namespace loom {
 
+/// How the page loop ended, and whether an alert of its own has told its failure.
+struct TextPagesImported {
+    TextImportResult result = TextImportResult::Done;
+    bool told = false;
+};
+
 /// Reads the document page by page and stores each page, with the options already chosen.
-TextImportResult textImportPages(std::string_view data, const TextImportRequest& request,
-                                 const TextImportOptions& options);
+TextPagesImported textImportPages(std::string_view data, const TextImportRequest& request,
+                                  const TextImportOptions& options);
 
 }  // namespace loom

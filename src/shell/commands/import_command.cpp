@@ -233,6 +233,17 @@ Error textImportError(TextImportResult result) {
     }
 }
 
+/// Whether the text import's answer is a failure that its own alert has told, such as a page for which no
+/// new icon could be made.
+bool isTextFailureTold(int32_t result) {
+    return result == int32_t(TextImportResult::Failed) && textImportFailureTold();
+}
+
+/// The error of a text import that the command then tells: none for a failure told already.
+Error untoldTextImportError(TextImportResult result) {
+    return isTextFailureTold(int32_t(result)) ? Error::SaveCancelled : textImportError(result);
+}
+
 /// The picture that a module handed back, as the bytes of an image file.
 Result<Bitmap> imageOfOutput(const ImportOutput& output) {
     if (!output.picture || output.pictureSize <= 0) return Error::UnsupportedFormat;
@@ -301,11 +312,12 @@ Error importThroughModule(const ImportSource& source, const TextImportRequest& r
     // The command tells a file that cannot be read by the import alert; `ImportMedia` answers its code.
     const ImportAnswer answer =
         impImportFile(source, output, {.target = request.target, .reportFailures = request.ask});
+    const bool textFailureTold = source.kind == ImportKind::Text && isTextFailureTold(answer.result);
     textImportSetPlacement({});  // the text it named may go
     Error error = Error::None;
     if (answer.result == IMPORTER_OK && !answer.placed) {
         error = moduleOutputIntoDisplay(output, request);
-    } else if (answer.told && request.ask) {
+    } else if ((answer.told || textFailureTold) && request.ask) {
         error = Error::SaveCancelled;  // told by the import alert already
     } else if (request.ask && (source.kind != ImportKind::Text || !isTextImportAnswer(answer.result)) &&
                impTellModuleFailure(source, answer.result)) {
@@ -582,7 +594,7 @@ Error droppedRichTextIntoDisplay(std::string_view rtf, IconId icon, Point at) {
         result = textImportRtf(rtf, {.target = icon, .ask = true, .at = at, .centred = false});
     }
     tbShowChanges();
-    return textImportError(result);
+    return untoldTextImportError(result);
 }
 
 Error droppedSoundIntoIcon(ByteView sound, IconId icon) {
@@ -597,11 +609,11 @@ Error droppedSoundIntoIcon(ByteView sound, IconId icon) {
 Error droppedContentIntoIcon(const DroppedContent& content, IconId icon) {
     if (content.kind() == ImportKind::Sound) return droppedSoundIntoIcon(content.soundData(), icon);
     if (!content.isPicture()) {
-        return textImportError(textImportRtf(content.rtf, {.target = icon,
-                                                           .ask = true,
-                                                           .at = presentationCentre(),
-                                                           .centred = true,
-                                                           .pageAdded = addLaterPage}));
+        return untoldTextImportError(textImportRtf(content.rtf, {.target = icon,
+                                                                 .ask = true,
+                                                                 .at = presentationCentre(),
+                                                                 .centred = true,
+                                                                 .pageAdded = addLaterPage}));
     }
     const Result<Bytes> picture = droppedPicture(content, icon, presentationCentre());
     if (!picture) return picture.error();
@@ -706,7 +718,7 @@ std::optional<bool> importDroppedDataIntoIcon(const std::vector<DroppedData>& da
         error = droppedSoundIntoIcon(content->soundData(), icon);
     } else if (!content->isPicture()) {
         // The first page joins what the display holds, and later pages become icons after it.
-        error = textImportError(textImportRtf(
+        error = untoldTextImportError(textImportRtf(
             content->rtf, {.target = icon, .ask = true, .at = presentationCentre(), .centred = true}));
     } else {
         const WaitCursor busy;
