@@ -389,6 +389,35 @@ TEST_F(ToolLink, ARefusedRegistrationSaysWhyAndEndsThePiece) {
     EXPECT_EQ(quits, int(cases.size()));
 }
 
+TEST_F(ToolLink, ATargetsStatusThatTheLanguageCannotCarryIsNoSuccess) {
+    const std::string client = pathFromHost(pathToHost(programPath()).value() + "/../link_client");
+    const std::string printed = folder.hostPath("target.txt");
+    const auto presentation =
+        std::exchange(toolLinkHooks().presentationWindow, [] { return wndMainWindow(); });
+    // What the target answers a call with, no reply given, and the status that the call then has: the
+    // language keeps a code in 16 bits, and one that does not fit there would be cut to another, or to 0.
+    const std::vector<std::pair<uint32_t, LinkStatus>> cases = {
+        {0x10000, LinkStatus::BadBlock},    {0x10000 + 50, LinkStatus::BadBlock},
+        {0xFFFF0000, LinkStatus::BadBlock}, {50, LinkStatus::TargetRunning},
+        {0, LinkStatus::BadBlock},
+    };
+    uint32_t target = 0x7FFFFE80;
+    for (const auto& [answer, status] : cases) {
+        const std::string endpoint = *linkFolder() + '/' + std::to_string(++target);
+        const Result<ProcessId> process =
+            startProgram(client, {endpoint, printed, "answer", "1", std::to_string(answer)});
+        ASSERT_TRUE(process);
+        ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(endpoint); }));
+        wizSetTarget({target, 5, false});
+        std::array<Value, 3> results;
+        EXPECT_EQ(wizCallTarget(SysFn::ABS, std::vector{Value(-3)}, results), status) << answer;
+        linkDisconnect(wizardLink().targetPeer);
+        serveWhile(*process);
+    }
+    wizSetTarget({});
+    toolLinkHooks().presentationWindow = presentation;
+}
+
 TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
     // The wizard is a course whose piece calls its target and then ends.
     play(

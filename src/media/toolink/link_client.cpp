@@ -123,6 +123,9 @@ LinkStatus wizCallTarget(SysFn function, std::span<const Value> arguments, std::
         break;
     }
     calls.pending.erase(words);
+    // The language keeps a code in 16 bits; a target's status that does not fit there is none that it knows,
+    // and cut down it could read as another code, or as success.
+    if (const auto code = int32_t(status); code != int16_t(code)) status = LinkStatus::BadBlock;
     // The target may have come to the front to serve; the author goes on in this program.
     if (const Window main = wndMainWindow()) bringWindowToTop(main);
     return status;

@@ -19,10 +19,10 @@
 //                                   pause, as a tool does, for a minute at the most
 //     die                           ends at once, without unregistering
 //
-//     link_client ENDPOINT OUTPUT answer N
+//     link_client ENDPOINT OUTPUT answer N [C]
 //
 // plays the program that a copy serves instead: it serves ENDPOINT, answers every registration with N,
-// printing "register W L", and ends when the copy goes.
+// printing "register W L", every call with C (0 when not given) and no reply, and ends when the copy goes.
 //
 //     link_client ENDPOINT OUTPUT flood K N
 //
@@ -260,12 +260,15 @@ bool serveEndpoint(const sockaddr_un& address) {
 }
 
 /// Serves the endpoint as the program that a copy registers with, answering every registration so.
-int playTarget(const sockaddr_un& address, uint32_t answer) {
+int playTarget(const sockaddr_un& address, uint32_t answer, uint32_t callAnswer) {
     if (!serveEndpoint(address)) return 2;
     for (;;) {
         const Incoming incoming = receive();
         if (incoming.message == kRegister) std::fprintf(out, "register %u %u\n", incoming.w, incoming.l);
-        writeFrame(kAnswer, 0, incoming.message == kRegister ? answer : 0, 0, {});
+        const uint32_t result = incoming.message == kRegister ? answer
+                                : incoming.message == kCall   ? callAnswer
+                                                              : 0;
+        writeFrame(kAnswer, 0, result, 0, {});
     }
 }
 
@@ -296,8 +299,9 @@ int main(int argc, char** argv) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", argv[1]);
-    if (argc == 5 && std::string(argv[3]) == "answer")
-        return playTarget(address, uint32_t(std::stoul(argv[4])));
+    if ((argc == 5 || argc == 6) && std::string(argv[3]) == "answer")
+        return playTarget(address, uint32_t(std::stoul(argv[4])),
+                          argc == 6 ? uint32_t(std::stoul(argv[5])) : 0);
     if (argc == 6 && std::string(argv[3]) == "flood")
         return playFlood(address, std::stol(argv[4]), uint32_t(std::stoul(argv[5])));
     if (connect(channel, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
