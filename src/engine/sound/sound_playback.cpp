@@ -356,7 +356,11 @@ void soundStartUp() {
         triggerChanged(icon, tag, value);
     });
     buttonHooks().playSound = [](const ButtonSound& sound) {
-        if (Result<StoredSound> stored = storedSoundOfButton(sound)) exSoundPlayData(*stored);
+        const Result<StoredSound> stored = storedSoundOfButton(sound);
+        if (stored) return exSoundPlayData(*stored);
+        // As a sound that cannot be opened: the one that played stops, and the author is told why.
+        exSoundStop(true);
+        showError(IconId(), stored.error());
     };
     buttonHooks().stopSound = [] { exSoundStop(false); };
     screenHooks().pollSound = pollWhileDrawing;

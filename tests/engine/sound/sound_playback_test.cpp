@@ -423,6 +423,19 @@ TEST_F(SoundPlayback, DamagedSoundRecordsAreToldAsDamage) {
     }
     const ButtonSound cutShort{ChunkList{kCourseFile}, Bytes(10)};
     EXPECT_EQ(storedSoundOfButton(cutShort).error(), Error::DamagedFile);
+    // A button's sound that cannot be read is told too, and the sound that played stops as for any start.
+    play("new\nbuild\n  sound Beep timing=concurrent\n  wait Stay click\n.");
+    giveSound("Beep");
+    mediaHoldCapturedAudio(true);
+    play("restart");
+    ASSERT_TRUE(exSoundIsPlaying());
+    AlertRecorder alerts;
+    buttonHooks().playSound(cutShort);
+    mediaHoldCapturedAudio(false);
+    EXPECT_FALSE(exSoundIsPlaying());
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_NE(alerts.lastText().find("sound in icon \"\""), std::string::npos) << alerts.lastText();
+    EXPECT_NE(alerts.lastText().find("file is damaged"), std::string::npos) << alerts.lastText();
 }
 
 // A SyncPoint for a sound that cannot be played, for its start or for its end, is reached as it fails, so
