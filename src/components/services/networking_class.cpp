@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "components/core/kov_core.h"
+#include "components/host/host_calls.h"
 #include "components/host/host_classes.h"
 #include "core/files/file_ref.h"
 #include "platform/system/download.h"
@@ -99,8 +100,21 @@ bool passOn(NetworkFields& fields) {
     return status && came && !progress.finished;
 }
 
+/// The stream and the status that a module hands over are called through their method tables from then
+/// on: each routine that the transfer calls must be there, where it can be read.
+bool canBeCalled(KovStream2* into, KovTransferStatus* status) {
+    return KOV_MODULE_METHOD(into, KovStream2Vtbl, AddRef) &&
+           KOV_MODULE_METHOD(into, KovStream2Vtbl, Release) &&
+           KOV_MODULE_METHOD(into, KovStream2Vtbl, Write) &&
+           KOV_MODULE_METHOD(status, KovTransferStatusVtbl, AddRef) &&
+           KOV_MODULE_METHOD(status, KovTransferStatusVtbl, Release) &&
+           KOV_MODULE_METHOD(status, KovTransferStatusVtbl, Status) &&
+           KOV_MODULE_METHOD(status, KovTransferStatusVtbl, Finished) &&
+           KOV_MODULE_METHOD(status, KovTransferStatusVtbl, Progress);
+}
+
 KovResult fetch(KovNetworking* self, const char* url, KovStream2* into, KovTransferStatus* status) noexcept {
-    if (!url || !into || !status) return KOV_E_BAD_ARGUMENT;
+    if (!url || !into || !status || !canBeCalled(into, status)) return KOV_E_BAD_ARGUMENT;
     // A module's URL that leads nowhere readable is refused as a missing one is, and one longer than the
     // program's URLs as it is everywhere else, rather than cut into another address.
     const std::optional<std::string> address = readModuleText(url, kMaxUrlLength + 1);

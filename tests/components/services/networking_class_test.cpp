@@ -150,6 +150,20 @@ TEST(NetworkingClass, FetchesIntoAModulesStreamAndReportsWhatItTook) {
         EXPECT_EQ(network->Fetch(network.get(), server.url(tooLong).c_str(), &stream.face, status.get()),
                   KOV_E_BAD_ARGUMENT);
         EXPECT_EQ(server.requests(tooLong), 0);
+        // A stream or a status whose methods lead nowhere, or lack one that the transfer calls, is refused
+        // before anything is fetched.
+        KovStream2 nowhere{reinterpret_cast<const KovStream2Vtbl*>(16)};
+        KovTransferStatus nothing{reinterpret_cast<const KovTransferStatusVtbl*>(16)};
+        KovStream2Vtbl noWrite = methods;
+        noWrite.Write = nullptr;
+        CollectingStream writesNot{{&noWrite}, {}};
+        const auto fetchPage = [&](KovStream2* into, KovTransferStatus* to) {
+            return network->Fetch(network.get(), server.url("/page").c_str(), into, to);
+        };
+        EXPECT_EQ(fetchPage(&nowhere, status.get()), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(fetchPage(&stream.face, &nothing), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(fetchPage(&writesNot.face, status.get()), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(server.requests("/page"), 0);
         ASSERT_EQ(network->Fetch(network.get(), server.url("/page").c_str(), &stream.face, status.get()),
                   KOV_OK);
         int32_t finished = 0, code = -1;
