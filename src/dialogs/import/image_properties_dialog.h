@@ -116,6 +116,9 @@ private:
     /// again from it. False, with the fault explained and marked, for an expression that does not compile,
     /// which then stays to be applied, so that OK refuses it again.
     bool applyFileField();
+    /// A typed file that is there and that only an importer module reads is brought in through the module;
+    /// true when it was such a file, whether or not the module read it.
+    bool bringInModulePicture(const std::string& path);
     /// A typed picture file that is there but cannot be shown is told.
     void tellIfUnreadable(const std::string& path);
     /// Whether `source`, which starts at `sourceStart` in the file field, compiles for `icon`; the author is

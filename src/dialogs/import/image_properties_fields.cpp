@@ -8,6 +8,7 @@
 #include "dialogs/import/image_properties_dialog.h"
 #include "dialogs/import/import_dialog.h"
 #include "dialogs/pickers/color_dialog.h"
+#include "media/import/import_kinds.h"
 #include "platform/controls/edit.h"
 #include "platform/windows/focus.h"
 #include "storage/icons/icon_info.h"
@@ -92,6 +93,7 @@ bool ImagePropertiesDialog::applyFileField() {
         file_.refuse();
         return false;
     }
+    if (!expression && renamed && bringInModulePicture(text)) return true;
     const Error stored = expression ? link.storeText(text.substr(1)) : link.storeFile(fileRefFromPath(text));
     if (failed(stored)) {
         alertShow(Alert::ImportError, fileErrorText(stored));
@@ -108,14 +110,33 @@ bool ImagePropertiesDialog::applyFileField() {
     return true;
 }
 
+bool ImagePropertiesDialog::bringInModulePicture(const std::string& path) {
+    // What only an importer module reads cannot be shown from where it lies: a file of it named here is
+    // brought in as Import brings it in with Link To File, so that the image shows what the module makes of
+    // it and names the file. A module's failure is told, and the image keeps its picture.
+    FileRef file = fileRefFromPath(path);
+    fileRefResolveAgainstDefault(file);
+    if (path.empty() || !fsExists(file)) return false;
+    if (impIdentifyFile(ImportKind::Image, file).reader != ImportReader::StillModule) return false;
+    reload(file, /*link=*/true);
+    fillFileFields();
+    fillInformation();
+    fillLayout();
+    dlgInvalidateItem(dialog(), kPictureItem);
+    return true;
+}
+
 void ImagePropertiesDialog::tellIfUnreadable(const std::string& path) {
     // A file that is not there yet is the author's to bring; one that is there and cannot be shown is named
-    // all the same, as the author asked, but told, as Import tells it.
+    // all the same, as the author asked, but told, as Import tells it. So is one that only an importer
+    // module reads, which a link cannot show from where it lies.
     FileRef file = fileRefFromPath(path);
     fileRefResolveAgainstDefault(file);
     if (path.empty() || !fsExists(file)) return;
-    if (const Error error = EditedImage::checkPictureFile(file); failed(error))
-        alertShow(Alert::ImportError, fileErrorText(error));
+    Error error = EditedImage::checkPictureFile(file);
+    if (!failed(error) && impIdentifyFile(ImportKind::Image, file).reader == ImportReader::StillModule)
+        error = Error::UnsupportedFormat;
+    if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));
 }
 
 bool ImagePropertiesDialog::compilesHere(IconId icon, std::string_view source, size_t sourceStart) {
