@@ -69,7 +69,7 @@ struct KovStream2Vtbl {
 };
 
 /* A record of an open course file: its number as scripts see it (the file's slot << 16 | the record's
- * number), its type and its state, which the host does not read. */
+ * number), its type, which must be the record's, and its state, which the host does not read. */
 typedef struct KovRecordRef {
     int32_t record;
     int16_t type;

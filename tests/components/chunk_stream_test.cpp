@@ -159,6 +159,32 @@ TEST_F(ChunkStream, AMemoryStreamReadsARecordAndDeletesItOnlyWhenAsked) {
     }
 }
 
+// A plug-in's reference that cannot be read, or whose type is not the record's, attaches nothing, and so
+// a stream asked to delete its record at release deletes none of the course's.
+TEST_F(ChunkStream, AMemoryStreamAttachesOnlyARecordOfTheTypeItsReferenceNames) {
+    const Result<RecordId> id = rmNewRecord(kCourseFile, RecordType::SoundData, copyOf(asBytes("kept")));
+    ASSERT_TRUE(id);
+    const GuardedPages pages(2);
+    ASSERT_TRUE(pages.made() && pages.protect(1, PROT_NONE));
+    auto* unreadable = reinterpret_cast<const KovRecordRef*>(pages.endOf(0, 4));
+    const KovRecordRef otherType{int32_t(id->bits()), int16_t(RecordType::Picture), 0};
+    const struct {
+        const KovRecordRef* reference;
+        KovResult result;
+    } refusals[] = {{unreadable, KOV_E_BAD_ARGUMENT}, {&otherType, KOV_E_RECORD_FAILED}};
+    for (const auto& refusal : refusals) {
+        KovPtr<KovMemoryStreamSetup> setup =
+            kovMake<KovMemoryStreamSetup>(CLSID_KovMemoryStream, IID_KovMemoryStreamSetup);
+        ASSERT_TRUE(setup);
+        EXPECT_EQ(setup->AttachRecord(setup.get(), refusal.reference), refusal.result);
+        void* data = &data;
+        EXPECT_EQ(setup->Lock(setup.get(), &data), KOV_OK);
+        EXPECT_EQ(data, nullptr) << "nothing is attached";
+        setup->DeleteRecordAtRelease(setup.get());
+    }
+    EXPECT_TRUE(rmRecordExists(*id));
+}
+
 // A record that goes while a memory stream reads it, deleted or with its file, may give its number to
 // another: the stream deletes only the record that it read.
 TEST_F(ChunkStream, AMemoryStreamDeletesNoRecordThatTookTheNumberOfItsOwn) {

@@ -285,11 +285,15 @@ KovResult loadFailure(Error error) {
 
 KovResult attachRecord(KovMemoryStreamSetup* self, const KovRecordRef* reference) {
     MemoryStreamFields& stream = fieldsOf(self);
-    if (!reference) return KOV_E_BAD_ARGUMENT;
+    // The reference is the plug-in's, read without trusting its address.
+    KovRecordRef given{};
+    if (!reference || !readModuleBytes(reference, &given, sizeof given)) return KOV_E_BAD_ARGUMENT;
     if (stream.ready) return KOV_E_STREAM_OPEN;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        Result<RecordLock> lock = rmGetRecord(RecordId(uint32_t(reference->record)));
+        Result<RecordLock> lock = rmGetRecord(RecordId(uint32_t(given.record)));
         if (!lock) return loadFailure(lock.error());
+        // A reference of another type is not to that record: a stream asked to delete it must not find it.
+        if (int32_t(lock->type()) != given.type) return KOV_E_RECORD_FAILED;
         const size_t size = lock->bytes().size();
         if (size > UINT32_MAX) return KOV_E_OUT_OF_MEMORY;
         stream = {};
