@@ -380,6 +380,12 @@ Result<KovPtr<KovDataObject>> viewerOpenFile(const FileRef& file) {
     });
     if (opened != KOV_OK) return kovResultToError(opened);
     if (!data) return Error::FileNotFound;
+    // A data object whose method table cannot be read cannot be asked or let go of either.
+    if (!KOV_MODULE_METHOD(data.get(), KovDataObjectVtbl, QueryInterface) ||
+        !KOV_MODULE_METHOD(data.get(), KovDataObjectVtbl, FormatAt)) {
+        (void)data.release();
+        return kovResultToError(KOV_E_BAD_ARGUMENT);
+    }
     return data;
 }
 
@@ -411,6 +417,12 @@ Result<ViewerAsset> viewerAssetFor(KovDataObject* data) {
     });
     if (asked != KOV_OK) return kovResultToError(asked);
     if (!given.asset) return Error::FileNotFound;
+    // So is an asset whose method table cannot be read up to its last routine.
+    if (!KOV_MODULE_METHOD(given.asset.get(), KovAssetVtbl, QueryInterface) ||
+        !KOV_MODULE_METHOD(given.asset.get(), KovAssetVtbl, DrawThumbnail)) {
+        (void)given.asset.release();
+        return kovResultToError(KOV_E_BAD_ARGUMENT);
+    }
     given.typeName = std::string(typeName, strnlen(typeName, sizeof typeName - 1));
     return given;
 }
@@ -425,7 +437,7 @@ Result<Bytes> viewerSoundOf(KovDataObject* data) {
     if (asked != KOV_OK) return kovResultToError(asked);
     if (!stream) return Error::FileNotFound;
     KovStream* playing = stream.get();
-    // A stream whose method table cannot be read cannot be closed or let go of either.
+    // So is a stream whose method table cannot be read up to its Read.
     if (!KOV_MODULE_METHOD(playing, KovStreamVtbl, Read) ||
         !KOV_MODULE_METHOD(playing, KovStreamVtbl, QueryInterface)) {
         (void)stream.release();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "components/core/kov_core.h"
+#include "components/core/kov_result.h"
 #include "components/host/host_classes.h"
 #include "components/hosting.h"
 #include "components/media/media_ref.h"
@@ -203,6 +204,8 @@ TEST_F(InstalledViewer, AViewerOfAnOlderInterfaceIsOnlyStartedAndStopped) {
 // whose texts lead nowhere readable, is passed over, and a name is cut to what a chooser's entry holds.
 TEST_F(InstalledViewer, ReadersThatCannotBeReadArePassedOver) {
     ASSERT_TRUE(install("hostile_viewer"));
+    auto* leadsNowhere = static_cast<int32_t*>(plugin_->find("viewerLeadsNowhere"));
+    ASSERT_TRUE(leadsNowhere);
     ASSERT_TRUE(kovHostStartup());
     const Result<std::vector<ViewerListing>> listed = viewerListReaders();
     ASSERT_TRUE(listed);
@@ -214,6 +217,20 @@ TEST_F(InstalledViewer, ReadersThatCannotBeReadArePassedOver) {
     EXPECT_EQ((*listed)[2].patterns, "*.brp|*.brq");
     EXPECT_EQ((*listed)[3].displayName, "Fixture Picture");
     EXPECT_EQ((*listed)[4].format, "FixtureSound");
+
+    // A data object, asset or stream that it hands back whose method table leads nowhere readable is
+    // refused, and never called. Before, the program called through them and fell.
+    *leadsNowhere = 1;
+    TempFolder media;
+    const FileRef file = media.ref("dot.fxp");
+    ASSERT_EQ(fsWriteFile(file, asBytes(std::string("anything"))), Error::None);
+    EXPECT_EQ(viewerOpenFile(file).error(), kovResultToError(KOV_E_BAD_ARGUMENT));
+    Result<KovPtr<KovDataObject>> data = viewerDataOf(asBytes(std::string("anything")), "FixtureSound");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(viewerAssetFor(data->get()).error(), kovResultToError(KOV_E_BAD_ARGUMENT));
+    EXPECT_EQ(viewerSoundOf(data->get()).error(), kovResultToError(KOV_E_BAD_ARGUMENT));
+    data->reset();
+    *leadsNowhere = 0;
     kovHostShutdown();
     EXPECT_TRUE(alerts_.shown().empty());
 }
