@@ -139,6 +139,8 @@ void complete() {
     SoundState& state = *soundState();
     if (!state.playing) return;
     const IconId icon = state.icon;
+    // One that ends before it was heard, stopped or failed in its preroll, will never start either.
+    if (icon && !state.started) exSyncPointReached(SyncMode::Start, IconType::Sound, icon);
     if (icon && exSyncMode() == SyncMode::Completion)
         exSyncPointReached(SyncMode::Completion, IconType::Sound, icon);
     state.playing = false;

@@ -754,6 +754,25 @@ TEST_F(SoundPlayback, ASoundWhoseDataCannotBeDecodedIsToldAsSuchAndTheFlowGoesOn
         << alerts.lastText();
 }
 
+// With a preroll, the sound counts as started only once it is heard: one that fails before lets a SyncWait
+// for its start go on all the same.
+TEST_F(SoundPlayback, ASoundThatFailsInItsPrerollReachesItsStartSyncPoint) {
+    play(
+        "new\nvar after\nbuild\n  calc Pre: GlobalPreroll := 1\n  sound Broken timing=concurrent: "
+        "SyncPoint()\n"
+        "  calc Next: SyncWait(0.2)\\rafter := 1\n  wait Stay click\n.");
+    Bytes wave = test::msAdpcmFile(kRate, 1000, -1000);
+    constexpr size_t kBlockAlignAt = 32;
+    writeAt(wave, kBlockAlignAt).u16(3);
+    const Result<StoredSound> sound = storedSoundFromFile(wave);
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(iconStoreSound(iconTitled("Broken"), *sound), Error::None);
+    // Looked at in the same script: the end of a script lets a SyncWait go.
+    const std::string played = play("answer Continue\nrestart\nwait 1000\nposition\neval after");
+    EXPECT_NE(played.find("data incorrect for this format"), std::string::npos) << played;
+    EXPECT_TRUE(played.ends_with("ok Stay\nok 1\n")) << played;
+}
+
 // An expanded sound whose data cannot be expanded, here for a third channel, is told as such.
 TEST_F(SoundPlayback, AnExpandedSoundThatCannotBeExpandedIsToldAsSuchAndTheFlowGoesOn) {
     play("new\nvar after\nbuild\n  sound Broken timing=wait\n  calc After: after := 1\n  wait Stay click\n.");
