@@ -1239,6 +1239,37 @@ static int servicesIntoNowhere(KovCallback* callback) {
     return refused;
 }
 
+/* A drop target and a stream whose method tables lead nowhere, handed to the media services: they refuse them
+ * and never call through them. */
+static int objectsLeadingNowhere(KovCallback* callback) {
+    KovMediaFormats* formats = (KovMediaFormats*)make(callback, &CLSID_KovMediaServices, &IID_KovMediaFormats);
+    KovMediaData* media = (KovMediaData*)make(callback, &CLSID_KovMediaServices, &IID_KovMediaData);
+    KovMediaDragDrop* drops = (KovMediaDragDrop*)make(callback, &CLSID_KovMediaServices, &IID_KovMediaDragDrop);
+    KovDialogs* dialogs = (KovDialogs*)query(callback, &IID_KovDialogs);
+    struct {
+        const void* vtbl;
+    } lost = {PROBE_UNMAPPED};
+    KovFormatDesc desc = {0, 0, KOV_FORMAT_ASPECT_CONTENT, KOV_FORMAT_INDEX_ALL, KOV_FORMAT_MEDIA_ANY};
+    KovDataObject* data = 0;
+    void* instance = 0;
+    KovWindow window = 0;
+    KovDropToken token = 7;
+    int refused = 0;
+    if (formats && media && drops && dialogs &&
+        dialogs->vtbl->GetDialogParent(dialogs, &instance, &window) == KOV_OK &&
+        formats->vtbl->FormatId(formats, "Probe Format", &desc.format) == KOV_OK &&
+        media->vtbl->NewData(media, &data) == KOV_OK)
+        refused = drops->vtbl->Register(drops, window, (KovDropTarget*)&lost, &token) == KOV_E_BAD_ARGUMENT &&
+                  token == 0 &&
+                  media->vtbl->PutStream(media, data, &desc, (KovStream*)&lost) == KOV_E_BAD_ARGUMENT;
+    let(data);
+    let(dialogs);
+    let(drops);
+    let(media);
+    let(formats);
+    return refused;
+}
+
 /* The core's own callback and the first slot of a host interface, asked with identifiers that cannot be read and
  * for answers where they cannot go: they refuse them. */
 static int coreIntoNowhere(KovCallback* callback, KovUtilities* utilities) {
@@ -1303,6 +1334,7 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
         expect(verdict, downloadsIntoNowhere(callback), "download stream answers that cannot be written");
         expect(verdict, servicesIntoNowhere(callback), "media, viewer, dialog and sprite answers that cannot be written, and a client that cannot be read");
         expect(verdict, coreIntoNowhere(callback, utilities), "core identifiers and answers that lead nowhere");
+        expect(verdict, objectsLeadingNowhere(callback), "a drop target and a stream that lead nowhere");
         utilities->vtbl->ValueRelease(utilities, &text);
     }
     let(piece);
