@@ -184,12 +184,21 @@ Error courseOpen(const FileRef& ref, Flags<CourseOpenFlag> flags, const std::opt
     }
     course.open = true;
 
-    if (!failed(error) && documentHosts().state) error = setUpState(*documentHosts().state, opening);
+    // The course itself opened: what fails from here on is the learner's records file, and is told as such.
+    bool ofRecords = false;
+    if (!failed(error) && documentHosts().state) {
+        error = setUpState(*documentHosts().state, opening);
+        ofRecords = failed(error);
+    }
     if (failed(error)) {
         courseClose();
         if (interactive && error != Error::Cancelled) {
-            alertShow(Alert::FileError, FileErrorMessage::CannotOpen, fileRefGetName(file),
-                      fileErrorText(error));
+            if (ofRecords) {
+                alertShow(Alert::FileError, FileErrorMessage::CannotCreateRecords, fileErrorText(error));
+            } else {
+                alertShow(Alert::FileError, FileErrorMessage::CannotOpen, fileRefGetName(file),
+                          fileErrorText(error));
+            }
         }
         return error;
     }

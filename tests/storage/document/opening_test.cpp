@@ -7,6 +7,8 @@
 #include "document_test.h"
 #include "platform/base/scope.h"
 #include "storage/document/file_commands.h"
+#include "storage/icons/file_selectors.h"
+#include "storage/icons/icon_info.h"
 #include "storage/records/records.h"
 #include "storage/slots/header_record.h"
 
@@ -286,6 +288,25 @@ TEST_F(WithHosts, TheOpenCourseIsReadAgainOnlyFromAFileThatStillOpens) {
     EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
     EXPECT_TRUE(rmFileIsOpen(kCourseFile));
     EXPECT_EQ(iconGetTitle(again), "Again");
+}
+
+TEST_F(WithHosts, ARecordsFileThatCannotBeMadeIsToldAsSuchAndNotAsTheCourse) {
+    ASSERT_TRUE(fileNewCommand(false));
+    iconSetInfo(kTop, sel::kResumeOnReturn, 1);
+    choices = {folder.ref("lesson.c6p")};
+    ASSERT_EQ(fileSaveAs(kCourseFile, std::nullopt), Error::None);
+    courseClose();
+    // The learner's records are kept where a folder of that name now stands.
+    std::filesystem::remove(folder.hostPath("lesson.rec"));
+    std::filesystem::create_directory(folder.hostPath("lesson.rec"));
+    folder.write("lesson.rec/kept");
+
+    EXPECT_NE(courseOpen(folder.ref("lesson.c6p")), Error::None);
+    EXPECT_TRUE(alerts.lastText().starts_with("The records file cannot be created because"))
+        << alerts.lastText();
+    EXPECT_EQ(alerts.take(), Alerts{Alert::FileError});
+    EXPECT_FALSE(isCourseOpen());
+    EXPECT_TRUE(folder.has("lesson.c6p"));
 }
 
 }  // namespace
