@@ -133,10 +133,8 @@ void ImagePropertiesDialog::tellIfUnreadable(const std::string& path) {
     FileRef file = fileRefFromPath(path);
     fileRefResolveAgainstDefault(file);
     if (path.empty() || !fsExists(file)) return;
-    Error error = EditedImage::checkPictureFile(file);
-    if (!failed(error) && impIdentifyFile(ImportKind::Image, file).reader == ImportReader::StillModule)
-        error = Error::UnsupportedFormat;
-    if (failed(error)) alertShow(Alert::ImportError, fileErrorText(error));
+    if (const Error error = EditedImage::checkLinkedPictureFile(file); failed(error))
+        alertShow(Alert::ImportError, fileErrorText(error));
 }
 
 bool ImagePropertiesDialog::compilesHere(IconId icon, std::string_view source, size_t sourceStart) {

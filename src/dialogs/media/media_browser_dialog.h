@@ -140,7 +140,11 @@ private:
     bool applyFields();
     /// Stores the text in each row's link; an empty one takes the link away. An error is shown in `field`,
     /// which holds the text.
-    bool applyText(const std::vector<size_t>& indexes, const std::string& text, bool literal, Window field);
+    bool applyText(const std::vector<size_t>& indexes, const std::string& text, bool literal, Window field,
+                   bool tell = true);
+    /// A picture that the rows now link to a file that is there and cannot be shown from where it lies is
+    /// told, once.
+    void tellUnshowablePictures(const std::vector<size_t>& indexes);
     static void save(MediaRow& row);
     static void putBack(IconId icon, PropertyTag tag, const Bytes& saved);
 

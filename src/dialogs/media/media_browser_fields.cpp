@@ -3,9 +3,13 @@
 #include "components/media/media_link.h"
 #include "core/alerts/alert_messages.h"
 #include "core/alerts/alerts.h"
+#include "core/error_text.h"
+#include "core/files/file_ref_disk.h"
+#include "core/files/fs_paths.h"
 #include "core/text/quoting.h"
 #include "core/text/strings.h"
 #include "dialogs/import/import_dialog.h"
+#include "displayedit/objects/edited_image.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
@@ -195,17 +199,21 @@ bool BrowserDialog::applyFields() {
         alertShow(Alert::BatchSettingsRefused, BatchSettingsRefusedMessage::BothWildcards);
         return false;
     }
+    std::vector<size_t> changed;
     for (const size_t index : selected) {
         if (!mediaRowIsLiteral(rows_[index])) continue;
         const std::optional<std::string> path = mediaBatchPath(mediaRowText(rows_[index]), folder, file);
-        if (path && !applyText({index}, *path, true, field)) return false;
+        if (!path) continue;
+        if (!applyText({index}, *path, true, field, /*tell=*/false)) return false;
+        changed.push_back(index);
     }
     pending_ = false;
+    tellUnshowablePictures(changed);
     return true;
 }
 
 bool BrowserDialog::applyText(const std::vector<size_t>& indexes, const std::string& text, bool literal,
-                              Window field) {
+                              Window field, bool tell) {
     const std::string source = literal ? strQuote(pathFromField(text)) : text;
     // The fault is explained once, and marked in the field, whose text may follow a "=".
     const auto inField = [&](SourceRange fault) {
@@ -242,7 +250,28 @@ bool BrowserDialog::applyText(const std::vector<size_t>& indexes, const std::str
     pending_ = false;
     restartVerification();
     if (!indexes.empty()) showValue(rows_[indexes.front()]);
+    if (tell) tellUnshowablePictures(indexes);
     return true;
+}
+
+void BrowserDialog::tellUnshowablePictures(const std::vector<size_t>& indexes) {
+    // A picture's link is stored as the author asked; one to a file that is there but that no link shows
+    // (one that only an importer module reads, or a picture that cannot be read) is told, as the image's own
+    // File field tells it. A file that is not there yet is the author's to bring.
+    for (const size_t index : indexes) {
+        const MediaRow& row = rows_[index];
+        const IconType type = iconType(row.icon);
+        if (type != IconType::Display && type != IconType::Interaction) continue;
+        const std::optional<std::string> path = MediaLink(row.icon, row.tag).pathText();
+        if (!path || path->empty()) continue;
+        FileRef named = fileRefFromPath(*path);
+        fileRefResolveAgainstDefault(named);
+        if (!fsExists(named)) continue;
+        if (const Error error = EditedImage::checkLinkedPictureFile(named); failed(error)) {
+            alertShow(Alert::ImportError, fileErrorText(error));
+            return;
+        }
+    }
 }
 
 void BrowserDialog::save(MediaRow& row) {

@@ -161,6 +161,13 @@ Error EditedImage::checkPictureFile(const FileRef& file) {
     return Error::None;
 }
 
+Error EditedImage::checkLinkedPictureFile(const FileRef& file) {
+    if (const Error error = checkPictureFile(file); failed(error)) return error;
+    if (impIdentifyFile(ImportKind::Image, file).reader == ImportReader::StillModule)
+        return Error::UnsupportedFormat;
+    return Error::None;
+}
+
 EditedImage::Snapshot EditedImage::snapshot() const {
     Snapshot taken{.bounds = bounds(), .style = style()};
     if (const BitmapObject* plain = bitmap()) taken.image = dibCopy(plain->image());

@@ -43,6 +43,9 @@ public:
     /// Why a file is no picture that an image can show: one that nothing reads as a picture, or one of the
     /// program's own formats that cannot be read.
     static Error checkPictureFile(const FileRef& file);
+    /// Why a file is no picture that a link can show from where it lies: as `checkPictureFile`, and one that
+    /// only an importer module reads, which only an import brings in.
+    static Error checkLinkedPictureFile(const FileRef& file);
 
     /// What a Cancel puts back.
     struct Snapshot {
