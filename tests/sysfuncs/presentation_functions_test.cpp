@@ -17,6 +17,7 @@
 #include "graphics/colors/program_palette.h"
 #include "graphics/dib/dib.h"
 #include "graphics/picture/pig_writer.h"
+#include "graphics/screen/host.h"
 #include "media/sound/stored_sound.h"
 #include "media/tools/input_block.h"
 #include "platform/base/not_built.h"
@@ -391,6 +392,16 @@ TEST_F(PresentationFunctions, PreloadTakesWhatIsAttachedToAnIconOnlyInsideAnothe
               "1 1 8");
     EXPECT_EQ(valueOf("eval NetPreload(@\"Lesson\") ^ \" \" ^ Preload(0) ^ \" \" ^ Preload(@\"Yes\")"),
               "8 0 1");
+}
+
+// The sound that plays is looked after before each icon is loaded.
+TEST_F(PresentationFunctions, PreloadLooksAfterThePlayingSoundAtEachIcon) {
+    play("build\n map Three\n  display A\n  display B\n  display C\n.");
+    int polls = 0;
+    const std::function<void()> before = std::exchange(screenHooks().pollSound, [&] { ++polls; });
+    const ScopeExit back([&] { screenHooks().pollSound = before; });
+    EXPECT_EQ(valueOf("eval Preload(@\"Three\")"), "4");
+    EXPECT_EQ(polls, 4);
 }
 
 // Where memory runs out on the way, the count of the icons loaded until then comes back negative.

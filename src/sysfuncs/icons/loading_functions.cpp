@@ -12,6 +12,7 @@
 #include "graphics/offscreen/bitmap_cache.h"
 #include "graphics/picture/pig_draw.h"
 #include "graphics/picture/pig_reader.h"
+#include "graphics/screen/host.h"
 #include "lang/functions/binding.h"
 #include "media/movies/kept_movies.h"
 #include "storage/icons/data_records.h"
@@ -150,6 +151,8 @@ int preload(IconId root, std::optional<int32_t> option) {
                      int64_t(spritePurgeableTotal()) - mediaKeptBytes() - kMemoryKeptFree;
     int count = 0;
     for (const IconId icon : iconsLoadedWith(root)) {
+        // Loading a large piece takes a while, in which no task runs: the sound that plays is looked after.
+        if (screenHooks().pollSound) screenHooks().pollSound();
         if (!loadIcon(icon, withLinkedFiles, budget)) return -count;
         ++count;
     }
