@@ -101,7 +101,8 @@ Error exStateCreate(const std::optional<FileRef>& stateFile) {
 
 Error exStateRestore(const FileRef& stateFile, bool force) {
     exEndRun();
-    if (!fsExists(stateFile)) return kUnusableState;
+    // A folder of that name holds no saved run: the piece starts afresh.
+    if (!fsExists(stateFile) || fsFileType(stateFile) == FileType::Folder) return kUnusableState;
     if (const Error error = exStateFileOpen(stateFile); failed(error)) return error;
     return force || exFileResumes() ? exStateResume() : restartRun(stateFile);
 }

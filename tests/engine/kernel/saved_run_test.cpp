@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/containers/tag_list.h"
+#include "core/files/file_ref_disk.h"
 #include "core/files/fs_file.h"
 #include "core/memory.h"
 #include "engine/jumps/jump_stack.h"
@@ -15,6 +16,7 @@
 #include "engine/state/state_slots.h"
 #include "shell/app/course_host.h"
 #include "storage/document/course.h"
+#include "support/alert_recorder.h"
 #include "support/application_test.h"
 
 namespace loom {
@@ -147,6 +149,30 @@ TEST_F(SavedRun, AFileThatIsDamagedStartsAFreshRun) {
     ASSERT_EQ(fsWriteFile(records, bytes), Error::None);
     reopen();
     expectFreshRun();
+}
+
+// A folder that takes the records' name is no saved run; one that holds files stays, and the alert names the
+// records file that cannot be made in its place rather than the course.
+TEST_F(SavedRun, AFolderInThePlaceOfTheRecordsIsNoSavedRun) {
+    runAndSave();
+    const std::string records = fileRefGetHostPath(*currentCourse().stateRef);
+    play("close");
+    std::filesystem::remove(records);
+    std::filesystem::create_directory(records);
+    reopen();
+    expectFreshRun();
+
+    play("close");
+    std::filesystem::remove(records);
+    std::filesystem::create_directories(records + "/kept");
+    restartApplication();
+    play("close");
+    AlertRecorder alerts;
+    EXPECT_EQ(fileOpenCourse(fileRefFromHost(path())), Error::AccessDenied);
+    EXPECT_EQ(alerts.lastText(),
+              "The records file cannot be created because the following error has occurred: permission to "
+              "access this file is denied.");
+    EXPECT_TRUE(std::filesystem::is_directory(records + "/kept"));
 }
 
 TEST_F(SavedRun, TheStateFileIsNamedForTheCourseCutToFitAPath) {
