@@ -1125,6 +1125,26 @@ TEST_F(HostObjects, ADrawingContextRefusesRecordsThatLeadNowhere) {
         destination->CopyPixels(destination.get(), &rect, source.get(), &rect, KOV_INK_COPY, &colors, 0),
         KOV_OK);
 
+    // A mask is made of a source only through a method table that can be read, and only for an answer that
+    // can be written; none is left behind.
+    KovPtr<KovBitmapConvert> convert = kovMake<KovBitmapConvert>(CLSID_KovHostServices, IID_KovBitmapConvert);
+    ASSERT_TRUE(convert);
+    const int32_t live = kovLiveInterfaces();
+    auto* outNowhere = reinterpret_cast<KovGraphics**>(pages.page(0));
+    const uint8_t pixel[4] = {};
+    const KovBitmapInfo dib{40, 1, 1, 1, 24};
+    for (const auto make : {convert->MatteMaskOfContext, convert->PlainMaskOfContext}) {
+        KovGraphics* mask = nullptr;
+        for (KovGraphics* refused : {sourceNowhere, sourceWithoutMethods})
+            EXPECT_EQ(make(convert.get(), refused, &mask, 0), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(make(convert.get(), source.get(), outNowhere, 0), KOV_E_BAD_ARGUMENT);
+        ASSERT_EQ(make(convert.get(), source.get(), &mask, 0), KOV_OK);
+        mask->vtbl->Release(mask);
+    }
+    for (const auto make : {convert->MatteMaskOfDib, convert->PlainMaskOfDib})
+        EXPECT_EQ(make(convert.get(), &dib, pixel, outNowhere, 0), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(kovLiveInterfaces(), live);
+
     KovGraphicsSurface before{};
     ASSERT_EQ(destination->ReadSurface(destination.get(), &before), KOV_OK);
     EXPECT_EQ(destination->SetSurface(destination.get(), surfaceNowhere), -1) << "a locked surface stays";

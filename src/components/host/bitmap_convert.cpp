@@ -7,6 +7,7 @@
 #include "graphics/dib/dib_masks.h"
 #include "platform/drawing/dc.h"
 #include "platform/drawing/dib_pixels.h"
+#include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
@@ -23,10 +24,10 @@ KovResult maskContext(const DibView& picture, MaskKind kind, bool invert, KovGra
     return kovNewOwnedContext(std::move(dc), KOV_SURFACE_DC, {}, out);
 }
 
+// The out argument is the plug-in's: the mask's context is made only where it can be written.
 KovResult ofDib(const KovBitmapInfo* header, const void* bits, KovGraphics** out, int32_t invert,
                 MaskKind kind) {
-    if (!out) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+    if (!out || !writeModuleOut(out, static_cast<KovGraphics*>(nullptr))) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const std::optional<Dib> picture = kovDibOf(header, bits);
         return picture ? maskContext(*picture, kind, invert != 0, out) : KOV_E_OUT_OF_MEMORY;
@@ -34,10 +35,12 @@ KovResult ofDib(const KovBitmapInfo* header, const void* bits, KovGraphics** out
 }
 
 KovResult ofContext(KovGraphics* source, KovGraphics** out, int32_t invert, MaskKind kind) {
-    if (!out || !source) return KOV_E_BAD_ARGUMENT;
-    *out = nullptr;
+    if (!out || !writeModuleOut(out, static_cast<KovGraphics*>(nullptr))) return KOV_E_BAD_ARGUMENT;
+    // The source is the plug-in's: it is asked for its surface only through a method table that can be read.
+    const auto readSource = KOV_MODULE_METHOD(source, KovGraphicsVtbl, ReadSurface);
+    if (!readSource) return KOV_E_BAD_ARGUMENT;
     KovGraphicsSurface surface{};
-    source->vtbl->ReadSurface(source, &surface);
+    readSource(source, &surface);
     if (surface.kind == KOV_SURFACE_DIB)
         return ofDib(reinterpret_cast<const KovBitmapInfo*>(surface.object),
                      reinterpret_cast<const void*>(surface.bits), out, invert, kind);
