@@ -1270,6 +1270,31 @@ static int objectsLeadingNowhere(KovCallback* callback) {
     return refused;
 }
 
+/* The networking service, handed a stream and a status whose method tables lead nowhere: it refuses them before
+ * it fetches anything, and never calls through them. */
+static int networkIntoNowhere(KovCallback* callback) {
+    KovNetworking* network = (KovNetworking*)make(callback, &CLSID_KovNetworking, &IID_KovNetworking);
+    KovTransferStatus* status =
+        (KovTransferStatus*)make(callback, &CLSID_KovDownloadStatus, &IID_KovTransferStatus);
+    KovMemoryStreamSetup* setup =
+        (KovMemoryStreamSetup*)make(callback, &CLSID_KovMemoryStream, &IID_KovMemoryStreamSetup);
+    KovStream2* stream = (KovStream2*)query(setup, &IID_KovStream2);
+    struct {
+        const void* vtbl;
+    } lost = {PROBE_UNMAPPED};
+    int refused = 0;
+    if (network && status && stream)
+        refused = network->vtbl->Fetch(network, "file:///", (KovStream2*)&lost, status) == KOV_E_BAD_ARGUMENT &&
+                  network->vtbl->Fetch(network, "file:///", stream, (KovTransferStatus*)&lost) ==
+                      KOV_E_BAD_ARGUMENT &&
+                  network->vtbl->Stop(network, 0) == KOV_OK;
+    let(stream);
+    let(setup);
+    let(status);
+    let(network);
+    return refused;
+}
+
 /* The core's own callback and the first slot of a host interface, asked with identifiers that cannot be read and
  * for answers where they cannot go: they refuse them. */
 static int coreIntoNowhere(KovCallback* callback, KovUtilities* utilities) {
@@ -1335,6 +1360,7 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
         expect(verdict, servicesIntoNowhere(callback), "media, viewer, dialog and sprite answers that cannot be written, and a client that cannot be read");
         expect(verdict, coreIntoNowhere(callback, utilities), "core identifiers and answers that lead nowhere");
         expect(verdict, objectsLeadingNowhere(callback), "a drop target and a stream that lead nowhere");
+        expect(verdict, networkIntoNowhere(callback), "a networking stream and status that lead nowhere");
         utilities->vtbl->ValueRelease(utilities, &text);
     }
     let(piece);
