@@ -7,6 +7,7 @@
 #include "core/settings/settings.h"
 #include "platform/windows/window.h"
 #include "shell/app/main_window.h"
+#include "shell/menus/recent_files.h"
 #include "storage/container/file_header.h"
 #include "storage/document/course.h"
 #include "storage/document/host.h"
@@ -152,6 +153,24 @@ TEST_F(FileCommands, TheRecentFileThatWasChosenOpensAlthoughClosingReordersTheLi
     EXPECT_EQ(valueOf("outline"), "c10");
     EXPECT_TRUE(readSetting("RecentFileList", "File2").ends_with("new.c6p"));
     EXPECT_TRUE(readSetting("RecentFileList", "File4").ends_with("c9.c6p"));
+}
+
+// The settings keep a path on one line: one with a line break in its name is not listed, since the entry
+// could never find it again.
+TEST_F(FileCommands, ACourseWithALineBreakInItsNameIsNotListedAsRecent) {
+    const std::string plain = makeCourse("plain");
+    for (const std::string name : {"two\nlines.c6p", "two\rlines.c6p"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(plain, folder.hostPath(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+        play("close");
+        ASSERT_EQ(fileOpenCourse(fileRefFromHost(folder.hostPath(name))), Error::None);
+        menuUpdateRecentFiles(currentCourse().ref);
+        EXPECT_TRUE(readSetting("RecentFileList", "File1").ends_with("plain.c6p"));
+        EXPECT_EQ(readSetting("RecentFileList", "File2"), "");
+        cmdExecute(kRecentFileCommands.at(0));
+        EXPECT_EQ(valueOf("outline"), "plain");
+    }
 }
 
 TEST_F(FileCommands, TheCommandLineOpensItsFileOrElseANewCourse) {

@@ -20,9 +20,13 @@ std::vector<std::string> listedPaths;
 
 std::string keyOf(int index) { return fmtPrintf("File%d", index + 1); }
 
+/// The settings keep a value on one line, so that a path with a line break in it would come back with a blank
+/// in its place and name no file.
+bool settingsKeep(std::string_view path) { return path.find_first_of("\r\n") == std::string_view::npos; }
+
 std::vector<std::string> readPaths(const std::optional<FileRef>& used) {
     std::vector<std::string> paths;
-    if (used) paths.push_back(fileRefGetAbsolutePath(*used));
+    if (used && settingsKeep(fileRefGetAbsolutePath(*used))) paths.push_back(fileRefGetAbsolutePath(*used));
     for (int index = 0; index < kRecentFileCommands.size() && std::ssize(paths) < kRecentFileCommands.size();
          ++index) {
         const std::string path = readPathSetting(kSection, keyOf(index));
