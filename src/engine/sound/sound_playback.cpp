@@ -144,11 +144,9 @@ void complete() {
     if (icon && exSyncMode() == SyncMode::Completion)
         exSyncPointReached(SyncMode::Completion, IconType::Sound, icon);
     state.playing = false;
-    if (state.flowWaits && icon && icon == state.continueIcon) {
-        exStopWaiting(icon);
-    } else if (const IconId deferred = std::exchange(state.deferredIcon, {})) {
-        exEndSoundWait(deferred);
-    }
+    if (state.flowWaits && icon && icon == state.continueIcon) exStopWaiting(icon);
+    // Also when the flow waited for this sound too: the deferred icon stands in a branch called meanwhile.
+    if (const IconId deferred = std::exchange(state.deferredIcon, {})) exEndSoundWait(deferred);
     if (icon) {
         exRaiseEvent(RuntimeEvent::MediaPlaying, icon);
         exRaiseEvent(RuntimeEvent::MediaRate, icon);

@@ -605,6 +605,31 @@ build
     EXPECT_EQ(playedTones(), 2u);
 }
 
+// The flow waits for the first sound, and a call from there reaches a sound that waits for it too.
+TEST_F(SoundPlayback, ASoundInACalledBranchThatWaitsForTheAwaitedOneStartsWhenThatEnds) {
+    play(R"(new
+var after
+build
+  interaction Tools
+    map Called on=menu perpetual flow=return keys=a
+      sound Second timing=concurrent afterprevious
+      mark Inside
+  sound First timing=wait
+  calc After: after := 1
+  wait Stay click
+.)");
+    giveSound("First");
+    giveSound("Second");
+    mediaHoldCapturedAudio(true);
+    play("restart\nwindow Presentation Window\nkey Ctrl+A\nwait 100");
+    ASSERT_EQ(exCurrentIcon(), iconTitled("Second"));
+    mediaHoldCapturedAudio(false);
+    runUntil([this] { return valueOf("eval after") == "1" && playedTones() >= 2; });
+    EXPECT_EQ(valueOf("eval trace"), "Inside ");
+    EXPECT_EQ(valueOf("eval after"), "1");
+    EXPECT_EQ(playedTones(), 2u);
+}
+
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
     play(R"(build
   sound Beep timing=concurrent plays=until stopwhen=0
