@@ -1,9 +1,11 @@
 #include "engine/sound/sound_playback.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "buttons/host.h"
 #include "core/alerts/alert_messages.h"
@@ -48,7 +50,9 @@ struct SoundState {
     bool preview = false;
     IconId icon;
     IconId continueIcon;
-    IconId deferredIcon;
+    /// The Sound icons that wait for this sound to finish: one where the flow stands, and one in each call
+    /// made from there meanwhile.
+    std::vector<IconId> deferredIcons;
     int32_t playsLeft = 1;
     bool perpetual = false;
     TaskId endCheck = TaskId::None;
@@ -145,8 +149,8 @@ void complete() {
         exSyncPointReached(SyncMode::Completion, IconType::Sound, icon);
     state.playing = false;
     if (state.flowWaits && icon && icon == state.continueIcon) exStopWaiting(icon);
-    // Also when the flow waited for this sound too: the deferred icon stands in a branch called meanwhile.
-    if (const IconId deferred = std::exchange(state.deferredIcon, {})) exEndSoundWait(deferred);
+    // Also when the flow waited for this sound too: a deferred icon may stand in a branch called meanwhile.
+    for (const IconId deferred : std::exchange(state.deferredIcons, {})) exEndSoundWait(deferred);
     if (icon) {
         exRaiseEvent(RuntimeEvent::MediaPlaying, icon);
         exRaiseEvent(RuntimeEvent::MediaRate, icon);
@@ -298,7 +302,8 @@ public:
     bool entryDeferred(IconId icon) override {
         SoundState* state = soundState();
         if (!state || !state->playing || !iconGetInfo(icon, sel::kSoundWaitPrevious)) return false;
-        state->deferredIcon = icon;
+        if (std::ranges::find(state->deferredIcons, icon) == state->deferredIcons.end())
+            state->deferredIcons.push_back(icon);
         exStartSoundWait();
         return true;
     }

@@ -630,6 +630,29 @@ build
     EXPECT_EQ(playedTones(), 2u);
 }
 
+// Two icons wait for the first sound: one where the call was made, one in the called branch.
+TEST_F(SoundPlayback, EachIconThatWaitsForThePreviousSoundStartsInTurn) {
+    play(R"(new
+var after
+build
+  interaction Tools
+    map Called on=menu perpetual flow=return keys=a
+      sound Third timing=concurrent afterprevious
+  sound First timing=concurrent
+  sound Second timing=concurrent afterprevious
+  calc After: after := 1
+  wait Stay click
+.)");
+    for (const char* title : {"First", "Second", "Third"}) giveSound(title);
+    mediaHoldCapturedAudio(true);
+    play("restart\nwindow Presentation Window\nkey Ctrl+A\nwait 100");
+    ASSERT_EQ(exCurrentIcon(), iconTitled("Third"));
+    mediaHoldCapturedAudio(false);
+    runUntil([this] { return valueOf("eval after") == "1" && playedTones() >= 3; });
+    EXPECT_EQ(valueOf("eval after"), "1");
+    EXPECT_EQ(playedTones(), 3u);
+}
+
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
     play(R"(build
   sound Beep timing=concurrent plays=until stopwhen=0
