@@ -239,6 +239,21 @@ TEST_F(PieceAccess, APlugInPlaysADisplaysPictureAsAMetafileAsItIsDrawn) {
     EXPECT_EQ(differing, 0);
 
     EXPECT_EQ(playMetafile(piece.get(), metafiles.get(), int32_t(empty.bits()), &rect), KOV_E_NOT_FOUND);
+    // A context that leads nowhere, or has no methods, and a rectangle that leads nowhere are refused.
+    KovMemHandle metafile = 0;
+    ASSERT_EQ(piece->PictureAsMetafile(piece.get(), &metafile, int32_t(display.bits())), KOV_OK);
+    KovGraphics* context = nullptr;
+    ASSERT_EQ(piece->PresentationContext(piece.get(), &context), KOV_OK);
+    const void* const* noMethods = nullptr;
+    auto* nowhere = reinterpret_cast<KovGraphics*>(uintptr_t(16));
+    auto* withoutMethods = reinterpret_cast<KovGraphics*>(&noMethods);
+    const auto* rectNowhere = reinterpret_cast<const KovRect*>(uintptr_t(16));
+    for (const auto& [target, area] :
+         {std::pair(nowhere, &rect), std::pair(withoutMethods, &rect), std::pair(context, rectNowhere)})
+        EXPECT_EQ(metafiles->Play(metafiles.get(), target, metafile, area), KOV_E_BAD_ARGUMENT);
+    EXPECT_EQ(metafiles->Play(metafiles.get(), context, metafile, &rect), KOV_OK);
+    context->vtbl->Release(context);
+    EXPECT_EQ(metafiles->Free(metafiles.get(), metafile), KOV_OK);
     const MemHandle notAPicture = memNewFromData(asBytes("not a metafile picture"));
     EXPECT_EQ(metafiles->Free(metafiles.get(), notAPicture.bits()), KOV_E_BAD_ARGUMENT);
     memFree(notAPicture);
