@@ -105,13 +105,17 @@ TEST_F(EditorTest, ADamagedDisplayIsNotOpenedAndStaysAsItIs) {
         return PigError::None;
     });
     ASSERT_TRUE(textAt);
-    // A picture cut short, and one whose text is of no version that can be read.
+    // A picture cut short, one whose text is of no version that can be read, and one with an indexed bitmap
+    // but no colour table before it.
     Bytes cut = stored;
     cut.resize(cut.size() - 5);
     Bytes unreadableText = stored;
     writeAt(unreadableText, *textAt).u32(0xFFFFFFFF);
+    PigWriter colourless;
+    colourless.writeInline({ringDib(8), {}, {0, 0, 8, 8}, {30, 30, 38, 38}});
+    const Bytes noColours = colourless.finish();
 
-    for (const Bytes& damaged : {cut, unreadableText}) {
+    for (const Bytes& damaged : {cut, unreadableText, noColours}) {
         ASSERT_EQ(rmPutRecord(iconContentRecord(page), RecordType::Picture, damaged), Error::None);
         const std::string told = play("openicon Page");
         EXPECT_NE(told.find("probably bad data"), std::string::npos) << told;

@@ -58,7 +58,8 @@ private:
         if (isOneTooMany()) return PigError::TooManyObjects;
         auto bitmap = load(head);
         if (!bitmap) return bitmap.error();
-        if (!bitmap->hasColors()) return PigError::OutOfMemory;
+        // Memory does not run out here either: an indexed image with no colour table before it is damaged.
+        if (!bitmap->hasColors()) return PigError::Damaged;
         bitmap->destination = head.destination.moved(offset_);
         return add(factory->makeBitmap(*bitmap, style()));
     }

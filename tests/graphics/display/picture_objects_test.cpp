@@ -86,7 +86,7 @@ TEST(PictureObjects, ABitmapComesWithItsColoursAndKeepsItsSourceAsCrop) {
         PigError expected;
     } cases[] = {
         {ringDib(8), true, PigError::None},
-        {ringDib(8), false, PigError::OutOfMemory},
+        {ringDib(8), false, PigError::Damaged},
         {deep, false, PigError::None},
     };
     const Rect source{1, 1, 3, 3};
