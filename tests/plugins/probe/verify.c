@@ -1312,6 +1312,23 @@ static int coreIntoNowhere(KovCallback* callback, KovUtilities* utilities) {
            strcmp(kReadOnlyBuffer, "the probe's constant") == 0;
 }
 
+/* Masks of a drawing context that leads nowhere, or whose method table does. */
+static int masksOfNowhere(KovCallback* callback) {
+    KovBitmapConvert* convert = (KovBitmapConvert*)query(callback, &IID_KovBitmapConvert);
+    const void* noMethods = 0;
+    KovGraphics* sources[2];
+    KovGraphics* mask = 0;
+    int refused = convert != 0;
+    sources[0] = (KovGraphics*)PROBE_UNMAPPED;
+    sources[1] = (KovGraphics*)&noMethods;
+    for (int at = 0; refused && at < 2; ++at)
+        refused = convert->vtbl->MatteMaskOfContext(convert, sources[at], &mask, 0) == KOV_E_BAD_ARGUMENT &&
+                  convert->vtbl->PlainMaskOfContext(convert, sources[at], &mask, 1) == KOV_E_BAD_ARGUMENT &&
+                  mask == 0;
+    let(convert);
+    return refused;
+}
+
 static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovUtilities* utilities) {
     KovAppInfo* info = (KovAppInfo*)query(callback, &IID_KovAppInfo);
     KovMemoryStreamSetup* setup =
@@ -1361,6 +1378,7 @@ static void verifyDamagedAddresses(Verdict* verdict, KovCallback* callback, KovU
         expect(verdict, coreIntoNowhere(callback, utilities), "core identifiers and answers that lead nowhere");
         expect(verdict, objectsLeadingNowhere(callback), "a drop target and a stream that lead nowhere");
         expect(verdict, networkIntoNowhere(callback), "a networking stream and status that lead nowhere");
+        expect(verdict, masksOfNowhere(callback), "masks of a drawing context that leads nowhere");
         utilities->vtbl->ValueRelease(utilities, &text);
     }
     let(piece);
