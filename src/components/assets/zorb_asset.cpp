@@ -143,7 +143,12 @@ KovResult ZorbAsset::loadMedia() {
     const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     if (mediaLoaded_) return KOV_OK;
-    const KovResult loaded = loadMediaFromStorage();
+    KovResult loaded = KOV_OK;
+    {
+        const ScopeExit done([this, was = movingMedia_] { movingMedia_ = was; });
+        movingMedia_ = true;
+        loaded = loadMediaFromStorage();
+    }
     if (loaded != KOV_OK) return loaded;
     mediaLoaded_ = true;
     cacheUpdate();
@@ -163,6 +168,9 @@ KovResult ZorbAsset::freeMedia() {
 
 KovResult ZorbAsset::reloadMedia() {
     const Busy inCall(*this);
+    // An asset that asks for its media again while it reads or writes them would be asked to read them
+    // again without end.
+    if (movingMedia_) return KOV_E_WRONG_STATE;
     mediaLoaded_ = false;
     const KovResult loaded = loadMedia();
     // Media that could not be read again are unloaded, and no longer counted or freed as loaded ones.
@@ -175,6 +183,8 @@ KovResult ZorbAsset::reloadMedia() {
 
 KovResult ZorbAsset::flush() {
     const Busy inCall(*this);
+    // Nor are media let go of while the asset reads or writes them.
+    if (movingMedia_) return KOV_E_WRONG_STATE;
     const KovResult saved = saveMedia();
     if (saved != KOV_OK) return saved;
     return freeMedia();
@@ -183,7 +193,12 @@ KovResult ZorbAsset::flush() {
 KovResult ZorbAsset::saveMedia() {
     const Busy inCall(*this);
     if (!(dirty_ & KOV_ASSET_CHANGED_MEDIA)) return KOV_OK;
-    const KovResult stored = storeMedia();
+    KovResult stored = KOV_OK;
+    {
+        const ScopeExit done([this, was = movingMedia_] { movingMedia_ = was; });
+        movingMedia_ = true;
+        stored = storeMedia();
+    }
     if (stored != KOV_OK) return stored;
     dirty_ &= ~uint32_t(KOV_ASSET_CHANGED_MEDIA);
     cacheUpdate();

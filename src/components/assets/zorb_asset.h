@@ -135,6 +135,7 @@ private:
     int busy_ = 0;
     bool telling_ = false;       ///< The instances are being told of a change,
     bool broadcasting_ = false;  ///< or of a broadcast.
+    bool movingMedia_ = false;   ///< The media are being read from or written to where they are kept.
 };
 
 }  // namespace loom

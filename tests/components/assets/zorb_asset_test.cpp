@@ -129,6 +129,45 @@ TEST_F(ZorbAssetTest, FlushingFreesChangedMediaOnlyAfterTheyWereStored) {
     EXPECT_EQ(state().mediaFrees, 1);
 }
 
+// An asset that, reading or writing its media, asks through its callback to have them read again or let go
+// of is refused, where the host read or wrote them again within the call without end.
+TEST_F(ZorbAssetTest, AnAssetThatAsksForItsMediaAgainWhileTheyMoveIsRefused) {
+    struct AskingAsset : StoredAsset {
+        KovResult loadMediaFromStorage() override {
+            if (++reads < 3) answers.push_back(reloadMedia());
+            if (reads < 3) answers.push_back(flush());
+            return StoredAsset::loadMediaFromStorage();
+        }
+        KovResult storeMedia() override {
+            if (++writes < 3) answers.push_back(flush());
+            if (writes < 3) answers.push_back(reloadMedia());
+            return StoredAsset::storeMedia();
+        }
+        int reads = 0, writes = 0;
+        std::vector<KovResult> answers;
+    } asset;
+    ASSERT_EQ(asset.create(*type_), KOV_OK);
+    ASSERT_EQ(asset.newMedia(0), KOV_OK);
+    EXPECT_EQ(asset.writes, 1);
+    EXPECT_EQ(asset.answers, (std::vector<KovResult>{KOV_E_WRONG_STATE, KOV_E_WRONG_STATE}));
+    EXPECT_TRUE(asset.mediaLoaded());
+    EXPECT_EQ(asset.dirty(), 0u);
+
+    asset.answers.clear();
+    ASSERT_EQ(asset.reloadMedia(), KOV_OK);
+    EXPECT_EQ(asset.reads, 1);
+    EXPECT_EQ(asset.answers, (std::vector<KovResult>{KOV_E_WRONG_STATE, KOV_E_WRONG_STATE}));
+    EXPECT_TRUE(asset.mediaLoaded());
+    EXPECT_EQ(asText(asset.media), "dot");
+    // Outside those calls both are done as asked.
+    asset.changed(KOV_ASSET_CHANGED_MEDIA);
+    asset.answers.clear();
+    EXPECT_EQ(asset.flush(), KOV_OK);
+    EXPECT_EQ(asset.writes, 2);
+    EXPECT_FALSE(asset.mediaLoaded());
+    EXPECT_EQ(asset.dirty(), 0u);
+}
+
 // An instance that calls back from inside what it hears is not told again: the flags it marks are kept, and
 // a broadcast it sends is refused, where the host told it again without end.
 TEST_F(ZorbAssetTest, InstancesCallingBackFromWhatTheyHearAreNotToldAgain) {
