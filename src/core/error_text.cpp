@@ -73,7 +73,8 @@ constexpr ErrorText kErrorTexts[] = {
 std::string fileErrorText(Error error) {
     const auto* found = std::ranges::find(kErrorTexts, error, &ErrorText::error);
     if (error == Error::PictureTooLarge)
-        return fmtPrintf(strLoadText(found->text), int(kLargestPicturePixels / kMillion));
+        return fmtPrintf(strLoadText(found->text), int(kLargestPicturePixels / kMillion),
+                         kLongestPictureSide);
     return fmtPrintf(strLoadText(found == std::end(kErrorTexts) ? kUnknownErrorText : found->text), error);
 }
 

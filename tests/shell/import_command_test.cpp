@@ -116,7 +116,10 @@ std::string hugeJpegHeader(std::string jpeg) {
 TEST_F(ImportCommand, APictureTooLargeToKeepIsToldSoWithTheLimit) {
     folder.write("huge.png", test::uniformPng(8000, 8000, 0x00FF00));
     folder.write("huge.jpg", hugeJpegHeader(folder.read("c.jpg")));
-    for (const char* name : {"huge.png", "huge.jpg"}) {
+    // Few pixels, but longer than a display's 16-bit edges reach: placed, it would wrap round.
+    folder.write("wide.png", test::uniformPng(65600, 2, 0x00FF00));
+    folder.write("high.png", test::uniformPng(2, 65536, 0x00FF00));
+    for (const char* name : {"huge.png", "huge.jpg", "wide.png", "high.png"}) {
         listing({name});
         AlertRecorder alerts;
         EXPECT_EQ(valueOf("menu File/Import...\noutline"), "") << name;

@@ -28,8 +28,21 @@ namespace {
 constexpr std::array<std::string_view, 10> kPictureExtensions = {"png", "jpg", "jpeg", "jpe",  "gif",
                                                                  "bmp", "dib", "tif",  "tiff", "webp"};
 
+/// Centred on the point, or moved the least that keeps its edges within the display's coordinates, which
+/// a picture of a placeable size always fits.
 Rect centredOn(Point centre, Size size) {
-    return Rect::at(centre - Point{size.width / 2, size.height / 2}, size);
+    const auto within = [](int start, int length) {
+        return std::clamp(start, INT16_MIN, INT16_MAX - length);
+    };
+    const Point corner = centre - Point{size.width / 2, size.height / 2};
+    return Rect::at({within(corner.x, size.width), within(corner.y, size.height)}, size);
+}
+
+bool placeable(Size size) { return size.width <= kLongestPictureSide && size.height <= kLongestPictureSide; }
+
+Result<Bitmap> placeableBitmap(Result<Bitmap> image) {
+    if (image && !placeable(image->size())) return Error::PictureTooLarge;
+    return image;
 }
 
 }  // namespace
@@ -68,6 +81,7 @@ Result<Dib> impReadPictureFile(const FileRef& file) {
 }
 
 Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point centre) {
+    if (!placeable(image.header.pixelSize())) return Error::PictureTooLarge;
     const Rect destination = centredOn(centre, image.header.pixelSize());
     PigWriter writer(file);
     writer.style = GraphicStyle{.mode = DrawMode::Opaque};
@@ -80,6 +94,7 @@ Result<Bytes> impPictureOfImage(const DibView& image, FileIndex file, Point cent
 }
 
 Result<Bytes> impPictureOfBitmap(const Bitmap& image, FileIndex file, Point centre) {
+    if (!placeable(image.size())) return Error::PictureTooLarge;
     PigWriter writer(file);
     writer.style = GraphicStyle{.mode = DrawMode::Opaque};
     if (const PigError error = writer.write(image, centredOn(centre, image.size())); failed(error))
@@ -143,7 +158,9 @@ Result<Bytes> moduleImageOf(const ImportSource& source, IconId target, bool tell
 Result<Size> impCheckPictureFile(const FileRef& file) {
     const Result<Bytes> bytes = fsReadFile(file);
     if (!bytes) return bytes.error();
-    return impCheckPictureBytes(*bytes);
+    const Result<Size> size = impCheckPictureBytes(*bytes);
+    if (size && !placeable(*size)) return Error::PictureTooLarge;
+    return size;
 }
 
 Result<Size> impCheckPictureBytes(ByteView bytes) {
@@ -158,14 +175,14 @@ Result<Bitmap> pluginImageOf(const FileRef& file);
 
 Result<Bitmap> impImageOfFile(const ImportSource& source, bool tell) {
     switch (source.reader) {
-    case ImportReader::Picture: return impReadPictureBitmap(source.file);
-    case ImportReader::Sprite: return pluginImageOf(source.file);
+    case ImportReader::Picture: return placeableBitmap(impReadPictureBitmap(source.file));
+    case ImportReader::Sprite: return placeableBitmap(pluginImageOf(source.file));
     case ImportReader::StillModule: {
         const Result<Bytes> bytes = moduleImageOf(source, {}, tell);
         if (!bytes) return bytes.error();
         std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
         if (!decoded) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
-        return std::move(decoded->bitmap);
+        return placeableBitmap(std::move(decoded->bitmap));
     }
     default: return Error::UnsupportedFormat;
     }
@@ -191,6 +208,7 @@ Result<Size> impLoadModulePicture(MediaElement& element, const ImportSource& sou
     if (!bytes) return bytes.error();
     const std::optional<DecodedImage> decoded = decodeViewerImage(*bytes);
     if (!decoded) return imageTooLarge(*bytes) ? Error::PictureTooLarge : Error::BadData;
+    if (!placeable(decoded->bitmap.size())) return Error::PictureTooLarge;
     // The media link names the file the picture came from; the record holds what the module made of it.
     const std::optional<PropertyTag> tag = iconFreeMediaTag(icon);
     if (!tag) return Error::LibraryNotFound;

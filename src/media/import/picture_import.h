@@ -38,7 +38,8 @@ std::string impPictureFilter();
 
 /// The size of the picture in the file, which is decoded once, so that what cannot be shown is refused before
 /// it is kept rather than drawn as nothing. The errors are those of `impReadPictureFile`, and
-/// `PictureTooLarge` for one of more pixels than a picture may have.
+/// `PictureTooLarge` for one of more pixels than a picture may have, or with a side longer than a display
+/// can place.
 Result<Size> impCheckPictureFile(const FileRef& file);
 /// The same for a picture file's bytes, as an address sends them.
 Result<Size> impCheckPictureBytes(ByteView bytes);

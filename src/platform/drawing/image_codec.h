@@ -15,6 +15,8 @@ Bytes encodeImage(const Bitmap& bitmap, ImageFormat format = ImageFormat::Png);
 
 /// The most pixels that a picture read from a file may have, so that one file cannot take all memory.
 inline constexpr int64_t kLargestPicturePixels = 128 * 1024 * 1024 / int64_t(sizeof(uint32_t));
+/// The longest side of a picture that a display can place: it keeps an object's edges in 16 bits.
+inline constexpr int kLongestPictureSide = UINT16_MAX;
 
 /// Whether the bytes are an image of a format that is read here, too large to be read for its size.
 bool imageTooLarge(ByteView bytes);
