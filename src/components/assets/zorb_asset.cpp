@@ -143,12 +143,8 @@ KovResult ZorbAsset::loadMedia() {
     const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
     if (mediaLoaded_) return KOV_OK;
-    KovResult loaded = KOV_OK;
-    {
-        const ScopeExit done([this, was = movingMedia_] { movingMedia_ = was; });
-        movingMedia_ = true;
-        loaded = loadMediaFromStorage();
-    }
+    const MovingMedia moving(*this);
+    const KovResult loaded = loadMediaFromStorage();
     if (loaded != KOV_OK) return loaded;
     mediaLoaded_ = true;
     cacheUpdate();
@@ -159,6 +155,7 @@ KovResult ZorbAsset::loadMedia() {
 KovResult ZorbAsset::freeMedia() {
     const Busy inCall(*this);
     if (!asset_) return KOV_E_WRONG_STATE;
+    const MovingMedia moving(*this);
     mediaLoaded_ = false;
     cacheUpdate();
     mediaSizeChanged();
@@ -168,9 +165,10 @@ KovResult ZorbAsset::freeMedia() {
 
 KovResult ZorbAsset::reloadMedia() {
     const Busy inCall(*this);
-    // An asset that asks for its media again while it reads or writes them would be asked to read them
-    // again without end.
+    // An asset that asks for its media again while they are read, written, let go of or measured would be
+    // asked to read them again without end.
     if (movingMedia_) return KOV_E_WRONG_STATE;
+    const MovingMedia moving(*this);
     mediaLoaded_ = false;
     const KovResult loaded = loadMedia();
     // Media that could not be read again are unloaded, and no longer counted or freed as loaded ones.
@@ -183,8 +181,9 @@ KovResult ZorbAsset::reloadMedia() {
 
 KovResult ZorbAsset::flush() {
     const Busy inCall(*this);
-    // Nor are media let go of while the asset reads or writes them.
+    // Nor are they stored and let go of meanwhile.
     if (movingMedia_) return KOV_E_WRONG_STATE;
+    const MovingMedia moving(*this);
     const KovResult saved = saveMedia();
     if (saved != KOV_OK) return saved;
     return freeMedia();
@@ -193,12 +192,8 @@ KovResult ZorbAsset::flush() {
 KovResult ZorbAsset::saveMedia() {
     const Busy inCall(*this);
     if (!(dirty_ & KOV_ASSET_CHANGED_MEDIA)) return KOV_OK;
-    KovResult stored = KOV_OK;
-    {
-        const ScopeExit done([this, was = movingMedia_] { movingMedia_ = was; });
-        movingMedia_ = true;
-        stored = storeMedia();
-    }
+    const MovingMedia moving(*this);
+    const KovResult stored = storeMedia();
     if (stored != KOV_OK) return stored;
     dirty_ &= ~uint32_t(KOV_ASSET_CHANGED_MEDIA);
     cacheUpdate();

@@ -120,6 +120,22 @@ private:
         ZorbAsset& asset_;
     };
 
+    /// Marks the media as being loaded, stored or freed for as long as it lives: what the asset is asked
+    /// meanwhile, its media size included, may call back for them again.
+    class MovingMedia {
+    public:
+        explicit MovingMedia(ZorbAsset& asset) : asset_(asset), was_(asset.movingMedia_) {
+            asset_.movingMedia_ = true;
+        }
+        MovingMedia(const MovingMedia&) = delete;
+        MovingMedia& operator=(const MovingMedia&) = delete;
+        ~MovingMedia() { asset_.movingMedia_ = was_; }
+
+    private:
+        ZorbAsset& asset_;
+        bool was_;
+    };
+
     /// The instances as they are now, each with a reference of its own.
     std::vector<KovPtr<KovSpriteInstance>> heldSprites() const;
 
@@ -135,7 +151,7 @@ private:
     int busy_ = 0;
     bool telling_ = false;       ///< The instances are being told of a change,
     bool broadcasting_ = false;  ///< or of a broadcast.
-    bool movingMedia_ = false;   ///< The media are being read from or written to where they are kept.
+    bool movingMedia_ = false;   ///< The media are being loaded, stored or freed.
 };
 
 }  // namespace loom

@@ -143,7 +143,12 @@ TEST_F(ZorbAssetTest, AnAssetThatAsksForItsMediaAgainWhileTheyMoveIsRefused) {
             if (writes < 3) answers.push_back(reloadMedia());
             return StoredAsset::storeMedia();
         }
-        int reads = 0, writes = 0;
+        // As a plug-in's media size may call back.
+        void mediaSizeChanged() override {
+            if (asksWhenMeasured && ++measures < 3) answers.push_back(reloadMedia());
+        }
+        int reads = 0, writes = 0, measures = 0;
+        bool asksWhenMeasured = false;
         std::vector<KovResult> answers;
     } asset;
     ASSERT_EQ(asset.create(*type_), KOV_OK);
@@ -166,6 +171,17 @@ TEST_F(ZorbAssetTest, AnAssetThatAsksForItsMediaAgainWhileTheyMoveIsRefused) {
     EXPECT_EQ(asset.writes, 2);
     EXPECT_FALSE(asset.mediaLoaded());
     EXPECT_EQ(asset.dirty(), 0u);
+
+    // So is one asked from inside a load or a free, however the asset is reached meanwhile.
+    asset.asksWhenMeasured = true;
+    asset.answers.clear();
+    ASSERT_EQ(asset.loadMedia(), KOV_OK);
+    ASSERT_EQ(asset.freeMedia(), KOV_OK);
+    EXPECT_EQ(asset.measures, 2);
+    // The read asks twice, then the load's measure and the free's.
+    EXPECT_EQ(asset.answers, std::vector<KovResult>(4, KOV_E_WRONG_STATE));
+    EXPECT_EQ(asset.reads, 2);
+    EXPECT_FALSE(asset.mediaLoaded());
 }
 
 // An instance that calls back from inside what it hears is not told again: the flags it marks are kept, and
