@@ -1,5 +1,7 @@
 #include "displayedit/commands/edit_commands.h"
 
+#include <algorithm>
+
 #include "components/services/media_formats.h"
 #include "core/alerts/alerts.h"
 #include "displayedit/commands/grid.h"
@@ -203,9 +205,24 @@ Point tbPasteOrigin() {
     return *pastePoint;
 }
 
+namespace {
+
+/// Where a picture of those bounds goes when centred on the point: moved the least that keeps its edges
+/// within the display's 16-bit coordinates, where it fits them, so that they do not wrap round when stored.
+Point centredCorner(const Rect& bounds, Point centre) {
+    const auto within = [](int start, int length) {
+        return length <= INT16_MAX - INT16_MIN ? std::clamp(start, int(INT16_MIN), INT16_MAX - length)
+                                               : start;
+    };
+    const Point corner = centre - (rectCenter(bounds) - bounds.topLeft());
+    return {within(corner.x, bounds.width()), within(corner.y, bounds.height())};
+}
+
+}  // namespace
+
 PigError tbPastePicture(ByteView picture) {
     const Rect bounds = pigGetBounds(picture);
-    const Point corner = bounds.topLeft() + tbPasteOrigin() - rectCenter(bounds);
+    const Point corner = centredCorner(bounds, tbPasteOrigin());
     // No file: the numbers of bitmap records in a picture from elsewhere mean nothing here.
     const ScopedValue asking = tbAskingAuthor();
     DisplayList pasted;
