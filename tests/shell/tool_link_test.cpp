@@ -416,6 +416,26 @@ TEST_F(ToolLink, ATargetsStatusThatTheLanguageCannotCarryIsNoSuccess) {
     }
     wizSetTarget({});
     toolLinkHooks().presentationWindow = presentation;
+
+    // A copy of the program that such a target serves tells its piece so.
+    const std::string told = folder.hostPath("told.txt");
+    play("new\nbuild\ncalc Go: CallTarget(\"SetVariable\", \"changed\", \"score\")\\rWriteExtFile(\"" + told +
+         "\", \"[\" ^ EvalStatus ^ \"]\")\\rQuit(0)\n.\nsave " + folder.hostPath("wizard.c6p"));
+    play("new");
+    const std::string endpoint = *linkFolder() + '/' + std::to_string(++target);
+    const Result<ProcessId> process =
+        startProgram(client, {endpoint, printed, "answer", "1", std::to_string(0x10000)});
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(endpoint); }));
+    const std::string program = pathFromHost(pathToHost(programPath()).value() + "/../courseloom");
+    const Result<ProcessId> wizard =
+        startProgram(program, {folder.hostPath("wizard.c6p"), "-Run", "-TargetWindow", std::to_string(target),
+                               "-TargetIcon", "65537"});
+    ASSERT_TRUE(wizard);
+    serveUntilPrinted(told, "]");
+    ::kill(int(*wizard), SIGTERM);
+    serveWhile(*process);
+    EXPECT_EQ(readFile(told), "[18]");
 }
 
 TEST_F(ToolLink, ASecondCopyRunsAsAWizardAndChangesThisPiece) {
