@@ -71,7 +71,6 @@ constexpr int kAllAvailable = 8177;
 constexpr int kTextFilesFilter = 8184;
 constexpr size_t kFilterSize = 2000;
 constexpr size_t kMovieImporterFilterSize = 400;
-/// The pattern field of that entry, as `patternsOf` gives it.
 
 /// The list of files to import, and what edits it.
 constexpr int kPaneItems[] = {kFileListLabel, kFileListItem, kAddItem, kAddAllItem, kRemoveItem};
