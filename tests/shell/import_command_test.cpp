@@ -42,6 +42,7 @@
 #include "support/frame_writers.h"
 #include "support/large_png.h"
 #include "support/movie_writer.h"
+#include "support/pipe_writer.h"
 #include "support/sample_picture.h"
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
@@ -379,37 +380,14 @@ TEST_F(ImportCommand, ImportMediaTakesAFileForWhatTheIconTakes) {
 TEST_F(ImportCommand, APipeNamedLikeAFrameIsNeverOpened) {
     const std::string first = test::writeBitmapSequence(folder.hostPath(""), "walk", {.frames = 3});
     const std::vector<std::string> pipes = {folder.hostPath("walk02.bmp"), folder.hostPath("spin.flc")};
-    for (const std::string& pipe : pipes) {
-        std::filesystem::remove(pipe);
-        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << pipe;
-    }
-    std::atomic<bool> imported = false;
-    std::atomic<bool> opened = false;
-    std::thread writer([&] {
-        // A reader that goes first makes a write fail, not end the tests.
-        sigset_t broken;
-        sigemptyset(&broken);
-        sigaddset(&broken, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &broken, nullptr);
-        while (!imported) {
-            for (const std::string& pipe : pipes) {
-                const int end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (end < 0) continue;
-                opened = true;
-                [[maybe_unused]] const ssize_t written = ::write(end, "not a frame", 11);
-                ::close(end);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    test::PipeWriter writer(pipes, "not a frame");
+    ASSERT_TRUE(writer.made());
     play("insert movie Film");
     const std::string length =
         valueOf("eval ImportMedia(IconID@\"Film\", \"" + first + "\", 1) ^ \",\" ^ MediaLength@\"Film\"");
     const std::string animation =
         valueOf("eval ImportMedia(IconID@\"Film\", \"" + pipes[1] + "\", 1) ^ \",\" ^ MediaLength@\"Film\"");
-    imported = true;
-    writer.join();
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(writer.stop());
     EXPECT_EQ(length, "0,1");
     EXPECT_NE(animation.substr(0, 2), "0,");
 }

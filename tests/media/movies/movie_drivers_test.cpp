@@ -21,6 +21,7 @@
 #include "support/guarded_pages.h"
 #include "support/movie_writer.h"
 #include "support/patience.h"
+#include "support/pipe_writer.h"
 #include "support/temp_folder.h"
 
 namespace loom {
@@ -175,31 +176,10 @@ TEST_F(MovieDrivers, AFileThatCannotBePlayedIsReportedLaterOrAtOnceWhileAToolRun
 // does wait ends, and is seen.
 TEST_F(MovieDrivers, APipeNamedLikeAMovieIsRefusedUnopened) {
     AlertRecorder alerts;
-    const std::string pipe = folder.hostPath("pipe.webm");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    std::atomic<bool> probed = false;
-    std::atomic<bool> opened = false;
-    std::thread writer([&] {
-        // A reader that goes first makes a write fail, not end the tests.
-        sigset_t broken;
-        sigemptyset(&broken);
-        sigaddset(&broken, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &broken, nullptr);
-        while (!probed) {
-            const int end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (end < 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                continue;
-            }
-            opened = true;
-            [[maybe_unused]] const ssize_t written = ::write(end, "not a movie", 11);
-            ::close(end);
-        }
-    });
+    test::PipeWriter pipe({folder.hostPath("pipe.webm")}, "not a movie");
+    ASSERT_TRUE(pipe.made());
     EXPECT_FALSE(xmoProbeMovie(folder.ref("pipe.webm")));
-    probed = true;
-    writer.join();
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(pipe.stop());
 }
 
 TEST_F(MovieDrivers, SeeksPlaysToAFrameStepsAndPlaysBackwardsToTheFrameAsked) {
