@@ -35,6 +35,7 @@
 #include "support/frame_writers.h"
 #include "support/pixel_art.h"
 #include "support/sound_writer.h"
+#include "support/stored_frames.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_items.h"
 
@@ -433,15 +434,8 @@ TEST_F(ExportMedia, AMovieWhoseKeptFramesCannotBeReadStopsTheRunAndNamesTheIcon)
     const IconId movie = IconId(uint32_t(std::stoul(valueOf("insert movie Walk"))));
     const std::string first = test::writeBitmapSequence(folder.hostPath(""), "frame", {.frames = 3});
     ASSERT_EQ(movImportIntoIcon(movie, {.file = fileRefFromHost(first)}).result, MovieImportResult::Done);
-    const std::optional<ChunkList> list = iconRecordListGet(movie);
-    ASSERT_TRUE(list);
-    const RecordId headerRecord = chunkRecordId(*list, kFrameMovieHeaderChunk);
-    Result<Bytes> header = rmCopyRecord(headerRecord);
-    ASSERT_TRUE(header);
-    // The frames' bitmap header lies where the movie header says; frames of 24 bits cannot be decoded.
-    constexpr size_t kBitmapHeaderAt = 16, kBitCountAt = 14;
-    writeAt(*header, readAt(*header, kBitmapHeaderAt).u32() + kBitCountAt).u16(24);
-    ASSERT_EQ(rmPutRecord(headerRecord, RecordType::MovieHeader, *header), Error::None);
+    // Frames of 24 bits cannot be decoded.
+    ASSERT_EQ(test::giveStoredFramesBitCount(movie, 24), Error::None);
     const IconId after = soundIcon("After", 11025);
     exportIntoOutFolder();
 

@@ -26,6 +26,7 @@
 #include "support/fixture_modules.h"
 #include "support/frame_writers.h"
 #include "support/presentation_test.h"
+#include "support/stored_frames.h"
 #include "support/temp_folder.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/dialog/dialog_items.h"
@@ -787,16 +788,7 @@ TEST_F(FrameMovieIcon, AnFlcOfLessThanAFrameASecondKeepsTheSlowestWholeRate) {
 
 TEST_F(FrameMovieIcon, AStoredMovieWhoseFramesAreNotEightBitIsToldAsDamagedAndNotShown) {
     const IconId movie = addMovie();
-    const std::optional<ChunkList> list = iconRecordListGet(movie);
-    ASSERT_TRUE(list);
-    const RecordId headerRecord = chunkRecordId(*list, kFrameMovieHeaderChunk);
-    Result<Bytes> header = rmCopyRecord(headerRecord);
-    ASSERT_TRUE(header);
-    // The frames' bitmap header lies where the movie header says; its bit count is at 14.
-    constexpr size_t kBitmapHeaderAt = 16, kBitCountAt = 14;
-    const uint32_t bitmapHeader = readAt(*header, kBitmapHeaderAt).u32();
-    writeAt(*header, bitmapHeader + kBitCountAt).u16(24);
-    ASSERT_EQ(rmPutRecord(headerRecord, RecordType::MovieHeader, *header), Error::None);
+    ASSERT_EQ(test::giveStoredFramesBitCount(movie, 24), Error::None);
 
     AlertRecorder alerts;
     play("restart\nwait 100");
