@@ -21,10 +21,11 @@ constexpr int kSpriteCallSlot = 7;
 
 struct SpriteFields;
 
-/// Every sprite callback alive, so that those of a sprite that the host lets go of can forget it.
+/// Every sprite callback alive, so that those of a sprite that the host lets go of can forget it. The list
+/// outlives the program's own ending, as callbacks can still end while the core ends at exit.
 std::vector<SpriteFields*>& liveSpriteCallbacks() {
-    static std::vector<SpriteFields*> live;
-    return live;
+    static auto* const live = new std::vector<SpriteFields*>;
+    return *live;
 }
 
 struct SpriteFields {
