@@ -605,9 +605,17 @@ build
     EXPECT_EQ(playedTones(), 2u);
 }
 
-// The flow waits for the first sound, and a call from there reaches a sound that waits for it too.
-TEST_F(SoundPlayback, ASoundInACalledBranchThatWaitsForTheAwaitedOneStartsWhenThatEnds) {
-    play(R"(new
+// A call made while the first sound plays reaches an icon that waits for it: where the flow waits for the
+// first sound itself, and where two icons wait, one where the call was made and one in the called branch.
+// Each starts in turn as the sound before it ends, and the flow goes on after the return.
+TEST_F(SoundPlayback, EachIconThatWaitsForThePreviousSoundStartsInTurnThroughACall) {
+    const struct {
+        const char* course;
+        std::vector<const char*> sounds;
+        const char* heldAt;  ///< the icon that waits when the first sound is let go
+        const char* trace;
+    } cases[] = {
+        {R"(new
 var after
 build
   interaction Tools
@@ -617,22 +625,11 @@ build
   sound First timing=wait
   calc After: after := 1
   wait Stay click
-.)");
-    giveSound("First");
-    giveSound("Second");
-    mediaHoldCapturedAudio(true);
-    play("restart\nwindow Presentation Window\nkey Ctrl+A\nwait 100");
-    ASSERT_EQ(exCurrentIcon(), iconTitled("Second"));
-    mediaHoldCapturedAudio(false);
-    runUntil([this] { return valueOf("eval after") == "1" && playedTones() >= 2; });
-    EXPECT_EQ(valueOf("eval trace"), "Inside ");
-    EXPECT_EQ(valueOf("eval after"), "1");
-    EXPECT_EQ(playedTones(), 2u);
-}
-
-// Two icons wait for the first sound: one where the call was made, one in the called branch.
-TEST_F(SoundPlayback, EachIconThatWaitsForThePreviousSoundStartsInTurn) {
-    play(R"(new
+.)",
+         {"First", "Second"},
+         "Second",
+         "Inside "},
+        {R"(new
 var after
 build
   interaction Tools
@@ -642,15 +639,25 @@ build
   sound Second timing=concurrent afterprevious
   calc After: after := 1
   wait Stay click
-.)");
-    for (const char* title : {"First", "Second", "Third"}) giveSound(title);
-    mediaHoldCapturedAudio(true);
-    play("restart\nwindow Presentation Window\nkey Ctrl+A\nwait 100");
-    ASSERT_EQ(exCurrentIcon(), iconTitled("Third"));
-    mediaHoldCapturedAudio(false);
-    runUntil([this] { return valueOf("eval after") == "1" && playedTones() >= 3; });
-    EXPECT_EQ(valueOf("eval after"), "1");
-    EXPECT_EQ(playedTones(), 3u);
+.)",
+         {"First", "Second", "Third"},
+         "Third",
+         ""},
+    };
+    for (const auto& [course, sounds, heldAt, trace] : cases) {
+        SCOPED_TRACE(heldAt);
+        mediaCaptureAudio(true);  // each case counts its own tones
+        play(course);
+        for (const char* title : sounds) giveSound(title);
+        mediaHoldCapturedAudio(true);
+        play("restart\nwindow Presentation Window\nkey Ctrl+A\nwait 100");
+        ASSERT_EQ(exCurrentIcon(), iconTitled(heldAt));
+        mediaHoldCapturedAudio(false);
+        runUntil([&] { return valueOf("eval after") == "1" && playedTones() >= sounds.size(); });
+        EXPECT_EQ(valueOf("eval trace"), trace);
+        EXPECT_EQ(valueOf("eval after"), "1");
+        EXPECT_EQ(playedTones(), sounds.size());
+    }
 }
 
 TEST_F(SoundPlayback, SavingTheRunStopsTheSound) {
