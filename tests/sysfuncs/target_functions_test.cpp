@@ -261,6 +261,19 @@ TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
     check({{R"x(OpenLibrary("art.c6l") ^ ListCount(GetLibraryInfo()))x", "01"}});
 }
 
+TEST_F(TargetFunctions, ALibraryPackageThatCannotBeNamedKeepsTheLibrarysOptions) {
+    const std::string id = std::to_string(raw(libNewCommand()));
+    fileSetModified(kCourseFile, false);
+    // The library has no name of its own, nor the course a folder for a relative one.
+    check({{"PackageLibrary(" + id + ", \"\", 1, 1, 1) ^ PackageLibrary(" + id + ", \"art\", 1, 0, 1)",
+            "80188018"},
+           {"IsCourseChanged()", "0"}});
+    EXPECT_EQ(part("GetLibraryInfo()",
+                   "[1][#kxPackRefdOnly] ^ whole[1][#kxPackDefaultNames] ^ "
+                   "whole[1][#kxPackMediaInternal]"),
+              "000");
+}
+
 TEST_F(TargetFunctions, LinkedMediaAreListed) {
     play("build\n map All\n  sound Tune\n.");
     ASSERT_EQ(exStoreExpression(icon("Tune"), PropertyTag::MediaFile, R"("media/tune.wav")"), Error::None);

@@ -137,14 +137,15 @@ Error packageLibrary(int number, std::string_view output, bool referencedOnly, i
     }
     if (output.empty() && defaultName != 1) return Error::InvalidArgument;
     if (output.empty() && !filePath(library)) return kNoLibraryFile;
+    // A package that cannot be named leaves the library's options as they were.
+    const Result<FileRef> target = outputOf(output, slot, true, true);
+    if (!target) return target.error();
 
     rememberOption(library, LibraryFlag::PackReferencedOnly, referencedOnly);
     rememberOption(library, LibraryFlag::PackInternally, false);
     rememberOption(library, LibraryFlag::PackUseDefaultName, defaultName != 0);
     rememberOption(library, LibraryFlag::PackMediaInternally, mediaInside);
 
-    const Result<FileRef> target = outputOf(output, slot, true, true);
-    if (!target) return target.error();
     PackageRequest request{.output = *target, .file = slot};
     request.packager.set(PackagerFlag::ReferencedOnly, referencedOnly);
     request.packager.set(PackagerFlag::MediaInternal, mediaInside);
