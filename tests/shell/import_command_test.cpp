@@ -13,6 +13,7 @@
 
 #include "components/media/media_element.h"
 #include "components/services/drop_target.h"
+#include "core/memory.h"
 #include "core/time/wait_cursor.h"
 #include "dialogs/import/import_dialog.h"
 #include "displayedit/session/display_storing.h"
@@ -820,6 +821,44 @@ TEST_F(SoundImport, CancellingTheProgressOfALongSoundKeepsTheSoundBefore) {
     // The icon names only the file imported last.
     EXPECT_NE(exSoundPath(icon).find("longer.wav"), std::string::npos);
     EXPECT_EQ(std::ranges::count_if(iconPropTags(icon), isMediaFileTag), 1);
+}
+
+// An icon whose properties have no room for the new sound's element, or for its link, keeps the sound it had
+// stored in its records, and nothing of the new sound stays behind; with enough room the new sound is kept.
+TEST_F(SoundImport, ASoundWhoseElementCannotBeStoredKeepsTheSoundBefore) {
+    const Bytes wave = test::wavFile(11025, 1, std::vector<int16_t>(300, 5));
+    folder.write("new.wav", asText(wave));
+    const Result<StoredSound> earlier = storedSoundFromFile(test::wavFile(11025, 1, {1, 2, 3, 4}));
+    ASSERT_TRUE(earlier);
+    size_t refused = 0;
+    size_t kept = 0;
+    // The room left sweeps past the link's and the element's sizes, so that each in turn is what fails.
+    for (const bool link : {false, true}) {
+        for (size_t room = 0; room < 400; room += 2) {
+            const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Voice"))));
+            ASSERT_EQ(iconStoreSound(icon, *earlier), Error::None);
+            const size_t records = rmRecordCount(kCourseFile);
+            ASSERT_EQ(iconPropSet(icon, PropertyTag(9999),
+                                  Bytes(kSmallBlockLimit - iconPropList(icon).size() - room - 16, 'x')),
+                      Error::None);
+            const Error error = exSoundImport(icon, fileRefFromHost(folder.hostPath("new.wav")), link);
+            if (!failed(error)) {
+                ++kept;
+                EXPECT_EQ(exSoundElement(icon)->ref()->media().valueOr({}), wave) << room;
+                continue;
+            }
+            ++refused;
+            EXPECT_EQ(error, Error::OutOfMemory) << room;
+            const Result<StoredSound> sound = exSoundOfIcon(icon);
+            ASSERT_TRUE(sound) << room << " " << link;
+            EXPECT_EQ(sound->data, earlier->data) << room << " " << link;
+            EXPECT_TRUE(iconPropView(icon, PropertyTag::SoundInfo).empty()) << room << " " << link;
+            EXPECT_EQ(std::ranges::count_if(iconPropTags(icon), isMediaFileTag), 0) << room << " " << link;
+            EXPECT_EQ(rmRecordCount(kCourseFile), records) << room << " " << link;
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(kept, 0u);
 }
 
 // A file of 16384 bytes is stored without showing its progress, so a Cancel waiting there stops it not; one

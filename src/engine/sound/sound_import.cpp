@@ -1,5 +1,6 @@
 #include "engine/sound/sound_import.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "components/media/media_element.h"
@@ -32,8 +33,34 @@ Error storeElement(IconId icon, const MediaElement& element) {
     return iconPropSet(icon, PropertyTag::SoundInfo, *stored);
 }
 
+/// The records of the icon's sound before an import, taken out of its list so that a new sound can take the
+/// list while they stay; they go only once the new sound is stored.
+ChunkList takeFormerRecords(IconId icon) {
+    ChunkList former = iconRecordListGet(icon).value_or(ChunkList{});
+    if (!former.records.empty()) static_cast<void>(iconRecordListStore(icon, {}));
+    return former;
+}
+
+/// What a failed import made goes, and the icon has its sound records, links and linked mark as they were.
+void restoreFormerSound(IconId icon, const ChunkList& former, const std::vector<PropertyTag>& formerLinks,
+                        bool wasLinked) {
+    const std::optional<ChunkList> made = iconRecordListGet(icon);
+    if (made) {
+        ChunkList unkept = *made;
+        std::erase_if(unkept.records,
+                      [&](uint16_t number) { return std::ranges::count(former.records, number) > 0; });
+        chunkListDeleteAll(unkept);
+    }
+    std::vector<PropertyTag> madeLinks = mediaLinksOf(icon);
+    std::erase_if(madeLinks, [&](PropertyTag tag) { return std::ranges::count(formerLinks, tag) > 0; });
+    dropMediaLinks(icon, madeLinks);
+    static_cast<void>(iconSetMediaLinked(icon, wasLinked));
+    // The list goes back only where it was taken out or replaced; a damaged one stays as it was.
+    if (made || !former.records.empty()) static_cast<void>(iconRecordListStore(icon, former));
+}
+
 /// The icon's sound becomes what `fill` gives its element. An icon that has an element keeps its name; the
-/// files that the icon was linked to go once the new sound is whole.
+/// records and files that the icon's sound had go once the new sound is whole and stored.
 Error importSound(IconId icon, bool link, const std::function<Error(MediaElement&)>& fill) {
     std::optional<MediaElement> element = exSoundElement(icon);
     const std::vector<PropertyTag> formerLinks = mediaLinksOf(icon);
@@ -44,13 +71,24 @@ Error importSound(IconId icon, bool link, const std::function<Error(MediaElement
     }
     element->playRate = kNormalPlayRate;
     element->playCount = kPlayOnce;
-    if (const Error error = fill(*element); failed(error)) return error;
-    if (const Error error = storeElement(icon, *element); failed(error)) return error;
+    const bool wasLinked = iconHasMediaLink(icon);
+    ChunkList former = takeFormerRecords(icon);
+    Error error = fill(*element);
+    if (!failed(error)) error = iconSetMediaLinked(icon, link);
+    if (!failed(error)) error = storeElement(icon, *element);
+    if (failed(error)) {
+        restoreFormerSound(icon, former, formerLinks, wasLinked);
+        return error;
+    }
     dropMediaLinks(icon, formerLinks);
     // A linked sound keeps none of its own.
     if (link) static_cast<void>(iconRecordsDelete(icon));
+    const ChunkList kept = iconRecordListGet(icon).value_or(ChunkList{});
+    std::erase_if(former.records,
+                  [&](uint16_t number) { return std::ranges::count(kept.records, number) > 0; });
+    chunkListDeleteAll(former);
     static_cast<void>(exStoreExpression(icon, PropertyTag::SoundRate, kNormalRateText));
-    return iconSetMediaLinked(icon, link);
+    return Error::None;
 }
 
 }  // namespace
