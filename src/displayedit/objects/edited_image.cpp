@@ -146,6 +146,13 @@ Error EditedImage::load(const FileRef& file, bool link) {
         return error;
     }
     media->crop.reset();
+    // Media whose size cannot be had, as a plug-in's that tells none, would leave the image without a
+    // rectangle: they are refused as an import refuses them, and the piece keeps nothing of them.
+    if (const Result<Bytes> stored = media->write();
+        stored && mediaElemNaturalSize(*media, *stored).empty()) {
+        static_cast<void>(media->ref()->deleteStored());
+        return Error::UnsupportedFormat;
+    }
     if (const Error error = setElement(*media); failed(error)) return error;
     if (link && source.linkable()) static_cast<void>(iconSetMediaLinked(icon(), true));
     setBounds(placedWithinCoordinates(bounds().topLeft(), naturalSize()));

@@ -22,6 +22,8 @@
 #include "platform/drawing/dc.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "storage/icons/icon_properties.h"
+#include "support/alert_recorder.h"
 #include "support/guarded_pages.h"
 #include "support/loopback_server.h"
 #include "support/presentation_test.h"
@@ -392,6 +394,52 @@ TEST_F(PictureSprites, AnAssetThatFailsACallLeavesTheImageToTheAuthorAndNothingB
         EXPECT_EQ(dot().assets, assets);
         EXPECT_EQ(dot().instances, instances);
     }
+}
+
+// Media that a plug-in's sprite type reads but whose size it cannot tell, imported into an image through its
+// properties, are refused as File > Import refuses them: the image keeps its picture and its rectangle, and
+// the piece keeps no media of the refused file.
+TEST_F(PictureSprites, AnImageImportedAnewFromMediaWithoutASizeKeepsItsPictureAndRectangle) {
+    ASSERT_TRUE(dot_);
+    const std::string png = folder_.hostPath("a.png");
+    mediaFile("hello");
+    const std::string dotFile = folder_.hostPath("label.pdot");
+    const IconId icon(
+        uint32_t(std::stoul(valueOf("picture " + png + " 40 30 FF0000\ninsert display Scene"))));
+    play("edit Scene\nchoose " + png + "\nmenu File/Import...");
+    const std::string before = valueOf("objects");
+    const auto mediaTags = [&] {
+        return std::ranges::count_if(iconPropTags(icon), [](PropertyTag tag) { return isMediaFileTag(tag); });
+    };
+    const long tagsBefore = mediaTags();
+    const size_t recordsBefore = rmRecordCount(kCourseFile);
+    const std::function<void()> failures[] = {
+        [&] {
+            dot().failResult = KovResult(0x80041234);
+            dot().failSlot = 8;  // the default rectangle
+        },
+        [] { pluginSpritesSetLimit(0); },
+    };
+    for (size_t which = 0; which < std::size(failures); ++which) {
+        SCOPED_TRACE(which);
+        failures[which]();
+        for (const char* link : {"", "choosecheck 208\n"}) {
+            AlertRecorder alerts;
+            play(std::string("menu Edit/Select All\nmenu Modify/Image Properties...\n") + link + "choose " +
+                 dotFile + "\npress Import...");
+            EXPECT_EQ(
+                alerts.lastText(),
+                "Unable to import because the following error has occurred: data format is not supported "
+                "or is incorrect for this type of icon.");
+            play("press OK");
+            EXPECT_EQ(valueOf("objects"), before) << link;
+            EXPECT_EQ(mediaTags(), tagsBefore) << link;
+            EXPECT_EQ(rmRecordCount(kCourseFile), recordsBefore) << link;
+        }
+        dot().failSlot = 0;
+        pluginSpritesSetLimit(kDefaultLimit);
+    }
+    play("endedit");
 }
 
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
