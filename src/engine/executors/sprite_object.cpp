@@ -122,6 +122,9 @@ public:
     ~SpriteObject() override { release(); }
 
     bool wants(uint32_t bit) const { return sprite_ && (caps_.wants & bit); }
+    /// The instance, held for as long as a call into it lasts: what it has the piece do meanwhile, as
+    /// erasing its icon, may let this object's reference go.
+    KovPtr<KovSpriteInstance> holdSprite() const { return KovPtr<KovSpriteInstance>::share(sprite_.get()); }
     bool toScreen() const {
         return caps_.targets[0] == KOV_SPRITE_TARGET_SCREEN || caps_.targets[1] == KOV_SPRITE_TARGET_SCREEN;
     }
@@ -135,7 +138,8 @@ public:
     bool askCapabilities() {
         if (!sprite_) return false;
         KovSpriteCaps caps{};
-        KovSpriteInstance* raw = sprite_.get();
+        const KovPtr<KovSpriteInstance> held = holdSprite();
+        KovSpriteInstance* raw = held.get();
         if (kovCallPlugin([&] { return raw->vtbl->Capabilities(raw, &caps); }) != KOV_OK) return false;
         caps_ = caps;
         flags.set(ObjectFlag::WantsMouseOver, wants(KOV_SPRITE_WANTS_MOUSE));
@@ -149,18 +153,20 @@ public:
         if (kovNewDisplayObject(int32_t(id()), reinterpret_cast<KovInvalidate**>(image.out())) != KOV_OK)
             return;
         const KovSpriteDrawInfo info = drawInfo();
-        KovSpriteInstance* raw = sprite_.get();
+        const KovPtr<KovSpriteInstance> held = holdSprite();
+        KovSpriteInstance* raw = held.get();
         kovCallPlugin(
             [&] { return raw->vtbl->DrawInto(raw, reinterpret_cast<KovUnknown*>(image.get()), &info); });
     }
 
     /// Gives the sprite its host callback, and tells it that it was made; answers how the callback went.
     KovResult connect() {
+        const KovPtr<KovSpriteInstance> held = holdSprite();
         KovPtr<KovSpriteHost> host;
-        KovResult result = kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(sprite_.get()), int32_t(id()),
+        KovResult result = kovNewSpriteCallback(reinterpret_cast<KovUnknown*>(held.get()), int32_t(id()),
                                                 reinterpret_cast<KovSpriteHost**>(host.out()));
         if (result == KOV_OK) {
-            KovSpriteInstance* raw = sprite_.get();
+            KovSpriteInstance* raw = held.get();
             result = kovCallPlugin([&] { return raw->vtbl->SetHost(raw, host.get()); });
         }
         if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_CREATED);
@@ -170,8 +176,15 @@ public:
     int32_t send(int32_t kind, std::optional<Point> mouse = std::nullopt, SpriteKey key = {}) {
         if (!sprite_) return 0;
         int32_t answer = 0;
-        zorbSpriteEvent(sprite_.get(), kind, {mouse, key.character, key.keyCode}, &answer);
+        const KovPtr<KovSpriteInstance> held = holdSprite();
+        zorbSpriteEvent(held.get(), kind, {mouse, key.character, key.keyCode}, &answer);
         return answer;
+    }
+
+    /// Tells the sprite to draw on the window.
+    void sendDraw() {
+        const KovPtr<KovSpriteInstance> held = holdSprite();
+        zorbSpriteEvent(held.get(), KOV_SPRITE_EVENT_DRAW, {});
     }
 
     KovSpriteDrawInfo drawInfo() const {
@@ -192,7 +205,8 @@ public:
         const KovSpriteEventMode mode = zorbSpriteMode(running());
         KovPtr<KovGraphics> context;
         if (kovNewDrawContext(pass.dc, {}, context) != KOV_OK) return;
-        KovSpriteInstance* raw = sprite_.get();
+        const KovPtr<KovSpriteInstance> held = holdSprite();
+        KovSpriteInstance* raw = held.get();
         kovCallPlugin([&] { return raw->vtbl->Draw(raw, &info, &mode, context.get()); });
     }
 
@@ -200,7 +214,8 @@ public:
         if (!sprite_ || !bounds().contains(point)) return nullptr;
         const KovSpriteDrawInfo info = drawInfo();
         int32_t hit = 0;
-        KovSpriteInstance* raw = sprite_.get();
+        const KovPtr<KovSpriteInstance> held = holdSprite();
+        KovSpriteInstance* raw = held.get();
         if (kovCallPlugin([&] { return raw->vtbl->HitTest(raw, &info, point.y, point.x, &hit); }) != KOV_OK)
             return nullptr;
         return hit ? this : nullptr;
@@ -248,8 +263,7 @@ public:
             if (wants(KOV_SPRITE_WANTS_PAUSE)) send(KOV_SPRITE_PAUSED);
             return;
         case ObjectNotice::Idle:
-            if (wants(KOV_SPRITE_WANTS_IDLE_DRAW) && layers.has(ScreenLayer::Top))
-                zorbSpriteEvent(sprite_.get(), KOV_SPRITE_EVENT_DRAW, {});
+            if (wants(KOV_SPRITE_WANTS_IDLE_DRAW) && layers.has(ScreenLayer::Top)) sendDraw();
             return;
         case ObjectNotice::WindowClosing: return;
         }
@@ -273,7 +287,7 @@ public:
         if (stepDue) {
             if (!(caps_.noSteps & kNoStepsBit)) drawIntoImage();
             if (wants(KOV_SPRITE_WANTS_STEPS)) send(KOV_SPRITE_STEP);
-            if (wants(KOV_SPRITE_WANTS_IDLE_DRAW)) zorbSpriteEvent(sprite_.get(), KOV_SPRITE_EVENT_DRAW, {});
+            if (wants(KOV_SPRITE_WANTS_IDLE_DRAW)) sendDraw();
         }
         // Its animation has ended once it takes no more steps.
         return !wantsSteps();

@@ -370,6 +370,28 @@ TEST_F(SpriteObjects, ASpriteThatLeavesAPressToThePieceStillHearsItsRelease) {
     }
 }
 
+// A sprite may have the piece act on what it is told, and so erase its icon or display it again while it is
+// being told: the host holds it until it has answered, where erasing let it go in the middle of its call.
+TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItIsPressedIsHeldUntilItHasAnswered) {
+    ASSERT_TRUE(dot_);
+    for (const std::string_view script : {"EraseIcon(IconID@\"Dot\")", "DisplayIcon(IconID@\"Dot\")"}) {
+        SCOPED_TRACE(script);
+        const IconId icon = addSprite("ProbeDot", {10, 10});
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        dot().freedInEvent = 0;
+        std::ranges::fill(dot().eventScript, 0);
+        std::ranges::copy(script, dot().eventScript);
+        const Point on = screenPointToClient({30, 30});
+        play("window Presentation Window\nclick " + std::to_string(on.x) + " " + std::to_string(on.y) +
+             "\nwait 50");
+        EXPECT_EQ(dot().eventScript[0], 0);  // it ran
+        EXPECT_EQ(dot().freedInEvent, 0);
+        exObjectErase(icon);
+        exUpdateScreen();
+    }
+}
+
 // What an animation step does follows what the sprite wants: idle drawing paints through a context over
 // the window, and a sprite that declines the steps gets none at all.
 TEST_F(SpriteObjects, AnimationStepsDrawAsTheSpriteWants) {

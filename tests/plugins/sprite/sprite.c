@@ -87,6 +87,8 @@ typedef struct Sprite {
 } Sprite;
 
 static Sprite* newestSprite;
+/* The sprite being told an event that has the piece evaluate a script; none when none is. */
+static Sprite* tellingSprite;
 static Dot* newestDot;
 
 KIT_FORWARDING_UNKNOWN(reg, Dot, registrar, KovRegister)
@@ -305,14 +307,15 @@ static KovResult assetNewMedia(KovAsset* self, int32_t argument) {
 /* What a write that a test makes fail answers. */
 static KovResult failure(int32_t set) { return set == 1 ? KOV_E_STREAM_IO : (KovResult)set; }
 
-/* Has the piece evaluate the script that a test left, once, as an asset may that reads the piece as it writes. */
-static void evaluateWriteScript(KovCallback* callback) {
+/* Has the piece evaluate the script that a test left in `left`, once. */
+static void evaluateScript(KovCallback* callback, char* left) {
     char script[sizeof spriteState.writeScript];
     void* object = 0;
     KovValue ignored;
-    if (!spriteState.writeScript[0]) return;
-    memcpy(script, spriteState.writeScript, sizeof script);
-    spriteState.writeScript[0] = 0;
+    if (!left[0]) return;
+    memcpy(script, left, sizeof script);
+    script[sizeof script - 1] = 0;
+    left[0] = 0;
     if (callback->vtbl->CreateInstance(callback, &CLSID_KovPieceAccess, &IID_KovPieceAccess, &object) != KOV_OK)
         return;
     KovPieceAccess* piece = (KovPieceAccess*)object;
@@ -325,6 +328,9 @@ static void evaluateWriteScript(KovCallback* callback) {
     }
     piece->vtbl->Release(piece);
 }
+
+/* As an asset may that reads the piece as it writes. */
+static void evaluateWriteScript(KovCallback* callback) { evaluateScript(callback, spriteState.writeScript); }
 
 static KovResult assetWriteMedia(KovAsset* self, KovStream* stream) {
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
@@ -492,6 +498,10 @@ static int32_t spriteRelease(KovSpriteInstance* self) {
     Sprite* sprite = (Sprite*)self;
     int32_t left = --sprite->refs;
     if (left == 0) {
+        if (sprite == tellingSprite) {
+            spriteState.freedInEvent++;
+            tellingSprite = 0;
+        }
         KovUnknown* owner = (KovUnknown*)&sprite->dot->header;
         if (sprite->host) sprite->host->vtbl->Release(sprite->host);
         if (newestSprite == sprite) newestSprite = 0;
@@ -623,6 +633,12 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     spriteState.lastModifiers = event->modifiers;
     spriteState.lastKeyCode = event->keyCode;
     if (event->kind == KOV_SPRITE_MOUSE_UP) postClicked((Sprite*)self, event);
+    if (spriteState.eventScript[0]) {
+        /* What the script does may let the sprite go; it is not touched again after. */
+        tellingSprite = sprite;
+        evaluateScript(sprite->dot->header.callback, spriteState.eventScript);
+        tellingSprite = 0;
+    }
     if (event->kind == KOV_SPRITE_EVENT_ASSET_CHANGED) reenter(sprite->dot, 0);
     *result = spriteState.leavesPresses && event->kind == KOV_SPRITE_MOUSE_DOWN ? 0 : 1;
     return KOV_OK;

@@ -80,6 +80,9 @@ typedef struct SpriteState {
                           at most this many times in all */
     int32_t reentries; /* the calls made so, and what the host answered to the last */
     KovResult lastReentry;
+    char eventScript[64]; /* set by a test: what the next event told to a sprite has the piece evaluate, once,
+                             as a sprite may that acts on a press */
+    int32_t freedInEvent; /* instances whose last reference went while they were being told an event */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
