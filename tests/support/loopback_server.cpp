@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace loom::test {
 namespace {
@@ -134,7 +135,15 @@ void LoopbackServer::answer(int connection) {
     } else if (request && !found->redirectTo.empty()) {
         const LoopbackReply& reply = *found;
         (void)sendAll(connection, "HTTP/1.1 302 Found\r\nLocation: " + reply.redirectTo +
-                                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                                      "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                                      "\r\nConnection: close\r\n\r\n" + reply.body);
+    } else if (request && found->chunkedCut) {
+        const LoopbackReply& reply = *found;
+        char size[32];
+        (void)std::snprintf(size, sizeof size, "%zx\r\n", reply.body.size());
+        (void)sendAll(connection,
+                      "HTTP/1.1 200 Reply\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                          std::string(size) + reply.body + "\r\n");
     } else if (request) {
         const LoopbackReply& reply = *found;
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) +

@@ -27,8 +27,13 @@ struct LoopbackReply {
     bool announceLength = true;
     /// Announced in place of the body's own length: a server that lies, or a file larger than memory.
     std::optional<uint64_t> claimedLength;
-    std::string redirectTo;  ///< A 302 to this location in place of the body.
-    int status = 200;        ///< Of a reply with a body, such as an error page.
+    /// A 302 to this location, whose own page is the body, with its length: the page is not what the
+    /// address gives.
+    std::string redirectTo;
+    int status = 200;  ///< Of a reply with a body, such as an error page.
+    /// Sent as one chunk of the chunked coding, and the connection closed without the chunk that tells the
+    /// end: a reply cut short that announced no length.
+    bool chunkedCut = false;
     /// Takes the request and sends nothing at all until the server stops: a side that never answers.
     bool mute = false;
 };

@@ -41,6 +41,9 @@ constexpr qint64 kTakenPiece = 1024 * 1024;
 constexpr qint64 kStreamedReadBuffer = 16 * 1024 * 1024;
 /// HTTP statuses from this on mean that the address did not give what was asked.
 constexpr int kFirstErrorStatus = 400;
+/// Statuses from this on, below the errors, send the asker elsewhere: what comes with them is a page of
+/// their own, not what the address holds.
+constexpr int kFirstRedirectStatus = 300;
 
 struct DownloadLimits {
     uint64_t wholeMost = kWholeDownloadMost;
@@ -201,17 +204,31 @@ struct Download::Transfer {
         ++progress.reports;
     }
 
+    /// The HTTP status of the reply's last headers; none for a file or before any came.
+    std::optional<int> httpStatus() const {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
+    }
+
+    /// Headers that send the asker elsewhere. Qt goes on to where a redirect leads, and the headers from
+    /// there follow; one that it does not follow, or "not modified", ends the reply without the data.
+    bool redirects() const {
+        const std::optional<int> status = httpStatus();
+        return status && *status >= kFirstRedirectStatus && *status < kFirstErrorStatus;
+    }
+
     /// An error page is no data: the transfer fails at its headers. Otherwise takes the length that they
-    /// announce, which Qt reports before the body. False when the transfer has ended.
+    /// announce, which Qt reports before the body; a redirect's length is that of its own page, and neither
+    /// is taken. False when the transfer has ended or its headers send it elsewhere.
     bool noteHeaders() {
         answered = true;
         if (progress.finished) return false;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() >= kFirstErrorStatus) {
+        if (const std::optional<int> status = httpStatus(); status && *status >= kFirstErrorStatus) {
             release();
             finish(Error::ReadFailed);
             return false;
         }
+        if (redirects()) return false;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && !progress.total) {
             progress.total = length.toULongLong();
@@ -237,11 +254,13 @@ struct Download::Transfer {
         finish(Error::OutOfMemory);
     }
 
+    /// A transfer that ended whole has told its length by its end; one that failed without announcing it
+    /// has told none, since more may have been meant to come.
     void finish(Error error) {
         answered = true;
         progress.finished = true;
         progress.error = error;
-        if (!progress.total) progress.total = progress.received;
+        if (!progress.total && error == Error::None) progress.total = progress.received;
         ++progress.reports;
     }
 
@@ -254,6 +273,10 @@ struct Download::Transfer {
             if (noteHeaders()) readAvailable();
         });
         QObject::connect(watched, &QNetworkReply::finished, watched, [this] {
+            if (redirects()) {
+                release();
+                return finish(Error::ReadFailed);
+            }
             readAvailable();
             if (!reply) return;  // It brought more than the transfer keeps.
             const QNetworkReply::NetworkError error = reply->error();

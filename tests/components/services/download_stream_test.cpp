@@ -310,6 +310,14 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
     server.serve("/early", {.body = std::string(100, 'x'), .claimedLength = 1000});
     server.serve("/moved", {.redirectTo = server.url("/lesson.txt")});
     server.serve("/failed", {.body = "an error page", .status = 500});
+    // A redirect's own page, shorter or longer than the file, tells nothing of the file's length.
+    server.serve("/movedWithPage", {.body = "Moved", .redirectTo = server.url("/lesson.txt")});
+    server.serve("/movedWithLongPage",
+                 {.body = std::string(50, 'm'), .redirectTo = server.url("/lesson.txt")});
+    // A page of choices, or "not modified", is not what the address holds.
+    server.serve("/choices", {.body = "choose one", .status = 300});
+    server.serve("/notModified", {.status = 304});
+    server.serve("/cutChunked", {.body = "one two", .chunkedCut = true});
     const struct {
         const char* path;
         KovResult result;
@@ -318,7 +326,12 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
         {"/lesson.txt", KOV_OK, "one two three"},
         {"/unannounced", KOV_OK, "no length told"},
         {"/moved", KOV_OK, "one two three"},
-        {"/early", KOV_E_STREAM_IO, ""},  // the server closed before the length it announced
+        {"/movedWithPage", KOV_OK, "one two three"},
+        {"/movedWithLongPage", KOV_OK, "one two three"},
+        {"/choices", KOV_E_STREAM_IO, ""},
+        {"/notModified", KOV_E_STREAM_IO, ""},
+        {"/cutChunked", KOV_E_STREAM_IO, ""},  // the last chunk, which tells the end, never came
+        {"/early", KOV_E_STREAM_IO, ""},       // the server closed before the length it announced
         {"/failed", KOV_E_STREAM_IO, ""},
         {"/missing", KOV_E_STREAM_IO, ""},
     };
