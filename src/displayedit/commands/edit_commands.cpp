@@ -4,6 +4,7 @@
 
 #include "components/services/media_formats.h"
 #include "core/alerts/alerts.h"
+#include "core/error_text.h"
 #include "displayedit/commands/grid.h"
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/objects/editor_undo.h"
@@ -91,7 +92,8 @@ void pasteImage() {
     alertShow(Alert::OutOfMemory);
 }
 
-/// Media of an image reader's format, as its reader shows them. Without the reader, the alert names it.
+/// Media of an image reader's format, as its reader shows them. Without the reader, the alert names it; media
+/// that the reader cannot show are told by what is wrong with them.
 void pasteReaderMedia(const PasteOffer& offer) {
     const std::optional<Bytes> media = clipboardData(offer.format);
     const std::optional<std::string> name = mediaFormatName(raw(offer.format));
@@ -100,6 +102,10 @@ void pasteReaderMedia(const PasteOffer& offer) {
         return;
     }
     const Result<Bytes> picture = impPictureOfPastedMedia(*media, *name, dispEditCurrentIcon(), {});
+    if (!picture && picture.error() != Error::OutOfMemory) {
+        alertShow(Alert::ImportError, fileErrorText(picture.error()));
+        return;
+    }
     if (!picture || failed(tbPastePicture(*picture))) alertShow(Alert::OutOfMemory);
 }
 

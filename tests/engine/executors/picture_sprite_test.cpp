@@ -442,6 +442,25 @@ TEST_F(PictureSprites, AnImageImportedAnewFromMediaWithoutASizeKeepsItsPictureAn
     play("endedit");
 }
 
+// Media of a plug-in's image format pasted into a display that the plug-in cannot show at a size are refused
+// by what is wrong with them, not as a lack of memory, and the display is left as it was.
+TEST_F(PictureSprites, PastedMediaThatThePluginCannotSizeAreToldAsSuch) {
+    ASSERT_TRUE(dot_);
+    play("insert display Dots\nedit Dots\ncopydata ProbeDot hello");
+    dot().failResult = KovResult(0x80041234);
+    dot().failSlot = 8;  // the default rectangle
+    AlertRecorder alerts;
+    play("menu Edit/Paste");
+    dot().failSlot = 0;
+    EXPECT_EQ(alerts.lastText(),
+              "Unable to import because the following error has occurred: data format is not supported or is "
+              "incorrect for this type of icon.");
+    EXPECT_EQ(valueOf("objects"), "");
+    play("menu Edit/Paste");
+    EXPECT_EQ(valueOf("objects"), "*picture 300 209 340 249");
+    play("endedit");
+}
+
 TEST_F(PictureSprites, TheDrawingModeReachesThePluginAsAnInk) {
     for (const auto& [mode, ink] :
          {std::pair{DrawMode::Opaque, KOV_INK_COPY}, std::pair{DrawMode::Matted, KOV_INK_MATTE},
