@@ -1552,6 +1552,43 @@ TEST_F(HostingTest, ARegistryPathThatLeadsNowhereReadableIsRefused) {
     EXPECT_EQ(files, 2) << "the plug-in and the host's entry";
 }
 
+// A dictionary or an object that a plug-in hands the registry, its dictionaries or a list, and that leads
+// nowhere readable or has a method table that does, is refused and changes nothing.
+TEST_F(HostingTest, ADictionaryOrObjectThatLeadsNowhereReadableIsRefused) {
+    KovDictionary* plainClass = startWithPlain();
+    ASSERT_NE(plainClass, nullptr);
+    KovRegistry* registry = kovHostRegistry();
+    const void* noMethods = nullptr;
+    const void* const nowheres[] = {reinterpret_cast<const void*>(16), &noMethods};
+    KovList* registrations = nullptr;
+    ASSERT_EQ(plainClass->vtbl->Get(plainClass, KOV_DICT_OBJECT, &registrations, sizeof registrations,
+                                    "_rt_RegDictList"),
+              KOV_OK);
+    int32_t before = 0;
+    ASSERT_EQ(plainClass->vtbl->Count(plainClass, &before), KOV_OK);
+    for (const void* nowhere : nowheres) {
+        EXPECT_EQ(plainClass->vtbl->Set(plainClass, KOV_DICT_DICTIONARY, &nowhere, 0, "nested"),
+                  KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(plainClass->vtbl->Set(plainClass, KOV_DICT_OBJECT, &nowhere, 0, "object"),
+                  KOV_E_BAD_ARGUMENT);
+        auto* reg = static_cast<KovDictionary*>(const_cast<void*>(nowhere));
+        EXPECT_EQ(registrations->vtbl->Add(registrations, reg), KOV_E_BAD_ARGUMENT);
+        void* made = &made;
+        EXPECT_EQ(registry->vtbl->CreateInstance(registry, reg, nullptr, &made), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(made, nullptr);
+        made = &made;
+        EXPECT_EQ(registry->vtbl->GetInstance(registry, reg, nullptr, &made), KOV_E_BAD_ARGUMENT);
+        EXPECT_EQ(made, nullptr);
+    }
+    int32_t after = 0;
+    ASSERT_EQ(plainClass->vtbl->Count(plainClass, &after), KOV_OK);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
+    restart();
+    EXPECT_EQ(kovLoadedModules(kovHostCore()), 0) << "from the cache";
+    EXPECT_EQ(toolNames(), std::vector<std::string>{"Fixture plain"});
+}
+
 // A plug-in that nests dictionaries deeper than the cache file keeps loses the deepest of them, not the
 // cache: the next start still takes it from there.
 TEST_F(HostingTest, DictionariesNestedDeeperThanTheCacheKeepsLeaveTheCacheReadable) {

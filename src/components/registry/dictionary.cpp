@@ -77,6 +77,11 @@ KovResult setValue(Dictionary& dict, int type, const void* data, int32_t size, s
     if (type == KOV_DICT_DICTIONARY || type == KOV_DICT_OBJECT) {
         if (!data || (size != 0 && size_t(size) != sizeof(void*))) return KOV_E_WRONG_SIZE;
         if (!readModuleBytes(data, &value.object, sizeof(void*))) return KOV_E_BAD_ARGUMENT;
+        // An object is held through its own method table, which must lead somewhere that can be called.
+        if (type == KOV_DICT_OBJECT && value.object &&
+            (!KOV_MODULE_METHOD(value.object, KovUnknownVtbl, AddRef) ||
+             !KOV_MODULE_METHOD(value.object, KovUnknownVtbl, Release)))
+            return KOV_E_BAD_ARGUMENT;
         // A nested dictionary is one of the registry's, and never one that holds this one: the cache file
         // writes what lies below each.
         if (type == KOV_DICT_DICTIONARY) {
@@ -267,7 +272,9 @@ constexpr KovDictionaryVtbl kDictionaryMethods = {
 }  // namespace
 
 bool dictIsRegistrys(const void* object) {
-    return object && static_cast<const KovDictionary*>(object)->vtbl == &kDictionaryMethods;
+    // The object may be a plug-in's, and lead nowhere readable.
+    const void* methods = nullptr;
+    return object && readModuleBytes(object, &methods, sizeof methods) && methods == &kDictionaryMethods;
 }
 
 const char* KeyTable::intern(std::string_view name) {

@@ -68,7 +68,8 @@ struct Dictionary {
     static Dictionary* from(KovDictionary* dict) { return reinterpret_cast<Dictionary*>(dict); }
 };
 
-/// Whether an object that a plug-in hands over is one of the registry's dictionaries.
+/// Whether an object that a plug-in hands over is one of the registry's dictionaries; false also for an
+/// address that leads nowhere readable.
 bool dictIsRegistrys(const void* object);
 
 /// A new dictionary with one reference.

@@ -1395,11 +1395,15 @@ static KovResult firstFile(KovDictionary* fileDict, const char* path, uint32_t t
     return 1;
 }
 
-/* Keys and paths that lead nowhere readable, handed to the registry and its dictionaries. */
+/* Keys, paths, dictionaries and objects that lead nowhere readable, handed to the registry and its
+ * dictionaries. */
 static void verifyRegistryAddresses(Verdict* verdict, KovCallback* callback) {
     KovRegistry* registry = callback->vtbl->GetRegistry(callback);
     KovDictionary* file = 0;
     const char* nowhere = (const char*)PROBE_UNMAPPED;
+    const void* noMethods = 0;
+    const void* lost = &noMethods;
+    void* made = 0;
     int32_t number = 7;
     if (registry) registry->vtbl->ForEachFile(registry, firstFile, &file);
     expect(verdict, registry && file, "the registry and a file of it");
@@ -1409,8 +1413,12 @@ static void verifyRegistryAddresses(Verdict* verdict, KovCallback* callback) {
                    file->vtbl->Get(file, KOV_DICT_INT32, &number, 4, nowhere) == KOV_E_BAD_ARGUMENT &&
                    file->vtbl->Remove(file, nowhere) == KOV_E_BAD_ARGUMENT && !file->vtbl->InternKey(file, nowhere) &&
                    registry->vtbl->Read(registry, nowhere, 0) == KOV_E_BAD_ARGUMENT &&
-                   registry->vtbl->ScanFolder(registry, nowhere, 1, 0, 0) == KOV_E_BAD_ARGUMENT && number == 7,
-               "registry keys and paths that cannot be read");
+                   registry->vtbl->ScanFolder(registry, nowhere, 1, 0, 0) == KOV_E_BAD_ARGUMENT && number == 7 &&
+                   file->vtbl->Set(file, KOV_DICT_DICTIONARY, &nowhere, 0, "probeNowhere") == KOV_E_BAD_ARGUMENT &&
+                   file->vtbl->Set(file, KOV_DICT_OBJECT, &lost, 0, "probeNowhere") == KOV_E_BAD_ARGUMENT &&
+                   registry->vtbl->CreateInstance(registry, (KovDictionary*)lost, 0, &made) == KOV_E_BAD_ARGUMENT &&
+                   !made,
+               "registry keys, paths, dictionaries and objects that cannot be read");
     if (registry) registry->vtbl->Release(registry);
 }
 
