@@ -21,6 +21,7 @@
 #include "engine/tracking/live_expressions.h"
 #include "engine/tracking/stored_expression.h"
 #include "graphics/screen/presentation_screen.h"
+#include "platform/base/scope.h"
 #include "platform/system/clock.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
@@ -136,7 +137,9 @@ public:
 
     /// Asks the sprite again what it wants; false when it would not say.
     bool askCapabilities() {
-        if (!sprite_) return false;
+        // A sprite that asks to be updated while it tells its wishes is answered by the telling under way.
+        if (!sprite_ || asking_) return false;
+        const ScopedValue asking(asking_, true);
         KovSpriteCaps caps{};
         const KovPtr<KovSpriteInstance> held = holdSprite();
         KovSpriteInstance* raw = held.get();
@@ -148,7 +151,9 @@ public:
 
     /// The sprite draws into the host's image of this object, which passes on what it invalidates.
     void drawIntoImage() {
-        if (!sprite_) return;
+        // A sprite that asks to be redrawn while it draws is drawn by the drawing under way.
+        if (!sprite_ || drawingImage_) return;
+        const ScopedValue drawing(drawingImage_, true);
         KovPtr<KovInvalidate> image;
         if (kovNewDisplayObject(int32_t(id()), reinterpret_cast<KovInvalidate**>(image.out())) != KOV_OK)
             return;
@@ -362,6 +367,8 @@ private:
     SpriteAssetNode* node_ = nullptr;
     KovPtr<KovSpriteInstance> sprite_;
     KovSpriteCaps caps_{};
+    bool asking_ = false;  ///< Its wishes are being asked.
+    bool drawingImage_ = false;
 };
 
 }  // namespace

@@ -532,6 +532,33 @@ TEST_F(SpriteObjects, ThePlugInsRequestsRedrawAndRelayerItsSprite) {
     EXPECT_EQ(exSpriteUpdate(id), KOV_E_NOT_A_SPRITE);
 }
 
+// A sprite that asks to be redrawn while it draws into the host's image, or to be updated while it tells its
+// wishes, is answered without being called into again: the call under way does it. Before, each ask began
+// the same call anew, without end for a sprite that always asks.
+TEST_F(SpriteObjects, ASpriteThatAsksForARedrawOrAnUpdateWhileItIsCalledIsNotCalledAgainInside) {
+    ASSERT_TRUE(dot_);
+    const auto ask = reinterpret_cast<SpriteAskHost>(dot_->find("spriteAskHost"));
+    ASSERT_TRUE(ask);
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    dot() = {};
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    for (const int32_t within : {1, 2}) {
+        SCOPED_TRACE(within);
+        dot().asksHostWithin = within;
+        dot().reenters = 50;
+        dot().reentries = 0;
+        dot().nestedCalls = 0;
+        EXPECT_EQ(ask(within - 1), KOV_OK);
+        EXPECT_EQ(dot().reentries, 1);
+        EXPECT_EQ(dot().lastReentry, KOV_OK);
+        EXPECT_EQ(dot().nestedCalls, 0);
+    }
+    dot().asksHostWithin = 0;
+    ASSERT_TRUE(exFindObject(icon));
+    exObjectErase(icon);
+}
+
 // A movie player's sprite that draws a frame without saying where is painted whole; another is not.
 TEST_F(SpriteObjects, AMoviePlayersRedrawPaintsTheWholeSprite) {
     ASSERT_TRUE(dot_);

@@ -685,8 +685,23 @@ static KovResult spriteSetHost(KovSpriteInstance* self, KovSpriteHost* host) {
     spriteState.hosted = host != 0;
     return KOV_OK;
 }
+/* The drawing into the host's image or the answer of wishes under way, for spriteState.nestedCalls. */
+static int32_t callsUnderWay;
+
+/* With spriteState.asksHostWithin of `which`, asks the host as the test wants, while a call is under way. */
+static void askHostWithin(Sprite* sprite, int32_t which) {
+    if (callsUnderWay > 0) spriteState.nestedCalls++;
+    if (spriteState.asksHostWithin != which || spriteState.reentries >= spriteState.reenters || !sprite->host)
+        return;
+    spriteState.reentries++;
+    callsUnderWay++;
+    spriteState.lastReentry = which == 1 ? sprite->host->vtbl->Redraw(sprite->host)
+                                         : sprite->host->vtbl->Update(sprite->host);
+    callsUnderWay--;
+}
+
 static KovResult spriteCaps(KovSpriteInstance* self, KovSpriteCaps* out) {
-    (void)self;
+    askHostWithin((Sprite*)self, 2);
     memset(out, 0, sizeof *out);
     out->wants = spriteState.wants ? spriteState.wants
                                    : KOV_SPRITE_WANTS_MOUSE | KOV_SPRITE_WANTS_KEYS | KOV_SPRITE_WANTS_LIFE |
@@ -698,7 +713,7 @@ static KovResult spriteCaps(KovSpriteInstance* self, KovSpriteCaps* out) {
 /* The image passes on what the sprite invalidates: the whole dot. */
 static KovResult spriteDrawInto(KovSpriteInstance* self, KovUnknown* image, const KovSpriteDrawInfo* info) {
     KovInvalidate* invalidate = 0;
-    (void)self;
+    askHostWithin((Sprite*)self, 1);
     spriteState.imageDraws++;
     if (spriteState.quietImage) return KOV_OK;
     if (!image || image->vtbl->QueryInterface(image, &IID_KovInvalidate, (void**)&invalidate) != KOV_OK)

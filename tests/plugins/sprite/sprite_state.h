@@ -83,6 +83,10 @@ typedef struct SpriteState {
     char eventScript[64]; /* set by a test: what the next event told to a sprite has the piece evaluate, once,
                              as a sprite may that acts on a press */
     int32_t freedInEvent; /* instances whose last reference went while they were being told an event */
+    int32_t asksHostWithin; /* set by a test: as a careless plug-in might, drawing into the host's image asks
+                               the host to redraw the sprite (1), or answering its wishes asks it to update
+                               the sprite (2), at most `reenters` times in all, counted in `reentries` */
+    int32_t nestedCalls; /* drawings into the host's image and answers of wishes begun inside another one */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
