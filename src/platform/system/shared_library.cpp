@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <compare>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -159,9 +160,38 @@ std::optional<int> awaitTrial(pid_t child) {
     return status;
 }
 
+/// A file as it stands, such that a change of its bytes, or another file in its place, is another.
+struct FileVersion {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    int64_t modified;
+    int64_t changed;
+    auto operator<=>(const FileVersion&) const = default;
+};
+
+std::optional<FileVersion> versionOf(const std::string& hostPath) {
+    struct stat facts {};
+    if (stat(hostPath.c_str(), &facts) != 0) return std::nullopt;
+    constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+    const auto nanoseconds = [](const timespec& time) {
+        return int64_t(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+    };
+    return FileVersion{facts.st_dev, facts.st_ino, facts.st_size, nanoseconds(facts.st_mtim),
+                       nanoseconds(facts.st_ctim)};
+}
+
+struct Trials {
+    /// The files whose trial failed, as they stood: a function of such a library that a piece calls again
+    /// and again is refused at once, where each call waited for a child that never ends.
+    std::set<FileVersion> failed;
+    size_t made = 0;
+} trials;
+
 /// Whether a child of the program loads and unloads the object and ends as it should. A child that cannot
 /// be made leaves the object to be loaded as it would be without the trial.
 bool loadsApart(const std::string& hostPath) {
+    ++trials.made;
     const pid_t child = fork();
     if (child < 0) return true;
     if (child == 0) {
@@ -193,6 +223,8 @@ void tellUnsafe(const std::string& hostFolder) {
 
 }  // namespace
 
+size_t libraryTrialsForTesting() { return trials.made; }
+
 UnsafeModuleListener setUnsafeModuleListener(UnsafeModuleListener listener) {
     unsafeModules.told.clear();
     return std::exchange(unsafeModules.listener, std::move(listener));
@@ -211,8 +243,14 @@ Result<SharedLibrary> SharedLibrary::load(std::string_view path, LoadTrial trial
     const std::filesystem::file_status kind = std::filesystem::status(file, missing);
     if (std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) return Error::BadExecutable;
     if (!mapsOnlyWhatItHolds(*hostPath) || !elfTablesInPlace(*hostPath)) return Error::BadExecutable;
-    if (trial == LoadTrial::Apart && !isLoaded(*hostPath) && !loadsApart(*hostPath))
-        return Error::BadExecutable;
+    if (trial == LoadTrial::Apart && !isLoaded(*hostPath)) {
+        const std::optional<FileVersion> version = versionOf(*hostPath);
+        if (version && trials.failed.contains(*version)) return Error::BadExecutable;
+        if (!loadsApart(*hostPath)) {
+            if (version) trials.failed.insert(*version);
+            return Error::BadExecutable;
+        }
+    }
     void* handle = dlopen(hostPath->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* said = dlerror();

@@ -27,7 +27,8 @@ public:
     /// without loading it, when someone other than root or its owner may change the file or its folder, or
     /// may move another in their place through a folder above them that is open to all without the sticky
     /// bit. Tried apart, and not loaded already, `Error::BadExecutable` also when the child fell as it loaded
-    /// or unloaded it, or did not end within half a minute.
+    /// or unloaded it, or did not end within half a minute; and then at once, without another trial, until
+    /// the file changes.
     static Result<SharedLibrary> load(std::string_view path, LoadTrial trial = LoadTrial::None);
     /// The loaded shared object that holds an address, such as that of one of its functions or data;
     /// `Error::FileNotFound` when no shared object that the program loaded holds it.
@@ -45,6 +46,9 @@ private:
 
     std::shared_ptr<void> handle_;
 };
+
+/// For tests: how many trials apart have been made.
+size_t libraryTrialsForTesting();
 
 /// How many bytes of a file's start `isOwnSharedObject` reads.
 inline constexpr size_t kSharedObjectHeadSize = 20;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +202,18 @@ TEST(SharedLibrary, ALibraryTriedApartWhoseStartOrEndCodeFallsIsRefused) {
         const Result<SharedLibrary> loaded = SharedLibrary::load(path, LoadTrial::Apart);
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.error(), Error::BadExecutable);
+        // Asked again, as a piece that calls the library's function again asks, it is refused without
+        // another trial, which waits up to half a minute for a start that never ends.
+        const size_t trialsBefore = libraryTrialsForTesting();
+        EXPECT_EQ(SharedLibrary::load(path, LoadTrial::Apart).error(), Error::BadExecutable);
+        EXPECT_EQ(libraryTrialsForTesting(), trialsBefore);
+        // Mended, it is tried afresh; the time of the change tells it, also within the clock's last tick.
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+        std::filesystem::last_write_time(path,
+                                         std::filesystem::last_write_time(path) + std::chrono::seconds(1));
+        EXPECT_TRUE(SharedLibrary::load(path, LoadTrial::Apart));
+        EXPECT_EQ(libraryTrialsForTesting(), trialsBefore + 1);
     }
     const std::string sound = folder.hostPath("sound.u32");
     std::ofstream(sound, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
