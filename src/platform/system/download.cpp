@@ -44,6 +44,9 @@ constexpr int kFirstErrorStatus = 400;
 /// Statuses from this on, below the errors, send the asker elsewhere: what comes with them is a page of
 /// their own, not what the address holds.
 constexpr int kFirstRedirectStatus = 300;
+/// Part of what the address holds, which only a request for a part may be answered with; a transfer asks
+/// for the whole.
+constexpr int kPartialContentStatus = 206;
 
 struct DownloadLimits {
     uint64_t wholeMost = kWholeDownloadMost;
@@ -206,6 +209,7 @@ struct Download::Transfer {
 
     /// The HTTP status of the reply's last headers; none for a file or before any came.
     std::optional<int> httpStatus() const {
+        if (!reply) return std::nullopt;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         return status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
     }
@@ -217,13 +221,14 @@ struct Download::Transfer {
         return status && *status >= kFirstRedirectStatus && *status < kFirstErrorStatus;
     }
 
-    /// An error page is no data: the transfer fails at its headers. Otherwise takes the length that they
-    /// announce, which Qt reports before the body; a redirect's length is that of its own page, and neither
-    /// is taken. False when the transfer has ended or its headers send it elsewhere.
+    /// An error page, or a part, is no data: the transfer fails at its headers. Otherwise takes the length
+    /// that they announce, which Qt reports before the body; a redirect's length is that of its own page, and
+    /// neither is taken. False when the transfer has ended or its headers send it elsewhere.
     bool noteHeaders() {
         answered = true;
         if (progress.finished) return false;
-        if (const std::optional<int> status = httpStatus(); status && *status >= kFirstErrorStatus) {
+        if (const std::optional<int> status = httpStatus();
+            status && (*status >= kFirstErrorStatus || *status == kPartialContentStatus)) {
             release();
             finish(Error::ReadFailed);
             return false;

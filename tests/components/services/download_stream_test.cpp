@@ -318,6 +318,7 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
     server.serve("/choices", {.body = "choose one", .status = 300});
     server.serve("/notModified", {.status = 304});
     server.serve("/cutChunked", {.body = "one two", .chunkedCut = true});
+    server.serve("/part", {.body = "one", .status = 206});
     const struct {
         const char* path;
         KovResult result;
@@ -331,6 +332,7 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
         {"/choices", KOV_E_STREAM_IO, ""},
         {"/notModified", KOV_E_STREAM_IO, ""},
         {"/cutChunked", KOV_E_STREAM_IO, ""},  // the last chunk, which tells the end, never came
+        {"/part", KOV_E_STREAM_IO, ""},        // a part of the file, which no transfer asks for
         {"/early", KOV_E_STREAM_IO, ""},       // the server closed before the length it announced
         {"/failed", KOV_E_STREAM_IO, ""},
         {"/missing", KOV_E_STREAM_IO, ""},
