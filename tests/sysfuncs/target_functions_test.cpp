@@ -19,10 +19,12 @@
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
+#include "storage/records/record_files.h"
 #include "storage/references/back_references.h"
 #include "storage/slots/file_slot.h"
 #include "support/alert_recorder.h"
 #include "support/application_test.h"
+#include "support/old_course_writer.h"
 #include "support/sound_writer.h"
 #include "sysfuncs/target/media_import.h"
 #include "sysfuncs/target/target_support.h"
@@ -212,6 +214,30 @@ TEST_F(TargetFunctions, NoCourseIsLostToABadName) {
     EXPECT_EQ(courseTitle(), "a");
     eval("OpenFile(\"\")");
     EXPECT_TRUE(fileIsUntitled(kCourseFile));
+}
+
+// What File > Open opens: a packaged piece, to be played, and a course of an older version, brought up to
+// date.
+TEST_F(TargetFunctions, OpenFileOpensPackagedAndOlderCourses) {
+    play("insert wait Unsaved\nsave " + folder.hostPath("a.c6p"));
+    check({{"PackageFile(\"a\", 0, 0, 0, 0, 0)", "0"}});
+    // The calculation that opens goes no further than the call.
+    check({{"OpenFile(" + quotedPath("a.c6r") + ")", ""}, {"IOStatus", "0"}});
+    EXPECT_TRUE(rmFileIsPackaged(kCourseFile));
+    EXPECT_EQ(valueOf("outline"), "Unsaved");
+
+    writeOldCourse(kClipFile, folder.ref("v21.c6p"), 21);
+    check({{"OpenFile(" + quotedPath("v21.c6p") + ")", ""}, {"IOStatus", "0"}});
+    EXPECT_EQ(courseTitle(), "v21");
+    EXPECT_TRUE(iconFindByTitle(kCourseFile, kOldCourseTitles[0]));
+
+    // One of the release before is converted into the file that the author names.
+    writeOldCourse(kClipFile, folder.ref("before.c6p"), kCurrentFileVersion);
+    makePreviousGeneration(folder.ref("before.c6p"));
+    play("choose " + folder.hostPath("after.c6p"));
+    check({{"OpenFile(" + quotedPath("before.c6p") + ")", ""}, {"IOStatus", "0"}});
+    EXPECT_EQ(courseTitle(), "after");
+    EXPECT_TRUE(iconFindByTitle(kCourseFile, kOldCourseTitles[0]));
 }
 
 TEST_F(TargetFunctions, ASaveFromAScriptStoresTheCalculationWindowsWithoutAsking) {

@@ -28,13 +28,17 @@ namespace {
 
 // ---- Opening
 
-/// Reads the file in a spare slot, so that the open course is never given up for one that is none.
+/// Reads the file in a spare slot, so that the open course is never given up for one that is none. What
+/// File > Open opens passes: a packaged course, to be played, and one of an older release, which the open
+/// converts.
 Error checkIsCourse(const FileRef& file) {
     if (!fsExists(file)) return Error::FileNotFound;
     if (rmSameFile(kCourseFile, file) != FileOpenState::NotOpen) return Error::None;
-    if (const Error error = rmOpenFile(file, kClipFile, {}, FileSignature::Course); failed(error))
-        return error;
-    const Error error = fileSlotLoad(kClipFile, SlotContent::Course);
+    Error error = rmOpenFile(file, kClipFile, {}, FileSignature::Course);
+    if (error == Error::WrongFileType) error = rmOpenFile(file, kClipFile, {}, FileSignature::PackagedCourse);
+    if (error == Error::FileTooOld) return Error::None;
+    if (failed(error)) return error;
+    error = fileSlotLoad(kClipFile, SlotContent::Course);
     (void)fileSlotClose(kClipFile);
     return error;
 }
