@@ -153,7 +153,8 @@ void keepSize(IconId icon, Size size) {
 
 /// The driver movie of the icon, played as the icon says.
 std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) {
-    std::unique_ptr<DriverMovie> movie = openMovie(icon, xmoGetMovieFileRef(icon), header.options);
+    const std::optional<FileRef> file = xmoGetMovieFileRef(icon);
+    std::unique_ptr<DriverMovie> movie = openMovie(icon, file, header.options);
     if (!movie) return std::nullopt;
     if (const std::optional<XmoMovieInfo> info = movie->info()) {
         // A driver that counts less than no frames has none.
@@ -180,7 +181,9 @@ std::optional<MadeMovie> makeDriverMovie(IconId icon, DriverMovieHeader header) 
     playing.controllerHeight = controller.value_or(0);
     playing.resized = [icon](Size size) { keepSize(icon, size); };
     // A movie that a script keeps open stays so after it has gone from the screen.
-    playing.gone = [icon](std::unique_ptr<DriverMovie> gone) { xmoGiveBackIconMovie(icon, std::move(gone)); };
+    playing.gone = [icon, named = file ? file->path : std::string()](std::unique_ptr<DriverMovie> gone) {
+        xmoGiveBackIconMovie(icon, std::move(gone), named);
+    };
     return MadeMovie{std::make_shared<MovieObject>(std::move(movie), playing), ObjectKind::MovieFrame,
                      Size{header.width, header.height + controller.value_or(0)}};
 }

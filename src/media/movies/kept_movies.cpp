@@ -13,9 +13,15 @@ namespace {
 
 constexpr size_t kDriverFilterSize = 2000;
 
+/// A movie kept for its icon, with the file that the icon named when it was opened.
+struct KeptMovie {
+    std::unique_ptr<DriverMovie> movie;
+    std::string named;
+};
+
 /// A kept movie that the presentation shows has no movie here until the presentation gives it back.
 struct KeptMovies {
-    std::map<IconId, std::unique_ptr<DriverMovie>> movies;
+    std::map<IconId, KeptMovie> movies;
 };
 
 KeptMovies& kept() {
@@ -25,6 +31,22 @@ KeptMovies& kept() {
 
 /// Between start-up and shut-down; a movie that leaves the screen later, as the program ends, just closes.
 bool keeping = false;
+
+/// The file that the icon names now, as the movie of a kept one was named.
+std::string namedFile(IconId icon) {
+    const std::optional<FileRef> file = xmoGetMovieFileRef(icon);
+    return file ? file->path : std::string();
+}
+
+/// The icon's kept entry, without a movie of a file that the icon no longer names, as when the author has
+/// brought another movie into the icon since: that one is closed, so that the icon's own is opened.
+KeptMovie* keptEntry(IconId icon) {
+    const auto found = kept().movies.find(icon);
+    if (found == kept().movies.end()) return nullptr;
+    KeptMovie& entry = found->second;
+    if (entry.movie && entry.named != namedFile(icon)) entry = {};
+    return &entry;
+}
 
 struct KeptMovieFiles final : DocumentObserver {
     void fileReleased(FileIndex file) override {
@@ -64,27 +86,32 @@ MovieLocation xmoLocateMovie(FileRef& file) {
 }
 
 bool xmoOpenIconMovie(IconId icon) {
-    if (xmoIsIconMovieKept(icon)) return true;
+    if (const KeptMovie* entry = keptEntry(icon); entry && entry->movie) return true;
     std::optional<FileRef> file = xmoGetMovieFileRef(icon);
-    if (!file || xmoLocateMovie(*file) == MovieLocation::Cancelled) return false;
+    if (!file) return false;
+    const std::string named = file->path;
+    if (xmoLocateMovie(*file) == MovieLocation::Cancelled) return false;
     std::unique_ptr<DriverMovie> movie =
         DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
     if (!movie || !movie->load(*file)) return false;
-    kept().movies[icon] = std::move(movie);
+    kept().movies[icon] = {std::move(movie), named};
     return true;
 }
 
 std::unique_ptr<DriverMovie> xmoTakeIconMovie(IconId icon) {
-    const auto found = kept().movies.find(icon);
-    return found == kept().movies.end() ? nullptr : std::move(found->second);
+    KeptMovie* entry = keptEntry(icon);
+    return entry ? std::move(entry->movie) : nullptr;
 }
 
 void xmoKeepShownMovie(IconId icon) { kept().movies.try_emplace(icon); }
 
-void xmoGiveBackIconMovie(IconId icon, std::unique_ptr<DriverMovie> movie) {
+void xmoGiveBackIconMovie(IconId icon, std::unique_ptr<DriverMovie> movie, const std::string& named) {
     if (!keeping) return;
     const auto found = kept().movies.find(icon);
-    if (found != kept().movies.end() && !found->second) found->second = std::move(movie);
+    if (found == kept().movies.end()) return;
+    // One of another file than the kept one's takes its place: it has left the screen since.
+    KeptMovie& entry = found->second;
+    if (!entry.movie || entry.named != named) entry = {std::move(movie), named};
 }
 
 bool xmoIsIconMovieKept(IconId icon) { return kept().movies.contains(icon); }
@@ -98,10 +125,10 @@ void xmoCloseIconMovie(IconId icon) {
 }
 
 int32_t xmoKeptMovieHandle(IconId icon) {
-    const auto found = kept().movies.find(icon);
-    if (found == kept().movies.end() || !found->second) return 0;
+    KeptMovie* entry = keptEntry(icon);
+    if (!entry || !entry->movie) return 0;
     int32_t handle = 0;
-    return found->second->sendRecord(XMO_NATIVE_HANDLE, handle) == XMO_OK ? handle : 0;
+    return entry->movie->sendRecord(XMO_NATIVE_HANDLE, handle) == XMO_OK ? handle : 0;
 }
 
 }  // namespace loom

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/files/file_ref.h"
 #include "core/ids.h"
@@ -23,15 +24,18 @@ enum class MovieLocation : uint8_t {
 /// drivers play.
 MovieLocation xmoLocateMovie(FileRef& file);
 
-/// Opens the icon's driver movie and keeps it for the presentation; true when it is open (or was already).
+/// Opens the icon's driver movie and keeps it for the presentation; true when it is open (or was already,
+/// for the file that the icon names).
 bool xmoOpenIconMovie(IconId icon);
 /// The kept movie of the icon, handed over to whoever shows it; null when none is kept. The icon stays
-/// among the kept ones, for the movie to come back when it is no longer shown.
+/// among the kept ones, for the movie to come back when it is no longer shown. A kept movie of a file that
+/// the icon no longer names is closed, and none is handed over.
 std::unique_ptr<DriverMovie> xmoTakeIconMovie(IconId icon);
 /// The movie that is shown for the icon is kept from now on: it comes back when it is no longer shown.
 void xmoKeepShownMovie(IconId icon);
-/// A movie no longer shown: kept again when its icon is still among the kept ones, else closed.
-void xmoGiveBackIconMovie(IconId icon, std::unique_ptr<DriverMovie> movie);
+/// A movie no longer shown, opened for the file that the icon then named (`xmoGetMovieFileRef`, before it
+/// was located): kept again when its icon is still among the kept ones, else closed.
+void xmoGiveBackIconMovie(IconId icon, std::unique_ptr<DriverMovie> movie, const std::string& named);
 bool xmoIsIconMovieKept(IconId icon);
 /// Kept movies go with the file of their icon.
 void xmoKeptMoviesStartUp();

@@ -1043,6 +1043,55 @@ TEST_F(MovieIcon, PreloadOpensTheMovieForTheRunToTakeOverAndUnloadClosesIt) {
     EXPECT_FALSE(xmoIsIconMovieKept(movie));
 }
 
+TEST_F(MovieIcon, AKeptMovieOfAFileThatTheIconNoLongerNamesGivesWayToTheIconsOwn) {
+    const IconId movie = addMovie("m.webm");
+    const test::MovieSpec longer{
+        .container = test::MovieContainer::WebM, .framesPerSecond = 20, .frames = 30};
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("longer.webm"), longer));
+    const auto nameFile = [&](std::string_view name) {
+        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(folder.path(name))), Error::None);
+    };
+    const auto shownFrames = [&] { return shownMovie(movie) ? shownMovie(movie)->frameCount() : -1; };
+
+    // Preloaded, then given another movie before the run: the run plays the other.
+    play("eval Preload(IconID@\"Movie\")");
+    nameFile("longer.webm");
+    play("restart\nwait 100");
+    EXPECT_EQ(shownFrames(), 30);
+
+    // Kept as it leaves the screen, then given its first movie again: that one plays, and a script reads no
+    // handle of the other before.
+    exObjectErase(movie);
+    play("eval GetMovieInstance(IconID@\"Movie\") <> 0\nexpect 1");
+    nameFile("m.webm");
+    play("eval GetMovieInstance(IconID@\"Movie\") <> 0\nexpect 0\nrestart\nwait 100");
+    EXPECT_EQ(shownFrames(), 8);
+}
+
+TEST_F(MovieIcon, APerpetualMovieWhoseFileChangesWhileItIsKeptPlaysTheNewFileWhenShownAgain) {
+    const test::MovieSpec longer{
+        .container = test::MovieContainer::WebM, .framesPerSecond = 20, .frames = 30};
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("longer.webm"), longer));
+    play("var name");
+    const IconId naming = TestCourse::add(IconType::Calc, "Naming");
+    const auto code = exprCompileCalculation(naming, "name := " + strQuote(folder.path("m.webm")));
+    ASSERT_TRUE(code);
+    ASSERT_EQ(iconPropSet(naming, PropertyTag::Calculation, code->bytes()), Error::None);
+    iconSetInfo(naming, sel::kHasCalculation, true);
+    const IconId movie = addRepeatingMovie(Concurrency::Perpetual);
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, "name"), Error::None);
+    const auto shownFrames = [&] { return shownMovie(movie) ? shownMovie(movie)->frameCount() : -1; };
+
+    // The movie that leaves the screen as another file's takes its place is not kept over that one.
+    play("restart\nwait 100\neval Preload(IconID@\"Movie\")");
+    ASSERT_EQ(shownFrames(), 8);
+    play("calc\nname := " + strQuote(folder.path("longer.webm")) + "\n.\nwait 100");
+    ASSERT_EQ(shownFrames(), 30);
+    exObjectErase(movie);
+    play("eval DisplayIcon(IconID@\"Movie\")\nwait 100");
+    EXPECT_EQ(shownFrames(), 30);
+}
+
 TEST_F(MovieIcon, DisplayIconShowsTheMovieOnceAndPlaysItAgainAsMediaPlayDoes) {
     const IconId movie = addMovie("m.webm");
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
