@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "components/host/host_calls.h"
 #include "components/registry/dictionary.h"
 #include "support/guarded_pages.h"
 
@@ -115,6 +116,25 @@ TEST(Dictionary, ValuesKeepTheSizesOfTheirTypesAndTellEachMistake) {
 // A plug-in's buffer takes a value, and its bytes become one, only where they can be written or read, as far
 // as the type or the size says; anything else is refused as a bad argument and the key keeps what it held,
 // where the program fell.
+// A plug-in's Reserve is a figure: however many entries it asks room for, the host takes no more memory than
+// a few need. Before, room for them all was asked for, and out of memory then ended the program once the
+// plug-in returned.
+TEST(Dictionary, ReservingAnyNumberOfEntriesTakesNoMoreMemoryThanAFewNeed) {
+    KeyTable keys;
+    KovPtr<KovDictionary> owned = newDictionary(keys, 6);
+    KovDictionary* dict = owned.get();
+    for (const int32_t capacity : {0, -5, 300, INT32_MAX}) {
+        EXPECT_EQ(dict->vtbl->Reserve(dict, capacity), KOV_OK) << capacity;
+        EXPECT_NO_THROW(kovRaiseHeld()) << capacity;
+    }
+    EXPECT_EQ(Dictionary::from(dict)->capacity, INT32_MAX);
+    const int32_t number = 7;
+    EXPECT_EQ(dict->vtbl->Set(dict, KOV_DICT_INT32, &number, 0, "number"), KOV_OK);
+    int32_t count = 0;
+    EXPECT_EQ(dict->vtbl->Count(dict, &count), KOV_OK);
+    EXPECT_EQ(count, 1);
+}
+
 TEST(Dictionary, ABufferOrBytesThatLeadNowhereUsableAreRefused) {
     const GuardedPages pages(2);
     ASSERT_TRUE(pages.made() && pages.protect(0, PROT_READ) && pages.protect(1, PROT_NONE));

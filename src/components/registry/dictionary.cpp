@@ -11,6 +11,7 @@ namespace loom {
 namespace {
 
 constexpr int32_t kGrowBy = 4;
+constexpr int32_t kMostReservedEntries = 256;
 constexpr int kLastType = KOV_DICT_WORD128;
 
 void releaseValue(DictValue& value) {
@@ -164,9 +165,12 @@ int32_t dictRelease(KovDictionary* self) {
 
 KovResult dictReserve(KovDictionary* self, int32_t capacity) {
     Dictionary* dict = Dictionary::from(self);
-    dict->capacity = std::max(dict->capacity, capacity);
+    // The capacity is a figure that the cache file keeps, and the count is the plug-in's: room is made for a
+    // few entries at most, where room for all that it asks could ask for gigabytes, and running out of memory
+    // ends the program.
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
-        dict->values.reserve(size_t(std::max(capacity, 0)));
+        dict->values.reserve(size_t(std::clamp(capacity, 0, kMostReservedEntries)));
+        dict->capacity = std::max(dict->capacity, capacity);
         return KOV_OK;
     });
 }

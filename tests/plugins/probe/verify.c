@@ -1419,6 +1419,8 @@ static void verifyRegistryAddresses(Verdict* verdict, KovCallback* callback) {
                    registry->vtbl->CreateInstance(registry, (KovDictionary*)lost, 0, &made) == KOV_E_BAD_ARGUMENT &&
                    !made,
                "registry keys, paths, dictionaries and objects that cannot be read");
+    if (registry && file)
+        expect(verdict, file->vtbl->Reserve(file, 0x7FFFFFFF) == KOV_OK, "a dictionary's Reserve of any count");
     if (registry) registry->vtbl->Release(registry);
 }
 
