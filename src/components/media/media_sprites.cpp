@@ -219,7 +219,9 @@ public:
         return MediaElement::recordNumberOffset(data);
     }
 
-    /// Imported data go as media held in memory, since their record belongs to the icon's file.
+    /// Imported data go as media held in memory, since their record belongs to the icon's file. Media that
+    /// cannot be had so, a record that is gone or a link whose text is, go as none: the number or tag that
+    /// names them here would name other media where they are pasted.
     std::optional<Bytes> portableSprite(ByteView data, IconId icon) override {
         Result<MediaElement> element = mediaElemOfSprite(data, icon, {});
         if (!element || !element->ref()) return std::nullopt;
@@ -230,12 +232,13 @@ public:
             static_cast<void>(held->open(icon, named ? element->ref()->tag() : PropertyTag{}));
             const Result<Bytes> media = element->ref()->media();
             const Result<std::string> format = element->ref()->formatName();
-            if (!media || failed(held->load(*media, format.valueOr({})))) return std::nullopt;
-            element->setRef(std::move(held));
+            const bool portable = media && !failed(held->load(*media, format.valueOr({})));
+            element->setRef(portable ? std::move(held) : nullptr);
         } else if (!named) {
-            return std::nullopt;
+            if (!element->isLinked()) return std::nullopt;
+            element->setRef(nullptr);
         }
-        Result<Bytes> portable = element->write(named);
+        Result<Bytes> portable = element->write(named && element->ref());
         if (!portable) return std::nullopt;
         return std::move(*portable);
     }

@@ -22,6 +22,7 @@
 #include "platform/drawing/dc.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
+#include "platform/windows/clipboard.h"
 #include "storage/icons/icon_properties.h"
 #include "support/alert_recorder.h"
 #include "support/guarded_pages.h"
@@ -654,6 +655,41 @@ TEST_F(PictureSprites, ACopyOfThePictureGetsItsOwnRecordOfTheSpritesMedia) {
     // The copy's media stay when the first record goes.
     static_cast<void>(element.ref()->deleteStored());
     EXPECT_EQ(copied->ref()->media().valueOr({}), media);
+}
+
+// Objects copied in display editing carry their media with them. An image whose media the course no longer
+// holds is copied without them: a number of the course's records would name another picture's media once
+// pasted into another file, and be shared with the image it came from in this one.
+TEST_F(PictureSprites, ACopiedImageWhoseRecordIsGoneNamesNoRecord) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = TestCourse::add(IconType::Display, "Imported");
+    MediaElement element(icon);
+    ASSERT_EQ(element.loadData(asBytes("hello"), "ProbeDot"), Error::None);
+    ASSERT_EQ(element.state(), MediaRefKind::ImportedData);
+    element.fit = MediaFit::AsIs;
+    const Bytes stored = element.write().valueOr({});
+    PigWriter writer(icon.file());
+    writer.write(PigEmbedded{.kind = PigOpcode::Sprite, .rect = {100, 100, 140, 140}, .data = stored});
+    const Result<Bytes> picture = writer.finish();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(rmPutRecord(iconNewContentRecord(icon), RecordType::Unknown, *picture), Error::None);
+    const auto copied = [&] {
+        play("edit Imported\nmenu Edit/Select All\nmenu Edit/Copy\nendedit");
+        Bytes data;
+        onlySprite(clipboardData(registerClipboardFormat("VID4")).value_or(Bytes()), data);
+        return mediaElemOfSprite(data, icon, std::nullopt);
+    };
+    const Result<MediaElement> whole = copied();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->state(), MediaRefKind::PluginRead);
+    EXPECT_EQ(whole->ref()->media().valueOr({}), copyOf(asBytes("hello")));
+
+    rmDeleteRecord(
+        RecordId(kCourseFile, uint16_t(readAt(stored, *MediaElement::recordNumberOffset(stored)).u32())));
+    const Result<MediaElement> without = copied();
+    ASSERT_TRUE(without);
+    EXPECT_EQ(without->state(), MediaRefKind::None);
+    EXPECT_EQ(without->fit, MediaFit::AsIs);
 }
 
 TEST_F(PictureSprites, ACopyWithoutRoomForThePictureLeavesNoCopiedMediaBehind) {
