@@ -27,6 +27,8 @@ namespace {
 
 /// A transfer that brings nothing for this long has failed.
 constexpr uint32_t kSilenceLimitMs = 10000;
+/// How long a wait rests after a pass that brought nothing.
+constexpr uint32_t kQuietPassMs = 10;
 /// The memory stream that the service fills starts this large, and grows in steps of `kBufferGrowBy`.
 constexpr uint32_t kBufferSize = 3 * 1024 * 1024;
 constexpr uint32_t kBufferGrowBy = 1024;
@@ -303,6 +305,7 @@ KovResult waitFor(StreamFields& stream, uint32_t bytes) {
         // and with it the service's hold on the stream.
         const bool allCame = totalKnown(stream) && int64_t(stream.received) >= stream.total;
         if (bytesThere(stream, bytes) && !allCame) break;
+        const uint32_t before = stream.received;
         letServiceRun(stream);
         if (userCancels()) {
             stopService(stream);
@@ -326,6 +329,9 @@ KovResult waitFor(StreamFields& stream, uint32_t bytes) {
             stream.timedOut = true;
             code = KOV_E_STREAM_IO;
         }
+        // A service whose idle call returns at once, whether or not anything came, must not make the wait
+        // spin; nor, on an injected clock, hold it for good before the silence is seen.
+        if (code == KOV_OK && !stream.finished && stream.received == before) clockSleep(kQuietPassMs);
     }
     if (code == KOV_OK && !bytesThere(stream, bytes)) {
         if (totalKnown(stream) && stream.total < int64_t(bytes))

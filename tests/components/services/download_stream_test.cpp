@@ -11,6 +11,7 @@
 #include "core/files/file_ref.h"
 #include "core/memory.h"
 #include "core/symbols.h"
+#include "platform/base/scope.h"
 #include "support/loopback_server.h"
 #include "support/window_fixture.h"
 
@@ -381,6 +382,55 @@ TEST_F(DownloadStream, ATransferThatFallsSilentEndsAfterTenSecondsWithoutAQuesti
     EXPECT_EQ(stream, nullptr);
     EXPECT_GE(clock.ticks() - start, 10000u);
     EXPECT_LT(clock.ticks() - start, 30000u);  // before the question that a script's fetch asks
+}
+
+/// A networking module of the test's own that starts every transfer and then brings nothing: its idle call
+/// returns at once.
+struct SilentNetwork {
+    static inline int idles = 0;
+
+    static KovResult fetch(KovNetworking*, const char*, KovStream2*, KovTransferStatus*) noexcept {
+        return KOV_OK;
+    }
+    static KovResult reserved(KovNetworking*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult stop(KovNetworking*, void*) noexcept { return KOV_OK; }
+    static KovResult idleReserved(KovNetworkIdle*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult idle(KovNetworkIdle*) noexcept {
+        ++idles;
+        return KOV_OK;
+    }
+};
+
+constexpr KovNetworkingVtbl kSilentNetworkMethods = {KOV_HOST_UNKNOWN(KovNetworking), SilentNetwork::fetch,
+                                                     SilentNetwork::reserved, SilentNetwork::reserved,
+                                                     SilentNetwork::stop};
+constexpr KovNetworkIdleVtbl kSilentIdleMethods = {KOV_HOST_UNKNOWN(KovNetworkIdle),
+                                                   SilentNetwork::idleReserved, SilentNetwork::idle};
+constexpr HostInterface kSilentNetworkInterfaces[] = {
+    {&IID_KovNetworking, makeHostInterface<kSilentNetworkMethods>},
+    {&IID_KovNetworkIdle, makeHostInterface<kSilentIdleMethods>},
+};
+
+// The wait rests between passes that bring nothing: a service that returns at once made it spin, and on an
+// injected clock, which only a rest moves on, it never reached its ten seconds.
+TEST_F(DownloadStream, AServiceThatReturnsAtOnceDoesNotMakeTheWaitSpin) {
+    kovHostShutdown();
+    kovClearBuiltinClasses();
+    const ScopeExit usual([] {
+        kovHostShutdown();
+        kovClearBuiltinClasses();
+        (void)kovHostStartup();
+    });
+    static const HostClass silentClass =
+        hostClassOf<SilentNetwork>(&CLSID_KovNetworking, kSilentNetworkInterfaces);
+    ASSERT_EQ(kovAddBuiltinClass(silentClass), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    SilentNetwork::idles = 0;
+    const uint64_t start = clock.ticks();
+    KovStream* stream = nullptr;
+    EXPECT_EQ(urlOpenStream("http://nowhere.invalid/lesson.txt", &stream), KOV_E_STREAM_IO);
+    EXPECT_GE(clock.ticks() - start, 10000u);
+    EXPECT_LT(SilentNetwork::idles, 2000) << "the wait spun";
 }
 
 }  // namespace
