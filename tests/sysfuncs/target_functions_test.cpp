@@ -217,14 +217,17 @@ TEST_F(TargetFunctions, NoCourseIsLostToABadName) {
 }
 
 // What File > Open opens: a packaged piece, to be played, and a course of an older version, brought up to
-// date.
-TEST_F(TargetFunctions, OpenFileOpensPackagedAndOlderCourses) {
+// date. A packaged piece is packaged again as the Package command packages it.
+TEST_F(TargetFunctions, OpenFileOpensPackagedAndOlderCoursesAndPackageFilePackagesAPackagedOne) {
     play("insert wait Unsaved\nsave " + folder.hostPath("a.c6p"));
     check({{"PackageFile(\"a\", 0, 0, 0, 0, 0)", "0"}});
     // The calculation that opens goes no further than the call.
     check({{"OpenFile(" + quotedPath("a.c6r") + ")", ""}, {"IOStatus", "0"}});
     EXPECT_TRUE(rmFileIsPackaged(kCourseFile));
     EXPECT_EQ(valueOf("outline"), "Unsaved");
+    // And is packaged again as it is, as the Package command packages it.
+    check({{"PackageFile(\"again\", 0, 0, 0, 0, 0)", "0"}});
+    EXPECT_TRUE(fsExists(folder.ref("again.c6r")));
 
     writeOldCourse(kClipFile, folder.ref("v21.c6p"), 21);
     check({{"OpenFile(" + quotedPath("v21.c6p") + ")", ""}, {"IOStatus", "0"}});

@@ -8,6 +8,7 @@
 #include "storage/icons/file_selectors.h"
 #include "storage/icons/icon_info.h"
 #include "storage/packaging/packager.h"
+#include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
 #include "sysfuncs/target/package_target.h"
 #include "sysfuncs/target/target_functions.h"
@@ -94,9 +95,12 @@ void rememberOption(LibraryIndex library, LibraryFlag flag, bool on) {
     fileSetModified(kCourseFile);
 }
 
-/// What the file holds now goes into the package, also what has not been saved.
+/// What the file holds now goes into the package, also what has not been saved. A packaged piece, which is
+/// only ever played, is packaged again as it was opened, as the Package command does.
 Error packaged(const PackageRequest& request) {
-    if (const Error error = fileFlushForSave(request.file); failed(error)) return error;
+    if (!rmFileIsPackaged(request.file)) {
+        if (const Error error = fileFlushForSave(request.file); failed(error)) return error;
+    }
     const std::optional<PackageFailure> failure = packageFile(request);
     if (!failure) return Error::None;
     packReportError(*failure, request);
