@@ -79,10 +79,20 @@ auto isSetting(std::string_view section, std::string_view key) {
     };
 }
 
-IniLine lineOf(std::string text) {
+std::string withoutLineBreaks(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return {toUtf8(text)};
+    return text;
+}
+
+IniLine lineOf(std::string text) { return {toUtf8(withoutLineBreaks(std::move(text)))}; }
+
+/// A value that reading would change, by the blanks or the pair of quotes around it, goes into quotes of
+/// its own, which reading takes away again.
+std::string storedValue(std::string_view value) {
+    std::string text = withoutLineBreaks(std::string(value));
+    if (unquoted(trimmed(text)).size() == text.size()) return text;
+    return '"' + text + '"';
 }
 
 void addSetting(IniLines& lines, std::string_view section, IniLine setting) {
@@ -129,7 +139,7 @@ Error iniWrite(std::string_view path, std::string_view section, std::string_view
     if (!lines) return lines.error();
     if (!value) return std::erase_if(*lines, isSetting(section, key)) ? store(path, *lines) : Error::None;
 
-    IniLine setting = lineOf(std::string(key) + '=' + std::string(*value));
+    IniLine setting = lineOf(std::string(key) + '=' + storedValue(*value));
     const auto old = std::find_if(lines->begin(), lines->end(), isSetting(section, key));
     if (old == lines->end()) {
         addSetting(*lines, section, std::move(setting));

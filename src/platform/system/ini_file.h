@@ -24,7 +24,8 @@ int32_t iniReadInt(std::string_view path, std::string_view section, std::string_
 std::vector<std::string> iniKeys(std::string_view path, std::string_view section);
 
 /// Sets a key, or removes it when there is no value. The file is created or replaced in one step, and
-/// its other lines stay as they are. Line breaks in the texts are written as blanks.
+/// its other lines stay as they are. Line breaks in the texts are written as blanks. A value with blanks
+/// or a pair of quotes around it is written in quotes, so that it reads back as it was.
 Error iniWrite(std::string_view path, std::string_view section, std::string_view key,
                std::optional<std::string_view> value);
 

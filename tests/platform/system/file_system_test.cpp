@@ -248,5 +248,30 @@ TEST_F(FileSystem, ASettingsFileKeepsTheLinesThatAreNotChanged) {
     EXPECT_EQ(folder.read("a.ini"), "; note\n[One]\nName = \"Zoë\"\nNew=a [Three]\n[Two]\nSize=12pt\n");
 }
 
+// What the file says with blanks or quotes around a value reads without them, so a value that has them of its
+// own is written in quotes and reads back as it was; any other is written as it is.
+TEST_F(FileSystem, ASettingReadsBackAsItWasWritten) {
+    const std::string path = folder.write("b.ini", "[One]\nHand =  ' spaced '  \n").path;
+    EXPECT_EQ(iniRead(path, "One", "Hand"), " spaced ");
+    const struct {
+        std::string_view value;
+        std::string_view line;
+    } cases[] = {
+        {"Laser Disc", "Key=Laser Disc"},
+        {" Laser Disc", "Key=\" Laser Disc\""},
+        {"Laser Disc\t", "Key=\"Laser Disc\t\""},
+        {"\"Laser Disc\"", "Key=\"\"Laser Disc\"\""},
+        {"'a'", "Key=\"'a'\""},
+        {"\"half", "Key=\"half"},
+        {"a \"b\"", "Key=a \"b\""},
+        {"   ", "Key=\"   \""},
+    };
+    for (const auto& [value, line] : cases) {
+        ASSERT_EQ(iniWrite(path, "One", "Key", value), Error::None) << value;
+        EXPECT_EQ(iniRead(path, "One", "Key"), value) << value;
+        EXPECT_NE(folder.read("b.ini").find(std::string(line) + "\n"), std::string::npos) << value;
+    }
+}
+
 }  // namespace
 }  // namespace loom
