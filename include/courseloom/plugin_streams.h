@@ -81,7 +81,8 @@ KOV_INTERFACE(KovMemoryStreamSetup);
 struct KovMemoryStreamSetupVtbl {
     KOV_UNKNOWN_SLOTS(KovMemoryStreamSetup);
     /* The block becomes the stream's, and is freed when the stream goes unless TakeBlock hands it back first;
-     * a stream whose block was freed meanwhile reads and writes nothing. */
+     * a stream whose block was freed meanwhile reads and writes nothing. The text of a string value stays the
+     * value's: it is refused with KOV_E_BAD_ARGUMENT. */
     KovResult (*SetBlock)(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t access, KovMemHandle block,
                           uint32_t length, uint32_t growBy);
     KovResult (*TakeBlock)(KovMemoryStreamSetup* self, KovMemHandle* block, uint32_t* length);

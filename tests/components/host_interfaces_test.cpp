@@ -1891,6 +1891,27 @@ TEST_F(HostObjects, AStreamWhoseBlockWasFreedUnderItReadsAndWritesNothing) {
     EXPECT_FALSE(data);
 }
 
+// The text of a string value, such as an argument that stays the program's, is no block a plug-in can give a
+// stream: it is refused, and the text is still there after the stream has gone, where the stream freed it.
+TEST_F(HostObjects, AStreamIsNotGivenTheTextOfAValue) {
+    KovPtr<KovValues> values = kovMake<KovValues>(CLSID_KovHostServices, IID_KovValues);
+    ASSERT_TRUE(values);
+    KovValue text{};
+    ASSERT_EQ(values->ValueFromString(values.get(), "lent", &text), KOV_OK);
+    {
+        KovPtr<KovMemoryStreamSetup> setup =
+            kovMake<KovMemoryStreamSetup>(CLSID_KovMemoryStream, IID_KovMemoryStreamSetup);
+        ASSERT_TRUE(setup);
+        EXPECT_EQ(setup->SetBlock(setup.get(), 0, 1, KovMemHandle(text.payload), 5, 8), KOV_E_BAD_ARGUMENT);
+        // The stream can still be given a block of its own.
+        EXPECT_EQ(setup->SetBlock(setup.get(), 0, 1, 0, 0, 8), KOV_OK);
+    }
+    char copy[8] = {};
+    ASSERT_EQ(values->StringCopy(values.get(), &text, copy, sizeof copy), KOV_OK);
+    EXPECT_STREQ(copy, "lent");
+    EXPECT_EQ(values->ValueRelease(values.get(), &text), KOV_OK);
+}
+
 // The host writes into a plug-in's buffer and reads a plug-in's bytes as far as the plug-in's own size says;
 // a buffer that cannot take them, or bytes that cannot be read, are refused as a bad argument with nothing
 // moved on, where the program fell.

@@ -8,6 +8,7 @@
 #include "components/host/host_calls.h"
 #include "components/host/host_services.h"
 #include "components/host/host_table.h"
+#include "components/values/kov_values.h"
 #include "platform/system/shared_library.h"
 #include "storage/records/records.h"
 
@@ -236,6 +237,9 @@ KovResult setBlock(KovMemoryStreamSetup* self, uint32_t fixedCapacity, int32_t a
     MemoryStreamFields& stream = fieldsOf(self);
     if (stream.ready) return KOV_E_STREAM_OPEN;
     if (access < KOV_STREAM_READ || access > KOV_STREAM_WRITE) return KOV_E_BAD_ARGUMENT;
+    // The text of a value stays the value's, also of one that the program lent the plug-in: the stream
+    // would free it when it goes.
+    if (kovBlockIsValueText(MemHandle(given))) return KOV_E_BAD_ARGUMENT;
     return kovShield(KOV_E_OUT_OF_MEMORY, [&] {
         const bool growable = fixedCapacity == 0;
         uint32_t capacity = growable ? (dataLength ? dataLength : growBy) : fixedCapacity;

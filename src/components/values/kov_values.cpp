@@ -235,6 +235,8 @@ std::optional<KovValue> kovValueFromString(std::string_view text) {
     return KovValue{KOV_VALUE_STRING, block};
 }
 
+bool kovBlockIsValueText(MemHandle block) { return block && tokens.strings.contains(block.bits()); }
+
 std::optional<KovValue> kovValueOwningText(MemHandle block) {
     const intptr_t payload = adoptStringBlock(block);
     if (!payload) return std::nullopt;

@@ -28,6 +28,8 @@ void kovValueRelease(KovValue& value);
 /// Whether the value holds the float, text or object of one of the others: a plug-in that answers with an
 /// argument itself, or puts one argument into the place of another, hands over what the program owns already.
 bool kovHoldsPayloadOf(const KovValue& value, std::span<const KovValue> others);
+/// Whether the block is the text of a string value that has not been released: the value owns it.
+bool kovBlockIsValueText(MemHandle block);
 /// Frees what the values hold, each payload once; they all become void.
 void kovReleaseEachOnce(std::span<KovValue> values);
 /// Makes the value independent of the one it was copied from.
