@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <utility>
@@ -25,6 +26,7 @@ namespace loom {
 namespace {
 
 constexpr std::string_view kFileScheme = "file:";
+constexpr std::string_view kLocalHostName = "localhost";
 constexpr std::string_view kLocalHost = "//localhost/";
 constexpr std::array<std::string_view, 3> kCarriedSchemes = {"http:", "https:", kFileScheme};
 /// How long a wait on an injected clock looks for real before it lets the clock move on.
@@ -127,9 +129,22 @@ FileUrlPath decodeFileUrlPath(std::string_view encoded) {
     return path;
 }
 
-/// The host path that a file URL names; "localhost" is the machine's own, as no host is.
+/// Whether the host part of a file URL names this machine: none, "localhost", or a drive written where the
+/// host stands (file://C:/x).
+bool isOwnFileHost(std::string_view host) {
+    if (host.empty() || (host.size() == kLocalHostName.size() && startsWithNoCase(host, kLocalHostName)))
+        return true;
+    return host.size() == 2 && std::isalpha(uint8_t(host[0])) && (host[1] == ':' || host[1] == '|');
+}
+
+/// The host path that a file URL names; "localhost" is the machine's own, as no host is. A file of another
+/// machine (file://server/share/x) has none here.
 std::optional<std::string> hostPathOfFileUrl(std::string_view url) {
     std::string_view rest = url.substr(kFileScheme.size());
+    if (rest.starts_with("//")) {
+        const std::string_view host = rest.substr(2, rest.find('/', 2) - 2);
+        if (!isOwnFileHost(host)) return std::nullopt;
+    }
     if (startsWithNoCase(rest, kLocalHost)) rest.remove_prefix(kLocalHost.size());
     while (rest.starts_with('/')) rest.remove_prefix(1);
     const FileUrlPath path = decodeFileUrlPath(rest);

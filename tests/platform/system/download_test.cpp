@@ -62,6 +62,36 @@ TEST_F(DownloadTest, ATakenFileIsReadAPieceAtATime) {
     EXPECT_EQ(download->progress().received, content.size());
 }
 
+// A file URL names a file of this machine with no host, "localhost" or a drive where the host stands; one
+// with another host names a file of that machine, which is not read here, where its host was taken for a
+// folder at the root.
+TEST_F(DownloadTest, AFileUrlOfAnotherMachineReadsNoFileHere) {
+    const TempFolder folder;
+    const std::string path = folder.hostPath("data.bin");
+    std::ofstream(path, std::ios::binary) << "bytes";
+    ASSERT_TRUE(path.starts_with('/'));
+    // The host is the path's first folder, so that taken as a folder it would name the file.
+    const size_t firstEnd = path.find('/', 1);
+    const std::string host = path.substr(1, firstEnd - 1);
+    const std::string rest = path.substr(firstEnd);
+    const struct {
+        std::string url;
+        bool read;
+    } cases[] = {
+        {"file://" + path, true},          {"file:" + path, true},
+        {"file://localhost" + path, true}, {"FILE://LocalHost" + path, true},
+        {"file://C:" + path, true},        {"file:///C:" + path, true},
+        {"file://" + host + rest, false},  {"file://" + host + ".example.com" + path, false},
+    };
+    for (const auto& [url, read] : cases) {
+        Result<Download> download = Download::start(url, DownloadMethod::Get, {}, DownloadBuffer::Whole);
+        ASSERT_TRUE(download) << url;
+        ASSERT_TRUE(download->progress().finished) << url;
+        EXPECT_EQ(download->progress().error, read ? Error::None : Error::ReadFailed) << url;
+        EXPECT_EQ(asText(download->take()), read ? "bytes" : "") << url;
+    }
+}
+
 // Only a file of data is read: a pipe without a writer would hold the program in its opening for good, and a
 // device or a folder has no end or no bytes to give.
 TEST_F(DownloadTest, AFileUrlThatNamesNoFileOfDataFailsAtOnce) {
