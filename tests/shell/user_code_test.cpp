@@ -98,6 +98,9 @@ TEST_F(UserCode, EveryLetterConvertsAsItsTableSays) {
         {"AddL(2)", "2"},
         {"Defaults(\"q\")", "q|0"},
         {"ReadPointer(MakePointer())", "1234"},
+        // Once a pointer was given back, a small integer still passes as itself.
+        {"PointerNumber(1)", "1"},
+        {"PointerNumber(255)", "255"},
     };
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(valueOf("eval " + expression), expected) << expression;

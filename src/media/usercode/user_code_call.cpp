@@ -35,10 +35,14 @@ struct {
     int inside = 0;
 } libraryCalls;
 
+/// Tokens lie above the first 64 K, where no address lies either, so that a small integer that a script gives
+/// for a pointer, a flag or a count, is passed as it is.
+constexpr int32_t kFirstPointerToken = 0x10000;
+
 struct Tokens {
     std::map<void*, int32_t> ofPointer;
     std::map<int32_t, void*> pointers;
-    int32_t last = 0;
+    int32_t last = kFirstPointerToken - 1;
 } tokens;
 
 ffi_type* typeOf(const Slot& slot) {

@@ -54,6 +54,7 @@ uint32_t long_text(int32_t size) { return newText("x", uint32_t(size), false); }
 uint32_t unterminated(int32_t size) { return newText("y", uint32_t(size), false); }
 void* make_pointer() { return &counter; }
 int32_t read_pointer(const int32_t* pointer) { return *pointer; }
+int32_t pointer_number(const void* pointer) { return int32_t(reinterpret_cast<intptr_t>(pointer)); }
 int32_t fifth() { return 5; }
 uint32_t loaded_in() {
     const auto size = uint32_t(std::strlen(loadedIn) + 1);
@@ -91,6 +92,7 @@ static const CourseloomUserFunction kFunctions[] = {
     {"Unterminated", "unterminated", nullptr, "S", "L", nullptr},
     {"MakePointer", "make_pointer", nullptr, "P", "V", nullptr},
     {"ReadPointer", "read_pointer", nullptr, "L", "P", nullptr},
+    {"PointerNumber", "pointer_number", nullptr, "L", "P", nullptr},
     {"Fifth", "@1", nullptr, "L", "V", nullptr},
     {"Tripled", "plain", "undescribed.u32", "L", "L", nullptr},
     {"Defaults", "defaults", nullptr, "S", "SL", nullptr},
