@@ -443,8 +443,8 @@ TEST_F(MovieDialog, AudioOnTurnsTheSoundOfThePlayingPreviewOffAndOnWhereItIs) {
     xmoShutdown();
 }
 
-/// Each frame's rows and whether it has a matte, and what Matted drawing leaves of a backdrop at the frame's
-/// white corner and middle.
+/// Each frame's rows and whether it has a matte, and what drawing in the icon's mode leaves of a backdrop at
+/// the frame's white corner and middle.
 struct StoredMovie {
     std::vector<Bytes> rows;
     bool mattes = false;
@@ -466,7 +466,9 @@ StoredMovie storedMovie(IconId icon) {
     // Back to the first frame through the loop frame, whose matte is made too.
     if (!player->decode(0)) return {};
     const OwnedDc dc(canvas);
-    player->draw(dc, Point{10, 10}, {.mode = MovieMode::Matted});
+    player->draw(dc, Point{10, 10},
+                 {.mode = iconGetInfo(icon, sel::kMovieMode),
+                  .blackTransparent = iconGetInfo(icon, sel::kMovieBlackIsTransparent)});
     movie.corner = canvas.colorAt({12, 12});
     movie.middle = canvas.colorAt({30, 25});
     return movie;

@@ -4,6 +4,7 @@
 
 #include "graphics/dib/dib_bitmaps.h"
 #include "graphics/dib/run_length.h"
+#include "graphics/movies/frame_coding.h"
 #include "graphics/screen/host.h"
 #include "platform/drawing/blit.h"
 #include "platform/drawing/dc.h"
@@ -153,13 +154,25 @@ const Bitmap& FrameMoviePlayer::maskBitmap(const Drawing& drawing) {
     const bool kept = maskFrame_ == held_ && maskDrawing_.mode == drawing.mode &&
                       maskDrawing_.blackTransparent == drawing.blackTransparent && mask_;
     if (kept) return mask_;
-    mask_ = drawing.mode == MovieMode::Matted
-                ? dibToMaskBitmap(DibView{{header_.frameHeader, matteColors()}, matte_}, kBlack)
-                : dibToMaskBitmap(DibView{{header_.frameHeader, header_.palettes[palette_]}, rows_},
-                                  drawing.blackTransparent ? kBlack : kWhite);
+    const Color transparent = drawing.blackTransparent ? kBlack : kWhite;
+    if (drawing.mode != MovieMode::Matted) {
+        mask_ = dibToMaskBitmap(frameDib(), transparent);
+    } else if (storedMattes()) {
+        mask_ = dibToMaskBitmap(DibView{{header_.frameHeader, matteColors()}, matte_}, kBlack);
+    } else {
+        // A mode made Matted by a script or by a change of many icons at once comes without the mattes
+        // that its dialog makes: the frame's matte is made as an import makes it, or it is opaque.
+        const Result<Bytes> made = fmovieMakeMatte(frameDib(), transparent);
+        const ByteView matte = made ? ByteView(*made) : ByteView(matte_);
+        mask_ = dibToMaskBitmap(DibView{{header_.frameHeader, matteColors()}, matte}, kBlack);
+    }
     maskFrame_ = held_;
     maskDrawing_ = drawing;
     return mask_;
+}
+
+bool FrameMoviePlayer::storedMattes() const {
+    return !header_.frames.empty() && header_.frames.front().matte.chunk != 0;
 }
 
 void FrameMoviePlayer::draw(Dc dc, Point at, const Drawing& drawing) {

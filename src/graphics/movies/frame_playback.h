@@ -63,6 +63,8 @@ private:
     bool decodeOne(int32_t frame);
     bool apply(const FramePlace& place, bool coded, Bytes& rows);
     const Bitmap& maskBitmap(const Drawing& drawing);
+    /// Whether the import or the movie's dialog made its frames' mattes.
+    bool storedMattes() const;
 
     ChunkList list_;
     FrameMovieProperty property_;

@@ -404,21 +404,27 @@ TEST_F(FrameMovies, BitsThatCannotBeReadAreNoFrame) {
     chunkListDeleteAll(imported.list);
 }
 
+// Also a movie whose mode has become Matted, as a script or a change of many icons' properties makes it,
+// without the mattes that the movie's dialog would have made for it.
 TEST_F(FrameMovies, TransparentAndMattedFramesShowWhatLiesBehindTheirBorderOfTheTransparentColour) {
     const struct {
         MovieMode mode;
         bool black;
-    } cases[] = {{MovieMode::Transparent, false},
-                 {MovieMode::Matted, false},
-                 {MovieMode::Opaque, false},
-                 {MovieMode::Transparent, true},
-                 {MovieMode::Matted, true}};
-    for (const auto& [mode, black] : cases) {
-        SCOPED_TRACE(testing::Message() << int(mode) << (black ? " black" : " white"));
+        MovieMode imported;
+    } cases[] = {{MovieMode::Transparent, false, MovieMode::Transparent},
+                 {MovieMode::Matted, false, MovieMode::Matted},
+                 {MovieMode::Opaque, false, MovieMode::Opaque},
+                 {MovieMode::Transparent, true, MovieMode::Transparent},
+                 {MovieMode::Matted, true, MovieMode::Matted},
+                 {MovieMode::Matted, false, MovieMode::Opaque},
+                 {MovieMode::Matted, true, MovieMode::Opaque}};
+    for (const auto& [mode, black, importedMode] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(mode) << (black ? " black" : " white") << " imported " << int(importedMode));
         SpecFrames source(FrameMovieSpec{.frames = 2});
         source.blackBorder_ = black;
         FrameImport imported;
-        ASSERT_EQ(import(source, imported, {.mode = mode, .blackTransparent = black}), IMPORTER_OK);
+        ASSERT_EQ(import(source, imported, {.mode = importedMode, .blackTransparent = black}), IMPORTER_OK);
         std::optional<FrameMoviePlayer> player = FrameMoviePlayer::open(imported.list, imported.property);
         ASSERT_TRUE(player);
         ASSERT_TRUE(player->decode(1));
