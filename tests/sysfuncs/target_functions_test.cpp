@@ -216,8 +216,8 @@ TEST_F(TargetFunctions, NoCourseIsLostToABadName) {
     EXPECT_TRUE(fileIsUntitled(kCourseFile));
 }
 
-// What File > Open opens: a packaged piece, to be played, and a course of an older version, brought up to
-// date. A packaged piece is packaged again as the Package command packages it.
+// A packaged piece opens, to be played, and a course of an older version is brought up to date, as File >
+// Open opens them. A packaged piece is packaged again as the Package command packages it.
 TEST_F(TargetFunctions, OpenFileOpensPackagedAndOlderCoursesAndPackageFilePackagesAPackagedOne) {
     play("insert wait Unsaved\nsave " + folder.hostPath("a.c6p"));
     check({{"PackageFile(\"a\", 0, 0, 0, 0, 0)", "0"}});
@@ -234,13 +234,11 @@ TEST_F(TargetFunctions, OpenFileOpensPackagedAndOlderCoursesAndPackageFilePackag
     EXPECT_EQ(courseTitle(), "v21");
     EXPECT_TRUE(iconFindByTitle(kCourseFile, kOldCourseTitles[0]));
 
-    // One of the release before is converted into the file that the author names.
+    // One of the release before, which only a conversion into a new file would open, leaves the course open.
     writeOldCourse(kClipFile, folder.ref("before.c6p"), kCurrentFileVersion);
     makePreviousGeneration(folder.ref("before.c6p"));
-    play("choose " + folder.hostPath("after.c6p"));
-    check({{"OpenFile(" + quotedPath("before.c6p") + ")", ""}, {"IOStatus", "0"}});
-    EXPECT_EQ(courseTitle(), "after");
-    EXPECT_TRUE(iconFindByTitle(kCourseFile, kOldCourseTitles[0]));
+    check({{"OpenFile(" + quotedPath("before.c6p") + ")", "5001"}});
+    EXPECT_EQ(courseTitle(), "v21");
 }
 
 TEST_F(TargetFunctions, ASaveFromAScriptStoresTheCalculationWindowsWithoutAsking) {

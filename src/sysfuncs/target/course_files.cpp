@@ -28,15 +28,14 @@ namespace {
 
 // ---- Opening
 
-/// Reads the file in a spare slot, so that the open course is never given up for one that is none. What
-/// File > Open opens passes: a packaged course, to be played, and one of an older release, which the open
-/// converts.
+/// Reads the file in a spare slot, so that the open course is never given up for one that is none; a
+/// packaged course passes, to be played. One of the release before is refused (5001): its conversion asks
+/// for a new file, and a cancel or a failure there would lose the open course, which goes unasked.
 Error checkIsCourse(const FileRef& file) {
     if (!fsExists(file)) return Error::FileNotFound;
     if (rmSameFile(kCourseFile, file) != FileOpenState::NotOpen) return Error::None;
     Error error = rmOpenFile(file, kClipFile, {}, FileSignature::Course);
     if (error == Error::WrongFileType) error = rmOpenFile(file, kClipFile, {}, FileSignature::PackagedCourse);
-    if (error == Error::FileTooOld) return Error::None;
     if (failed(error)) return error;
     error = fileSlotLoad(kClipFile, SlotContent::Course);
     (void)fileSlotClose(kClipFile);
