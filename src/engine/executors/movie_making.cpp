@@ -49,16 +49,6 @@ void reportMissingDriver(const FileRef& file) {
         state.driverAlertSilenced = true;
 }
 
-/// A file found elsewhere or chosen by the author in place of a missing one becomes the icon's, so that it
-/// is not looked for again; a name that an expression makes stays the author's to change. A packaged piece
-/// keeps it while it is open, as a change that it cannot save.
-void keepChosenFile(IconId icon, const FileRef& file) {
-    const IconId holder = libResolveIcon(icon);
-    const Result<CompiledCode> code = iconPropCode(holder, PropertyTag::MediaFile);
-    if (!code || !exprIsSingleString(*code)) return;
-    if (!failed(exStoreMovieFile(holder, file)) && !rmFileIsPackaged(holder.file())) iconChanged(holder);
-}
-
 /// Opens the movie for the presentation, or takes over the one that a script opened; null after the user has
 /// been told why it cannot be, as when its driver cannot read it or say what it holds. A file that is not
 /// where the icon says is asked for, and becomes the icon's once it plays. The user is told at once, while
@@ -86,7 +76,7 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file,
         alertShow(Alert::BadMovieFile, fileRefGetName(*file));
         return nullptr;
     }
-    if (moved) keepChosenFile(icon, *file);
+    if (moved) exKeepFoundMovieFile(icon, *file);
     return movie;
 }
 
@@ -210,6 +200,14 @@ std::optional<MadeMovie> makeFrameMovie(IconId icon) {
 }
 
 }  // namespace
+
+void exKeepFoundMovieFile(IconId icon, const FileRef& file) {
+    const IconId holder = libResolveIcon(icon);
+    const Result<CompiledCode> code = iconPropCode(holder, PropertyTag::MediaFile);
+    if (!code || !exprIsSingleString(*code)) return;
+    // A packaged piece keeps it while it is open, as a change that it cannot save.
+    if (!failed(exStoreMovieFile(holder, file)) && !rmFileIsPackaged(holder.file())) iconChanged(holder);
+}
 
 std::optional<MadeMovie> exMakeMovie(IconId icon) {
     // A linked icon plays its library icon's movie, as its own settings say.

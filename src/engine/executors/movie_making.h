@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/files/file_ref.h"
 #include "core/ids.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/runtime_object.h"
@@ -26,6 +27,11 @@ struct MadeMovie {
 
 /// At program start and end: the missing-driver alert speaks again.
 void exMovieMakingReset();
+
+/// A movie file found elsewhere, or chosen by the author in place of a missing one, becomes the icon's once
+/// it plays, so that it is not looked for again; a name that an expression makes stays the author's to
+/// change.
+void exKeepFoundMovieFile(IconId icon, const FileRef& file);
 
 /// The icon's movie, of either kind; nothing when it has none that can be shown, after the user has been
 /// told why.

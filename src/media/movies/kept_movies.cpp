@@ -85,7 +85,7 @@ MovieLocation xmoLocateMovie(FileRef& file) {
     return MovieLocation::Chosen;
 }
 
-bool xmoOpenIconMovie(IconId icon) {
+bool xmoOpenIconMovie(IconId icon, const std::function<void(const FileRef&)>& keepFound) {
     if (const KeptMovie* entry = keptEntry(icon); entry && entry->movie) return true;
     std::optional<FileRef> file = xmoGetMovieFileRef(icon);
     if (!file) return false;
@@ -94,7 +94,8 @@ bool xmoOpenIconMovie(IconId icon) {
     std::unique_ptr<DriverMovie> movie =
         DriverMovie::open(*file, XmoOpen{.icon = int32_t(icon.bits()), .presenting = 1});
     if (!movie || !movie->load(*file)) return false;
-    kept().movies[icon] = {std::move(movie), named};
+    if (keepFound && file->path != named) keepFound(*file);
+    kept().movies[icon] = {std::move(movie), namedFile(icon)};
     return true;
 }
 

@@ -3,6 +3,7 @@
 // Driver movies that scripts open ahead of their use (Preload) and close again (Unload), and asking the
 // author where a movie file has gone.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,10 @@ enum class MovieLocation : uint8_t {
 MovieLocation xmoLocateMovie(FileRef& file);
 
 /// Opens the icon's driver movie and keeps it for the presentation; true when it is open (or was already,
-/// for the file that the icon names).
-bool xmoOpenIconMovie(IconId icon);
+/// for the file that the icon names). A file found elsewhere or chosen by the author in place of a missing
+/// one is handed to `keepFound` once the driver has loaded it, before the movie is kept under what the icon
+/// names then.
+bool xmoOpenIconMovie(IconId icon, const std::function<void(const FileRef&)>& keepFound = {});
 /// The kept movie of the icon, handed over to whoever shows it; null when none is kept. The icon stays
 /// among the kept ones, for the movie to come back when it is no longer shown. A kept movie of a file that
 /// the icon no longer names is closed, and none is handed over.

@@ -6,6 +6,7 @@
 #include "components/services/download_table.h"
 #include "components/sprites/sprite_assets.h"
 #include "core/memory.h"
+#include "engine/executors/movie_making.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/sound/sound_source.h"
@@ -130,7 +131,8 @@ bool loadIcon(IconId icon, bool withLinkedFiles, int64_t& budget) {
         if (exFindObject(icon)) {
             xmoKeepShownMovie(icon);
         } else {
-            static_cast<void>(xmoOpenIconMovie(icon));
+            static_cast<void>(
+                xmoOpenIconMovie(icon, [icon](const FileRef& found) { exKeepFoundMovieFile(icon, found); }));
         }
         return true;
     }

@@ -1249,5 +1249,22 @@ TEST_F(MovieIcon, AMovieWhoseFileIsGoneIsAskedForAndTheFlowGoesOnWithoutIt) {
     EXPECT_EQ(iconPropGet(movie, PropertyTag::MediaFile), named);
 }
 
+TEST_F(MovieIcon, AMovieFileChosenAsPreloadAsksForItBecomesTheIconsAndTheRunTakesItsMovieOver) {
+    const IconId movie = addMovie("gone.webm");
+    ASSERT_TRUE(std::filesystem::remove(folder.hostPath("gone.webm")));
+    const test::MovieSpec spec{.framesPerSecond = 20, .frames = 8, .withSound = false};
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("moved.webm"), spec));
+    play("choose " + folder.hostPath("moved.webm") + "\neval Preload(IconID@\"Movie\")");
+    EXPECT_EQ(xmoGetMovieFileRef(movie).value_or(FileRef()).path, folder.path("moved.webm"));
+    EXPECT_TRUE(fileIsModified(kCourseFile));
+    ASSERT_NE(xmoKeptMovieHandle(movie), 0);
+
+    // What was preloaded is what plays.
+    play("restart\nwait 100");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(xmoKeptMovieHandle(movie), 0);
+    EXPECT_EQ(shownMovie(movie)->frameCount(), 8);
+}
+
 }  // namespace
 }  // namespace loom
