@@ -31,8 +31,10 @@ struct LoopbackReply {
     /// address gives.
     std::string redirectTo;
     int status = 200;  ///< Of a reply with a body, such as an error page.
-    /// Sent as one chunk of the chunked coding, and the connection closed without the chunk that tells the
-    /// end: a reply cut short that announced no length.
+    /// Sent as one chunk of the chunked coding and the chunk that tells the end, with `claimedLength`, when
+    /// given, as a Content-Length beside them, which the coding overrides.
+    bool chunked = false;
+    /// The same, with the connection closed before the chunk that tells the end: a reply cut short.
     bool chunkedCut = false;
     /// Takes the request and sends nothing at all until the server stops: a side that never answers.
     bool mute = false;

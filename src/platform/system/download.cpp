@@ -46,6 +46,8 @@ constexpr int kFirstErrorStatus = 400;
 /// Statuses from this on, below the errors, send the asker elsewhere: what comes with them is a page of
 /// their own, not what the address holds.
 constexpr int kFirstRedirectStatus = 300;
+/// The header that names the coding of a reply's body, which overrides its Content-Length.
+constexpr char kTransferCoding[] = "Transfer-Encoding";
 /// Part of what the address holds, which only a request for a part may be answered with; a transfer asks
 /// for the whole.
 constexpr int kPartialContentStatus = 206;
@@ -249,7 +251,11 @@ struct Download::Transfer {
             return false;
         }
         if (redirects()) return false;
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        // A coded transfer, such as one in chunks, tells its length by its coding, whatever a Content-Length
+        // beside it says.
+        const QVariant length = reply->hasRawHeader(kTransferCoding)
+                                    ? QVariant()
+                                    : reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && !progress.total) {
             progress.total = length.toULongLong();
             if (buffer == DownloadBuffer::Whole && *progress.total > limits.wholeMost) {
@@ -274,13 +280,13 @@ struct Download::Transfer {
         finish(Error::OutOfMemory);
     }
 
-    /// A transfer that ended whole has told its length by its end; one that failed without announcing it
-    /// has told none, since more may have been meant to come.
+    /// A transfer that ended whole has told its length by its end, whatever it announced; one that failed
+    /// without announcing it has told none, since more may have been meant to come.
     void finish(Error error) {
         answered = true;
         progress.finished = true;
         progress.error = error;
-        if (!progress.total && error == Error::None) progress.total = progress.received;
+        if (error == Error::None) progress.total = progress.received;
         ++progress.reports;
     }
 

@@ -320,6 +320,9 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
     server.serve("/notModified", {.status = 304});
     server.serve("/cutChunked", {.body = "one two", .chunkedCut = true});
     server.serve("/part", {.body = "one", .status = 206});
+    // The chunked coding tells the length by its chunks, whatever a Content-Length beside it says.
+    server.serve("/chunked", {.body = "one two three", .claimedLength = 5, .chunked = true});
+    server.serve("/chunkedLonger", {.body = "one two three", .claimedLength = 50, .chunked = true});
     const struct {
         const char* path;
         KovResult result;
@@ -334,7 +337,9 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
         {"/notModified", KOV_E_STREAM_IO, ""},
         {"/cutChunked", KOV_E_STREAM_IO, ""},  // the last chunk, which tells the end, never came
         {"/part", KOV_E_STREAM_IO, ""},        // a part of the file, which no transfer asks for
-        {"/early", KOV_E_STREAM_IO, ""},       // the server closed before the length it announced
+        {"/chunked", KOV_OK, "one two three"},
+        {"/chunkedLonger", KOV_OK, "one two three"},
+        {"/early", KOV_E_STREAM_IO, ""},  // the server closed before the length it announced
         {"/failed", KOV_E_STREAM_IO, ""},
         {"/missing", KOV_E_STREAM_IO, ""},
     };
