@@ -26,6 +26,7 @@
 #include "platform/drawing/dc.h"
 #include "platform/drawing/image_library.h"
 #include "platform/windows/window.h"
+#include "support/address_space_limit.h"
 #include "support/alert_recorder.h"
 #include "support/dialog_play.h"
 #include "support/guarded_pages.h"
@@ -1618,11 +1619,23 @@ TEST_F(HostObjects, TraceLinesTakeTextsValuesAndNumbers) {
     const std::string longText(5000, 'y');
     utilities->Trace1(utilities.get(), "%s", intptr_t(longText.c_str()));
     utilities->Trace(utilities.get(), longText.c_str());
+    // A format that repeats a long text, or pads numbers, without end makes no more of the line than it
+    // holds: before, the program made the whole of it, gigabytes, and ran out of memory.
+    std::string repeats;
+    for (const auto& [each, most] :
+         {std::pair("%1$s", size_t(1) << 18), std::pair("%2$65535d", size_t(1) << 19)})
+        while (repeats.size() + std::strlen(each) < most) repeats += each;
+    const std::string wide(65536, 'z');
+    {
+        const AddressSpaceLimit limit(size_t(256) << 20);
+        EXPECT_EQ(utilities->Trace2(utilities.get(), repeats.c_str(), intptr_t(wide.c_str()), 7), KOV_OK);
+    }
+    EXPECT_NO_THROW(kovRaiseHeld());
     kovSetTraceSink(nullptr);
     EXPECT_EQ(traced, (std::vector<std::string>{"<null>", "<invalid>", "x is 42 of 7", "[<invalid>]",
                                                 "<null> or <invalid>", "<invalid>", "<null>", "b after a",
                                                 "00000002:00000001 4294967295", "c FFFFFFFF 5%",
-                                                std::string(4095, 'y'), longText}));
+                                                std::string(4095, 'y'), longText, std::string(4095, 'z')}));
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ std::string formatWords(std::string_view format, std::span<const intptr_t> words
         case FmtArgKind::Number: arguments.emplace_back(static_cast<int32_t>(words[at])); break;
         }
     }
-    return fmtPrintfV(format, arguments);
+    // What the line cannot hold is not made: the module's format and widths could ask for gigabytes.
+    return fmtPrintfV(format, arguments, kLongestFormattedLine);
 }
 
 KovResult traceLine(std::string_view text) {

@@ -140,13 +140,13 @@ std::string_view FmtArg::text() const {
     return isText() ? std::get<std::string>(value_) : std::string_view();
 }
 
-std::string fmtPrintfV(std::string_view format, std::span<const FmtArg> arguments) {
+std::string fmtPrintfV(std::string_view format, std::span<const FmtArg> arguments, size_t most) {
     std::string output;
-    walkFormat(
-        format, [&](std::string_view literal) { output += literal; },
-        [&](const Conversion& conversion, size_t index) {
-            output += convert(conversion, arguments.subspan(std::min(index, arguments.size())));
-        });
+    const auto add = [&](std::string_view text) { output += text.substr(0, most - output.size()); };
+    walkFormat(format, add, [&](const Conversion& conversion, size_t index) {
+        if (output.size() < most)
+            add(convert(conversion, arguments.subspan(std::min(index, arguments.size()))));
+    });
     return output;
 }
 

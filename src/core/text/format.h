@@ -59,7 +59,9 @@ private:
     bool wide_ = false;
 };
 
-std::string fmtPrintfV(std::string_view format, std::span<const FmtArg> arguments);
+/// A result longer than `most` bytes is cut there, and what would lie beyond it is not made.
+std::string fmtPrintfV(std::string_view format, std::span<const FmtArg> arguments,
+                       size_t most = std::string::npos);
 
 /// What a conversion reads from its argument: a number, a text ('s', 'S', 'P') or a component value ('v').
 enum class FmtArgKind : uint8_t { Number, Text, Value };
