@@ -25,6 +25,7 @@
 #include "lang/values/conversion.h"
 #include "media/movies/kept_movies.h"
 #include "media/movies/movie_icons.h"
+#include "platform/system/paths.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_titles.h"
@@ -42,10 +43,22 @@ struct MovieState {
 
 MovieState state;
 
+/// The name by which the user is told of the movie's file. A name that ends in a separator names a folder,
+/// which is told by its own name, as it is without the separator.
+std::string shownMovieName(const FileRef& file) {
+    if (std::string name = fileRefGetName(file); !name.empty()) return name;
+    std::string folder = file.path;
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    FileRef named = file;
+    fileRefSetPathText(named, folder);
+    const std::string name = fileRefGetName(named);
+    return name.empty() ? pathForPeople(file.path) : name;
+}
+
 /// Tells that no driver plays the file, until the user asks not to be told again.
 void reportMissingDriver(const FileRef& file) {
     if (state.driverAlertSilenced) return;
-    if (alertShow(Alert::MovieDriverMissing, fileRefGetName(file)) == AlertAnswer::Second)
+    if (alertShow(Alert::MovieDriverMissing, shownMovieName(file)) == AlertAnswer::Second)
         state.driverAlertSilenced = true;
 }
 
@@ -73,7 +86,7 @@ std::unique_ptr<DriverMovie> openMovie(IconId icon, std::optional<FileRef> file,
     }
     if (options & DriverMovieHeader::kApplyOption) movie->send(XMO_APPLY_OPTION, 0);
     if (!movie->load(*file) || !movie->info()) {
-        alertShow(Alert::BadMovieFile, fileRefGetName(*file));
+        alertShow(Alert::BadMovieFile, shownMovieName(*file));
         return nullptr;
     }
     if (moved) exKeepFoundMovieFile(icon, *file);

@@ -1181,6 +1181,25 @@ TEST_F(MovieIcon, AMovieThatNoDriverPlaysIsToldUntilTheUserAsksNotTo) {
     EXPECT_EQ(alerts.shown().size(), 2u);
 }
 
+// A folder that the icon names, with a separator after it or without, is told by its name, not as a file of
+// no name.
+TEST_F(MovieIcon, AMovieNamedByAFolderIsToldByTheFoldersName) {
+    static_cast<void>(folder.write("clips/inside.txt", "not a movie"));
+    const IconId movie = addMovie("m.webm");
+    for (const std::string& path : {folder.path("clips") + "\\", folder.path("clips")}) {
+        ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, strQuote(path)), Error::None);
+        AlertRecorder alerts;
+        play("restart\nwait 100");
+        ASSERT_EQ(alerts.shown().size(), 1u) << path;
+        EXPECT_EQ(
+            alerts.lastText(),
+            "Unable to load external movie driver for: clips.  Possibly the driver is missing or there is "
+            "not enough memory.")
+            << path;
+        EXPECT_FALSE(shownMovie(movie)) << path;
+    }
+}
+
 TEST_F(MovieIcon, AMovieWhoseFileIsNowhereHasNoContentYet) {
     const IconId movie = addMovie("here.webm");
     EXPECT_FALSE(simIconIsEmpty(movie));
