@@ -824,7 +824,8 @@ TEST_F(SoundImport, CancellingTheProgressOfALongSoundKeepsTheSoundBefore) {
 }
 
 // An icon whose properties have no room for the new sound's element, or for its link, keeps the sound it had
-// stored in its records, and nothing of the new sound stays behind; with enough room the new sound is kept.
+// stored in its records, or the damaged list of records it had, and nothing of the new sound stays behind;
+// with enough room the new sound is kept.
 TEST_F(SoundImport, ASoundWhoseElementCannotBeStoredKeepsTheSoundBefore) {
     const Bytes wave = test::wavFile(11025, 1, std::vector<int16_t>(300, 5));
     folder.write("new.wav", asText(wave));
@@ -833,28 +834,41 @@ TEST_F(SoundImport, ASoundWhoseElementCannotBeStoredKeepsTheSoundBefore) {
     size_t refused = 0;
     size_t kept = 0;
     // The room left sweeps past the link's and the element's sizes, so that each in turn is what fails.
-    for (const bool link : {false, true}) {
-        for (size_t room = 0; room < 400; room += 2) {
-            const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Voice"))));
-            ASSERT_EQ(iconStoreSound(icon, *earlier), Error::None);
-            const size_t records = rmRecordCount(kCourseFile);
-            ASSERT_EQ(iconPropSet(icon, PropertyTag(9999),
-                                  Bytes(kSmallBlockLimit - iconPropList(icon).size() - room - 16, 'x')),
-                      Error::None);
-            const Error error = exSoundImport(icon, fileRefFromHost(folder.hostPath("new.wav")), link);
-            if (!failed(error)) {
-                ++kept;
-                EXPECT_EQ(exSoundElement(icon)->ref()->media().valueOr({}), wave) << room;
-                continue;
+    for (const bool damaged : {false, true}) {
+        for (const bool link : {false, true}) {
+            for (size_t room = 0; room < 400; room += 4) {
+                const IconId icon = IconId(uint32_t(std::stoul(valueOf("insert sound Voice"))));
+                if (damaged) {
+                    ASSERT_EQ(iconPropSet(icon, PropertyTag::DataRecords, Bytes{1, 2, 3}), Error::None);
+                    ASSERT_FALSE(iconRecordListGet(icon));
+                } else {
+                    ASSERT_EQ(iconStoreSound(icon, *earlier), Error::None);
+                }
+                const Bytes list = copyOf(iconPropView(icon, PropertyTag::DataRecords));
+                const size_t records = rmRecordCount(kCourseFile);
+                ASSERT_EQ(iconPropSet(icon, PropertyTag(9999),
+                                      Bytes(kSmallBlockLimit - iconPropList(icon).size() - room - 16, 'x')),
+                          Error::None);
+                const Error error = exSoundImport(icon, fileRefFromHost(folder.hostPath("new.wav")), link);
+                const std::string where =
+                    std::to_string(room) + (link ? " linked" : "") + (damaged ? " damaged" : "");
+                if (!failed(error)) {
+                    ++kept;
+                    EXPECT_EQ(exSoundElement(icon)->ref()->media().valueOr({}), wave) << where;
+                    continue;
+                }
+                ++refused;
+                EXPECT_EQ(error, Error::OutOfMemory) << where;
+                EXPECT_EQ(copyOf(iconPropView(icon, PropertyTag::DataRecords)), list) << where;
+                if (!damaged) {
+                    const Result<StoredSound> sound = exSoundOfIcon(icon);
+                    ASSERT_TRUE(sound) << where;
+                    EXPECT_EQ(sound->data, earlier->data) << where;
+                }
+                EXPECT_TRUE(iconPropView(icon, PropertyTag::SoundInfo).empty()) << where;
+                EXPECT_EQ(std::ranges::count_if(iconPropTags(icon), isMediaFileTag), 0) << where;
+                EXPECT_EQ(rmRecordCount(kCourseFile), records) << where;
             }
-            ++refused;
-            EXPECT_EQ(error, Error::OutOfMemory) << room;
-            const Result<StoredSound> sound = exSoundOfIcon(icon);
-            ASSERT_TRUE(sound) << room << " " << link;
-            EXPECT_EQ(sound->data, earlier->data) << room << " " << link;
-            EXPECT_TRUE(iconPropView(icon, PropertyTag::SoundInfo).empty()) << room << " " << link;
-            EXPECT_EQ(std::ranges::count_if(iconPropTags(icon), isMediaFileTag), 0) << room << " " << link;
-            EXPECT_EQ(rmRecordCount(kCourseFile), records) << room << " " << link;
         }
     }
     EXPECT_GT(refused, 0u);

@@ -33,30 +33,34 @@ Error storeElement(IconId icon, const MediaElement& element) {
     return iconPropSet(icon, PropertyTag::SoundInfo, *stored);
 }
 
-/// The records of the icon's sound before an import, taken out of its list so that a new sound can take the
-/// list while they stay; they go only once the new sound is stored.
-ChunkList takeFormerRecords(IconId icon) {
-    ChunkList former = iconRecordListGet(icon).value_or(ChunkList{});
-    if (!former.records.empty()) static_cast<void>(iconRecordListStore(icon, {}));
+/// The records of the icon's sound before an import, and their list as it is stored.
+struct FormerRecords {
+    ChunkList list;
+    Bytes stored;
+};
+
+/// Takes the records out of the icon's list, so that a new sound can take the list while they stay; they go
+/// only once the new sound is stored. A damaged list stays where it is.
+FormerRecords takeFormerRecords(IconId icon) {
+    FormerRecords former{iconRecordListGet(icon).value_or(ChunkList{}),
+                         copyOf(iconPropView(icon, PropertyTag::DataRecords))};
+    if (!former.list.records.empty()) static_cast<void>(iconRecordListStore(icon, {}));
     return former;
 }
 
 /// What a failed import made goes, and the icon has its sound records, links and linked mark as they were.
-void restoreFormerSound(IconId icon, const ChunkList& former, const std::vector<PropertyTag>& formerLinks,
+void restoreFormerSound(IconId icon, const FormerRecords& former, const std::vector<PropertyTag>& formerLinks,
                         bool wasLinked) {
-    const std::optional<ChunkList> made = iconRecordListGet(icon);
-    if (made) {
-        ChunkList unkept = *made;
-        std::erase_if(unkept.records,
-                      [&](uint16_t number) { return std::ranges::count(former.records, number) > 0; });
-        chunkListDeleteAll(unkept);
+    if (std::optional<ChunkList> made = iconRecordListGet(icon)) {
+        std::erase_if(made->records,
+                      [&](uint16_t number) { return std::ranges::count(former.list.records, number) > 0; });
+        chunkListDeleteAll(*made);
     }
     std::vector<PropertyTag> madeLinks = mediaLinksOf(icon);
     std::erase_if(madeLinks, [&](PropertyTag tag) { return std::ranges::count(formerLinks, tag) > 0; });
     dropMediaLinks(icon, madeLinks);
     static_cast<void>(iconSetMediaLinked(icon, wasLinked));
-    // The list goes back only where it was taken out or replaced; a damaged one stays as it was.
-    if (made || !former.records.empty()) static_cast<void>(iconRecordListStore(icon, former));
+    static_cast<void>(iconPropSet(icon, PropertyTag::DataRecords, former.stored));
 }
 
 /// The icon's sound becomes what `fill` gives its element. An icon that has an element keeps its name; the
@@ -72,7 +76,7 @@ Error importSound(IconId icon, bool link, const std::function<Error(MediaElement
     element->playRate = kNormalPlayRate;
     element->playCount = kPlayOnce;
     const bool wasLinked = iconHasMediaLink(icon);
-    ChunkList former = takeFormerRecords(icon);
+    FormerRecords former = takeFormerRecords(icon);
     Error error = fill(*element);
     if (!failed(error)) error = iconSetMediaLinked(icon, link);
     if (!failed(error)) error = storeElement(icon, *element);
@@ -84,9 +88,9 @@ Error importSound(IconId icon, bool link, const std::function<Error(MediaElement
     // A linked sound keeps none of its own.
     if (link) static_cast<void>(iconRecordsDelete(icon));
     const ChunkList kept = iconRecordListGet(icon).value_or(ChunkList{});
-    std::erase_if(former.records,
+    std::erase_if(former.list.records,
                   [&](uint16_t number) { return std::ranges::count(kept.records, number) > 0; });
-    chunkListDeleteAll(former);
+    chunkListDeleteAll(former.list);
     static_cast<void>(exStoreExpression(icon, PropertyTag::SoundRate, kNormalRateText));
     return Error::None;
 }
