@@ -43,6 +43,8 @@ constexpr qint64 kTakenPiece = 1024 * 1024;
 constexpr qint64 kStreamedReadBuffer = 16 * 1024 * 1024;
 /// HTTP statuses from this on mean that the address did not give what was asked.
 constexpr int kFirstErrorStatus = 400;
+/// Statuses below this are told ahead of the answer; Qt takes one that it does not know (103) for the last.
+constexpr int kFirstFinalStatus = 200;
 /// Statuses from this on, below the errors, send the asker elsewhere: what comes with them is a page of
 /// their own, not what the address holds.
 constexpr int kFirstRedirectStatus = 300;
@@ -231,16 +233,18 @@ struct Download::Transfer {
         return status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
     }
 
-    /// Headers that send the asker elsewhere. Qt goes on to where a redirect leads, and the headers from
-    /// there follow; one that it does not follow, or "not modified", ends the reply without the data.
-    bool redirects() const {
+    /// Headers that come ahead of the answer or send the asker elsewhere. Qt goes on to where a redirect
+    /// leads, and the headers from there follow; headers that are still such when the reply ends, as those of
+    /// a redirect that it does not follow, "not modified" or early hints, end it without the data.
+    bool holdsNoAnswer() const {
         const std::optional<int> status = httpStatus();
-        return status && *status >= kFirstRedirectStatus && *status < kFirstErrorStatus;
+        return status && (*status < kFirstFinalStatus ||
+                          (*status >= kFirstRedirectStatus && *status < kFirstErrorStatus));
     }
 
     /// An error page, or a part, is no data: the transfer fails at its headers. Otherwise takes the length
     /// that they announce, which Qt reports before the body; a redirect's length is that of its own page, and
-    /// neither is taken. False when the transfer has ended or its headers send it elsewhere.
+    /// neither is taken. False when the transfer has ended or its headers hold no answer.
     bool noteHeaders() {
         answered = true;
         if (progress.finished) return false;
@@ -250,7 +254,7 @@ struct Download::Transfer {
             finish(Error::ReadFailed);
             return false;
         }
-        if (redirects()) return false;
+        if (holdsNoAnswer()) return false;
         // A coded transfer, such as one in chunks, tells its length by its coding, whatever a Content-Length
         // beside it says.
         const QVariant length = reply->hasRawHeader(kTransferCoding)
@@ -299,7 +303,7 @@ struct Download::Transfer {
             if (noteHeaders()) readAvailable();
         });
         QObject::connect(watched, &QNetworkReply::finished, watched, [this] {
-            if (redirects()) {
+            if (holdsNoAnswer()) {
                 release();
                 return finish(Error::ReadFailed);
             }

@@ -318,6 +318,7 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
     // A page of choices, or "not modified", is not what the address holds.
     server.serve("/choices", {.body = "choose one", .status = 300});
     server.serve("/notModified", {.status = 304});
+    server.serve("/hints", {.status = 103});
     server.serve("/cutChunked", {.body = "one two", .chunkedCut = true});
     server.serve("/part", {.body = "one", .status = 206});
     // The chunked coding tells the length by its chunks, whatever a Content-Length beside it says.
@@ -335,6 +336,7 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
         {"/movedWithLongPage", KOV_OK, "one two three"},
         {"/choices", KOV_E_STREAM_IO, ""},
         {"/notModified", KOV_E_STREAM_IO, ""},
+        {"/hints", KOV_E_STREAM_IO, ""},       // early hints, which Qt takes for the answer
         {"/cutChunked", KOV_E_STREAM_IO, ""},  // the last chunk, which tells the end, never came
         {"/part", KOV_E_STREAM_IO, ""},        // a part of the file, which no transfer asks for
         {"/chunked", KOV_OK, "one two three"},
