@@ -52,6 +52,7 @@ struct StreamFields {
     KovPtr<KovStream2> buffer;
     KovPtr<KovMemoryStreamSetup> bufferSetup;
     bool timedOut = false;
+    bool servicing = false;  ///< While the service has its time.
     uint32_t startTime = 0;
     uint32_t lastData = 0;
     KovResult status = KOV_OK;
@@ -193,9 +194,15 @@ bool complete(const StreamFields& stream) {
 /// Esc cancels also behind other keys, which stay for whoever waits for them.
 bool userCancels() { return utilUserBreak() || utilEscWaiting(); }
 
-/// Gives the service its time; it returns as soon as something happened to the transfer.
-void letServiceRun(const StreamFields& stream) {
-    if (stream.idle) (void)stream.idle->Idle(stream.idle.get());
+/// Gives the service its time; it returns as soon as something happened to the transfer. A service that
+/// asks the stream for its time from inside that call is not called again there: each call would ask again.
+void letServiceRun(StreamFields& stream) {
+    if (!stream.idle || stream.servicing) return;
+    // The service may end the transfer meanwhile, which lets go of the stream's hold on it.
+    const KovPtr<KovNetworkIdle> idle = KovPtr<KovNetworkIdle>::share(stream.idle.get());
+    stream.servicing = true;
+    (void)idle->Idle(idle.get());
+    stream.servicing = false;
 }
 
 void stopService(StreamFields& stream) {

@@ -392,19 +392,33 @@ TEST_F(DownloadStream, ATransferThatFallsSilentEndsAfterTenSecondsWithoutAQuesti
 }
 
 /// A networking module of the test's own that starts every transfer and then brings nothing: its idle call
-/// returns at once.
+/// returns at once, having first, when it `asksBack`, asked the stream for its time as the stream's
+/// callback interface offers.
 struct SilentNetwork {
     static inline int idles = 0;
+    static inline bool asksBack = false;
 
-    static KovResult fetch(KovNetworking*, const char*, KovStream2*, KovTransferStatus*) noexcept {
+    KovPtr<KovTransferStatus> status;
+
+    static SilentNetwork& of(const void* self) { return hostFields<SilentNetwork>(self); }
+
+    static KovResult fetch(KovNetworking* self, const char*, KovStream2*,
+                           KovTransferStatus* status) noexcept {
+        of(self).status = KovPtr<KovTransferStatus>::share(status);
         return KOV_OK;
     }
     static KovResult reserved(KovNetworking*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
-    static KovResult stop(KovNetworking*, void*) noexcept { return KOV_OK; }
-    static KovResult idleReserved(KovNetworkIdle*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
-    static KovResult idle(KovNetworkIdle*) noexcept {
-        ++idles;
+    static KovResult stop(KovNetworking* self, void*) noexcept {
+        of(self).status = {};
         return KOV_OK;
+    }
+    static KovResult idleReserved(KovNetworkIdle*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult idle(KovNetworkIdle* self) noexcept {
+        ++idles;
+        if (!asksBack || !of(self).status || idles > 100000) return KOV_OK;
+        const KovPtr<KovStreamReadAhead> stream =
+            of(self).status.query<KovStreamReadAhead>(IID_KovStreamReadAhead);
+        return stream ? stream->ReadAheadHere(stream.get()) : KOV_OK;
     }
 };
 
@@ -432,12 +446,19 @@ TEST_F(DownloadStream, AServiceThatReturnsAtOnceDoesNotMakeTheWaitSpin) {
         hostClassOf<SilentNetwork>(&CLSID_KovNetworking, kSilentNetworkInterfaces);
     ASSERT_EQ(kovAddBuiltinClass(silentClass), Error::None);
     ASSERT_TRUE(kovHostStartup());
-    SilentNetwork::idles = 0;
-    const uint64_t start = clock.ticks();
-    KovStream* stream = nullptr;
-    EXPECT_EQ(urlOpenStream("http://nowhere.invalid/lesson.txt", &stream), KOV_E_STREAM_IO);
-    EXPECT_GE(clock.ticks() - start, 10000u);
-    EXPECT_LT(SilentNetwork::idles, 2000) << "the wait spun";
+    // One that asks the stream for its time from inside its own idle call is not called again there, where
+    // each call asked again until the program's stack ran out.
+    for (const bool asksBack : {false, true}) {
+        SCOPED_TRACE(asksBack);
+        SilentNetwork::asksBack = asksBack;
+        SilentNetwork::idles = 0;
+        const uint64_t start = clock.ticks();
+        KovStream* stream = nullptr;
+        EXPECT_EQ(urlOpenStream("http://nowhere.invalid/lesson.txt", &stream), KOV_E_STREAM_IO);
+        EXPECT_GE(clock.ticks() - start, 10000u);
+        EXPECT_LT(SilentNetwork::idles, 2000) << "the wait spun, or the service was called inside itself";
+    }
+    SilentNetwork::asksBack = false;
 }
 
 }  // namespace
