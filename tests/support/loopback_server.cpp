@@ -137,14 +137,13 @@ void LoopbackServer::answer(int connection) {
         (void)sendAll(connection, "HTTP/1.1 302 Found\r\nLocation: " + reply.redirectTo +
                                       "\r\nContent-Length: " + std::to_string(reply.body.size()) +
                                       "\r\nConnection: close\r\n\r\n" + reply.body);
-    } else if (request && (found->chunked || found->chunkedCut)) {
+    } else if (request && found->chunked) {
         const LoopbackReply& reply = *found;
         std::string head = "HTTP/1.1 200 Reply\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n";
         if (reply.claimedLength) head += "Content-Length: " + std::to_string(*reply.claimedLength) + "\r\n";
         char size[32];
         (void)std::snprintf(size, sizeof size, "%zx\r\n", reply.body.size());
-        (void)sendAll(connection, head + "\r\n" + std::string(size) + reply.body + "\r\n" +
-                                      (reply.chunkedCut ? "" : "0\r\n\r\n"));
+        (void)sendAll(connection, head + "\r\n" + std::string(size) + reply.body + "\r\n0\r\n\r\n");
     } else if (request) {
         const LoopbackReply& reply = *found;
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) +

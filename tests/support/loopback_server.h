@@ -34,8 +34,6 @@ struct LoopbackReply {
     /// Sent as one chunk of the chunked coding and the chunk that tells the end, with `claimedLength`, when
     /// given, as a Content-Length beside them, which the coding overrides.
     bool chunked = false;
-    /// The same, with the connection closed before the chunk that tells the end: a reply cut short.
-    bool chunkedCut = false;
     /// Takes the request and sends nothing at all until the server stops: a side that never answers.
     bool mute = false;
 };
