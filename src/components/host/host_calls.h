@@ -1,10 +1,13 @@
 #pragma once
 
 // Functions that plug-ins call never throw: an internal error raised inside one is held until the plug-in
-// has returned, and the host raises it again there.
+// has returned, and the host raises it again there. Running out of memory inside one is answered as its
+// failure, and once the plug-in has returned the author is told that there is not enough memory; the
+// program goes on.
 
 #include <cstddef>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -13,7 +16,12 @@ namespace loom {
 /// Keeps an exception that a host function met while a plug-in called it.
 void kovHoldException(std::exception_ptr error) noexcept;
 
-/// Raises again, once, what `kovHoldException` kept.
+/// Notes that a host function ran out of memory while a plug-in called it.
+void kovNoteOutOfMemory() noexcept;
+
+/// Raises again, once, what `kovHoldException` kept. Memory that ran out meanwhile is told by the alert
+/// that there is not enough memory to complete the operation, shown from the idle loop, once however often
+/// it ran out before.
 void kovRaiseHeld();
 
 /// Runs the body of a function that a plug-in calls. On an exception it answers `failure`.
@@ -21,6 +29,9 @@ template <typename Result, typename Body>
 Result kovShield(Result failure, Body&& body) noexcept {
     try {
         return std::forward<Body>(body)();
+    } catch (const std::bad_alloc&) {
+        kovNoteOutOfMemory();
+        return failure;
     } catch (...) {
         kovHoldException(std::current_exception());
         return failure;
