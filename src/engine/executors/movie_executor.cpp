@@ -1,6 +1,9 @@
 // The Movie icon: a driver movie is opened for the icon and shown where the author placed it, played as
 // its options say; the flow waits for it unless the icon lets it play on.
 
+#include <algorithm>
+#include <vector>
+
 #include "core/text/quoting.h"
 #include "engine/erasing/display_sequence.h"
 #include "engine/erasing/erase_options.h"
@@ -20,6 +23,7 @@
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/object_focus.h"
 #include "engine/presentation/screen_update.h"
+#include "engine/run/run.h"
 #include "engine/run/session.h"
 #include "engine/tracking/live_expressions.h"
 #include "engine/tracking/stored_expression.h"
@@ -262,6 +266,29 @@ void restartShown(IconId icon, ShownMovie& movie) {
 void exMovieShow(IconId icon) {
     if (ShownMovie* movie = shownMovie(icon)) return MovieExecutor::showAgain(icon, *movie, false);
     MovieExecutor::showStored(icon, false);
+}
+
+void exMovieReplaced(IconId icon) {
+    const IconId holder = libResolveIcon(icon);
+    std::vector<IconId> showing;
+    exForEachObject([&](DisplayObject& object, EngineTrailer& trailer) {
+        if (trailer.number == ObjectNumber::Content && dynamic_cast<ShownMovie*>(&object) &&
+            libResolveIcon(trailer.icon) == holder &&
+            std::ranges::find(showing, trailer.icon) == showing.end())
+            showing.push_back(trailer.icon);
+    });
+    for (const IconId each : showing) {
+        const ShownMovie* movie = shownMovie(each);
+        if (!movie) continue;
+        // The frames of the one it replaces may be gone already.
+        if (!MovieExecutor::showStored(each, false, exTrailer(*movie)->sequence)) {
+            exObjectErase(each);
+        } else if (ShownMovie* shown = shownMovie(each); shown && exIsPaused()) {
+            shown->setPaused(true);
+        }
+        exRaiseEvent(RuntimeEvent::MediaLength, each);
+    }
+    if (!showing.empty()) exUpdateScreen();
 }
 
 void exMovieResume(IconId icon) {

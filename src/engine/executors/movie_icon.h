@@ -20,6 +20,10 @@ void exMovieShutdown();
 
 /// `DisplayIcon`: shows the icon's movie when it is not on the screen, without the flow waiting for it.
 void exMovieShow(IconId icon);
+/// The movie of the icon has come in anew, as `ImportMedia` brings it: what the run shows of the one it
+/// replaces, through the icon or an icon linked to it, becomes the new one in its place in what is shown, and
+/// goes when the new one cannot be shown.
+void exMovieReplaced(IconId icon);
 /// `MediaPlay`: plays the shown movie again from its start frame, or shows it.
 void exMovieResume(IconId icon);
 /// `MediaPause`: false when the icon shows no movie.

@@ -4,6 +4,7 @@
 #include "displayedit/objects/edited_list.h"
 #include "displayedit/session/display_storing.h"
 #include "displayedit/session/session.h"
+#include "engine/executors/movie_icon.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/sound/sound_import.h"
 #include "graphics/display/picture_objects.h"
@@ -104,6 +105,8 @@ Error sfImportMedia(IconId icon, std::string_view name, bool internal) {
     if (!failed(error)) {
         iconChanged(target);
         fileSetModified(target.file());
+        // A movie that the run shows plays no frames of the one it had.
+        if (iconType(target) == IconType::Movie) exMovieReplaced(target);
     }
     return error;
 }

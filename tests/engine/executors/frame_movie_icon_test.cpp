@@ -207,6 +207,29 @@ TEST_F(FrameMovieIcon, AFrameThatCannotBeReadIsToldOnceAndTheFrameBeforeStays) {
         "saved.");
 }
 
+// A movie that `ImportMedia` brings into an icon whose movie is on the screen takes that movie's place there,
+// with its own frames and count, where the one it replaced stood.
+TEST_F(FrameMovieIcon, AMovieImportedByAScriptReplacesTheOneOnTheScreen) {
+    addDisplay("Backdrop", {colorBox(Rect{0, 0, 200, 200}, kGreen)});
+    const IconId movie = addMovie();
+    iconSetInfo(movie, sel::kMoviePlay, MoviePlay::Repeatedly);
+    iconSetInfo(movie, sel::kMovieConcurrency, Concurrency::Concurrent);
+    const std::string larger =
+        test::writeBitmapSequence(folder.hostPath(), "jump", {.width = 60, .height = 44, .frames = 3});
+    play("build\n  wait Stay click\n.\nrestart\nwait 150");
+    ASSERT_TRUE(shownMovie(movie));
+    const Point place = shownMovie(movie)->bounds().topLeft();
+
+    play("eval ImportMedia(IconID@\"Walk\", \"" + larger + "\", 1)\nexpect 0\nwait 150");
+    ASSERT_TRUE(shownMovie(movie));
+    EXPECT_EQ(shownMovie(movie)->frameCount(), 3);
+    EXPECT_EQ(shownMovie(movie)->bounds().size(), (Size{60, 44}));
+    play("eval MediaLength@\"Walk\"\nexpect 3");
+    // The margin of the new frames, beyond where the old ones reached.
+    EXPECT_EQ(colorAt(shownMovie(movie)->bounds().topLeft() + Point{55, 40}), kWhite);
+    EXPECT_EQ(shownMovie(movie)->bounds().topLeft(), place);
+}
+
 TEST_F(FrameMovieIcon, ItPlaysAFixedNumberOfTimesWhileTheFlowWaitsAndSurvivesReopening) {
     const IconId movie = addMovie();
     iconSetInfo(movie, sel::kMoviePlay, MoviePlay::FixedNumberOfTimes);
