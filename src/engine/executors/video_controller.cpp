@@ -180,6 +180,8 @@ void vdoCloseController() {
 
 bool vdoControllerIsOpen() { return bool(controller.window); }
 
+IconId vdoControllerIcon() { return controller.window ? controller.icon : IconId(); }
+
 void vdoUpdateController(IconId icon, ControllerFollows asked) {
     if (asked == ControllerFollows::Jump) return vdoSetSpeedButtons(kPauseButton);
     const auto [start, end] = vdoIconFrames(icon);

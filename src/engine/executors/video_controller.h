@@ -13,6 +13,8 @@ namespace loom {
 void vdoShowController(IconId icon);
 void vdoCloseController();
 bool vdoControllerIsOpen();
+/// The icon whose section the open controller plays; none while it is closed.
+IconId vdoControllerIcon();
 /// Shows button 1 to 9 checked and the others not.
 void vdoSetSpeedButtons(int button);
 

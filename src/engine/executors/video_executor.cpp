@@ -26,6 +26,12 @@ public:
         vdoWaitForIcon(icon);
     }
 
+    /// The flow that waited for the learner goes elsewhere: the controller, which plays this icon's section,
+    /// closes with the wait. The player is left as erasing leaves it.
+    void leftByJump(IconId icon) override {
+        if (vdoControllerIcon() == icon) vdoCloseController();
+    }
+
     /// A key or a click stops the player where it is, when the icon says so.
     bool keyPressed(IconId icon, int32_t) override { return stopOnInput(icon); }
     bool clicked(IconId icon, Point) override { return stopOnInput(icon); }

@@ -339,6 +339,21 @@ TEST_F(VideoIcon, TheControllerPlaysTheSectionAndTheFlowWaitsUntilTheLearnerClos
     EXPECT_TRUE(iconPropGetPoint(iconTitled("Disc"), PropertyTag::VideoControllerPosition));
 }
 
+// A jump out of the icon that waits ends its controller: the learner cannot play the left icon's section.
+TEST_F(VideoIcon, AJumpOutOfTheWaitingIconClosesItsController) {
+    useSimulatedPlayer();
+    play(
+        "var later\nbuild\n  interaction Menu\n    calc Leave on=button perpetual flow=return: "
+        "GoTo(IconID@\"Later\")\n  video Disc speed=0 usercontrol startframe=150 endframe=100\n"
+        "  wait Stay click\n  calc Later: later := 1\n  wait End click\n.");
+    play("restart\nwait 100");
+    ASSERT_TRUE(wndFindByType(WindowType::VideoController));
+    play("window Presentation Window\npush Leave\nwait 300");
+    EXPECT_EQ(valueOf("eval later"), "1");
+    EXPECT_FALSE(wndFindByType(WindowType::VideoController));
+    EXPECT_EQ(valueOf("position"), "End");
+}
+
 TEST_F(VideoIcon, TheOverlayTakesThePlaceOfItsDisplayAndTheKeyColourIsTheScriptsOwn) {
     // The display is shown before the video, or after it.
     const std::string display = "  display Frame box=40,30,200,150 color=FF00FF\n";
