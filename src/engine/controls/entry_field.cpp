@@ -208,6 +208,7 @@ bool EntryField::keyInput(ObjectKey kind, uint32_t code) {
 Error EntryField::saveState(ByteWriter& out) {
     const Error error = PresentedText::saveState(out);
     out.rect32(bounds_).u8(active_).u8(marker_);
+    out.i32(text().selection.start).i32(text().selection.end);
     return error;
 }
 
@@ -217,7 +218,11 @@ Error EntryField::restoreState(ByteReader& in, IconId owner) {
     bounds_ = in.rect32();
     active_ = in.u8() != 0;
     marker_ = in.u8() != 0;
-    textObjSetSelection(text(), {}, {text().length(), text().length()});
+    // A wrong answer stays selected, so that the next one takes its place. Records saved without the
+    // selection put the insertion point after the text.
+    TextRange selection{text().length(), text().length()};
+    if (!in.atEnd()) selection = TextRange{in.i32(), in.i32()}.clampedTo({0, text().length()});
+    textObjSetSelection(text(), {}, selection);
     return in.ok() ? Error::None : Error::DamagedFile;
 }
 
