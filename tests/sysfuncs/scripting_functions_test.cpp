@@ -92,12 +92,17 @@ TEST_F(ScriptingFunctions, APieceThatQuitsHasItsObjectsForgotten) {
 }
 
 // A Zorb's "forget" may make or free objects through the piece, as one does that owns objects of its own.
+// Those it makes are forgotten in their turn, but not those that their own "forget" makes: a Zorb that makes
+// an object whenever one is forgotten would otherwise hold up the end of every run.
 TEST_F(ScriptingFunctions, ObjectsMadeOrFreedWhileObjectsAreForgottenAreForgottenToo) {
     struct Case {
         std::string_view script;  // with %d for the id of the second object
         int32_t objects;
+        int32_t repeats;  // further forgets that evaluate it again
     };
-    const Case cases[] = {{"NewObject(\"Counter\", 2)", 1}, {"DeleteObject(%d)", 2}};
+    const Case cases[] = {{"NewObject(\"Counter\", 2)", 1, 0},
+                          {"DeleteObject(%d)", 2, 0},
+                          {"NewObject(\"Counter\", 2)", 1, 1000}};
     for (const Case& c : cases) {
         counter() = {};
         const int32_t first = newCounter(1);
@@ -108,6 +113,7 @@ TEST_F(ScriptingFunctions, ObjectsMadeOrFreedWhileObjectsAreForgottenAreForgotte
             script.replace(at, 2, std::to_string(second));
         ASSERT_LT(script.size(), sizeof counter().forgetScript);
         std::ranges::copy(script, counter().forgetScript);
+        counter().forgetRepeats = c.repeats;
         mmzForgetObjects(true);
         EXPECT_EQ(mmzLiveObjectCount(), 0u) << c.script;
         EXPECT_EQ(counter().forgotten, 2) << c.script;

@@ -147,14 +147,24 @@ void forgetObject(const ScriptingZorb& zorb, LiveObject& object) {
     object.instance.reset();
 }
 
+/// Objects that the "forget" of a forgotten object makes through the piece are told in their turn, once:
+/// those that their own "forget" makes are only let go of, so that a Zorb that makes an object whenever one
+/// is forgotten cannot hold up the end of a run.
+constexpr int kForgetRounds = 2;
+
 /// The objects leave the table before they are told, since a "forget" may make or free objects through the
-/// piece; those it makes are forgotten in their turn.
-void forgetZorbObjects(ScriptingZorb& zorb, bool keep) {
-    while (!zorb.objects.empty()) {
-        std::vector<LiveObject> leaving = std::exchange(zorb.objects, {});
-        for (LiveObject& object : leaving) forgetObject(zorb, object);
+/// piece, of this Zorb or another. After the rounds the tables are empty.
+void forgetAllObjects(bool keep) {
+    for (int round = 0; round < kForgetRounds; ++round) {
+        for (size_t index = 0; index < state.zorbs.size(); ++index) {
+            std::vector<LiveObject> leaving = std::exchange(state.zorbs[index].objects, {});
+            for (LiveObject& object : leaving) forgetObject(state.zorbs[index], object);
+        }
     }
-    if (!keep) zorb.classInstance.reset();
+    for (ScriptingZorb& zorb : state.zorbs) {
+        const std::vector<LiveObject> untold = std::exchange(zorb.objects, {});
+        if (!keep) zorb.classInstance.reset();
+    }
 }
 
 void readRegistration(const Registration& registration) {
@@ -311,7 +321,7 @@ void mmzStartup() {
 }
 
 void mmzShutdown() {
-    for (ScriptingZorb& zorb : state.zorbs) forgetZorbObjects(zorb, false);
+    forgetAllObjects(false);
     state.zorbs.clear();
     state.globals.clear();
     state.counter = 0;
@@ -407,9 +417,7 @@ void mmzForgetObject(int32_t id) {
     forgetObject(*zorb, object);
 }
 
-void mmzForgetObjects(bool keepClassInstances) {
-    for (ScriptingZorb& zorb : state.zorbs) forgetZorbObjects(zorb, keepClassInstances);
-}
+void mmzForgetObjects(bool keepClassInstances) { forgetAllObjects(keepClassInstances); }
 
 size_t mmzLiveObjectCount() {
     size_t count = 0;

@@ -98,7 +98,8 @@ KovResult mmzInvoke(Value& out, ZorbCallKind kind, std::string_view zorb, std::s
 int32_t mmzCreateObject(std::string_view zorb, std::span<const Value> arguments);
 /// Calls "forget" of the object and releases it; an unknown id does nothing.
 void mmzForgetObject(int32_t object);
-/// Forgets every live object; `keepClassInstances` keeps the instances of class-level calls.
+/// Forgets every live object; `keepClassInstances` keeps the instances of class-level calls. Objects that
+/// the forgotten make meanwhile are forgotten too, and those that these make are let go of untold.
 void mmzForgetObjects(bool keepClassInstances);
 size_t mmzLiveObjectCount();
 

@@ -111,7 +111,10 @@ static KovResult scriptCall(KovScripting* self, KovZorbCallInfo* call) {
         if (counterState.forgetScript[0]) {
             char script[sizeof counterState.forgetScript];
             memcpy(script, counterState.forgetScript, sizeof script);
-            counterState.forgetScript[0] = 0;
+            if (counterState.forgetRepeats > 0)
+                counterState.forgetRepeats--;
+            else
+                counterState.forgetScript[0] = 0;
             evaluate(callback, values, script);
         }
         break;

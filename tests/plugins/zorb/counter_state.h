@@ -16,6 +16,7 @@ typedef struct CounterState {
     int32_t unknownSize;   /* its objects say that the size of their data is not known beforehand */
     int32_t live;          /* instances of "Counter" not yet destroyed */
     char forgetScript[64]; /* what the next "forget" has the piece evaluate, once */
+    int32_t forgetRepeats; /* how many further "forget" calls evaluate it again */
     char writeScript[64];  /* what the next object that writes its data has the piece evaluate, once */
 } CounterState;
 
