@@ -150,6 +150,11 @@ std::optional<MediaSource> mediaSourceOf(const MediaRef& ref) {
 
 namespace {
 
+/// An object without a rectangle shows its media at their own size from its corner.
+Rect shownRect(const Rect& object, Size media) {
+    return object.empty() && !media.empty() ? Rect::at(object.topLeft(), media) : object;
+}
+
 std::optional<MediaSource> sourceOf(const MediaElement& element) {
     return element.ref() ? mediaSourceOf(*element.ref()) : std::nullopt;
 }
@@ -160,12 +165,12 @@ public:
                         PigSpritePass pass) override {
         const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
         if (element && mediaElemIsPluginMedia(*element)) {
-            const PluginSpriteUse use{
-                .data = sprite.data, .element = *element, .rect = sprite.rect, .style = style};
+            const Rect rect = mediaElemShownRect(*element, sprite.data, sprite.rect);
+            const PluginSpriteUse use{.data = sprite.data, .element = *element, .rect = rect, .style = style};
             // The placeholder stands for a sprite that could not be made; the area of one that fails to
             // draw is left as it was.
             if (!pluginSpriteDraw(dc, use).has_value() && pass == PigSpritePass::Editing)
-                drawPlaceholder(dc, sprite.rect, style);
+                drawPlaceholder(dc, rect, style);
             return PigError::None;
         }
         const std::optional<MediaSource> source = element ? sourceOf(*element) : std::nullopt;
@@ -175,7 +180,8 @@ public:
             if (pass == PigSpritePass::Editing) drawPlaceholder(dc, sprite.rect, style);
             return PigError::None;
         }
-        const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
+        const MediaPlacement placed =
+            element->placement(shownRect(sprite.rect, image->header.pixelSize()), image->header.pixelSize());
         if (const BitmapRendering* rendering = rendered(source, *image, placed, style)) {
             pigBitmapBlitCached(dc, *rendering);
             return PigError::None;
@@ -197,8 +203,10 @@ public:
         const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
         if (!element) return std::nullopt;
         if (mediaElemIsPluginMedia(*element)) {
-            const PluginSpriteUse use{
-                .data = sprite.data, .element = *element, .rect = sprite.rect, .style = style};
+            const PluginSpriteUse use{.data = sprite.data,
+                                      .element = *element,
+                                      .rect = mediaElemShownRect(*element, sprite.data, sprite.rect),
+                                      .style = style};
             // One that could not be made is hit over its rectangle, as its placeholder shows it.
             return pluginSpriteHit(use, point);
         }
@@ -206,13 +214,20 @@ public:
         const std::optional<MediaSource> source = sourceOf(*element);
         const Dib* image = picture(*element, source);
         if (!image) return std::nullopt;
-        const MediaPlacement placed = element->placement(sprite.rect, image->header.pixelSize());
+        const MediaPlacement placed =
+            element->placement(shownRect(sprite.rect, image->header.pixelSize()), image->header.pixelSize());
         const std::optional<Dib>& mask = hitMask(source, *image, style.mode);
         return pigHitsBitmapPixels({.image = *image,
                                     .mask = mask ? std::optional<DibView>(*mask) : std::nullopt,
                                     .source = placed.source,
                                     .destination = placed.destination},
                                    style.mode, point);
+    }
+
+    Rect spriteRect(const PigEmbedded& sprite, IconId icon) override {
+        if (!sprite.rect.empty()) return sprite.rect;
+        const Result<MediaElement> element = mediaElemOfSprite(sprite.data, icon, sprite.crop);
+        return element ? mediaElemShownRect(*element, sprite.data, sprite.rect) : sprite.rect;
     }
 
     std::optional<size_t> spriteRecordOffset(ByteView data) override {
@@ -384,6 +399,11 @@ Size mediaElemNaturalSize(const MediaElement& element, ByteView stored) {
         return pluginSpriteSize({.data = stored, .element = element}).value_or(Size{});
     const Dib* picture = mediaElemPicture(element);
     return picture ? picture->header.pixelSize() : Size{};
+}
+
+Rect mediaElemShownRect(const MediaElement& element, ByteView stored, const Rect& object) {
+    if (!object.empty()) return object;
+    return shownRect(object, mediaElemNaturalSize(element, stored));
 }
 
 MediaInformation mediaElemInformation(const MediaElement& element, ByteView stored) {

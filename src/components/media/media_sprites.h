@@ -43,6 +43,10 @@ std::optional<MediaSource> mediaSourceOf(const MediaRef& ref);
 /// plug-in's media; empty while it cannot be had.
 Size mediaElemNaturalSize(const MediaElement& element, ByteView stored);
 
+/// Where the media of the element stored as `stored` show for an object of that rectangle: the rectangle,
+/// or, when it is empty, one of the media's own size at its corner (left empty while that cannot be had).
+Rect mediaElemShownRect(const MediaElement& element, ByteView stored, const Rect& object);
+
 /// What is told of an element's media; 0 and empty where it is not known.
 struct MediaInformation {
     std::string format;

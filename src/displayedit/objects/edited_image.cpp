@@ -74,7 +74,10 @@ void EditedImage::changed() {
 
 void EditedImage::setBounds(const Rect& bounds) {
     object_->invalidate();
-    object_->setBounds(bounds);
+    // An image without a rectangle takes that of its media, as it is shown.
+    const EmbeddedObject* embedded = sprite();
+    const std::optional<MediaElement> media = embedded && bounds.empty() ? element() : std::nullopt;
+    object_->setBounds(media ? mediaElemShownRect(*media, embedded->embedded().data, bounds) : bounds);
     changed();
 }
 

@@ -102,10 +102,13 @@ void ContentObject::measureMedia(ByteView picture) {
     static_cast<void>(pigForEachEmbedded(picture, [&](const PigEmbedded& embedded) {
         if (embedded.kind != PigOpcode::Sprite) return PigError::None;
         const Result<MediaElement> element = mediaElemOfSprite(embedded.data, icon_, embedded.crop);
-        if (!element || element->fit != MediaFit::AsIs) return PigError::None;
+        // As-is media may pass their rectangle, and an object without one takes the media's own.
+        if (!element || (element->fit != MediaFit::AsIs && !embedded.rect.empty())) return PigError::None;
         const Size natural = mediaElemNaturalSize(*element, embedded.data);
         if (natural.empty()) return PigError::None;
-        const Rect shown = element->placement(embedded.rect, natural).destination;
+        const Rect shown =
+            element->placement(mediaElemShownRect(*element, embedded.data, embedded.rect), natural)
+                .destination;
         mediaExtent_ = mediaExtent_.empty() ? shown : mediaExtent_.united(shown);
         return PigError::None;
     }));

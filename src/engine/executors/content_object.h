@@ -65,7 +65,8 @@ private:
     IconId icon_;
     Rect pictureBounds_;  ///< As the picture has them.
     Point offset_;        ///< From there to where it stands now.
-    Rect mediaExtent_;    ///< Where its sprites' pictures shown as-is reach, as the picture has it.
+    Rect mediaExtent_;  ///< Where its sprites' media shown as-is, or at their own size, reach, as the picture
+                        ///< has it.
 };
 
 /// Puts the icon's content on the screen, not yet painted. Null when it has none, or that cannot be read,

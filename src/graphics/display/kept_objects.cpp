@@ -56,6 +56,8 @@ EmbeddedObject::EmbeddedObject(const PigEmbedded& embedded, const GraphicStyle& 
     PictureSpriteHost* host = pigSpriteHost();
     if (embedded_.kind == PigOpcode::Sprite && host && icon_) {
         if (std::optional<Bytes> own = host->adoptSprite(data_, icon_)) setSpriteData(*own, embedded_.crop);
+        // A sprite without a rectangle takes that of its media.
+        if (bounds_.empty()) bounds_ = embedded_.rect = host->spriteRect(embedded_, icon_);
     }
 }
 

@@ -34,6 +34,9 @@ public:
     /// picture draws in the style's mode; none for media that leave it to the sprite's rectangle.
     virtual std::optional<bool> hitSprite(const PigEmbedded& sprite, IconId icon, const GraphicStyle& style,
                                           Point point, PigSpritePass pass) = 0;
+    /// Where the sprite shows: its rectangle, or, when that is empty, a rectangle of its media's own size at
+    /// its corner.
+    virtual Rect spriteRect(const PigEmbedded& sprite, IconId) { return sprite.rect; }
     /// Where the sprite's data hold the 32-bit number of a record of the picture's file that keeps its
     /// media; none when the media lie elsewhere.
     virtual std::optional<size_t> spriteRecordOffset(ByteView data) = 0;

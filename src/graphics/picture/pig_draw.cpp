@@ -52,7 +52,9 @@ private:
     }
 
     /// Where a sprite lets what is behind it show is told by drawing it once on white and once on black.
-    PigError invertSprite(const PigEmbedded& sprite) {
+    PigError invertSprite(const PigEmbedded& stored) {
+        PigEmbedded sprite = stored;
+        sprite.rect = drawing.spriteHost->spriteRect(stored, icon_);
         if (sprite.rect.empty()) return PigError::None;
         const Bitmap onWhite(sprite.rect.size());
         const Bitmap onBlack(sprite.rect.size());

@@ -76,9 +76,11 @@ private:
     }
 
     /// The media decide where they are hit; those that cannot tell are hit over their rectangle.
-    bool hitsSprite(const PigEmbedded& sprite) const {
+    bool hitsSprite(const PigEmbedded& stored) const {
         PictureSpriteHost* host = pigSpriteHost();
         if (!host || !icon_) return false;
+        PigEmbedded sprite = stored;
+        sprite.rect = host->spriteRect(stored, icon_);
         const std::optional<bool> said =
             sprite.rect.contains(point_)
                 ? host->hitSprite(sprite, icon_, style(), point_, PigSpritePass::Running)

@@ -11,6 +11,7 @@
 #include "components/services/download_table.h"
 #include "components/services/viewer_component.h"
 #include "core/files/fs_file.h"
+#include "displayedit/objects/edited_image.h"
 #include "engine/executors/display_icon.h"
 #include "engine/objects/object_erasing.h"
 #include "engine/objects/runtime_object.h"
@@ -713,6 +714,44 @@ TEST_F(PictureSprites, ACopyWithoutRoomForThePictureLeavesNoCopiedMediaBehind) {
     const size_t before = rmRecordCount(kCourseFile);
     EXPECT_EQ(pigCopyToFile(*record, kCourseFile).error(), Error::TooManyRecords);
     EXPECT_EQ(rmRecordCount(kCourseFile), before);
+}
+
+// An object without a rectangle shows its media in the asset's default rectangle from its corner, whatever
+// its fit: in a run, in the editor, and when the author gives it no width.
+TEST_F(PictureSprites, AnObjectWithoutARectangleTakesTheAssetsDefaultRectangle) {
+    ASSERT_TRUE(dot_);
+    for (const MediaFit fit : {MediaFit::Scaled, MediaFit::Cropped}) {
+        const std::string title = "Empty " + std::to_string(raw(fit));
+        const IconId icon = TestCourse::add(IconType::Display, title);
+        iconSetInfo(icon, sel::kPositioning, Positioning::NoChange);
+        MediaElement element(icon);
+        ASSERT_EQ(element.loadData(asBytes("hello"), "ProbeDot", MediaRefKind::PluginRead), Error::None);
+        element.fit = fit;
+        PigWriter writer(icon.file());
+        writer.write(PigEmbedded{
+            .kind = PigOpcode::Sprite, .rect = {180, 130, 180, 130}, .data = element.write().valueOr({})});
+        ASSERT_EQ(rmPutRecord(iconNewContentRecord(icon), RecordType::Unknown, writer.finish()), Error::None);
+
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        EXPECT_EQ(colorAt({200, 150}), kBlue) << title;
+        EXPECT_EQ(dot().lastDraw.left, 180) << title;
+        EXPECT_EQ(dot().lastDraw.right, 220) << title;
+        EXPECT_EQ(dot().lastDraw.bottom, 170) << title;
+        DisplayObject* object = exFindObject(icon);
+        ASSERT_TRUE(object);
+        EXPECT_TRUE(object->bounds().contains(Point{219, 169})) << title;
+        EXPECT_EQ(object->hitTest({200, 150}), object) << title;
+        exObjectErase(icon);
+
+        play("edit " + title + "\nmenu Edit/Select All");
+        std::optional<EditedImage> image = EditedImage::selected();
+        ASSERT_TRUE(image) << title;
+        EXPECT_EQ(image->bounds(), (Rect{180, 130, 220, 170})) << title;
+        image->setBounds({100, 100, 100, 160});
+        EXPECT_EQ(image->bounds(), (Rect{100, 100, 140, 140})) << title;
+        play("endedit");
+    }
 }
 
 }  // namespace
