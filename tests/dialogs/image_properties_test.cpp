@@ -196,5 +196,20 @@ TEST_F(ImageProperties, TheGridPlacesThePictureInTheCellOfItsLastPress) {
     play("press OK\nwindow");
 }
 
+// A scaled or cropped image given no width or height takes its picture's own size, and the fields show it.
+TEST_F(ImageProperties, AnImageGivenNoWidthOrHeightTakesItsPicturesSize) {
+    play(picture("a.png", "FF0000"));
+    for (const auto& [fit, field] : {std::pair{"Scaled", "#19"}, {"Cropped", "#20"}}) {
+        play(std::string("insert display ") + fit + "\nedit " + fit + "\nchoose " + folder.hostPath("a.png") +
+             "\nmenu File/Import...\nmenu Modify/Image Properties...\npress Layout\nset #12 = " + fit +
+             "\nkey Tab\nset #19 = 60\nset #20 = 50\nkey Tab\nset " + field + " = 0\nkey Tab");
+        EXPECT_EQ(valueOf("get #19"), "40") << fit;
+        EXPECT_EQ(valueOf("get #20"), "30") << fit;
+        play("press OK");
+        EXPECT_EQ(EditedImage::selected()->bounds().size(), (Size{40, 30})) << fit;
+        play("endedit");
+    }
+}
+
 }  // namespace
 }  // namespace loom

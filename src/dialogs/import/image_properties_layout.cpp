@@ -100,7 +100,10 @@ void ImagePropertiesDialog::applyLayout() {
     if (!x || !y || !width || !height) return;
     // The display keeps its edges in 16 bits: a rectangle that would end beyond them is refused.
     if (*x + *width > kMaxCoordinate || *y + *height > kMaxCoordinate) return fillLayout();
-    image_.setBounds(Rect::at({int(*x), int(*y)}, {int(*width), int(*height)}));
+    const Rect asked = Rect::at({int(*x), int(*y)}, {int(*width), int(*height)});
+    image_.setBounds(asked);
+    // An image given no width or height takes its media's own rectangle, which the fields then show.
+    if (image_.bounds() != asked) fillLayout();
 }
 
 /// A width or height shows its scale; a value it cannot take shows the layout as it stands.
