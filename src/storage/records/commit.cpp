@@ -51,9 +51,10 @@ Result<Extent> rmPlaceDirectory(OpenContainer& file, Bytes& written) {
         length <= reserved.length ? Extent{reserved.offset, length} : rmAllocSpace(file, length);
     if (!place) return place;
 
-    Error error = rmWriteAt(file.stream, *stored, place->offset);
+    Error error = rmWriteInto(file, *stored, place->offset);
     if (!failed(error) && fsSize(file.stream).valueOr(0) < file.usedEnd)
         error = fsSetLength(file.stream, file.usedEnd);
+    if (!failed(error)) file.lengthHad = std::max(file.lengthHad, file.usedEnd);
     if (!failed(error)) error = flushContainer(file);
     if (!failed(error)) {
         written = *stored;
@@ -82,7 +83,7 @@ Error switchHeader(OpenContainer& file, Extent directoryPlace, Bytes directory) 
     header.freeBytes = freeSpace.totalBytes();
 
     protectNewState(file);
-    Error error = rmWriteAt(file.stream, rmWriteFileHeader(header), file.dataStart + kHeaderDistance);
+    Error error = rmWriteInto(file, rmWriteFileHeader(header), file.dataStart + kHeaderDistance);
     if (!failed(error)) error = flushContainer(file);
     file.headerUncertain = failed(error);
     if (failed(error)) return error;
@@ -130,7 +131,7 @@ Error rmCommitFile(FileIndex index, Compaction compaction) {
     if (compaction == Compaction::WholeFile && file.hasCommit()) return rewriteContainer(file);
     if (!file.changed) return Error::None;
 
-    Error error = rmWriteAt(file.stream, kindBlockWrite(file.signature, file.generation()), file.dataStart);
+    Error error = rmWriteInto(file, kindBlockWrite(file.signature, file.generation()), file.dataStart);
     if (!failed(error)) error = writeUnwrittenRecords(file);
     if (!failed(error) && compaction != Compaction::None) error = rmCompactFile(file);
     if (failed(error)) return error;

@@ -18,7 +18,7 @@ Error moveRecordDown(OpenContainer& file, DirectoryEntry& entry, FileOffset targ
     const Result<RecordLock> rescue = overlaps ? rmGetRecord(id) : RecordLock();
     if (!rescue) return rescue.error();
 
-    const Error error = rmWriteAt(file.stream, *stored, target);
+    const Error error = rmWriteInto(file, *stored, target);
     if (!failed(error)) entry.stored.offset = target;
     if (failed(error) && overlaps) rmCacheFind(id)->unwritten = true;
     return error;
@@ -95,7 +95,7 @@ Error writeBatch(OpenContainer& file, CompressionBatch& batch, std::optional<Fil
                                         ? PackedRecord(contents[compressed], std::move(packed[compressed]))
                                         : PackedRecord(batch.stored[i], std::nullopt);
         compressed += compresses;
-        if (failed(rmWriteAt(file.stream, record.bytes(), target))) return Error::PackagingWriteFailed;
+        if (failed(rmWriteInto(file, record.bytes(), target))) return Error::PackagingWriteFailed;
         if (!entry.compressed) record.describeIn(entry, target);
         entry.stored.offset = target;
         end = entry.stored.end();

@@ -135,7 +135,8 @@ void continueOn(OpenContainer& file, const FileRef& target, ContainerCopy copy) 
             .directory = std::move(copy.directory),
             .usedEnd = copy.header.usedEnd,
             .protectedEnd = copy.header.usedEnd,
-            .lengthToKeep = copy.header.usedEnd};
+            .lengthToKeep = copy.header.usedEnd,
+            .lengthHad = copy.header.usedEnd};
     if (const Result<int64_t> time = fsGetTime(file.stream)) file.timeToKeep = *time;
 
     for (const DirectoryEntry& entry : file.directory) {

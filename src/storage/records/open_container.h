@@ -41,6 +41,9 @@ struct OpenContainer {
 
     /// What a close puts back unless a commit came first.
     FileOffset lengthToKeep = 0;
+    /// The least length that the file has had since the open, by its length then and what was written
+    /// here since: one that is shorter now was cut by another program.
+    FileOffset lengthHad = 0;
     std::optional<int64_t> timeToKeep;
 
     bool canWrite() const { return flags.has(RmOpen::Writable) && stream.isOpen(); }
@@ -64,6 +67,11 @@ Error closeStream(OpenContainer& file);
 Result<Bytes> rmReadAt(FsFile& stream, Extent extent);
 /// The offset may lie past the end.
 Error rmWriteAt(FsFile& stream, ByteView data, FileOffset offset);
+/// Whether the file is shorter than it has been since the open, since another program cut it.
+bool rmWasCutByOthers(const OpenContainer& file);
+/// The same into the file's own stream. SharingViolation, and nothing written, at an offset past the end of
+/// a file that another program has cut: the gap would read as zeros where records of the file lay.
+Error rmWriteInto(OpenContainer& file, ByteView data, FileOffset offset);
 
 /// The best hole, or else the used end.
 Result<Extent> rmAllocSpace(OpenContainer& file, FileOffset length);

@@ -67,7 +67,7 @@ Error rmAttachFile(OpenContainer file) {
     file.stream = std::move(*stream);
     const Result<int64_t> length = fsSize(file.stream);
     if (!length) return length.error();
-    file.lengthToKeep = *length;
+    file.lengthToKeep = file.lengthHad = *length;
     if (const Result<int64_t> time = fsGetTime(file.stream)) file.timeToKeep = *time;
 
     const bool isNew =
@@ -92,6 +92,7 @@ Error undoUncommittedWrites(OpenContainer& file) {
     if (failed(checkNotWrittenByOthers(file))) return Error::None;
     if (fsSize(file.stream).valueOr(0) > file.lengthToKeep) {
         if (const Error error = fsSetLength(file.stream, file.lengthToKeep); failed(error)) return error;
+        file.lengthHad = file.lengthToKeep;
     }
     if (file.timeToKeep && fsGetTime(file.stream).valueOr(0) != *file.timeToKeep) {
         // Only its owner may set a file's time, and nothing depends on it.

@@ -16,7 +16,7 @@ Error rewritePackagedRecord(OpenContainer& file, const DirectoryEntry& entry, By
     if (FileOffset(content.size()) > entry.stored.length) return Error::RecordTooBig;
     Bytes padded = copyOf(content);
     padded.resize(entry.stored.length);
-    return rmWriteAt(file.stream, padded, entry.stored.offset);
+    return rmWriteInto(file, padded, entry.stored.offset);
 }
 
 }  // namespace
@@ -35,6 +35,22 @@ Error rmWriteAt(FsFile& stream, ByteView data, FileOffset offset) {
         if (const Error error = fsSetLength(stream, offset); failed(error)) return error;
     }
     return fsWrite(stream, data, offset);
+}
+
+bool rmWasCutByOthers(const OpenContainer& file) {
+    return !file.stream.isMemory() && fsSize(file.stream).valueOr(file.lengthHad) < file.lengthHad;
+}
+
+Error rmWriteInto(OpenContainer& file, ByteView data, FileOffset offset) {
+    if (data.empty()) return Error::None;
+    if (!file.stream.isMemory()) {
+        const Result<int64_t> length = fsSize(file.stream);
+        if (!length) return length.error();
+        if (offset > *length && *length < file.lengthHad) return Error::SharingViolation;
+    }
+    const Error error = rmWriteAt(file.stream, data, offset);
+    if (!failed(error)) file.lengthHad = std::max(file.lengthHad, offset + FileOffset(data.size()));
+    return error;
 }
 
 Result<Extent> rmAllocSpace(OpenContainer& file, FileOffset length) {
@@ -95,7 +111,7 @@ Error writeRecord(OpenContainer& file, DirectoryEntry& entry, ByteView content, 
     const Result<Extent> place = inPlace ? entry.stored : rmAllocSpace(file, length);
     if (!place) return place.error();
 
-    if (const Error error = rmWriteAt(file.stream, packed.bytes(), place->offset); failed(error)) {
+    if (const Error error = rmWriteInto(file, packed.bytes(), place->offset); failed(error)) {
         if (!inPlace) rmFreeExtentAdd(file, *place);
         return error;
     }

@@ -57,6 +57,9 @@ Result<CachedRecordPtr> rmStoreRecord(RecordId id, RecordType type, Bytes conten
     DirectoryEntry entry = existing ? *existing : DirectoryEntry{.number = id.number()};
     if (entry.type == RecordType::Unknown) entry.setType(type);
 
+    // A file that another program cut takes no more writes: they would leave zeros in the gap where its
+    // records lay. What is put waits for the commit, which refuses such a file.
+    if (writesThrough(file, entry) && rmWasCutByOthers(file)) file.writesHeld = true;
     const bool packLater = packsInBackground(file, entry, content);
     const bool writeNow = writesThrough(file, entry) && !packLater;
     if (writeNow) {

@@ -90,6 +90,23 @@ TEST_F(Records, ACommitOverWhatAnotherProgramWroteIntoTheFileIsRefused) {
     EXPECT_EQ(rmCommitFile(kCourseFile), Error::None);
 }
 
+// The records that lay beyond the cut of a file that another program cut short are gone: a copy of the file
+// fails as a short read, and nothing written since fills the gap with zeros that a copy would take for them.
+// Before, a put wrote its record past the cut, and the copy then answered success with records of zeros.
+TEST_F(Records, ACopyOfAFileThatAnotherProgramCutShortFails) {
+    create("own", {{1, noiseBytes(5000, 1)}, {2, noiseBytes(4000, 2)}});
+    const std::string own = folder.read("own");
+    ASSERT_EQ(open("own"), Error::None);
+    folder.write("own", own.substr(0, 1000));
+    ASSERT_EQ(rmPutRecord(id(3), RecordType::RawData, noiseBytes(100, 3)), Error::None);
+    EXPECT_EQ(folder.read("own").size(), 1000u) << "no gap of zeros";
+    EXPECT_EQ(rmCopyFileTo(kCourseFile, folder.ref("copy"), AfterCopy::ContinueOnTarget), Error::ReadFailed);
+    EXPECT_FALSE(folder.has("copy"));
+    EXPECT_EQ(rmCommitFile(kCourseFile), Error::SharingViolation);
+    EXPECT_EQ(rmCopyRecord(id(3)).valueOr({}), noiseBytes(100, 3)) << "what was put is kept";
+    rmCloseAll();
+}
+
 TEST_F(Records, ClosingLeavesAFileThatAnotherProgramWroteAsItWrote) {
     create("own", {{1, noiseBytes(5000, 1)}});
     const Bytes theirs = noiseBytes(20000, 7);
