@@ -10,6 +10,7 @@
 #include "storage/document/course.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/references/reference_update.h"
 
 namespace loom {
 namespace {
@@ -63,6 +64,15 @@ void restoreFormerSound(IconId icon, const FormerRecords& former, const std::vec
     static_cast<void>(iconPropSet(icon, PropertyTag::DataRecords, former.stored));
 }
 
+/// The icon plays at its normal rate. One that has no room for the expression that says so loses the rate it
+/// had, which the new sound would otherwise play at; without one it plays at its normal rate all the same.
+void playAtNormalRate(IconId icon) {
+    if (!failed(exStoreExpression(icon, PropertyTag::SoundRate, kNormalRateText))) return;
+    const ReferenceUpdate references(icon);
+    static_cast<void>(iconPropDelete(icon, PropertyTag::SoundRate));
+    static_cast<void>(iconPropDelete(icon, dependencyTagOf(PropertyTag::SoundRate)));
+}
+
 /// The icon's sound becomes what `fill` gives its element. An icon that has an element keeps its name; the
 /// records and files that the icon's sound had go once the new sound is whole and stored.
 Error importSound(IconId icon, bool link, const std::function<Error(MediaElement&)>& fill) {
@@ -91,7 +101,7 @@ Error importSound(IconId icon, bool link, const std::function<Error(MediaElement
     std::erase_if(former.list.records,
                   [&](uint16_t number) { return std::ranges::count(kept.records, number) > 0; });
     chunkListDeleteAll(former.list);
-    static_cast<void>(exStoreExpression(icon, PropertyTag::SoundRate, kNormalRateText));
+    playAtNormalRate(icon);
     return Error::None;
 }
 

@@ -5,13 +5,18 @@
 #include "buttons/host.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
+#include "core/memory.h"
 #include "drive/flowline_builder.h"
+#include "engine/kernel/icon_evaluation.h"
 #include "engine/kernel/kernel.h"
 #include "engine/sound/sound_import.h"
+#include "engine/sound/sound_source.h"
+#include "engine/tracking/stored_expression.h"
 #include "media/sound/stored_sound.h"
 #include "platform/media/media_capture.h"
 #include "platform/media/sound_output.h"
 #include "storage/icons/data_records.h"
+#include "storage/icons/icon_properties.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/records/record_cache.h"
 #include "storage/records/records.h"
@@ -521,6 +526,25 @@ TEST_F(SoundPlayback, SoundsOfEitherFormPlayAfterSaveAndReopen) {
     std::vector<int16_t> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(mediaCapturedAudio(), twice);
+}
+
+// A sound dropped on an icon whose properties have no room left for the normal rate's expression plays at its
+// normal rate all the same, not at the rate that the icon had for the sound before.
+TEST_F(SoundPlayback, ASoundImportedIntoAFullIconPlaysAtItsNormalRate) {
+    const Bytes wave = test::wavFile(kRate, 1, tone());
+    play("build\n  sound Voice\n.");
+    const IconId icon = iconTitled("Voice");
+    ASSERT_EQ(exSoundImportData(icon, wave), Error::None);
+    ASSERT_EQ(exStoreExpression(icon, PropertyTag::SoundRate, "5"), Error::None);
+    // Filled so that the properties may not grow by the two bytes that "100" takes beyond "5".
+    constexpr PropertyTag kFiller = PropertyTag(9999);
+    ASSERT_EQ(iconPropSet(icon, kFiller, Bytes(1)), Error::None);
+    const size_t room = kSmallBlockLimit - 2 - iconPropList(icon).size();
+    ASSERT_EQ(iconPropSet(icon, kFiller, Bytes(1 + room)), Error::None);
+
+    ASSERT_EQ(exSoundImportData(icon, wave), Error::None);
+    EXPECT_EQ(exEvalIconReal(icon, PropertyTag::SoundRate, 100), 100);
+    EXPECT_TRUE(exSoundElement(icon));
 }
 
 TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {
