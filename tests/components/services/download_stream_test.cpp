@@ -358,6 +358,15 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
         EXPECT_EQ(stream->Read(stream.get(), body, sizeof body, &done), KOV_OK) << item.path;
         EXPECT_EQ(std::string(body, done), item.body) << item.path;
     }
+    // Cut before the last chunk, which tells the end, a reply fails. Qt at times asks once more after the
+    // close and then takes the cut for the end, which nothing after it can tell; only a cut that it reports
+    // is ours to judge.
+    KovPtr<KovStream> cut;
+    const KovResult cutResult =
+        urlOpenStream(server.url("/cutChunked").c_str(), reinterpret_cast<KovStream**>(cut.out()));
+    if (server.requests("/cutChunked") == 1) {
+        EXPECT_EQ(cutResult, KOV_E_STREAM_IO);
+    }
 }
 
 TEST_F(DownloadStream, ALengthBeyondWhatAStreamHoldsFailsAtOnce) {
