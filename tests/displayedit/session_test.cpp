@@ -224,16 +224,33 @@ TEST_F(EditorTest, AnImageOfAnotherProgramIsPastedAsAnImageObject) {
     EXPECT_NE(contents.find(internalBmp, first + 1), std::string::npos) << contents;
 }
 
-TEST_F(EditorTest, AnImageOfAnotherProgramThatCannotBeReadFailsAsAPasteDoes) {
+// An image of another program, or objects of this one, that cannot be read are told so, not as a lack of
+// memory.
+TEST_F(EditorTest, ClipboardDataThatCannotBeReadIsToldSo) {
     onPage(kBox + "menu Edit/Select All\nmenu Edit/Copy");
     const Bytes image = clipboardData(ClipboardFormat::Dib).value_or(Bytes());
+    const ClipboardFormat own = registerClipboardFormat("VID4");
+    const Bytes ownBytes = clipboardData(own).value_or(Bytes());
+    ASSERT_GT(ownBytes.size(), 40u);
     Bytes noDepth = image;
     noDepth[14] = noDepth[15] = 0;
-    for (const Bytes& damaged : {Bytes(), Bytes(image.begin(), image.begin() + 20), noDepth}) {
+    const struct {
+        ClipboardFormat format;
+        Bytes damaged;
+    } kCases[] = {
+        {ClipboardFormat::Dib, Bytes()},
+        {ClipboardFormat::Dib, Bytes(image.begin(), image.begin() + 20)},
+        {ClipboardFormat::Dib, noDepth},
+        {own, Bytes(ownBytes.begin(), ownBytes.end() - 4)},
+        {own, Bytes(ownBytes.begin(), ownBytes.begin() + 10)},
+    };
+    for (const auto& [format, damaged] : kCases) {
+        SCOPED_TRACE(damaged.size());
         emptyClipboard({});
-        setClipboardData(ClipboardFormat::Dib, damaged);
+        setClipboardData(format, damaged);
         EXPECT_EQ(play("menu Edit/Paste"),
-                  "alert There is not enough memory to complete the operation.\nok\n");
+                  "alert Unable to import because the following error has occurred: data incorrect for this "
+                  "format.\nok\n");
         EXPECT_EQ(objects(), "*rect 20 20 101 81");
     }
 }

@@ -51,15 +51,30 @@ bool copyObjects() {
     return true;
 }
 
+/// A paste that failed for lack of memory as the paste tells it; data of the clipboard that cannot be read,
+/// or that name what is not there, by what is wrong with them.
+void tellPasteError(Error error) {
+    if (error == Error::OutOfMemory) {
+        alertShow(Alert::OutOfMemory);
+    } else if (failed(error)) {
+        alertShow(Alert::ImportError, fileErrorText(error));
+    }
+}
+
+/// The same for a picture that could not be pasted, and too many objects as the paste tells them.
+void tellPasteFailure(PigError error) {
+    if (isTooManyObjects(error)) {
+        alertShow(Alert::ClipboardError, ClipboardErrorMessage::TooManyObjects);
+    } else {
+        const bool unreadable = error == PigError::Damaged || error == PigError::NoPicture;
+        tellPasteError(unreadable ? Error::BadData : pigErrorAlert(error));
+    }
+}
+
 void pasteObjects() {
     const Bytes picture = clipboardData(tbClipFormat()).value_or(Bytes());
     if (!pastePoint) pastePoint = rectCenter(pigGetBounds(picture));
-    const PigError error = tbPastePicture(picture);
-    if (isTooManyObjects(error)) {
-        alertShow(Alert::ClipboardError, ClipboardErrorMessage::TooManyObjects);
-    } else if (failed(error)) {
-        alertShow(Alert::OutOfMemory);
-    }
+    tellPasteFailure(tbPastePicture(picture));
 }
 
 void pasteAsNewText() {
@@ -79,17 +94,21 @@ void pasteAsNewText() {
 }
 
 /// An image that another program has put on the clipboard becomes an image object. One that cannot be read
-/// fails as any paste does, since the program's own reader is there.
+/// is told so.
 void pasteImage() {
     for (const ClipboardFormat format : {ClipboardFormat::Dib, ClipboardFormat::Bitmap}) {
         const std::optional<Bytes> packed = clipboardData(format);
         const std::optional<DibView> image = packed ? dibUnpack(*packed) : std::nullopt;
         if (!image) continue;
         const Result<Bytes> picture = impPictureOfPastedImage(*image, dispEditCurrentIcon(), {});
-        if (!picture || failed(tbPastePicture(*picture))) alertShow(Alert::OutOfMemory);
+        if (!picture) {
+            tellPasteError(picture.error());
+            return;
+        }
+        tellPasteFailure(tbPastePicture(*picture));
         return;
     }
-    alertShow(Alert::OutOfMemory);
+    tellPasteError(Error::BadData);
 }
 
 /// Media of an image reader's format, as its reader shows them. Without the reader, the alert names it; media
@@ -106,7 +125,11 @@ void pasteReaderMedia(const PasteOffer& offer) {
         alertShow(Alert::ImportError, fileErrorText(picture.error()));
         return;
     }
-    if (!picture || failed(tbPastePicture(*picture))) alertShow(Alert::OutOfMemory);
+    if (!picture) {
+        alertShow(Alert::OutOfMemory);
+        return;
+    }
+    tellPasteFailure(tbPastePicture(*picture));
 }
 
 void movePastePointOn() {
