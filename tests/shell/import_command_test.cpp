@@ -673,6 +673,35 @@ TEST_F(ImportCommand, ADocumentThatFillsTheCourseIsToldOnce) {
     }
 }
 
+// Files for which a full course has no new icon are told by the alert of the icon's creation, and the author
+// is asked whether to go on with the files after them by what stopped them.
+TEST_F(ImportCommand, FilesThatFindTheCourseFullAreToldByTheIconAlert) {
+    folder.write("tone.wav", asText(test::wavFile(11025, 1, {5, -5, 100, -100})));
+    const std::string noIcon = "Unable to add a new icon.  Too many icons or insufficient memory.";
+    const std::string goOn =
+        "Unable to import because the following error has occurred: too many icons or "
+        "variables.";
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"a.png", "tone.wav"}, std::vector<std::string>{"b.bmp"}}) {
+        SCOPED_TRACE(names.front());
+        play("new\ninsert display Page");
+        const IconId map = iconCreate(kCourseFile, IconType::Map, "Filler");
+        iconLinkLast(map, topIcon(kCourseFile));
+        while (const IconId icon = iconCreate(kCourseFile, IconType::Wait, "")) iconLinkFirst(icon, map);
+        listing(names);
+        AlertRecorder alerts;
+        alerts.answerNext(AlertAnswer::First);   // the icon alert's one button
+        alerts.answerNext(AlertAnswer::Second);  // Continue
+        play("menu File/Import...");
+        std::vector<std::string> texts;
+        for (const AlertBox& shown : alerts.shown()) texts.push_back(shown.text);
+        const std::vector<std::string> expected = names.size() > 1
+                                                      ? std::vector<std::string>{noIcon, goOn, noIcon}
+                                                      : std::vector<std::string>{noIcon};
+        EXPECT_EQ(texts, expected);
+    }
+}
+
 TEST_F(ImportCommand, InALibraryEachFileBecomesANewIconThere) {
     play("menu File/New/Library");
     const FileIndex library = FileIndex(uint16_t(wndIdOf(wndTopDocumentWindow())));
@@ -1004,7 +1033,8 @@ TEST_F(ModuleDocumentImport, ACodeOfTheModulesOwnIsToldAsTheModulesFailure) {
     }
     play("insert display Note");
     for (const auto& [code, error] :
-         {std::pair{"12", "112"}, std::pair{"14", "8000"}, std::pair{"99", "6000"}, std::pair{"1", "30"}}) {
+         {std::pair{"12", "112"}, std::pair{"14", "8000"}, std::pair{"99", "6000"}, std::pair{"1", "30"},
+          std::pair{"-1", "6001"}}) {
         SCOPED_TRACE(code);
         folder.write("note.rtf", std::string("result ") + code);
         AlertRecorder alerts;

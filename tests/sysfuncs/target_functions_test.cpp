@@ -382,6 +382,16 @@ TEST_F(TargetFunctions, BitmapsAddedToADisplayStayInRecordsThatItsPictureNames) 
     std::ranges::sort(stored);
     EXPECT_EQ(named.size(), 2u);
     EXPECT_EQ(stored, named);
+
+    // A display whose picture is damaged takes nothing, and says so.
+    Bytes damaged = picture;
+    damaged.resize(damaged.size() - 4);
+    ASSERT_EQ(rmPutRecord(iconContentRecord(pic), RecordType::Picture, damaged), Error::None);
+    Bitmap image({9, 6});
+    const Result<Bytes> addition = impPictureOfBitmap(image, kCourseFile, {100, 100});
+    ASSERT_TRUE(addition);
+    EXPECT_EQ(sfAddPictureToDisplay(pic, *addition), Error::DamagedFile);
+    EXPECT_EQ(*rmCopyRecord(iconContentRecord(pic)), damaged);
 }
 
 // A file name stored by another platform, with colons for separators, names the same file as the media

@@ -427,8 +427,10 @@ Rect impFitRect(Size media, const Rect& frame) {
 
 Error impPlacingError(PigError error) {
     if (!failed(error)) return Error::None;
-    return isTooManyObjects(error) || error == PigError::OutOfMemory ? Error::OutOfMemory
-                                                                     : Error::LibraryNotFound;
+    if (isTooManyObjects(error) || error == PigError::OutOfMemory) return Error::OutOfMemory;
+    // A damaged picture, and records or files that it names and that are not there, are told as such.
+    const Error general = pigErrorAlert(error);
+    return general != Error::OutOfMemory ? general : Error::LibraryNotFound;
 }
 
 }  // namespace loom

@@ -129,7 +129,8 @@ Result<Bitmap> impImageOfPluginMedia(ByteView media, std::string_view format);
 Rect impFitRect(Size media, const Rect& frame);
 
 /// The import's error for a picture whose objects could not be added to a display: too many objects, or full
-/// memory, is out of memory; any other failure is one of placing.
+/// memory, is out of memory; a damaged picture, or a record or file that it names and that is missing, is
+/// told as that; any other failure is one of placing.
 Error impPlacingError(PigError error);
 
 }  // namespace loom

@@ -26,6 +26,7 @@
 #include "mapwin/map/insertion.h"
 #include "mapwin/map/linking.h"
 #include "mapwin/map/map_windows.h"
+#include "mapwin/map/mark_placement.h"
 #include "mapwin/map/marks.h"
 #include "mapwin/map/open_icon.h"
 #include "mapwin/map/place.h"
@@ -65,6 +66,7 @@ struct AddedIcon {
 struct MapImportState {
     IconId awaitingResponseType;
     std::vector<AddedIcon> added;
+    bool iconFailureTold = false;  ///< A new icon could not be made, which its creation's alert has told.
 };
 MapImportState mapImport;
 
@@ -84,11 +86,14 @@ IconId newIconTitled(ImportTarget target, IconType type, const std::string& titl
         if (wndTypeOf(library) != WindowType::Library) return {};
         const IconId icon = libAddNewIcon(library, type, title);
         if (icon) mapImport.added.push_back({icon, {.code = EditOpCode::LibraryInsert, .window = library}});
+        mapImport.iconFailureTold = !icon;
         return icon;
     }
     pasteHandBesideBranches(type);
     const InsertedIcon inserted = mapInsertIconAtPasteHand({.type = type, .askResponseType = false});
     const IconId icon = inserted.icon;
+    // Without a paste hand there is no place for it, which nothing has told.
+    mapImport.iconFailureTold = !icon && mapMarkWindow(MapMark::PasteHand);
     if (!icon) return {};
     if (inserted.needsResponseType && !mapImport.awaitingResponseType) mapImport.awaitingResponseType = icon;
     static_cast<void>(titleSet(icon, title));
@@ -229,7 +234,7 @@ Error textImportError(TextImportResult result) {
     case TextImportResult::Empty: return Error::BadData;
     case TextImportResult::ReadFailed: return Error::ReadFault;
     case TextImportResult::BadExpression: return Error::BadEmbeddedExpression;
-    default: return Error::LibraryNotFound;
+    default: return Error::ImporterFailed;
     }
 }
 
@@ -269,7 +274,7 @@ Error moduleOutputIntoDisplay(const ImportOutput& output, const TextImportReques
         const Error error = sfAddPictureToDisplay(icon, *picture);
         if (failed(error))
             static_cast<void>(pigFreeReplaced(*picture, {}, icon.file()));  // its bitmap records
-        return error == Error::OutOfMemory ? error : failed(error) ? Error::LibraryNotFound : Error::None;
+        return error;
     }
     if (tbHasEditText() && !tbEndTextEditing()) return Error::LibraryNotFound;
     tbSetPastePoint(request.at);
@@ -388,11 +393,17 @@ Error importStill(const ImportSource& source, ImportTarget target, bool link, st
 FileImported importFile(const FileRef& file, ImportKinds accepted, ImportTarget target, bool link,
                         std::optional<Point> at = std::nullopt) {
     const ImportSource source = impIdentifyFile(accepted, file);
-    if (source.kind == ImportKind::Movie)
-        return target != ImportTarget::EditedDisplay ? importMovie(source, target)
-                                                     : FileImported{Error::UnsupportedFormat};
+    mapImport.iconFailureTold = false;
+    if (source.kind == ImportKind::Movie) {
+        const FileImported imported = target != ImportTarget::EditedDisplay
+                                          ? importMovie(source, target)
+                                          : FileImported{Error::UnsupportedFormat};
+        return mapImport.iconFailureTold ? FileImported{Error::TooManyIcons, true} : imported;
+    }
     static_cast<void>(impTakeToldFailure());
     const Error error = importStill(source, target, link, at);
+    // The file's icon could not be made: the alert of its creation has told why.
+    if (mapImport.iconFailureTold) return {Error::TooManyIcons, true};
     const std::optional<int32_t> told = impTakeToldFailure();
     if (error != Error::SaveCancelled || !told) return {error};
     return {source.kind == ImportKind::Text ? textModuleError(*told) : impErrorToCode(*told), true};
