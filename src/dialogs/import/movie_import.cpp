@@ -20,6 +20,7 @@
 #include "storage/icons/icon_properties.h"
 #include "storage/icons/selectors.h"
 #include "storage/libraries/link_resolve.h"
+#include "storage/references/reference_update.h"
 #include "toolkit/controls/progress.h"
 
 namespace loom {
@@ -128,6 +129,17 @@ MovieImported framesIntoIcon(IconId icon, const ImportSource& source, const Movi
     return {MovieImportResult::Done, imported.framesPerSecond};
 }
 
+/// The icon names the file it named before, or none when it named none.
+void restoreMovieFile(IconId icon, const Bytes& former) {
+    if (!former.empty()) {
+        static_cast<void>(exStoreCompiledExpression(icon, PropertyTag::MediaFile, former));
+        return;
+    }
+    const ReferenceUpdate references(icon);
+    static_cast<void>(iconPropDelete(icon, PropertyTag::MediaFile));
+    static_cast<void>(iconPropDelete(icon, dependencyTagOf(PropertyTag::MediaFile)));
+}
+
 /// Settings that a first driver movie gets, played by the driver of the kind.
 void setDriverDefaults(IconId icon, size_t driverKind) {
     static_cast<void>(exStoreExpression(icon, PropertyTag::MovieStartFrame, kFirstFrame));
@@ -161,8 +173,7 @@ MovieImported driverMovieIntoIcon(IconId icon, bool hadMovie, const ImportSource
     const Bytes formerFile = iconPropGet(icon, PropertyTag::MediaFile);
     if (!storeMovieFile(icon, args.file)) return {MovieImportResult::Failed};
     if (failed(iconPropSet(icon, PropertyTag::ExternalMovie, probe->header.encode()))) {
-        if (!formerFile.empty())
-            static_cast<void>(exStoreCompiledExpression(icon, PropertyTag::MediaFile, formerFile));
+        restoreMovieFile(icon, formerFile);
         return {MovieImportResult::NoMemory};
     }
     static_cast<void>(iconPropDelete(icon, PropertyTag::InternalMovie));

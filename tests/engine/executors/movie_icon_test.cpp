@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "core/files/fs_file.h"
+#include "core/memory.h"
 #include "core/text/quoting.h"
 #include "core/text/strings.h"
 #include "dialogs/import/movie_import.h"
+#include "engine/executors/movie_icon.h"
 #include "engine/motion/object_motion.h"
 #include "engine/objects/movie_object.h"
 #include "engine/objects/object_erasing.h"
@@ -633,6 +635,28 @@ TEST_F(MovieIcon, AnImportedDriverMovieThatTheIconCannotNameLeavesTheIconAsItWas
               MovieImportResult::Failed);
     EXPECT_EQ(movIconKind(fresh), MovieKind::None);
     EXPECT_FALSE(iconPropHas(fresh, PropertyTag::MediaLinked));
+}
+
+// An icon without a movie that has room for the new movie's file name but not for its header names no file
+// after the failed import, where it named the movie that it did not take.
+TEST_F(MovieIcon, AnImportedDriverMovieWhoseHeaderFindsNoRoomLeavesTheIconWithoutAFile) {
+    ASSERT_TRUE(test::writeMovie(folder.hostPath("small.webm"), {.frames = 4, .withSound = false}));
+    const IconId scratch = TestCourse::add(IconType::Movie, "Scratch");
+    const size_t unnamed = iconPropList(scratch).size();
+    ASSERT_EQ(exStoreMovieFile(scratch, folder.ref("small.webm")), Error::None);
+    const size_t nameSize = iconPropList(scratch).size() - unnamed;
+
+    const IconId movie = TestCourse::add(IconType::Movie, "Full");
+    constexpr PropertyTag kFiller = PropertyTag(9999);
+    ASSERT_EQ(iconPropSet(movie, kFiller, Bytes(1)), Error::None);
+    const size_t room = kSmallBlockLimit - 1 - nameSize - iconPropList(movie).size();
+    ASSERT_EQ(iconPropSet(movie, kFiller, Bytes(1 + room)), Error::None);
+
+    EXPECT_EQ(movImportIntoIcon(movie, {.file = folder.ref("small.webm")}).result,
+              MovieImportResult::NoMemory);
+    EXPECT_EQ(movIconKind(movie), MovieKind::None);
+    EXPECT_FALSE(iconPropHas(movie, PropertyTag::MediaFile));
+    EXPECT_FALSE(xmoGetMovieFileRef(movie));
 }
 
 TEST_F(MovieIcon, AMovieImportedIntoAnUntitledCourseIsFoundFromWhereTheCourseIsSaved) {
