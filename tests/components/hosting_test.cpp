@@ -27,6 +27,7 @@
 #include "platform/text/code_page.h"
 #include "platform/windows/cursor.h"
 #include "storage/icons/icon_titles.h"
+#include "support/address_space_limit.h"
 #include "support/alert_recorder.h"
 #include "support/guarded_pages.h"
 #include "toolkit/commands/command_ids.h"
@@ -452,6 +453,18 @@ TEST_F(HostingTest, ReadingADamagedCacheTellsWhyAndLeavesTheRegistryEmpty) {
     ASSERT_EQ(registry->vtbl->Read(registry, copy.c_str(), nullptr), KOV_OK);
     EXPECT_EQ(registry->vtbl->Read(registry, vast.c_str(), nullptr), KOV_E_OUT_OF_MEMORY);
     int files = 0;
+    EXPECT_EQ(registry->vtbl->ForEachFile(registry, count, &files), KOV_OK);
+    EXPECT_EQ(files, 0);
+    // Nor is another file as large as memory takes, which its first bytes tell apart. Before, it was read
+    // whole first, and ran the reader out of memory.
+    std::filesystem::resize_file(pathToHost(vast).value_or(""), 0);
+    std::filesystem::resize_file(pathToHost(vast).value_or(""), uintmax_t(1) << 30);
+    ASSERT_EQ(registry->vtbl->Read(registry, copy.c_str(), nullptr), KOV_OK);
+    {
+        const AddressSpaceLimit limit(size_t(256) << 20);
+        EXPECT_EQ(registry->vtbl->Read(registry, vast.c_str(), nullptr), KOV_E_STREAM_IO);
+    }
+    files = 0;
     EXPECT_EQ(registry->vtbl->ForEachFile(registry, count, &files), KOV_OK);
     EXPECT_EQ(files, 0);
     (void)removePath(vast);

@@ -134,6 +134,22 @@ private:
     std::unordered_map<const char*, int32_t> numbers_;
 };
 
+KovResult readFailure(Error error) {
+    if (error == Error::AccessDenied) return KOV_E_STREAM_NOT_ALLOWED;
+    return error == Error::OutOfMemory ? KOV_E_OUT_OF_MEMORY : KOV_E_STREAM_IO;
+}
+
+/// Another file in the cache's place, however large, is told by its first bytes, before any more is read.
+KovResult checkSignature(std::string_view path) {
+    const Result<HostFile> file = HostFile::open(path, FileAccess::Read);
+    if (!file) return readFailure(file.error());
+    uint8_t signature[kSignature.size()] = {};
+    const Result<size_t> count = file->read(0, signature);
+    if (!count) return readFailure(count.error());
+    if (*count < sizeof signature) return KOV_E_STREAM_END;
+    return std::memcmp(signature, kSignature.data(), sizeof signature) == 0 ? KOV_OK : KOV_E_STREAM_IO;
+}
+
 }  // namespace
 
 class CacheReader {
@@ -310,11 +326,9 @@ private:
 
 KovResult Registry::read(std::string_view path) {
     clear();
+    if (const KovResult signature = checkSignature(path); signature != KOV_OK) return signature;
     const Result<Bytes> data = readWholeFile(path);
-    if (!data) {
-        if (data.error() == Error::AccessDenied) return KOV_E_STREAM_NOT_ALLOWED;
-        return data.error() == Error::OutOfMemory ? KOV_E_OUT_OF_MEMORY : KOV_E_STREAM_IO;
-    }
+    if (!data) return readFailure(data.error());
     return readCache(ByteView(*data));
 }
 
