@@ -325,6 +325,14 @@ KovResult ZorbAsset::newSprite(KovPtr<KovSpriteInstance>& out) {
             [&] { return raw->vtbl->NewSpriteInstance(raw, reinterpret_cast<KovUnknown**>(sprite.out())); });
     }
     if (result == KOV_OK && !sprite) result = KOV_E_OUT_OF_MEMORY;
+    // An instance whose method table cannot be read up to its last routine is refused, and not released
+    // through that table.
+    if (result == KOV_OK && (!KOV_MODULE_METHOD(sprite.get(), KovSpriteInstanceVtbl, QueryInterface) ||
+                             !KOV_MODULE_METHOD(sprite.get(), KovSpriteInstanceVtbl, Release) ||
+                             !KOV_MODULE_METHOD(sprite.get(), KovSpriteInstanceVtbl, Event))) {
+        (void)sprite.release();
+        result = KOV_E_BAD_ARGUMENT;
+    }
     if (result != KOV_OK) {
         dropUse();
         return result;

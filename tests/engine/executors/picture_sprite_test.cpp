@@ -20,6 +20,7 @@
 #include "graphics/picture/pig_writer.h"
 #include "media/import/import_kinds.h"
 #include "media/import/picture_import.h"
+#include "platform/base/scope.h"
 #include "platform/drawing/dc.h"
 #include "platform/system/machine.h"
 #include "platform/system/shared_library.h"
@@ -752,6 +753,23 @@ TEST_F(PictureSprites, AnObjectWithoutARectangleTakesTheAssetsDefaultRectangle) 
         EXPECT_EQ(image->bounds(), (Rect{100, 100, 140, 140})) << title;
         play("endedit");
     }
+}
+
+// A plug-in whose sprite instance comes without a method table that can be read gives no sprite: the picture
+// shows nothing of it, where the program fell.
+TEST_F(PictureSprites, ASpriteInstanceWithoutAMethodTableIsRefused) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    pluginSpritesForget();
+    dot().damagedSprite = 1;
+    const ScopeExit repaired([&] { dot().damagedSprite = 0; });
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_NE(colorAt({200, 150}), kBlue);
+    EXPECT_EQ(pluginSpritesLive(), 0u);
+    DisplayObject* object = exFindObject(icon);
+    ASSERT_TRUE(object);
+    static_cast<void>(object->hitTest({200, 150}));
 }
 
 }  // namespace

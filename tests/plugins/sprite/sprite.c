@@ -834,6 +834,11 @@ static const KovSpriteInstanceVtbl spriteMethods = {
 
 static KovResult assetNewSprite(KovAsset* self, KovUnknown** out) {
     FAIL_AT(SLOT_NEW_SPRITE);
+    static KovUnknown damaged; /* its method table leads nowhere */
+    if (spriteState.damagedSprite) {
+        *out = &damaged;
+        return KOV_OK;
+    }
     Dot* dot = KIT_INSTANCE(Dot, asset, self);
     Sprite* sprite = (Sprite*)calloc(1, sizeof *sprite);
     KovUnknown* owner = (KovUnknown*)&dot->header;

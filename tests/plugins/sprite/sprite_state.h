@@ -86,7 +86,8 @@ typedef struct SpriteState {
     int32_t asksHostWithin; /* set by a test: as a careless plug-in might, drawing into the host's image asks
                                the host to redraw the sprite (1), or answering its wishes asks it to update
                                the sprite (2), at most `reenters` times in all, counted in `reentries` */
-    int32_t nestedCalls; /* drawings into the host's image and answers of wishes begun inside another one */
+    int32_t nestedCalls;   /* drawings into the host's image and answers of wishes begun inside another one */
+    int32_t damagedSprite; /* set by a test: a new sprite instance comes without a method table */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
