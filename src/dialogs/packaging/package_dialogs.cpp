@@ -11,6 +11,7 @@
 #include "storage/libraries/library_links.h"
 #include "storage/libraries/open_files.h"
 #include "storage/packaging/packager.h"
+#include "storage/records/record_files.h"
 #include "storage/slots/file_slot.h"
 #include "sysfuncs/target/package_target.h"
 #include "toolkit/controls/progress.h"
@@ -343,8 +344,10 @@ bool packageDialogOpen(FileIndex file) {
     if (dlgRunModal(DialogId::PackageFile, dialog, {.userValue = kCourseIcon.bits()}) != kOkItem)
         return false;
     // A course with changes is saved with the new options before it is packaged; one without keeps them
-    // as a change of its own once it is packaged, so that closing offers to save them.
-    const bool savedWithThem = fileIsModified(kCourseFile) || fileIsUntitled(kCourseFile);
+    // as a change of its own once it is packaged, so that closing offers to save them. A packaged piece,
+    // which can never be saved, keeps them for the run only.
+    const bool savedWithThem =
+        fileIsModified(kCourseFile) || fileIsUntitled(kCourseFile) || rmFileIsPackaged(kCourseFile);
     const bool suspend = tbIsOpen();
     if (suspend) tbSuspend(false);
     const bool packaged = packageCourseRun();

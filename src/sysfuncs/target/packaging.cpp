@@ -80,19 +80,25 @@ Result<FileRef> outputOf(std::string_view output, FileIndex slot, bool defaultNa
     return file;
 }
 
+/// A course with options it has not yet been saved with is changed; a packaged piece, which can never be
+/// saved, keeps them for the run only.
+void noteOptionsChanged() {
+    if (!rmFileIsPackaged(kCourseFile)) fileSetModified(kCourseFile);
+}
+
 /// The course remembers the options of its last package, and is then saved with them.
 void rememberOption(IconFlag flag, bool on) {
     const IconId course = topIcon(kCourseFile);
     if (iconGetInfo(course, flag) == on) return;
     iconSetInfo(course, flag, on);
-    fileSetModified(kCourseFile);
+    noteOptionsChanged();
 }
 
 /// The course also holds the packaging options of the libraries that it uses.
 void rememberOption(LibraryIndex library, LibraryFlag flag, bool on) {
     if (fileRecordHasFlag(library, flag) == on) return;
     fileRecordSetFlag(library, flag, on);
-    fileSetModified(kCourseFile);
+    noteOptionsChanged();
 }
 
 /// What the file holds now goes into the package, also what has not been saved. A packaged piece, which is

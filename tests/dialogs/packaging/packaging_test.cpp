@@ -797,6 +797,27 @@ TEST_F(Packaging, AScriptPackagesWhatThePieceHoldsAlsoWhenItIsNotSaved) {
     EXPECT_TRUE(rmFileIsReadOnly(kCourseFile));
 }
 
+// A packaged piece, which can never be saved, keeps other options of a package for the run without being
+// changed, by the Package command and by a script alike. Before, it was marked changed, and closing it asked
+// to save a file that no save could write.
+TEST_F(Packaging, APackagedPiecePackagedWithOtherOptionsIsNotChanged) {
+    play("new\ninsert wait There\nsave " + folder.hostPath("piece.c6p") +
+         "\neval PackageFile(\"\", 0, 0, 0, 0, 1)\nopen " + folder.hostPath("piece.c6r"));
+    ASSERT_TRUE(rmFileIsPackaged(kCourseFile));
+    const std::string played =
+        play("eval PackageFile(\"" + folder.hostPath("again.c6r") + "\", 0, 1, 0, 0, 0)");
+    EXPECT_EQ(played.find("alert"), std::string::npos) << played;
+    EXPECT_TRUE(fs::exists(folder.hostPath("again.c6r")));
+    EXPECT_TRUE(iconGetInfo(topIcon(kCourseFile), sel::kPackResolveLinksAtRuntime)) << "kept for the run";
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+    play("choose " + folder.hostPath("other.c6r") +
+         "\nmenu File/Publish/Package...\npress Resolve Broken Links at Runtime\n"
+         "press Save File(s) & Package...");
+    EXPECT_TRUE(fs::exists(folder.hostPath("other.c6r")));
+    EXPECT_FALSE(iconGetInfo(topIcon(kCourseFile), sel::kPackResolveLinksAtRuntime));
+    EXPECT_FALSE(fileIsModified(kCourseFile));
+}
+
 TEST_F(Packaging, AFailingDiskAtAnyChangeLeavesThePackageThatWasThere) {
     save();
     const PackageRequest request{.output = folder.ref("course.c6r"), .file = kCourseFile};
