@@ -41,7 +41,9 @@ IconId emptyContentAt(IconId icon) {
     const bool worksOnEntry = type == IconType::Calc || type == IconType::Sound || type == IconType::Movie;
     if (exKernelState() != (worksOnEntry ? KernelState::Enter : KernelState::Execute)) return {};
     if (type == IconType::Interaction) return responseHost().firstEmptyResponse(icon);
-    return simIconIsEmpty(icon) ? icon : IconId();
+    // An icon that works on entry is looked at before its own calculation runs.
+    const bool empty = worksOnEntry ? simIconIsEmptyBeforeCalc(icon) : simIconIsEmpty(icon);
+    return empty ? icon : IconId();
 }
 
 /// Whether the editor asks the author to click or drag an object in the presentation window.

@@ -7,6 +7,8 @@
 #include "engine/presentation/host.h"
 #include "engine/presentation/screen_update.h"
 #include "engine/sound/sound_source.h"
+#include "lang/code/source_text.h"
+#include "lang/interpreter/icon_expressions.h"
 #include "media/movies/movie_drivers.h"
 #include "media/movies/movie_icons.h"
 #include "storage/document/file_kinds.h"
@@ -14,6 +16,7 @@
 #include "storage/icons/icon_titles.h"
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/knowledge_objects.h"
+#include "storage/icons/selectors.h"
 #include "storage/libraries/link_resolve.h"
 #include "storage/records/records.h"
 #include "toolkit/commands/edit_op.h"
@@ -66,6 +69,13 @@ bool lacksMovie(IconId movie) {
     if (movIconKind(movie) == MovieKind::Frames) return false;
     const std::optional<FileRef> file = xmoGetMovieFileRef(movie);
     return !file || (!fsExistsEx(*file, true) && !fileLocate(*file));
+}
+
+/// Whether the icon's own calculation runs before its movie opens, and the file's name may depend on it.
+bool calculationMayNameFile(IconId icon, IconId holder) {
+    if (!iconGetInfo(icon, sel::kHasCalculation) || iconGetInfo(icon, sel::kCalcIsFunction)) return false;
+    const Result<CompiledCode> code = iconPropCode(holder, PropertyTag::MediaFile);
+    return code && !exprIsSingleString(*code);
 }
 
 bool lacksDestination(IconId icon) {
@@ -136,6 +146,13 @@ bool simIconIsEmpty(IconId icon) {
     case IconType::KnowledgeObject: return iconGetInfo(icon, sel::kWizardEmpty);
     default: return false;
     }
+}
+
+bool simIconIsEmptyBeforeCalc(IconId icon) {
+    const IconId resolved = libResolveIcon(icon);
+    if (iconType(icon) != IconType::Movie || !resolved || !calculationMayNameFile(icon, resolved))
+        return simIconIsEmpty(icon);
+    return lacksBoth(resolved, PropertyTag::InternalMovie, PropertyTag::ExternalMovie);
 }
 
 }  // namespace loom

@@ -21,5 +21,9 @@ void simForgetSelection();
 
 /// Whether the author has yet to give the icon its content.
 bool simIconIsEmpty(IconId icon);
+/// The same, as the run sees it before the icon's own calculation runs: a Movie icon whose file is named by
+/// an expression, which that calculation may set, is empty only without a movie, and its file is looked for
+/// as the movie opens.
+bool simIconIsEmptyBeforeCalc(IconId icon);
 
 }  // namespace loom

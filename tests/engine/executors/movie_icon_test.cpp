@@ -17,6 +17,7 @@
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/authoring_aids.h"
 #include "engine/responses/response_options.h"
+#include "engine/run/run.h"
 #include "engine/run/session.h"
 #include "engine/sound/sound_playback.h"
 #include "engine/state/runtime_tasks.h"
@@ -45,6 +46,8 @@
 #include "support/sound_writer.h"
 #include "support/temp_folder.h"
 #include "support/test_screen.h"
+#include "toolkit/windows/registry.h"
+#include "toolkit/windows/window_types.h"
 
 namespace loom {
 namespace {
@@ -205,6 +208,22 @@ TEST_F(MovieIcon, ItsOwnCalculationSetsTheLayerItIsShownIn) {
     play("restart\nwait 100");
     ASSERT_TRUE(shownMovie(movie));
     EXPECT_EQ(exTrailer(*shownMovie(movie))->layer, 7);
+}
+
+// A movie whose file its own calculation names is not taken for one without a movie before that has run: the
+// run plays it, and opens no editor of the icon.
+TEST_F(MovieIcon, ItsOwnCalculationNamesItsFileBeforeTheRunLooksForIt) {
+    const IconId movie = addMovie("m.webm");
+    play("var film");
+    ASSERT_EQ(exStoreExpression(movie, PropertyTag::MediaFile, "film"), Error::None);
+    const auto code = exprCompileCalculation(movie, "film := " + strQuote(folder.path("m.webm")));
+    ASSERT_TRUE(code);
+    ASSERT_EQ(iconPropSet(movie, PropertyTag::Calculation, code->bytes()), Error::None);
+    iconSetInfo(movie, sel::kHasCalculation, true);
+    play("restart\nwait 100");
+    EXPECT_TRUE(shownMovie(movie));
+    EXPECT_FALSE(wndFindByTypeId(windTypeForIconOpen(movie), movie.bits()));
+    EXPECT_FALSE(exIsPaused());
 }
 
 TEST_F(MovieIcon, WithAudioOnItPlaysItsOwnSoundInPlaceOfThePiecesAndWithAudioOffIsSilent) {
