@@ -121,6 +121,29 @@ TEST_F(ScriptingFunctions, ObjectsMadeOrFreedWhileObjectsAreForgottenAreForgotte
     }
 }
 
+// A Zorb whose scripting or persistence interface comes without a method table that can be read is told as
+// one whose instance cannot be made, or keeps nothing with a saved run; where the program fell.
+TEST_F(ScriptingFunctions, AnInterfaceWithoutAMethodTableIsNone) {
+    AlertRecorder alerts;
+    counter().damagedFaces = 1;
+    const int32_t object = newCounter(5);
+    EXPECT_NE(object, 0);
+    EXPECT_EQ(counter().made, 0);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {object, "count"})), 0);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallParentObject, {"Counter", "made"})), 0);
+    EXPECT_EQ(alerts.take().size(), 3u);
+    call(SysFn::DeleteObject, {object});
+
+    counter().damagedFaces = 2;
+    const int32_t kept = newCounter(5);
+    EXPECT_EQ(valueToInteger(call(SysFn::CallObject, {kept, "count"})), 5);
+    const std::optional<Bytes> saved = mmzSaveObjects();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(mmzRestoreObjects(*saved));
+    counter().damagedFaces = 0;
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+}
+
 TEST_F(ScriptingFunctions, FailuresGiveZeroAndTellWhy) {
     AlertRecorder alerts;
     EXPECT_NE(newCounter(1), 0);

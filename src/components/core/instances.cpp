@@ -14,6 +14,15 @@ KovCore& coreOf(const KovInstance& instance) {
     return *reinterpret_cast<CoreCallback*>(instance.callback)->core;
 }
 
+/// Whether the routines that begin every interface can be read from the object's method table: one that a
+/// module gives without them is no interface, and is let go of without being called.
+bool unknownReadable(const void* object) {
+    const auto* unknown = static_cast<const KovUnknown*>(object);
+    return KOV_MODULE_METHOD(unknown, KovUnknownVtbl, QueryInterface) &&
+           KOV_MODULE_METHOD(unknown, KovUnknownVtbl, AddRef) &&
+           KOV_MODULE_METHOD(unknown, KovUnknownVtbl, Release);
+}
+
 // Plug-ins ask through it as the host does: the identifier and the out argument are not trusted.
 KovResult instanceQuery(KovUnknown* self, const KovGuid* asked, void** out) {
     if (!clearModuleOut(out)) return KOV_E_BAD_ARGUMENT;
@@ -34,7 +43,10 @@ KovResult instanceQuery(KovUnknown* self, const KovGuid* asked, void** out) {
     const KovResult given = kovShield(
         KOV_E_OUT_OF_MEMORY, [&] { return node->file->getInterface(&instance, supplied, *iid, out); });
     // A module that answers success with no object has given no interface.
-    if (given == KOV_OK && !*out) return KOV_E_NO_INTERFACE;
+    if (given == KOV_OK && (!*out || !unknownReadable(*out))) {
+        *out = nullptr;
+        return KOV_E_NO_INTERFACE;
+    }
     if (given != KOV_OK) *out = nullptr;
     return given;
 }
@@ -143,7 +155,8 @@ KovResult kovCreateInstance(KovCore* core, const KovGuid& classId, const KovGuid
         result = createFromForm(*core, file, *classNode, size, init, term, iid, out);
     else
         result = createFromClassObject(*core, file, classId, iid, out);
-    if (result == KOV_OK && !*out) result = KOV_E_NO_INTERFACE;  // Success with no object is none.
+    // Success with no object is none, and so is one without the routines of every interface.
+    if (result == KOV_OK && (!*out || !unknownReadable(*out))) result = KOV_E_NO_INTERFACE;
     if (result != KOV_OK) *out = nullptr;
     return result;
 }

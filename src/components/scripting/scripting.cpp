@@ -74,11 +74,25 @@ int32_t newObjectId() {
     return id;
 }
 
+/// An instance whose method table cannot be read up to its last routine is none; it is let go of without
+/// being called through that table.
 KovPtr<KovScripting> newInstance(const ScriptingZorb& zorb) {
     KovPtr<KovScripting> instance;
     if (kovRegCreateInstance(zorb.registration.get(), &IID_KovScripting, instance.out()) != KOV_OK)
         instance.reset();
+    if (instance && (!KOV_MODULE_METHOD(instance.get(), KovScriptingVtbl, QueryInterface) ||
+                     !KOV_MODULE_METHOD(instance.get(), KovScriptingVtbl, Call)))
+        (void)instance.release();
     return instance;
+}
+
+/// The instance's persistence interface; none without one, or with one whose table cannot be read.
+KovPtr<KovPersist> persistenceOf(KovScripting* instance) {
+    KovPtr<KovPersist> persist = KovPtr<KovScripting>::share(instance).query<KovPersist>(IID_KovPersist);
+    if (persist && (!KOV_MODULE_METHOD(persist.get(), KovPersistVtbl, QueryInterface) ||
+                    !KOV_MODULE_METHOD(persist.get(), KovPersistVtbl, ReadData)))
+        (void)persist.release();
+    return persist;
 }
 
 Value convertArgument(const Value& value, ZorbArgType type) {
@@ -191,7 +205,7 @@ bool keepsNoData(KovPersist* persist) {
 /// An i32 size and the bytes the instance writes; size 0 for an instance that keeps no data.
 bool writeObjectData(ByteWriter& out, KovScripting* instance) {
     KovPtr<KovPersist> persist;
-    if (instance) persist = KovPtr<KovScripting>::share(instance).query<KovPersist>(IID_KovPersist);
+    if (instance) persist = persistenceOf(instance);
     if (!persist || keepsNoData(persist.get())) {
         out.i32(0);
         return true;
@@ -209,7 +223,7 @@ bool readObjectData(ByteReader& in, KovScripting* instance) {
     if (!in.ok() || size < 0 || size_t(size) > in.remaining()) return false;
     const ByteView data = in.bytes(size_t(size));
     if (!instance || size == 0) return true;
-    KovPtr<KovPersist> persist = KovPtr<KovScripting>::share(instance).query<KovPersist>(IID_KovPersist);
+    KovPtr<KovPersist> persist = persistenceOf(instance);
     if (persist)
         (void)kovReadFromStream(
             data, [&persist](KovStream* stream) { return persist->ReadData(persist.get(), stream); });

@@ -263,7 +263,13 @@ KIT_NO_CLASS_OBJECTS
 KIT_EXPORT KovResult DllGetInterface(KovInstance* instance, const KovGuid* classId, const KovGuid* iid,
                                      void** out) {
     Counter* counter = (Counter*)instance;
+    static KovUnknown damaged; /* its method table leads nowhere */
     (void)classId;
+    if ((counterState.damagedFaces == 1 && kitSame(iid, &IID_KovScripting)) ||
+        (counterState.damagedFaces == 2 && kitSame(iid, &IID_KovPersist))) {
+        *out = &damaged;
+        return KOV_OK;
+    }
     if (kitSame(iid, &IID_KovRegister)) return kitGive(instance, &counter->registrar, out);
     if (kitSame(iid, &IID_KovScripting)) return kitGive(instance, &counter->scripting, out);
     if (kitSame(iid, &IID_KovPersist)) return kitGive(instance, &counter->persist, out);

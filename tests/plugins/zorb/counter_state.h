@@ -17,6 +17,7 @@ typedef struct CounterState {
     int32_t live;          /* instances of "Counter" not yet destroyed */
     char forgetScript[64]; /* what the next "forget" has the piece evaluate, once */
     int32_t forgetRepeats; /* how many further "forget" calls evaluate it again */
+    int32_t damagedFaces;  /* its scripting (1) or persistence (2) interface comes without a method table */
     char writeScript[64];  /* what the next object that writes its data has the piece evaluate, once */
 } CounterState;
 
