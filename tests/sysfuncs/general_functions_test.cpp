@@ -196,6 +196,22 @@ TEST_F(GeneralFunctions, FilesLieInTheRecordsFolder) {
     EXPECT_EQ(records.read("old.txt"), "1");
 }
 
+TEST_F(GeneralFunctions, ACatalogNameWithALineBreakNamesItsOwnFile) {
+    records.write("odd/cr\rname", "cr");
+    records.write("odd/lines.txt", "kept");
+    records.write("odd/two\nlines.txt", "two");
+    const std::string odd = "\"" + strReplaceChar(records.path("odd/"), '\\', '/') + "\" ^ ";
+    expectValues({
+        {R"(Catalog("odd"))", "cr~{D}name\rlines.txt\rtwo~{A}lines.txt"},
+        {"DeleteFile(" + odd + R"(GetLine(Catalog("odd"), 3)) ^ FileType()" + odd +
+             R"(GetLine(Catalog("odd"), 1)))",
+         "011"},
+        {"ReadExtFile(" + odd + R"("cr~{D}name") ^ Catalog("odd"))", "crcr~{D}name\rlines.txt"},
+    });
+    EXPECT_TRUE(records.has("odd/lines.txt"));
+    EXPECT_FALSE(records.has("odd/two\nlines.txt"));
+}
+
 TEST_F(GeneralFunctions, UrlsGiveWhatTheServerSent) {
     bindNetworkFunctions();
     const test::PluginHosting hosting;

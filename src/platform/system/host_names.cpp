@@ -14,8 +14,9 @@ constexpr char kAliasEnd = '}';
 constexpr int kHexadecimal = 16;
 
 /// The only ASCII characters that an alias may stand for. Since "/" and "." are not among them, an alias
-/// can never lead out of its folder.
-constexpr std::string_view kReservedCharacters = "\\*?:~";
+/// can never lead out of its folder. Line breaks get one only in a list of names, one a line.
+constexpr std::string_view kReservedCharacters = "\\*?:~\r\n";
+constexpr std::string_view kLineBreaks = "\r\n";
 
 constexpr char32_t kFirstNonAscii = 0x80;
 /// A byte that is not UTF-8 goes by this plus its value, a code point that no character has.
@@ -117,6 +118,13 @@ std::string withAliasesGiven(std::string_view utf8, bool asPath) {
 std::string nameFromHost(std::string_view hostName) { return withAliasesGiven(hostName, true); }
 
 std::string nameToHost(std::string_view name) { return withAliasesTaken(name, true); }
+
+std::string nameForListing(std::string_view name) {
+    std::string listed;
+    for (const char c : name)
+        listed += kLineBreaks.find(c) == std::string_view::npos ? std::string(1, c) : aliasOf(uint8_t(c));
+    return listed;
+}
 
 std::string captionForDisplay(std::string_view caption) { return withAliasesTaken(caption, false); }
 

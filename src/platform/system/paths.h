@@ -56,6 +56,10 @@ std::optional<std::string> pathToHostForWriting(std::string_view path);
 std::string nameFromHost(std::string_view hostName);
 std::string nameToHost(std::string_view name);
 
+/// A name as a list of names, one a line, gives it: a line break in it goes by its alias, which
+/// `nameToHost` takes back, so that the listed name still names that file.
+std::string nameForListing(std::string_view name);
+
 /// A window's caption as it is shown (UTF-8): an alias of a host name in it, as in a title made from a file
 /// name beyond the code page, shows the character it stands for.
 std::string captionForDisplay(std::string_view caption);

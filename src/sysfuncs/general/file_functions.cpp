@@ -3,6 +3,7 @@
 #include "core/files/fs_paths.h"
 #include "core/text/strings.h"
 #include "lang/functions/binding.h"
+#include "platform/system/paths.h"
 #include "sysfuncs/general/general_functions.h"
 #include "sysfuncs/general/text_files.h"
 #include "sysfuncs/reporting.h"
@@ -48,7 +49,7 @@ Result<std::string> catalog(std::string_view folderName, std::string_view kinds)
     for (const FsMatch& entry : *entries) {
         const std::string name = fileRefGetName(entry.ref);
         if (name.starts_with('.') || strPBrk(kinds, entry.isFolder ? "dD" : "fF") == kNotFound) continue;
-        names.append(names.empty() ? "" : "\r").append(name);
+        names.append(names.empty() ? "" : "\r").append(nameForListing(name));
     }
     return names;
 }

@@ -66,6 +66,11 @@ TEST(Paths, EveryHostNameHasAReversibleForm) {
         EXPECT_EQ(findPathSeparator(nameFromHost(name)), std::string::npos);
     }
     EXPECT_EQ(nameToHost("..~{2F}secret").find('/'), std::string::npos);
+    // A list of names, one a line, gives a line break by its alias, which names the file again; elsewhere
+    // the break stays as it is.
+    EXPECT_EQ(nameForListing("two\nlines\r.txt"), "two~{A}lines~{D}.txt");
+    EXPECT_EQ(nameToHost(nameForListing("two\nlines\r.txt")), "two\nlines\r.txt");
+    EXPECT_EQ(nameFromHost("two\nlines"), "two\nlines");
     // A caption shows such a name as the host writes it, and keeps its own separators and braces.
     EXPECT_EQ(captionForDisplay("Courseloom: " + nameFromHost("Übung 课程.c6p") + " *"),
               "Courseloom: Übung 课程.c6p *");
