@@ -76,6 +76,15 @@ void cancelNextProgress(Call& call) {
     addClick(call, windowRect(dlgItem(thermWindow(), kCancelItem)).center());
 }
 
+/// Clicks where the close button is drawn, so that the click meets what a real one meets: a disabled or
+/// covered window, a modal dialog, input held by a tool.
+void clickCloseBox(Call& call) {
+    const Window window = targetWindow();
+    const std::optional<Point> button = closeButtonOnScreen(window);
+    if (!button) throw Failure{"state", windowText(window) + " has no close box"};
+    addClick(call, *button);
+}
+
 KeyStroke strokeOf(const Call& call) {
     if (const std::optional<KeyStroke> stroke = parseKeyStroke(call.argument)) return *stroke;
     throw Failure{"usage", "there is no key " + call.argument};
@@ -228,8 +237,7 @@ void addInputCommands(CommandTable& table) {
     table["wheel"] = {"NOTCHES: positive is up",
                       [](Call& call) { injectMouseWheel(call.numbers(1)[0] * kWheelNotch); }};
     table["press"] = {"CAPTION|#ID: clicks a control or a tab", press};
-    table["closebox"] = {"clicks the close box of the window that input goes to",
-                         [](Call&) { (void)postMessage(targetWindow(), Msg::Close); }};
+    table["closebox"] = {"clicks the close box of the window that input goes to", clickCloseBox};
     table["cancelprogress"] = {
         "the next long operation is cancelled at its first look at its progress; closeprogress ends that",
         cancelNextProgress};

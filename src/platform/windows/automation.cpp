@@ -10,6 +10,7 @@
 #include "platform/qt/input_queue.h"
 #include "platform/qt/window_state.h"
 #include "platform/text/code_page.h"
+#include "platform/windows/placement.h"
 #include "platform/windows/screen.h"
 
 namespace loom {
@@ -101,6 +102,14 @@ void injectClick(Point onScreen, MouseKey button) {
     injectMouseMove(onScreen);
     injectMouseButton(button, true);
     injectMouseButton(button, false);
+}
+
+std::optional<Point> closeButtonOnScreen(Window handle) {
+    const WindowRef window = findWindow(handle);
+    if (!window) return std::nullopt;
+    const FrameLayout layout = layOutFrame(*window);
+    if (layout.closeButton.empty()) return std::nullopt;
+    return clientToScreen(handle, {}) - layout.client.topLeft() + layout.closeButton.center();
 }
 
 void injectMouseWheel(int delta) { queueInput({.kind = Kind::Wheel, .wheelDelta = delta}); }

@@ -18,6 +18,8 @@ void injectMouseButton(MouseKey button, bool down, bool doubleClick = false);
 /// Moves there, presses and releases.
 void injectClick(Point onScreen, MouseKey button = MouseKey::Left);
 void injectMouseWheel(int delta);
+/// Where the close button in a window's caption lies on the screen; none when its frame has none.
+std::optional<Point> closeButtonOnScreen(Window window);
 
 /// One key going down or up; it types what it would with the modifiers that are down.
 void injectKey(VirtualKey key, bool down, bool onKeypad = false);
