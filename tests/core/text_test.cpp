@@ -236,6 +236,21 @@ TEST(Url, TellsAddressesFromPaths) {
     EXPECT_EQ(urlScheme("a/b:c"), "");
 }
 
+TEST(Url, LeavesOutOnlyThePassword) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://ann:secret@host/a?b=c:d@e", "http://ann@host/a?b=c:d@e"},
+        {"https://ann:se:cr@et@host:8080/", "https://ann@host:8080/"},
+        {"HTTP://:secret@host", "HTTP://@host"},
+        {"http://ann@host:80/a", "http://ann@host:80/a"},
+        {"http://host:80/a:b@c", "http://host:80/a:b@c"},
+        {"ftp://ann:pw@host\\a", "ftp://ann@host\\a"},
+        {"mailto:ann:pw@host", "mailto:ann:pw@host"},
+        {"C:\\a:b@c", "C:\\a:b@c"},
+        {"", ""},
+    };
+    for (const auto& [url, expected] : cases) EXPECT_EQ(urlWithoutPassword(url), expected) << url;
+}
+
 TEST(Url, HasOneOfTheSchemesAskedFor) {
     constexpr unsigned kStreamed = kUrlHttp | kUrlFile | kUrlRtsp;
     for (const char* url : {"http://host/a", "FILE:///a", "rtsp://host/a", "Rtsp://host"}) {

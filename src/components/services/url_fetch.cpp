@@ -13,6 +13,7 @@
 #include "core/files/net_profile.h"
 #include "core/input/input_queries.h"
 #include "core/memory.h"
+#include "core/text/url.h"
 #include "core/time/timer_tasks.h"
 #include "core/time/wait_cursor.h"
 #include "graphics/screen/presentation_screen.h"
@@ -235,10 +236,10 @@ bool userCancels() { return utilUserBreak() || utilEscWaiting(); }
 
 /// Whether the user wants to go on waiting for a transfer that has fallen silent.
 bool keepWaiting(const DownloadStatus::Reading& reading, std::string_view url) {
-    const AlertAnswer answer =
-        reading.total == 0
-            ? alertShow(Alert::DownloadSilent, url)
-            : alertShow(Alert::DownloadStalled, int64_t(reading.received), int64_t(reading.total), url);
+    const AlertAnswer answer = reading.total == 0
+                                   ? alertShow(Alert::DownloadSilent, urlWithoutPassword(url))
+                                   : alertShow(Alert::DownloadStalled, int64_t(reading.received),
+                                               int64_t(reading.total), urlWithoutPassword(url));
     cursSet(CursorCode::Hourglass);
     return answer == AlertAnswer::First;
 }

@@ -7,6 +7,7 @@
 #include "core/files/fs_paths.h"
 #include "core/settings/folders.h"
 #include "core/text/format.h"
+#include "core/text/url.h"
 #include "platform/base/arithmetic.h"
 #include "platform/base/enums.h"
 #include "platform/system/clock.h"
@@ -97,7 +98,7 @@ void netProfFileRead(std::string_view path, int64_t bytes, uint64_t microseconds
 }
 
 NetProfTransfer::NetProfTransfer(NetSource source, std::string address)
-    : source_(source), address_(std::move(address)), lastTime_(machineMicroseconds()) {}
+    : source_(source), address_(urlWithoutPassword(address)), lastTime_(machineMicroseconds()) {}
 
 NetProfTransfer::~NetProfTransfer() { progress(0); }
 

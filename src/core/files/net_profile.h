@@ -26,7 +26,8 @@ bool netProfIsOn();
 /// A read of `bytes` from the file at `path`, in the program's form; the file's kind tells its source.
 void netProfFileRead(std::string_view path, int64_t bytes, uint64_t microseconds);
 
-/// One transfer of a download, from its start to the end of the scope.
+/// One transfer of a download, from its start to the end of the scope. The address is kept, and reported,
+/// without its password.
 class NetProfTransfer {
 public:
     NetProfTransfer(NetSource source, std::string address);

@@ -76,6 +76,18 @@ bool urlSameAddress(std::string_view a, std::string_view b) {
            a.substr(length) == b.substr(length);
 }
 
+std::string urlWithoutPassword(std::string_view url) {
+    const size_t hostStart = url.find(kHostStart);
+    if (hostStart == kNotFound || urlScheme(url).empty()) return std::string(url);
+    const size_t userStart = hostStart + kHostStart.size();
+    const size_t hostEnd = std::min(url.find_first_of("/?#\\", userStart), url.size());
+    const size_t at = url.substr(0, hostEnd).rfind('@');
+    if (at == kNotFound || at < userStart) return std::string(url);
+    const size_t colon = url.substr(0, at).find(':', userStart);
+    if (colon == kNotFound) return std::string(url);
+    return std::string(url.substr(0, colon)) + std::string(url.substr(at));
+}
+
 std::string urlEncode(std::string_view text, unsigned mask) {
     std::string encoded;
     for (const char c : text)

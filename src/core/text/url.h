@@ -31,6 +31,10 @@ inline bool urlIsFetched(std::string_view text) { return urlHasScheme(text, kUrl
 /// written. An empty URL names nothing.
 bool urlSameAddress(std::string_view a, std::string_view b);
 
+/// The URL as it may be written or shown: a password in its user part is left out, with the ':' before it
+/// ("http://name@host/"). Any other text stays as it is.
+std::string urlWithoutPassword(std::string_view url);
+
 /// The characters that `urlEncode` leaves alone. Other masks count by the bits they share with these.
 inline constexpr unsigned kUrlKeepPlain = 0x01;  ///< Letters, digits and !$'()+,-._}
 inline constexpr unsigned kUrlKeepPath = 0x0E;   ///< Those, and the separators / : \ |

@@ -5,6 +5,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/text/string_table.h"
+#include "core/text/url.h"
 #include "engine/kernel/icon_evaluation.h"
 #include "engine/run/host.h"
 #include "engine/variables/variables.h"
@@ -213,7 +214,7 @@ Value callScriptString(Arguments all, const ScriptArguments& given) {
 /// for each address. Without consent it is not even fetched.
 bool userAgreesToRun(std::string_view url) {
     if (downloadedScripts.agreed.contains(std::string(url))) return true;
-    if (alertShow(Alert::RunDownloadedScript, url) != AlertAnswer::First) return false;
+    if (alertShow(Alert::RunDownloadedScript, urlWithoutPassword(url)) != AlertAnswer::First) return false;
     downloadedScripts.agreed.insert(std::string(url));
     return true;
 }

@@ -10,8 +10,11 @@
 #include "components/hosting.h"
 #include "components/services/download_stream.h"
 #include "components/services/download_table.h"
+#include "core/files/fs_file.h"
+#include "core/files/fs_paths.h"
 #include "core/files/net_profile.h"
 #include "core/memory.h"
+#include "core/settings/folders.h"
 #include "core/text/strings.h"
 #include "core/text/url.h"
 #include "platform/base/scope.h"
@@ -172,6 +175,35 @@ TEST_F(UrlFetch, WithoutATimeOutTheUserIsAskedAfterThirtySilentSeconds) {
     alerts.answerNext(AlertAnswer::Second);
     (void)inetFetch({.url = server.url("/silent")});
     EXPECT_EQ(alerts.take(), std::vector{Alert::DownloadSilent});
+}
+
+// The profiler's report and the question about a silent transfer name the address without its password.
+TEST_F(UrlFetch, APasswordInTheAddressIsNeitherReportedNorShown) {
+    const FileRef switchFile = fileRefWithName(appDataFolderRef(true), "NETPROF.on");
+    ASSERT_FALSE(failed(fsWriteFile(switchFile, asBytes(std::string_view("on")))));
+    netProfStartup();
+    const ScopeExit off([&] {
+        static_cast<void>(fsDelete(switchFile));
+        netProfStartup();
+    });
+    const auto withUser = [&](std::string_view path) {
+        std::string url = server.url(path);
+        return url.insert(url.find("://") + 3, "ann:secret@");
+    };
+    EXPECT_EQ(asText(inetFetch({.url = withUser("/lesson.txt")}).data), "one\r\ntwo");
+    alerts.answerNext(AlertAnswer::Second);
+    (void)inetFetch({.url = withUser("/silent")});
+    EXPECT_EQ(alerts.lastText().find("secret"), std::string::npos) << alerts.lastText();
+    EXPECT_NE(alerts.lastText().find(urlWithoutPassword(withUser("/silent"))), std::string::npos);
+    EXPECT_EQ(alerts.take(), std::vector{Alert::DownloadSilent});
+
+    ASSERT_TRUE(netProfReport());
+    const FileRef report = fileRefWithName(appDataFolderRef(true), "NETPROF.txt");
+    const ScopeExit gone([&] { static_cast<void>(fsDelete(report)); });
+    const auto text = fsReadFile(report);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(asText(*text).find("secret"), std::string::npos) << asText(*text);
+    EXPECT_NE(asText(*text).find(urlWithoutPassword(withUser("/lesson.txt"))), std::string::npos);
 }
 
 TEST_F(UrlFetch, EscCancelsAndOtherKeysStay) {
