@@ -5,6 +5,7 @@
 #include "components/services/download_stream.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -105,14 +106,19 @@ void transferData(StreamFields& stream, int32_t code, uint32_t total, uint32_t b
 /// The status object that the stream hands the service. It passes each report on to the stream while the
 /// stream lives, but holds no reference to it: the stream owns the service, so a reader that lets the
 /// stream go while its transfer still runs ends the stream, and with it the service and the transfer.
-/// The service's questions (`KovStreamReadAhead`) are asked of the stream itself.
+/// The service's questions (`KovStreamReadAhead`) are asked through its second face, which holds no
+/// reference to the stream either: a service that kept the stream's own would keep it, and so itself.
 struct TransferRelay {
     KovTransferStatus face;
+    KovStreamReadAhead ahead;
     int32_t refs = 1;
     KovInstance* stream = nullptr;  ///< Cleared when the stream ends.
 };
 
 TransferRelay& relayOf(KovTransferStatus* self) { return *reinterpret_cast<TransferRelay*>(self); }
+TransferRelay& relayOf(KovStreamReadAhead* self) {
+    return *reinterpret_cast<TransferRelay*>(reinterpret_cast<char*>(self) - offsetof(TransferRelay, ahead));
+}
 
 /// The stream that a report is for; null once it has ended.
 StreamFields* relayedStream(KovTransferStatus* self) {
@@ -138,8 +144,11 @@ KovResult relayQuery(KovTransferStatus* self, const KovGuid* asked, void** out) 
         (void)writeModuleOut(out, static_cast<void*>(self));
         return KOV_OK;
     }
-    if (iid == IID_KovStreamReadAhead && relayOf(self).stream)
-        return kovQuery(relayOf(self).stream, iid, out);
+    if (iid == IID_KovStreamReadAhead && relayOf(self).stream) {
+        relayAddRef(self);
+        (void)writeModuleOut(out, static_cast<void*>(&relayOf(self).ahead));
+        return KOV_OK;
+    }
     return KOV_E_NO_INTERFACE;
 }
 
@@ -167,11 +176,42 @@ KovResult relayCode(KovTransferStatus* self, int32_t code, int32_t) noexcept {
 constexpr KovTransferStatusVtbl kRelayMethods = {relayQuery, relayAddRef, relayRelease, relayBegins,
                                                  relayEnds,  relayData,   relayCode};
 
+// The service's questions, answered by the stream while it lives; after it, as for a transfer that ended.
+
+bool enoughAhead(const StreamFields& stream, uint32_t bytes);
+void letServiceRun(StreamFields& stream);
+
+KovResult aheadQuery(KovStreamReadAhead* self, const KovGuid* asked, void** out) noexcept {
+    return relayQuery(&relayOf(self).face, asked, out);
+}
+
+int32_t aheadAddRef(KovStreamReadAhead* self) noexcept { return relayAddRef(&relayOf(self).face); }
+
+int32_t aheadRelease(KovStreamReadAhead* self) noexcept { return relayRelease(&relayOf(self).face); }
+
+int32_t aheadNeedsMore(KovStreamReadAhead* self, uint32_t bytes) noexcept {
+    const StreamFields* stream = relayedStream(&relayOf(self).face);
+    return !stream || enoughAhead(*stream, bytes) ? 1 : 0;
+}
+
+int32_t aheadOption(KovStreamReadAhead* self) noexcept {
+    const StreamFields* stream = relayedStream(&relayOf(self).face);
+    return stream ? stream->option : 0;
+}
+
+KovResult aheadIdle(KovStreamReadAhead* self) noexcept {
+    if (StreamFields* stream = relayedStream(&relayOf(self).face)) letServiceRun(*stream);
+    return KOV_OK;
+}
+
+constexpr KovStreamReadAheadVtbl kRelayAheadMethods = {aheadQuery,     aheadAddRef, aheadRelease,
+                                                       aheadNeedsMore, aheadOption, aheadIdle};
+
 /// The stream's relay, made at its first transfer.
 KovTransferStatus* relayFor(void* self) {
     StreamFields& stream = fieldsOf(self);
     if (!stream.relay) {
-        auto* relay = new TransferRelay{{&kRelayMethods}};
+        auto* relay = new TransferRelay{{&kRelayMethods}, {&kRelayAheadMethods}};
         relay->stream = hostInstance(self);
         stream.relay = KovPtr<KovTransferStatus>(&relay->face);
     }
@@ -182,6 +222,12 @@ StreamFields::~StreamFields() {
     // Cut off before the service goes, which may still hold the relay.
     if (relay) relayOf(relay.get()).stream = nullptr;
     memFree(data);
+}
+
+/// Whether more than `bytes` lie ahead of the reader, or no more will come.
+bool enoughAhead(const StreamFields& stream, uint32_t bytes) {
+    const uint32_t ahead = stream.received > stream.position ? stream.received - stream.position : 0;
+    return stream.status != KOV_OK || ahead > bytes || stream.finished;
 }
 
 bool holdsData(const StreamFields& stream) { return stream.bufferSetup || stream.data; }
@@ -592,9 +638,7 @@ KovResult reportCode(KovTransferStatus* self, int32_t code, int32_t) noexcept {
 // What the networking service asks while it transfers.
 
 int32_t needsMore(KovStreamReadAhead* self, uint32_t bytes) noexcept {
-    const StreamFields& stream = fieldsOf(self);
-    const uint32_t ahead = stream.received > stream.position ? stream.received - stream.position : 0;
-    return stream.status != KOV_OK || ahead > bytes || stream.finished ? 1 : 0;
+    return enoughAhead(fieldsOf(self), bytes) ? 1 : 0;
 }
 
 int32_t optionOf(KovStreamReadAhead* self) noexcept { return fieldsOf(self).option; }

@@ -471,5 +471,73 @@ TEST_F(DownloadStream, AServiceThatReturnsAtOnceDoesNotMakeTheWaitSpin) {
     SilentNetwork::asksBack = false;
 }
 
+/// A networking module that takes the stream's read-ahead interface when a transfer starts and keeps it for
+/// as long as it lives, a stop included.
+struct HoldingNetwork {
+    static inline int alive = 0;
+    static inline KovStreamReadAhead* held = nullptr;
+
+    KovPtr<KovStreamReadAhead> ahead;
+
+    HoldingNetwork() { ++alive; }
+    HoldingNetwork(const HoldingNetwork&) = delete;
+    HoldingNetwork& operator=(const HoldingNetwork&) = delete;
+    ~HoldingNetwork() { --alive; }
+
+    static HoldingNetwork& of(const void* self) { return hostFields<HoldingNetwork>(self); }
+
+    static KovResult fetch(KovNetworking* self, const char*, KovStream2*,
+                           KovTransferStatus* status) noexcept {
+        of(self).ahead =
+            KovPtr<KovTransferStatus>::share(status).query<KovStreamReadAhead>(IID_KovStreamReadAhead);
+        held = of(self).ahead.get();
+        return KOV_OK;
+    }
+    static KovResult reserved(KovNetworking*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult stop(KovNetworking*, void*) noexcept { return KOV_OK; }
+    static KovResult idleReserved(KovNetworkIdle*) noexcept { return KOV_E_NOT_IN_AUTHORING; }
+    static KovResult idle(KovNetworkIdle*) noexcept { return KOV_OK; }
+};
+
+constexpr KovNetworkingVtbl kHoldingNetworkMethods = {KOV_HOST_UNKNOWN(KovNetworking), HoldingNetwork::fetch,
+                                                      HoldingNetwork::reserved, HoldingNetwork::reserved,
+                                                      HoldingNetwork::stop};
+constexpr KovNetworkIdleVtbl kHoldingIdleMethods = {KOV_HOST_UNKNOWN(KovNetworkIdle),
+                                                    HoldingNetwork::idleReserved, HoldingNetwork::idle};
+constexpr HostInterface kHoldingNetworkInterfaces[] = {
+    {&IID_KovNetworking, makeHostInterface<kHoldingNetworkMethods>},
+    {&IID_KovNetworkIdle, makeHostInterface<kHoldingIdleMethods>},
+};
+
+// The read-ahead interface that the service is given answers for the stream without holding it: a service
+// that kept the stream's own kept the stream, which kept the service, and neither ever ended.
+TEST_F(DownloadStream, AServiceThatKeepsTheReadAheadInterfaceDoesNotKeepTheStream) {
+    kovHostShutdown();
+    kovClearBuiltinClasses();
+    const ScopeExit usual([] {
+        kovHostShutdown();
+        kovClearBuiltinClasses();
+        (void)kovHostStartup();
+    });
+    static const HostClass holdingClass =
+        hostClassOf<HoldingNetwork>(&CLSID_KovNetworking, kHoldingNetworkInterfaces);
+    ASSERT_EQ(kovAddBuiltinClass(holdingClass), Error::None);
+    ASSERT_TRUE(kovHostStartup());
+    const int32_t before = kovLiveInterfaces();
+    {
+        KovPtr<KovDownloadControl> control = newDownload("http://nowhere.invalid/lesson.txt");
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->SetOption(control.get(), 7), KOV_OK);
+        ASSERT_EQ(control->Start(control.get()), KOV_OK);
+        ASSERT_EQ(HoldingNetwork::alive, 1);
+        // While the stream lives, the service's questions are the stream's.
+        ASSERT_TRUE(HoldingNetwork::held);
+        EXPECT_EQ(HoldingNetwork::held->vtbl->ReadAheadSize(HoldingNetwork::held), 7);
+        EXPECT_EQ(HoldingNetwork::held->vtbl->Request(HoldingNetwork::held, 0), 0) << "nothing has come";
+    }
+    EXPECT_EQ(HoldingNetwork::alive, 0);
+    EXPECT_EQ(kovLiveInterfaces(), before);
+}
+
 }  // namespace
 }  // namespace loom
