@@ -60,11 +60,34 @@ struct HeldSprite {
         : asset(kept.asset), sprite(KovPtr<KovSpriteInstance>::share(kept.sprite.get())) {}
 };
 
+/// A plug-in told that its sprite goes may have the piece draw pictures that make new sprites, which may push
+/// others out of the table. Those that go while a sprite is told are told in their turn, once: those that
+/// go while one of these is told are only let go of, so that a plug-in that makes a sprite whenever one goes
+/// cannot keep the table going.
+constexpr int kToldRounds = 2;
+
+/// How many tellings of a sprite that goes are in progress, one inside the other.
+int tellingDepth = 0;
+
+/// Counts as that many more tellings in progress while it lives.
+class TellingRounds {
+public:
+    explicit TellingRounds(int rounds) : rounds_(rounds) { tellingDepth += rounds_; }
+    TellingRounds(const TellingRounds&) = delete;
+    TellingRounds& operator=(const TellingRounds&) = delete;
+    ~TellingRounds() { tellingDepth -= rounds_; }
+
+private:
+    int rounds_;
+};
+
 /// The instance is given back to its asset and the asset let go of; nothing is left to draw with.
 void release(PictureSprite& sprite) {
     if (sprite.sprite && sprite.asset) {
-        if (sprite.id > 0 && wants(sprite, KOV_SPRITE_WANTS_LIFE))
+        if (sprite.id > 0 && wants(sprite, KOV_SPRITE_WANTS_LIFE) && tellingDepth < kToldRounds) {
+            const TellingRounds telling(1);
             zorbSpriteEvent(sprite.sprite.get(), KOV_SPRITE_DELETED, {});
+        }
         static_cast<void>(sprite.asset->dropSprite(sprite.sprite.get()));
     }
     kovForgetSprite(sprite.sprite.get());
@@ -75,8 +98,10 @@ void release(PictureSprite& sprite) {
 }
 
 /// Lets go of sprites that are out of the table already: a plug-in told that its sprite goes may have the
-/// piece draw or erase pictures from that call, which changes the table.
-void releaseAll(std::list<PictureSprite>& gone) {
+/// piece draw or erase pictures from that call, which changes the table. A later `round` of one letting go
+/// takes the sprites that the one before made, and is told as they would be.
+void releaseAll(std::list<PictureSprite>& gone, int round = 0) {
+    const TellingRounds later(round);
     for (PictureSprite& sprite : gone) release(sprite);
 }
 
@@ -118,11 +143,12 @@ public:
         releaseAll(gone);
     }
 
+    /// Lets go of every sprite, and of those that the plug-ins make meanwhile, as the rounds allow.
     void forget() {
-        while (!kept_.empty()) {
+        for (int round = 0; round <= kToldRounds && !kept_.empty(); ++round) {
             std::list<PictureSprite> gone;
             gone.swap(kept_);
-            releaseAll(gone);
+            releaseAll(gone, round);
         }
     }
 
@@ -147,13 +173,12 @@ private:
     static bool equal(ByteView a, ByteView b) { return std::ranges::equal(a, b); }
 
     /// Lets go of those used longest ago until at most `most` are kept, also of any that the plug-ins had
-    /// made meanwhile.
+    /// made meanwhile, as the rounds allow.
     void trimTo(size_t most) {
-        for (;;) {
+        for (int round = 0; round <= kToldRounds && kept_.size() > most; ++round) {
             std::list<PictureSprite> gone;
             while (kept_.size() > most) gone.splice(gone.begin(), kept_, std::prev(kept_.end()));
-            if (gone.empty()) return;
-            releaseAll(gone);
+            releaseAll(gone, round);
         }
     }
 

@@ -258,6 +258,49 @@ TEST_F(PictureSprites, ASpriteThatHasThePieceChangeTheTableAsItGoesLeavesTheRest
     }
 }
 
+/// What the test sprite does once one of its sprites has been told that it goes.
+std::function<void()> whenToldGoing;
+
+// A plug-in that has the piece make its sprites again whenever one goes is told of those that go meanwhile,
+// once, and those that these make go untold, so that letting go ends. Before, the table went on letting go of
+// sprites and the plug-in making them for as long as it would.
+TEST_F(PictureSprites, ASpriteMadeWheneverOneGoesCannotKeepTheTableLettingGo) {
+    ASSERT_TRUE(dot_);
+    Bytes firstData;
+    Bytes secondData;
+    const Result<MediaElement> firstElement = onlyElement(addPluginDisplay({100, 100}, "one"), firstData);
+    const Result<MediaElement> secondElement = onlyElement(addPluginDisplay({300, 200}, "two"), secondData);
+    ASSERT_TRUE(firstElement && secondElement);
+    const PluginSpriteUse uses[] = {{firstData, *firstElement, {80, 80, 120, 120}, {}},
+                                    {secondData, *secondElement, {280, 180, 320, 220}, {}}};
+    // Each telling makes what is missing of both; so many tellings mean that the table would not stop.
+    constexpr int kEndless = 100;
+    int tellings = 0;
+    whenToldGoing = [&] {
+        if (++tellings >= kEndless) return;
+        for (const PluginSpriteUse& use : uses) static_cast<void>(pluginSpriteSize(use));
+    };
+    for (const bool byLimit : {false, true}) {
+        SCOPED_TRACE(byLimit ? "the one used longest ago goes" : "every one goes");
+        pluginSpritesSetLimit(kDefaultLimit);
+        dot() = {};
+        dot().wants = KOV_SPRITE_WANTS_LIFE;
+        for (const PluginSpriteUse& use : uses) ASSERT_TRUE(pluginSpriteSize(use));
+        ASSERT_EQ(pluginSpritesLive(), 2u);
+        const int32_t others = dot().instances - 2;
+        tellings = 0;
+        dot().toldGoing = [] { whenToldGoing(); };
+        byLimit ? pluginSpritesSetLimit(1) : pluginSpritesForget();
+        dot().toldGoing = nullptr;
+        EXPECT_GT(tellings, 2);
+        EXPECT_LT(tellings, kEndless);
+        EXPECT_EQ(pluginSpritesLive(), byLimit ? 1u : 0u);
+        EXPECT_EQ(dot().instances - others, int32_t(pluginSpritesLive()));
+        pluginSpritesForget();
+    }
+    whenToldGoing = {};
+}
+
 // A plug-in may have the piece let go of the picture's sprites from a call made while its sprite is made or
 // drawn: the host goes on with the instance and asset that it holds for the call, which go once it is done,
 // and a sprite let go of as it was made is made again to draw. Before, the host used the sprite that it had

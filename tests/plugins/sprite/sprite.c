@@ -641,6 +641,7 @@ static KovResult spriteEvent(KovSpriteInstance* self, const KovSpriteEventRecord
     }
     if (event->kind == KOV_SPRITE_EVENT_ASSET_CHANGED) reenter(sprite->dot, 0);
     *result = spriteState.leavesPresses && event->kind == KOV_SPRITE_MOUSE_DOWN ? 0 : 1;
+    if (event->kind == KOV_SPRITE_DELETED && spriteState.toldGoing) spriteState.toldGoing();
     return KOV_OK;
 }
 

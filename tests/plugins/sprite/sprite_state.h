@@ -88,6 +88,8 @@ typedef struct SpriteState {
                                the sprite (2), at most `reenters` times in all, counted in `reentries` */
     int32_t nestedCalls;   /* drawings into the host's image and answers of wishes begun inside another one */
     int32_t damagedSprite; /* set by a test: a new sprite instance comes without a method table */
+    void (*toldGoing)(void); /* set by a test: called once a sprite has been told that it goes, as a plug-in
+                                may that has the piece draw pictures then */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
