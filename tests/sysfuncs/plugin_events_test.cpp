@@ -15,9 +15,13 @@
 #include "lang/functions/function_table.h"
 #include "lang/values/conversion.h"
 #include "lang/values/lists.h"
+#include "mapwin/map/linking.h"
+#include "mapwin/map/place.h"
 #include "storage/icons/icon_info.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/icons/icon_tree.h"
 #include "storage/icons/selectors.h"
+#include "storage/records/file_indexes.h"
 #include "support/fixture_plugins.h"
 #include "support/guarded_pages.h"
 
@@ -53,12 +57,15 @@ protected:
 
     /// The response of that title awaits only that event of the sender named so.
     static void await(std::string_view title, std::string_view sender, std::string_view event) {
+        await(iconTitled(title), sender, event);
+    }
+    static void await(IconId response, std::string_view sender, std::string_view event) {
         TagList awaited;
         awaited.setString(1, sender);
         awaited.setString(2, event);
         TagList senders;
         senders.setItem(1, awaited.bytes());
-        (void)iconPropSet(iconTitled(title), PropertyTag::EventNamedSenders, senders.bytes());
+        (void)iconPropSet(response, PropertyTag::EventNamedSenders, senders.bytes());
     }
 
     static Value property(const Value& event, std::string_view name) {
@@ -278,6 +285,30 @@ TEST_F(PluginEvents, AnEventResponseAwaitsItsSendersEventAndIsMatched) {
     play("position\nexpect the end");
     EXPECT_EQ(valueOf("eval EventLastMatched@\"Done\"").find("#done") != std::string::npos, true);
     EXPECT_EQ(valueOf("trace"), "Done After");
+}
+
+// While a run waits, a response that goes, and one that comes with its number, or comes back with what it
+// awaited, as Undo brings it, are judged by what they await now.
+TEST_F(PluginEvents, AResponseThatComesOrGoesIsMatchedByWhatItAwaitsNow) {
+    play("build\n  interaction Ask\n    mark Done on=event flow=exit\n    mark Other on=event\n.");
+    await("Done", "Zorb Counter", "done");
+    play("restart\nposition\nexpect Ask");
+    const EventIdentity done{.sender = "Zorb Counter", .name = "done"};
+    const IconId ask = iconTitled("Ask");
+    const IconId response = iconTitled("Done");
+    ASSERT_TRUE(zevMatchEvent(done, response));
+
+    mapDeleteIcon(response);
+    const IconId newcomer = iconCreate(kCourseFile, IconType::Map, "Newcomer", uint16_t(response.number()));
+    ASSERT_EQ(newcomer, response);
+    mapRelinkIcon(newcomer, {ask, ChildList::Main, 2});  // after Other, whose type it takes
+    ASSERT_TRUE(iconIsResponse(newcomer, AttachKind::Event));
+    EXPECT_FALSE(zevMatchEvent(done, newcomer));
+
+    mapUnlinkIcon(newcomer);
+    await(newcomer, "Zorb Counter", "done");
+    mapRelinkIcon(newcomer, {ask, ChildList::Main, 2});  // after Other, whose type it takes
+    EXPECT_TRUE(zevMatchEvent(done, newcomer));
 }
 
 TEST_F(PluginEvents, OnceAResponseHasWaitedEventsQueueUntilTheNextStepTakesThem) {

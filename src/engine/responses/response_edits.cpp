@@ -1,5 +1,6 @@
 #include "engine/responses/response_edits.h"
 
+#include "components/events/plugin_events.h"
 #include "engine/controls/entry_fields.h"
 #include "engine/controls/match_marks.h"
 #include "engine/controls/runtime_buttons.h"
@@ -108,6 +109,10 @@ void followTitle(IconId response) {
 
 void respFollowEdit(const AuthoringChange& change) {
     using enum AuthoringChange::Kind;
+    // A response that comes or goes, or whose options change, may await other events than before, and the
+    // number of one that went may be given to a new one: events are judged afresh.
+    if (change.kind == IconsRemoved || change.kind == IconsInserted || change.kind == OptionsChanged)
+        zevForgetMatches();
     if (change.kind == IconsRemoved) return followRemoval(change);
     if (!iconIsResponse(change.icon)) return;
     switch (change.kind) {
