@@ -23,6 +23,12 @@ FramePlace readPlace(ByteReader& in) {
     return place;
 }
 
+/// Whether the record holds `count` entries of `size` bytes from `at`, so that a damaged count is refused
+/// before room is made for its entries.
+bool holdsTable(ByteView stored, uint32_t at, size_t count, size_t size) {
+    return count == 0 || (at <= stored.size() && count <= (stored.size() - at) / size);
+}
+
 }  // namespace
 
 Bytes FrameMovieHeader::encode() const {
@@ -67,6 +73,10 @@ std::optional<FrameMovieHeader> FrameMovieHeader::decode(ByteView stored) {
     header.paletteHash = in.u32();
     const uint32_t indexTable = in.u32();
     if (!in.ok() || paletteSize != kPaletteBytes) return std::nullopt;
+    if (!holdsTable(stored, frameTable, frameCount, kEntrySize) ||
+        !holdsTable(stored, paletteTable, paletteCount, kPaletteBytes) ||
+        !holdsTable(stored, indexTable, paletteCount, kFramePaletteEntries * sizeof(uint16_t)))
+        return std::nullopt;
 
     in.seek(frameTable);
     header.frames.resize(frameCount);

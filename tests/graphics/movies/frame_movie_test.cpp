@@ -277,6 +277,23 @@ TEST_F(FrameMovies, AFramesHeaderLeftAsALastCodingLeftItShowsEveryFrameAsItsEntr
     }
 }
 
+// A header that counts more frames or palettes than its record holds is refused before room is made for them.
+TEST_F(FrameMovies, AHeaderThatCountsMoreThanItsRecordHoldsIsRefused) {
+    SpecFrames source(FrameMovieSpec{.frames = 3});
+    FrameImport imported;
+    ASSERT_EQ(import(source, imported), IMPORTER_OK);
+    const Result<Bytes> stored = rmCopyRecord(chunkRecordId(imported.list, kFrameMovieHeaderChunk));
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(FrameMovieHeader::decode(*stored));
+    constexpr size_t kFrameCountAt = 0;
+    constexpr size_t kPaletteCountAt = 4;
+    for (const size_t countAt : {kFrameCountAt, kPaletteCountAt}) {
+        Bytes damaged = *stored;
+        damaged[countAt] = damaged[countAt + 1] = 0xFF;
+        EXPECT_FALSE(FrameMovieHeader::decode(damaged)) << countAt;
+    }
+}
+
 /// So many frames of one black pixel, as cheaply as they come.
 class CountedFrames : public MovieFrameSource {
 public:
