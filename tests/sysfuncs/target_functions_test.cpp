@@ -278,6 +278,10 @@ TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
          {"PackageLibrary(" + id + ", \"\", 0, 1, 0)", "0"},
          {R"x(PackageFile("x", 0, 0, 0, 0, 0) ^ PackageFile("x", 0, 0, 0, 0, 0, [[1, "no"]]))x", "1608019"}});
     EXPECT_TRUE(fsExists(folder.ref("art.c6e")));
+    // A location's number must name an open library.
+    const std::string other = std::to_string(raw(library) + 5);
+    check({{R"x(PackageFile("x", 0, 0, 0, 0, 0, [[)x" + other + R"x(, "art"]]))x", "160"},
+           {R"x(PackageFile("x", 0, 0, 0, 0, 0, [[)x" + id + R"x(, "art"]]))x", "0"}});
     EXPECT_FALSE(std::filesystem::exists(folder.hostPath("sub")));
     EXPECT_FALSE(std::filesystem::exists(folder.hostPath(".c6r")));
     EXPECT_EQ(part("GetLibraryInfo()", "[1][#kxPackDefaultNames] ^ whole[1][#kxPackMediaInternal]"), "10");

@@ -34,7 +34,10 @@ Error addLocation(const Value& location, std::vector<LibraryPackaging>& librarie
     if (!file) return file.error();
     fileRefSetExtension(*file, fileKindExtension(FileKind::PackagedLibrary));
     if (!fsExists(*file)) return kNoLibraryFile;
-    libraries.push_back({.library = sfLibraryArgument(valueToInteger(*number)), .packaged = *file});
+    // A number that names no open library would name nothing in the piece's search lists.
+    const LibraryIndex library = sfLibraryArgument(valueToInteger(*number));
+    if (fileKey(library) == FileIndex::None) return Error::InvalidArgument;
+    libraries.push_back({.library = library, .packaged = *file});
     return Error::None;
 }
 
