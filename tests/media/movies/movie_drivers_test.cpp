@@ -275,6 +275,34 @@ TEST_F(MovieDrivers, PlayingToTheEndFromAFrameGoneToGoesPastWhereAnEarlierPlayEn
     EXPECT_EQ(shownFrame(*driver), 5);
 }
 
+// A movie cut short part way through its frames ends after the last frame it holds, and its end is told, so
+// that a presentation that waits for it goes on; it is not said to play for good.
+TEST_F(MovieDrivers, AMovieCutShortEndsWhereItsFramesStop) {
+    static std::atomic<int> told = 0;
+    const XmoEventCallback tell = [](int32_t, int32_t) noexcept {
+        ++told;
+        return 0;
+    };
+    movie("cut.webm", {.frames = 40, .withSound = false});
+    std::filesystem::resize_file(folder.hostPath("cut.webm"), 700);
+    // Played as the presentation plays it, which is told of the end, and as a preview, which asks for it.
+    for (const bool telling : {true, false}) {
+        SCOPED_TRACE(telling);
+        std::unique_ptr<DriverMovie> driver = DriverMovie::open(
+            folder.ref("cut.webm"), XmoOpen{.icon = 7, .callback = telling ? tell : nullptr});
+        ASSERT_TRUE(driver && driver->load(folder.ref("cut.webm")));
+        ASSERT_EQ(driver->send(XMO_GO_TO_FRAME, 0), XMO_OK);
+        XmoPlayTo toEnd{.frame = 39, .forwards = 1};
+        ASSERT_EQ(driver->sendRecord(XMO_PLAY_TO, toEnd), XMO_OK);
+        // The presentation asks again only once it is told of something.
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return (!telling || told.exchange(0) > 0) && driver->send(XMO_HAS_ENDED) != 0; }));
+        EXPECT_GT(driver->currentFrame(), 0);
+        EXPECT_LT(driver->currentFrame(), 39);
+        EXPECT_EQ(shownFrame(*driver), driver->currentFrame());
+    }
+}
+
 TEST_F(MovieDrivers, OurDriverWritesAPartOfTheFrameWhereTheHostSaysAndNothingBeside) {
     for (const auto& [container, name] :
          {std::pair(MovieContainer::WebM, "part.webm"), std::pair(MovieContainer::Avi, "part.avi")}) {
