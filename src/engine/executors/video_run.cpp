@@ -146,6 +146,7 @@ public:
         });
         exSetObjectKind(ObjectKind::Video, [] { return std::make_shared<VideoObject>(); });
         videoControllerRegister();
+        vdoSetCloseHook([] { vdoSetCurrentIcon({}); });
     }
 
     Error initialise(bool) override {

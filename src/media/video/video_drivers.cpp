@@ -76,6 +76,8 @@ struct VideoState {
 };
 
 std::optional<VideoState> state;
+/// What the engine clears when the drivers close: its current video icon.
+void (*closeHook)() = nullptr;
 
 VideoState& video() {
     if (!state) vdoStartUp();
@@ -321,7 +323,10 @@ void vdoCloseDrivers() {
     }
     closeBoth();
     vdoUnloadDrivers();
+    if (closeHook) closeHook();
 }
+
+void vdoSetCloseHook(void (*whenClosed)()) { closeHook = whenClosed; }
 
 int16_t vdoPlayer(int32_t message, intptr_t parameter) { return send(video().player, message, parameter); }
 

@@ -57,7 +57,9 @@ bool vdoDriversLoaded();
 bool vdoConfigured();
 /// With `ask`, a failure is told and the user may go on without video.
 VideoOpen vdoOpenDrivers(bool ask);
+/// Closing ends the current video icon: `whenClosed` is called once the drivers are closed, to clear it.
 void vdoCloseDrivers();
+void vdoSetCloseHook(void (*whenClosed)());
 /// Both devices are switched off: closed, unloaded and the missing driver bound, until the next start.
 void vdoGoOnWithoutVideo();
 

@@ -4,6 +4,7 @@
 
 #include "core/rectangles.h"
 #include "drive/flowline_builder.h"
+#include "engine/executors/video_host.h"
 #include "engine/objects/runtime_object.h"
 #include "engine/presentation/presentation_window.h"
 #include "graphics/screen/presentation_screen.h"
@@ -159,6 +160,26 @@ TEST_F(VideoIcon, ADriverThatFailsAnyOneMessageIsToldOrPassedOverAndTheFlowGoesO
         }
         vdoShutDown();
     }
+}
+
+// Closing the drivers, as Video Preferences does while a run waits, ends the current icon: VideoSpeed then
+// plays on to the player's last frame, not to the icon's end.
+TEST_F(VideoIcon, ClosingTheDriversEndsTheCurrentIcon) {
+    useSimulatedPlayer();
+    play(
+        "build\n  video Disc speed=0 videotiming=concurrent framenumbers startframe=50 endframe=90\n"
+        "  wait Stay click\n.");
+    play("restart\nwait 100");
+    ASSERT_TRUE(vdoCurrentIcon());
+    vdoCloseDrivers();
+    EXPECT_FALSE(vdoCurrentIcon());
+    ASSERT_EQ(vdoOpenDrivers(false), VideoOpen::Ready);
+    const size_t mark = messages().size();
+    play("eval VideoSpeed(2)");
+    const std::string told = messagesSince(mark);
+    EXPECT_EQ(told.find("play 90 "), std::string::npos) << told;
+    EXPECT_NE(told.find("play "), std::string::npos) << told;
+    vdoShutDown();
 }
 
 TEST_F(VideoIcon, TheVideoFunctionsAndVariablesActOnThePlayerOfTheCurrentIcon) {
