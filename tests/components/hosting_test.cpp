@@ -470,6 +470,35 @@ TEST_F(HostingTest, ReadingADamagedCacheTellsWhyAndLeavesTheRegistryEmpty) {
     (void)removePath(vast);
 }
 
+// A registry tree too large to copy into memory at the end leaves the cache as it was, and the end goes on;
+// before, running out of memory there ended the program.
+TEST_F(HostingTest, ACacheTooLargeForMemoryIsNotWrittenAndTheEndGoesOn) {
+    ASSERT_NE(startWithPlain(), nullptr);
+    kovHostShutdown();
+    const Result<Bytes> before = readWholeFile(folder.cacheFile());
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(kovHostStartup());
+    KovRegistry* registry = kovHostRegistry();
+    KovDictionary* plainClass = onlyFileAndClass(registry, folder.path()).second;
+    ASSERT_NE(plainClass, nullptr);
+    const KovGuid classId = {0x5C0DE002, 0, 0x4000, {0x80, 'v', 'a', 's', 't', 0, 0, 0}};
+    KovDictionary* reg = nullptr;
+    ASSERT_EQ(registry->vtbl->AddRegistration(registry, plainClass, &classId, &IID_KovTool, &reg), KOV_OK);
+    const Bytes value(kMaxValueBytes, 'v');
+    for (int index = 0; index < 512; ++index)  // 32 MB
+        ASSERT_EQ(dictSet(reg, KOV_DICT_BYTES, value.data(), value.size(), "value" + std::to_string(index)),
+                  KOV_OK);
+    {
+        const AddressSpaceLimit limit(size_t(16) << 20);
+        kovHostShutdown();
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(readWholeFile(folder.cacheFile()).valueOr(Bytes()), *before);
+#endif
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_NE(onlyFileAndClass(kovHostRegistry(), folder.path()).second, nullptr);
+}
+
 TEST_F(HostingTest, TheCacheLiesInTheFolderThatTheSettingNames) {
     TempFolder elsewhere;
     ASSERT_TRUE(writePathSetting("Directory", "KOVCacheFiles", elsewhere.path()));

@@ -197,7 +197,15 @@ int kovLoadedModules(const KovCore* core) { return core ? core->loadedModules : 
 
 void kovTermCore(KovCore*& core) {
     if (!core) return;
-    if (!core->cachePath.empty() && core->registry) (void)core->registry->write(core->cachePath);
+    if (!core->cachePath.empty() && core->registry) {
+        // A tree too large to copy into memory leaves the cache as it was, and the end goes on.
+        try {
+            (void)core->registry->write(core->cachePath);
+        } catch (const std::bad_alloc&) {
+            (void)sysTraceWrite(kCacheTraceLabel, fmtPrintf("%s could not be written: not enough memory",
+                                                            pathForPeople(core->cachePath)));
+        }
+    }
     // Saved instances and object values go before the modules that made them, and while the host's services
     // are there for them to give back what they took.
     core->registry.reset();
