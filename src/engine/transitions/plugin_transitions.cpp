@@ -188,12 +188,22 @@ bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, ByteView set
     if (kovRegCreateInstance(plugins.entries[index].registration, &IID_KovAsset, asset.out()) != KOV_OK)
         return false;
     if (!settings.empty() && kovLoadAssetProperties(asset.get(), settings) != KOV_OK) return false;
+    const auto newActor = KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, NewSpriteInstance);
     KovPtr<KovUnknown> actor;
-    if (kovCallPlugin([&] {
-            return asset->NewSpriteInstance(asset.get(), reinterpret_cast<KovUnknown**>(actor.out()));
-        }) != KOV_OK ||
+    if (!newActor ||
+        kovCallPlugin([&] { return newActor(asset.get(), reinterpret_cast<KovUnknown**>(actor.out())); }) !=
+            KOV_OK ||
         !actor)
         return false;
+    // An actor whose method table cannot be read, or lacks a routine the run calls, is refused, and not
+    // released through that table.
+    if (!KOV_MODULE_METHOD(actor.get(), KovTransitionActorVtbl, Release) ||
+        !KOV_MODULE_METHOD(actor.get(), KovTransitionActorVtbl, Begin) ||
+        !KOV_MODULE_METHOD(actor.get(), KovTransitionActorVtbl, Step) ||
+        !KOV_MODULE_METHOD(actor.get(), KovTransitionActorVtbl, End)) {
+        (void)actor.release();
+        return false;
+    }
     const bool ran =
         runActor(reinterpret_cast<KovTransitionActor*>(actor.get()), dst, copyOfSource(src), rect, params);
     // Whatever the plug-in drew, and also after Esc, the window ends on the new picture.

@@ -177,6 +177,19 @@ TEST_F(PluginTransitions, AReturnTransitionCarriedFromAFileThatHasGoneRunsWithIt
     EXPECT_TRUE(alerts.take().empty());
 }
 
+TEST_F(PluginTransitions, AnActorWithoutAReadableMethodTableIsNotCalledAndTheNewPictureShows) {
+    ASSERT_TRUE(wipe_);
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    const Bitmap complete = shownWithoutTransition(icon);
+    usePlugin(icon, "ProbeWipe");
+    wipe() = {};
+    wipe().damagedActor = 1;
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_EQ(wipe().began, 0);
+    EXPECT_TRUE(samePixels(shown(), complete));
+}
+
 TEST_F(PluginTransitions, AMissingPluginIsAnnouncedOnceAndShownAsACopy) {
     AlertRecorder alerts;
     const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});

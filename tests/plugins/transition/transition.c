@@ -57,6 +57,11 @@ static KovResult assetUnused(KovAsset* self) {
 }
 
 static KovResult assetNewActor(KovAsset* self, KovUnknown** out) {
+    static KovUnknown damaged; /* its method table leads nowhere */
+    if (transitionState.damagedActor) {
+        *out = &damaged;
+        return KOV_OK;
+    }
     Wipe* wipe = KIT_INSTANCE(Wipe, asset, self);
     return kitGive(&wipe->header, &wipe->actor, (void**)out);
 }

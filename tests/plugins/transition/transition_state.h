@@ -26,6 +26,7 @@ typedef struct TransitionState {
     KovGraphicsSurface destination; /* and what its two contexts draw on */
     KovGraphicsSurface source;
     int32_t refuseInstances; /* set by a test: every instance made from then on fails to start */
+    int32_t damagedActor;    /* set by a test: a new actor comes without a method table */
 } TransitionState;
 
 #endif
