@@ -195,6 +195,25 @@ TEST_F(ToolLink, AToolRegistersCallsAndChangesThePiece) {
     EXPECT_EQ(valueOf("eval score"), longText);
 }
 
+// A tool registers as many windows as the program tracks, and no more: the next is not taken.
+TEST_F(ToolLink, WindowsBeyondTheTrackedListAreNotTaken) {
+    std::vector<std::string> steps = {"patient"};
+    for (size_t window = 1; window <= kMostToolWindows + 1; ++window) {
+        steps.push_back("register");
+        steps.push_back(std::to_string(window));
+    }
+    steps.push_back("register");
+    steps.push_back("1");
+    steps.push_back("die");
+    const std::string printed = runClient(steps);
+    EXPECT_NE(printed.find("register 1\n"), std::string::npos) << printed.substr(0, 200);
+    const size_t last = printed.rfind("register ");
+    ASSERT_NE(last, std::string::npos);
+    const size_t refused = printed.rfind("register ", last - 1);
+    // The window beyond is refused; one that is tracked already is taken again.
+    EXPECT_EQ(printed.substr(refused), "register 0\nregister 1\n");
+}
+
 TEST_F(ToolLink, AToolThatIsTakenRestoresAMinimisedMainWindow) {
     showWindow(wndMainWindow(), ShowCommand::Minimize);
     ASSERT_TRUE(isWindowMinimized(wndMainWindow()));

@@ -129,7 +129,10 @@ uint32_t wizRegisterTool(ToolWindow window, bool registering) {
     }
     link.startTimeout = false;
     wizEndSilentAlert();
-    if (!wizToolWindowExists(window)) return 0;
+    // The tracked windows are as many as a list of 32-bit items holds; a window beyond is not taken.
+    if (!wizToolWindowExists(window) ||
+        (!link.tools.contains(window) && link.tools.size() >= kMostToolWindows))
+        return 0;
     link.tools.insert(window);
     const uint32_t flags = state.hooks.editorState();
     if (flags != uint32_t(EditorState::Ready) || link.waiting) return flags;

@@ -9,6 +9,7 @@
 #include <compare>
 #include <span>
 
+#include "core/containers/id_set.h"
 #include "lang/functions/function_ids.h"
 #include "lang/values/value.h"
 #include "media/toolink/link_status.h"
@@ -19,6 +20,9 @@
 namespace loom {
 
 /// A window of another program: the connection it speaks through and its number in that program.
+/// The most windows that tools may have registered at once, of each kind of tool.
+inline constexpr size_t kMostToolWindows = LongSet::kMaxCount;
+
 struct ToolWindow {
     LinkPeer peer = LinkPeer::None;
     uint32_t window = 0;

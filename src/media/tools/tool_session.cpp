@@ -123,7 +123,9 @@ uint32_t toolAttachWindow(ToolWindow window, bool registering) {
         return busy;
     }
     wizEndSilentAlert();
-    if (!wizToolWindowExists(window) || toolIsCommandTool(window)) return 0;
+    // The registered windows are as many as a list of 32-bit items holds; a window beyond is not taken.
+    if (!wizToolWindowExists(window) || toolIsCommandTool(window) || session.tools.size() >= kMostToolWindows)
+        return 0;
     session.tools.push_back({window, session.pendingCommand.value_or(ToolCommand())});
     session.pendingCommand.reset();
     session.sessionWindow = window;
