@@ -356,7 +356,9 @@ private:
     /// A sprite that hears of its life is told that it goes, whether it is erased or freed with the rest of
     /// the run's objects.
     void release() {
-        if (!sprite_) return;
+        // A sprite that has the piece erase its icon while it is told that it goes is let go of once.
+        if (!sprite_ || releasing_) return;
+        const ScopedValue releasing(releasing_, true);
         if (wants(KOV_SPRITE_WANTS_LIFE)) send(KOV_SPRITE_DELETED);
         if (SpriteAssetNode* node = spriteTableFind(icon_); node == node_) node_->dropSprite(sprite_.get());
         kovForgetSprite(sprite_.get());
@@ -369,6 +371,7 @@ private:
     KovSpriteCaps caps_{};
     bool asking_ = false;  ///< Its wishes are being asked.
     bool drawingImage_ = false;
+    bool releasing_ = false;  ///< It is being told that it goes.
 };
 
 }  // namespace
@@ -419,10 +422,13 @@ SpriteObject* liveSpriteObject(int32_t object) {
 
 }  // namespace
 
+// What the sprite has the piece do while it is asked may erase its icon and update the screen: its object is
+// held until the call is over, and one erased meanwhile is left as it is.
 KovResult exSpriteUpdate(int32_t object) {
     SpriteObject* sprite = liveSpriteObject(object);
     if (!sprite) return KOV_E_NOT_A_SPRITE;
-    if (!sprite->askCapabilities()) return KOV_OK;
+    const DisplayObjectPtr alive = sprite->shared_from_this();
+    if (!sprite->askCapabilities() || !liveSpriteObject(object)) return KOV_OK;
     EngineTrailer* trailer = exTrailer(*sprite);
     if (trailer) exObjectSetTimer(*sprite, sprite->wantsSteps() ? 1 : 0);
     const ScreenLayers mode = sprite->toScreen() ? ScreenLayers(ScreenLayer::Top)
@@ -438,8 +444,10 @@ KovResult exSpriteUpdate(int32_t object) {
 KovResult exSpriteRedraw(int32_t object) {
     SpriteObject* sprite = liveSpriteObject(object);
     if (!sprite) return KOV_E_NOT_A_SPRITE;
+    const DisplayObjectPtr alive = sprite->shared_from_this();
     const uint32_t flushes = screenFlushCount();
     sprite->drawIntoImage();
+    if (!liveSpriteObject(object)) return KOV_OK;
     // A movie player's sprite draws its frame away from the screen and need not say where; the whole
     // sprite is painted with the next update, unless one came meanwhile.
     const EngineTrailer* trailer = exTrailer(*sprite);

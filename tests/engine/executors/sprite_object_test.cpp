@@ -49,6 +49,7 @@
 #include "support/guarded_pages.h"
 #include "support/loopback_server.h"
 #include "support/presentation_test.h"
+#include "support/test_screen.h"
 
 namespace loom {
 namespace {
@@ -392,6 +393,30 @@ TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItIsPressedIsHeldUntilItHasAnswe
     }
 }
 
+// A sprite told that it goes may have the piece erase its icon again, or display it again: it is told that
+// it goes once, and is gone. Before, erasing it again told it a second time from inside the first telling.
+TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItIsToldItGoesIsToldOnce) {
+    ASSERT_TRUE(dot_);
+    for (const std::string_view script : {"EraseIcon(IconID@\"Dot\")", "DisplayIcon(IconID@\"Dot\")"}) {
+        SCOPED_TRACE(script);
+        const IconId icon = addSprite("ProbeDot", {10, 10});
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        dot().events = 0;
+        std::ranges::fill(dot().eventScript, 0);
+        std::ranges::copy(script, dot().eventScript);
+        exObjectErase(icon);
+        exUpdateScreen();
+        EXPECT_EQ(dot().eventScript[0], 0);  // it ran
+        EXPECT_EQ(
+            std::count(dot().eventKinds, dot().eventKinds + std::min(dot().events, int32_t(SPRITE_LOG_SIZE)),
+                       KOV_SPRITE_DELETED),
+            1);
+        EXPECT_EQ(dot().instances, 0);
+        EXPECT_FALSE(exFindObject(icon));
+    }
+}
+
 // What an animation step does follows what the sprite wants: idle drawing paints through a context over
 // the window, and a sprite that declines the steps gets none at all.
 TEST_F(SpriteObjects, AnimationStepsDrawAsTheSpriteWants) {
@@ -557,6 +582,31 @@ TEST_F(SpriteObjects, ASpriteThatAsksForARedrawOrAnUpdateWhileItIsCalledIsNotCal
     dot().asksHostWithin = 0;
     ASSERT_TRUE(exFindObject(icon));
     exObjectErase(icon);
+}
+
+// A sprite that asks to be redrawn or updated may have the piece erase its icon and update the screen while
+// it draws into the host's image or tells its wishes: the host holds its object until the call is over.
+TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItDrawsOrTellsItsWishesIsHeldUntilTheCallIsOver) {
+    ASSERT_TRUE(dot_);
+    const auto ask = reinterpret_cast<SpriteAskHost>(dot_->find("spriteAskHost"));
+    ASSERT_TRUE(ask);
+    const IconId box = addDisplay("Box", {colorBox(Rect{100, 100, 150, 150}, kGreen)});
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    for (const int32_t update : {0, 1}) {
+        SCOPED_TRACE(update);
+        dot() = {};
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        const std::weak_ptr<DisplayObject> object = exFindObject(icon)->weak_from_this();
+        std::ranges::copy(std::string_view("EraseIcon(IconID@\"Dot\")\rDisplayIcon(IconID@\"Box\")"),
+                          dot().callScript);
+        EXPECT_EQ(ask(update), KOV_OK);
+        EXPECT_TRUE(exFindObject(box));  // the script ran
+        EXPECT_FALSE(exFindObject(icon));
+        EXPECT_TRUE(object.expired());  // and the screen was updated meanwhile
+        exObjectErase(box);
+        exUpdateScreen();
+    }
 }
 
 // A movie player's sprite that draws a frame without saying where is painted whole; another is not.

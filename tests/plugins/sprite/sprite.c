@@ -703,6 +703,7 @@ static void askHostWithin(Sprite* sprite, int32_t which) {
 
 static KovResult spriteCaps(KovSpriteInstance* self, KovSpriteCaps* out) {
     askHostWithin((Sprite*)self, 2);
+    evaluateScript(((Sprite*)self)->dot->header.callback, spriteState.callScript);
     memset(out, 0, sizeof *out);
     out->wants = spriteState.wants ? spriteState.wants
                                    : KOV_SPRITE_WANTS_MOUSE | KOV_SPRITE_WANTS_KEYS | KOV_SPRITE_WANTS_LIFE |
@@ -715,6 +716,7 @@ static KovResult spriteCaps(KovSpriteInstance* self, KovSpriteCaps* out) {
 static KovResult spriteDrawInto(KovSpriteInstance* self, KovUnknown* image, const KovSpriteDrawInfo* info) {
     KovInvalidate* invalidate = 0;
     askHostWithin((Sprite*)self, 1);
+    evaluateScript(((Sprite*)self)->dot->header.callback, spriteState.callScript);
     spriteState.imageDraws++;
     if (spriteState.quietImage) return KOV_OK;
     if (!image || image->vtbl->QueryInterface(image, &IID_KovInvalidate, (void**)&invalidate) != KOV_OK)

@@ -90,6 +90,8 @@ typedef struct SpriteState {
     int32_t damagedSprite; /* set by a test: a new sprite instance comes without a method table */
     void (*toldGoing)(void); /* set by a test: called once a sprite has been told that it goes, as a plug-in
                                 may that has the piece draw pictures then */
+    char callScript[64]; /* set by a test: what the next drawing into the host's image or answer of its wishes
+                            has the piece evaluate, once, as a plug-in may that acts as it draws */
 } SpriteState;
 
 /* Exported as "spriteAssetIcon": the newest asset's KovAssetIcon of its host callback, with a reference
