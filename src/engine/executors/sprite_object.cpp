@@ -377,6 +377,9 @@ private:
 }  // namespace
 
 DisplayObject* exSpriteCreate(IconId icon, int layer) {
+    // A sprite told that it goes as the run ends may have the piece display its icon again; the assets are
+    // let go of with the run, and no sprite outlives it.
+    if (!exRunIsActive()) return nullptr;
     SpriteAssetNode* node = nullptr;
     KovResult result = spriteGetAsset(icon, SpriteNewMedia::Engine, &node);
     KovPtr<KovSpriteInstance> sprite;

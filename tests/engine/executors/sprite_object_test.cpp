@@ -144,6 +144,15 @@ TEST_F(SpriteObjects, ASpriteHearsThatItGoesWhenTheRunEnds) {
     const std::vector<int32_t> kinds(dot().eventKinds, dot().eventKinds + dot().events);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), KOV_SPRITE_DELETED), 1);
     EXPECT_EQ(dot().instances, 0);
+
+    // One that has the piece display its icon again as it hears so is not made anew once the run has ended.
+    play("restart");
+    std::ranges::copy(std::string_view("DisplayIcon(IconID@\"Dot\")"), dot().eventScript);
+    dot().events = 0;
+    exEndRun();
+    EXPECT_EQ(dot().eventScript[0], 0);  // it ran
+    EXPECT_EQ(std::count(dot().eventKinds, dot().eventKinds + dot().events, KOV_SPRITE_CREATED), 0);
+    EXPECT_EQ(dot().instances, 0);
 }
 
 TEST_F(SpriteObjects, MouseKeyAndStepEventsReachTheSprite) {
