@@ -1,15 +1,22 @@
+#include <courseloom/user_code.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "core/alerts/alert_presenter.h"
+#include "core/alerts/internal_error.h"
 #include "engine/objects/saved_objects.h"
 #include "engine/objects/user_code_object.h"
 #include "engine/presentation/presentation_window.h"
 #include "engine/presentation/screen_update.h"
 #include "mapwin/library/library_files.h"
+#include "media/usercode/user_code_call.h"
 #include "media/usercode/user_functions.h"
 #include "media/usercode/user_libraries.h"
 #include "platform/controls/file_chooser.h"
@@ -17,6 +24,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
 #include "platform/windows/focus.h"
+#include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
 #include "storage/icons/icon_types.h"
 #include "storage/libraries/open_files.h"
@@ -776,6 +784,37 @@ TEST_F(UserCode, ALibrarysRequestsReadVariablesCompileAndMarkDrawings) {
     // A thread that a call waits for is served at once.
     EXPECT_EQ(valueOf("eval MadeByWorker(\"joined\")"), "joined");
     EXPECT_TRUE(alerts.take().empty());
+}
+
+// An internal error that the program meets while it serves a request of a library's own thread goes on from
+// where it was served, and is not held for the next call of a library's function.
+TEST_F(UserCode, AnInternalErrorWhileServingALibrarysThreadGoesOnFromThere) {
+    load(library("every_letter.u32"), "set #101 = Throws\npress Load");
+    // The alert that tells of the library's exception meets the error.
+    const auto previous =
+        setAlertPresenter([](const AlertBox&) -> AlertAnswer { throw InternalError("broken"); });
+    CourseloomExpressionRequest request{};
+    request.text = "Throws(1)";
+    request.type = COURSELOOM_OWN_TYPE;
+    std::atomic<bool> answered = false;
+    std::thread own([&] {
+        (void)courseloom_request(COURSELOOM_COMPILE_EVALUATE, 0, &request);
+        answered = true;
+    });
+    bool raised = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!raised && !answered && std::chrono::steady_clock::now() < deadline) {
+        try {
+            waitMessage(5);
+            if (const std::optional<Message> message = takeMessage()) dispatchMessage(*message);
+        } catch (const InternalError&) {
+            raised = true;
+        }
+    }
+    own.join();
+    setAlertPresenter(previous);
+    EXPECT_TRUE(raised);
+    EXPECT_NO_THROW(ucdRaiseHeld());
 }
 
 TEST_F(UserCode, ScriptsReachALibrarysObjectByItsName) {

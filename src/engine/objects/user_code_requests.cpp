@@ -360,7 +360,12 @@ intptr_t serveFromOtherThread(uint32_t message, intptr_t w, void* l) {
     try {
         const auto answer = std::make_shared<std::promise<intptr_t>>();
         std::future<intptr_t> answered = answer->get_future();
-        postCallFromAnyThread([=] { answer->set_value(courseloom_request(message, w, l)); });
+        postCallFromAnyThread([=] {
+            answer->set_value(courseloom_request(message, w, l));
+            // What the program raised while serving it goes on here, where it was served, unless a call into
+            // a library is under way on this thread, which raises it as it returns.
+            if (!ucdInsideLibraryCall()) ucdRaiseHeld();
+        });
         return answered.get();
     } catch (...) {
         return 0;

@@ -182,6 +182,11 @@ bool ucdCallLibrary(const std::function<void()>& call) {
     }
 }
 
+bool ucdInsideLibraryCall() {
+    const std::lock_guard guard(libraryCalls.lock);
+    return libraryCalls.inside > 0;
+}
+
 bool ucdRunLibraryMemoryWork(const std::function<void()>& work, bool onProgramThread) {
     const std::lock_guard guard(libraryCalls.lock);
     if (!onProgramThread && libraryCalls.inside == 0) return false;

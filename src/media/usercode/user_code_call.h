@@ -54,6 +54,8 @@ void ucdReportTextFault(ResultTextFault fault, const std::string& entry);
 /// Missing values get their letter's default, and values beyond the letters are left out.
 UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> values);
 
+/// Whether the program's thread is inside a call into a library.
+bool ucdInsideLibraryCall();
 /// An error of the program inside a call that a library made back into it waits until the library has
 /// returned, since it may not unwind through the library's frames; then it is raised again.
 void ucdHoldException(std::exception_ptr error);
