@@ -8,6 +8,7 @@
 #include "components/services/viewer_service.h"
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
+#include "platform/media/wave_file.h"
 #include "storage/document/file_kinds.h"
 #include "storage/libraries/link_resolve.h"
 
@@ -337,9 +338,34 @@ bool mediaRefKindIsStored(uint16_t code) {
     }
 }
 
+namespace {
+
+/// A local file's bytes. Of a WAVE file only those that its form and data chunk reach: what lies beyond is
+/// no part of the sound, and may be as large as a file can be.
+Result<Bytes> localFileBytes(const FileRef& file) {
+    constexpr size_t kWaveHeadSize = 4096;
+    Result<FsFile> opened = fsOpen(file);
+    if (!opened || !opened->host) return fsReadFile(file);
+    // The look at the head is no read of the media, which the network profiler counts once.
+    Bytes head(kWaveHeadSize);
+    const Result<size_t> headRead = opened->host->read(0, head);
+    const Result<int64_t> size = fsSize(*opened);
+    if (!headRead || !size) return fsReadFile(file);
+    head.resize(*headRead);
+    const std::optional<size_t> extent = waveFileExtent(head);
+    if (!extent || *extent >= uint64_t(*size)) return fsReadFile(file);
+    Bytes wave(*extent);
+    const Result<size_t> count = fsRead(*opened, wave, 0);
+    if (!count) return count.error();
+    wave.resize(*count);
+    return wave;
+}
+
+}  // namespace
+
 Result<Bytes> mediaFileBytes(const FileRef& file) {
     if (std::optional<Bytes> kept = mediaKeptFile(file)) return std::move(*kept);
-    if (!fileRefIsUrl(file)) return fsReadFile(fileLocate(file).value_or(file));
+    if (!fileRefIsUrl(file)) return localFileBytes(fileLocate(file).value_or(file));
     KeptFetch fetched = inetFetchKept({.url = fileRefGetPath(file), .silenceLimitMs = kMediaSilenceMs});
     if (failed(fetched.error)) return fetched.error;
     return std::move(fetched.data);

@@ -60,4 +60,26 @@ Result<WaveFile> waveFileRead(ByteView file) {
     return wave;
 }
 
+std::optional<size_t> waveFileExtent(ByteView head) {
+    constexpr size_t kChunkHeadSize = 8;
+    ByteReader in(head);
+    const std::string_view riff = asText(in.bytes(4));
+    const uint32_t formSize = in.u32();
+    const std::string_view kind = asText(in.bytes(4));
+    if (!in.ok() || riff != "RIFF" || kind != "WAVE" || formSize == 0 || formSize == kUnknownDataSize)
+        return std::nullopt;
+    const size_t formEnd = kChunkHeadSize + size_t(formSize);
+    for (size_t at = in.position(); at + kChunkHeadSize <= head.size();) {
+        in.seek(at);
+        const std::string_view id = asText(in.bytes(4));
+        const uint32_t size = in.u32();
+        if (id == "data") {
+            if (size == kUnknownDataSize) return std::nullopt;
+            return std::max(formEnd, at + kChunkHeadSize + size_t(size) + (size & 1));
+        }
+        at += kChunkHeadSize + size_t(size) + (size & 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace loom

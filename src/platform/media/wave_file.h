@@ -3,6 +3,7 @@
 // The chunks of a RIFF WAVE file that playing and storing a sound need.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/base/bytes.h"
 #include "platform/base/error.h"
@@ -32,5 +33,10 @@ bool waveFormatCanBeReal(const WaveFile& wave);
 /// `Error::UnsupportedFormat` for what is no RIFF WAVE file. `Error::BadData` for one that cannot be real:
 /// without a format or data chunk, cut off within them, or with a format that no recording has.
 Result<WaveFile> waveFileRead(ByteView file);
+
+/// How many bytes of a file that begins with `head` a WAVE file is: its RIFF form, or more where the data
+/// chunk reaches further. None when the head is no WAVE file, or does not tell, as one written as a stream
+/// does not.
+std::optional<size_t> waveFileExtent(ByteView head);
 
 }  // namespace loom

@@ -7,11 +7,13 @@
 #include "core/files/fs_file.h"
 #include "core/files/fs_paths.h"
 #include "platform/drawing/image_codec.h"
+#include "platform/media/wave_file.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
 #include "support/file_faults.h"
 #include "support/loopback_server.h"
 #include "support/pixel_art.h"
+#include "support/sound_writer.h"
 #include "support/test_course.h"
 
 namespace loom {
@@ -45,6 +47,39 @@ protected:
     TestCourse course;
     IconId display = TestCourse::add(IconType::Display, "Picture");
 };
+
+// A WAVE file gives the bytes that its form and its data chunk reach, and no more: what lies beyond is no
+// part of the sound, and may be as large as a file can be. One whose head does not tell gives every byte.
+TEST_F(MediaRefs, AWaveFileGivesOnlyTheBytesOfItsSound) {
+    const Bytes wave = test::wavFile(22050, 1, std::vector<int16_t>(100, 7));
+    const auto withFormSize = [&](uint32_t size) {
+        Bytes changed = wave;
+        ByteWriter(changed).seek(4).u32(size);
+        return changed;
+    };
+    const Bytes tail(10000, 0x5A);
+    const struct {
+        const char* name;
+        Bytes head;
+        bool cut;
+    } cases[] = {
+        {"its form", wave, true},
+        {"a data chunk beyond its form", withFormSize(4), true},
+        {"written as a stream", withFormSize(0xFFFFFFFF), false},
+        {"no WAVE file", copyOf(asBytes(std::string_view("RIFF\x10\0\0\0AVI LIST", 16))), false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        Bytes contents = each.head;
+        contents.insert(contents.end(), tail.begin(), tail.end());
+        const FileRef file = course.folder().ref("tailed.wav");
+        ASSERT_EQ(fsWriteFile(file, contents), Error::None);
+        const Result<Bytes> media = mediaRefTemporary(file)->media();
+        ASSERT_TRUE(media);
+        EXPECT_EQ(media->size(), each.cut ? wave.size() : contents.size());
+        EXPECT_EQ(bool(waveFileRead(*media)), each.cut);
+    }
+}
 
 TEST_F(MediaRefs, ALinkedFileNamesItsFileUntilItIsGone) {
     const FileRef file = writePng("ring.png");
