@@ -5,44 +5,15 @@
 #include <vector>
 
 #include "core/alerts/alerts.h"
-#include "core/time/timer_tasks.h"
 #include "platform/system/shared_library.h"
 
 namespace loom {
 namespace {
 
-/// The task that tells the author that memory ran out in a plug-in's call.
-constexpr TaskId kOutOfMemoryAlertTask = TaskId(-40);
-
 // The first error that host functions met while a plug-in ran; later ones add nothing.
 std::exception_ptr held;
-// A host function ran out of memory, and the author is still to be told.
-bool memoryRanOut = false;
 // What the host's own calls are handing over now, innermost last.
 std::vector<const void*> lent;
-
-bool outOfMemoryAlertIsDue() {
-    return taskForEach([](TimerTask& task) {
-               return task.id == kOutOfMemoryAlertTask ? TaskResult::EndWalk : TaskResult::Keep;
-           }) == kOutOfMemoryAlertTask;
-}
-
-/// From the idle loop, since the host may be in the middle of its own work when the plug-in returns.
-void tellOutOfMemory() {
-    try {
-        if (!outOfMemoryAlertIsDue())
-            taskSchedule(
-                kOutOfMemoryAlertTask,
-                [](TimerTask&) {
-                    alertShow(Alert::OutOfMemory);
-                    return TaskResult::Finish;
-                },
-                0);
-        memoryRanOut = false;
-    } catch (const std::bad_alloc&) {
-        // Still none for the task: it is told after a later call.
-    }
-}
 
 }  // namespace
 
@@ -50,11 +21,11 @@ void kovHoldException(std::exception_ptr error) noexcept {
     if (!held) held = std::move(error);
 }
 
-void kovNoteOutOfMemory() noexcept { memoryRanOut = true; }
+void kovNoteOutOfMemory() noexcept { alertNoteOutOfMemory(); }
 
 void kovRaiseHeld() {
     if (std::exception_ptr error = std::exchange(held, nullptr)) std::rethrow_exception(error);
-    if (memoryRanOut) tellOutOfMemory();
+    alertTellOutOfMemory();
 }
 
 void (*kovModuleSlotAddress(const void* object, size_t slot) noexcept)() {

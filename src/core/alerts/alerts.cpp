@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "core/alerts/alert_catalogue.h"
 #include "core/alerts/internal_error.h"
@@ -61,6 +62,18 @@ AlertAnswer reportMissingAlert(Alert alert) {
     return AlertAnswer::First;
 }
 
+/// The task that tells the author that memory ran out inside a module's call.
+constexpr TaskId kOutOfMemoryAlertTask = TaskId(-40);
+
+// Memory ran out inside a module's call, and the author is still to be told.
+bool memoryRanOut = false;
+
+bool outOfMemoryAlertIsDue() {
+    return taskForEach([](TimerTask& task) {
+               return task.id == kOutOfMemoryAlertTask ? TaskResult::EndWalk : TaskResult::Keep;
+           }) == kOutOfMemoryAlertTask;
+}
+
 }  // namespace
 
 AlertAnswer alertShowV(Alert alert, std::span<const FmtArg> arguments) {
@@ -84,6 +97,25 @@ TaskId alertDefer(Alert alert, int32_t number, std::string text, Error error) {
         return TaskResult::Finish;
     };
     return taskSchedule(TaskId::None, show, kDeferral);
+}
+
+void alertNoteOutOfMemory() noexcept { memoryRanOut = true; }
+
+void alertTellOutOfMemory() noexcept {
+    if (!memoryRanOut) return;
+    try {
+        if (!outOfMemoryAlertIsDue())
+            taskSchedule(
+                kOutOfMemoryAlertTask,
+                [](TimerTask&) {
+                    alertShow(Alert::OutOfMemory);
+                    return TaskResult::Finish;
+                },
+                0);
+        memoryRanOut = false;
+    } catch (const std::bad_alloc&) {
+        // Still none for the task: it is told after a later call.
+    }
 }
 
 }  // namespace loom

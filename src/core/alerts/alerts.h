@@ -35,4 +35,13 @@ AlertAnswer alertShow(Alert alert, const Arguments&... arguments) {
 /// when there is one; otherwise `number` and `text` when the number is not 0; otherwise `text`.
 TaskId alertDefer(Alert alert, int32_t number = 0, std::string text = {}, Error error = Error::None);
 
+/// Notes that memory ran out inside a call that a module made into the program, which answers that call's
+/// failure; the author is told once the module has returned.
+void alertNoteOutOfMemory() noexcept;
+
+/// Tells what `alertNoteOutOfMemory` noted by the alert that there is not enough memory to complete the
+/// operation, shown from the idle loop, since the program may be in the middle of its own work: once,
+/// however often memory ran out before. When there is not even the memory for that, it stays noted.
+void alertTellOutOfMemory() noexcept;
+
 }  // namespace loom

@@ -8,9 +8,11 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <variant>
 
 #include <courseloom/user_code.h>
+#include "core/alerts/alerts.h"
 #include "core/memory.h"
 #include "lang/values/conversion.h"
 #include "media/usercode/user_functions.h"
@@ -195,11 +197,19 @@ bool ucdRunLibraryMemoryWork(const std::function<void()>& work, bool onProgramTh
 }
 
 void ucdHoldException(std::exception_ptr error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        alertNoteOutOfMemory();
+        return;
+    } catch (...) {
+    }
     if (!held.error) held.error = std::move(error);
 }
 
 void ucdRaiseHeld() {
     if (std::exception_ptr error = std::exchange(held.error, nullptr)) std::rethrow_exception(error);
+    alertTellOutOfMemory();
 }
 
 int32_t ucdPointerToken(void* pointer) {

@@ -57,7 +57,9 @@ UserCodeResult ucdInvokeEntry(const UserCodeCall& call, std::span<const Value> v
 /// Whether the program's thread is inside a call into a library.
 bool ucdInsideLibraryCall();
 /// An error of the program inside a call that a library made back into it waits until the library has
-/// returned, since it may not unwind through the library's frames; then it is raised again.
+/// returned, since it may not unwind through the library's frames; then it is raised again. Memory that ran
+/// out there is that call's failure instead: once the library has returned the author is told, from the
+/// idle loop and once however often it ran out, and the program goes on.
 void ucdHoldException(std::exception_ptr error);
 void ucdRaiseHeld();
 
