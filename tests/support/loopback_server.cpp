@@ -148,6 +148,7 @@ void LoopbackServer::answer(int connection) {
         const LoopbackReply& reply = *found;
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
                            " Reply\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+        if (!reply.coding.empty()) head += "Content-Encoding: " + reply.coding + "\r\n";
         if (reply.announceLength)
             head += "Content-Length: " +
                     std::to_string(reply.claimedLength.value_or(reply.body.size() * reply.repeats)) + "\r\n";

@@ -31,6 +31,8 @@ struct LoopbackReply {
     /// address gives.
     std::string redirectTo;
     int status = 200;  ///< Of a reply with a body, such as an error page.
+    /// Sent as the reply's Content-Encoding, as for a body coded so.
+    std::string coding;
     /// Sent as one chunk of the chunked coding and the chunk that tells the end, with `claimedLength`, when
     /// given, as a Content-Length beside them, which the coding overrides.
     bool chunked = false;

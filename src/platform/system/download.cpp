@@ -50,6 +50,10 @@ constexpr int kFirstFinalStatus = 200;
 constexpr int kFirstRedirectStatus = 300;
 /// The header that names the coding of a reply's body, which overrides its Content-Length.
 constexpr char kTransferCoding[] = "Transfer-Encoding";
+/// The header that names how the body was coded; Qt undoes the codings below, and hands any other over as
+/// it came.
+constexpr char kContentCoding[] = "Content-Encoding";
+constexpr std::array<std::string_view, 5> kUndoneCodings = {"identity", "gzip", "deflate", "br", "zstd"};
 /// Part of what the address holds, which only a request for a part may be answered with; a transfer asks
 /// for the whole.
 constexpr int kPartialContentStatus = 206;
@@ -65,6 +69,19 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
         if (std::tolower(uint8_t(text[i])) != prefix[i]) return false;
     }
     return true;
+}
+
+/// Whether the body of a reply with this Content-Encoding comes to the taker as the address holds it: no
+/// coding, or one coding that Qt undoes. A coding that Qt does not know, or a second one over the first,
+/// would hand over the coded bytes.
+bool codingIsUndone(const QByteArray& header) {
+    const std::string_view coding = std::string_view(header.constData(), size_t(header.size()));
+    const size_t first = coding.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return true;
+    const std::string_view name = coding.substr(first, coding.find_last_not_of(" \t") + 1 - first);
+    return std::any_of(kUndoneCodings.begin(), kUndoneCodings.end(), [&](std::string_view undone) {
+        return name.size() == undone.size() && startsWithNoCase(name, undone);
+    });
 }
 
 QNetworkAccessManager& network() {
@@ -255,6 +272,11 @@ struct Download::Transfer {
             return false;
         }
         if (holdsNoAnswer()) return false;
+        if (!codingIsUndone(reply->rawHeader(kContentCoding))) {
+            release();
+            finish(Error::ReadFailed);
+            return false;
+        }
         // A coded transfer, such as one in chunks, tells its length by its coding, whatever a Content-Length
         // beside it says.
         const QVariant length = reply->hasRawHeader(kTransferCoding)

@@ -326,6 +326,10 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
     // the reply tells sets them apart from replies that did end.
     server.serve("/chunked", {.body = "one two three", .claimedLength = 5, .chunked = true});
     server.serve("/chunkedLonger", {.body = "one two three", .claimedLength = 50, .chunked = true});
+    // A coding that Qt does not undo, or a second one over the first, would hand over the coded bytes.
+    server.serve("/unknownCoding", {.body = "CODED", .coding = "x-unknown"});
+    server.serve("/twoCodings", {.body = "CODED", .coding = "gzip, gzip"});
+    server.serve("/uncoded", {.body = "one two three", .coding = " Identity"});
     const struct {
         const char* path;
         KovResult result;
@@ -345,6 +349,9 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
         {"/early", KOV_E_STREAM_IO, ""},  // the server closed before the length it announced
         {"/failed", KOV_E_STREAM_IO, ""},
         {"/missing", KOV_E_STREAM_IO, ""},
+        {"/unknownCoding", KOV_E_STREAM_IO, ""},
+        {"/twoCodings", KOV_E_STREAM_IO, ""},
+        {"/uncoded", KOV_OK, "one two three"},
     };
     for (const auto& item : cases) {
         KovPtr<KovStream> stream;
