@@ -42,6 +42,13 @@ KovResult ZorbAsset::create(const AssetType& type) {
 KovResult ZorbAsset::attach(KovPtr<KovAsset> asset, int32_t caps) {
     clear();
     if (!asset) return KOV_E_BAD_ARGUMENT;
+    // An asset whose method table cannot be read up to its last routine is refused without being called;
+    // one that began without the routines of every interface is not released through that table either.
+    if (!KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, QueryInterface) ||
+        !KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, DrawThumbnail)) {
+        if (!KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, Release)) (void)asset.release();
+        return KOV_E_BAD_ARGUMENT;
+    }
     KovResult result = KOV_OK;
     KovPtr<KovAssetOwner> owner = kovMake<KovAssetOwner>(CLSID_KovAssetCallback, IID_KovAssetOwner, &result);
     if (!owner) return result;

@@ -188,6 +188,8 @@ KovResult assetFor(KovViewer*, KovDataObject* data, KovAsset** out, char* typeNa
     if (const KovResult made = kovRegCreateInstance(type.registration.get(), &IID_KovAsset, asset.out());
         made != KOV_OK)
         return made;
+    // An asset whose method table cannot be read up to its last routine is refused before it reads.
+    if (!KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, DrawThumbnail)) return KOV_E_BAD_ARGUMENT;
     if (const KovResult read = kovLoadAssetMedia(asset.get(), found->first->bytes); read != KOV_OK)
         return read;
     if (typeName &&

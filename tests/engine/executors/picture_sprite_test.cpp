@@ -815,5 +815,22 @@ TEST_F(PictureSprites, ASpriteInstanceWithoutAMethodTableIsRefused) {
     static_cast<void>(object->hitTest({200, 150}));
 }
 
+// So does one whose asset's method table ends after the routines of every interface: the asset is let go of
+// without being called further, where the program called its empty slots and fell.
+TEST_F(PictureSprites, AnAssetWithAShortMethodTableIsRefused) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addPluginDisplay({200, 150});
+    pluginSpritesForget();
+    const int32_t assets = dot().assets;
+    dot().damagedAsset = 1;
+    const ScopeExit repaired([&] { dot().damagedAsset = 0; });
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_NE(colorAt({200, 150}), kBlue);
+    EXPECT_EQ(pluginSpritesLive(), 0u);
+    EXPECT_EQ(dot().instances, 0);
+    EXPECT_EQ(dot().assets, assets);
+}
+
 }  // namespace
 }  // namespace loom

@@ -135,6 +135,21 @@ TEST_F(SpriteObjects, ASpriteTakesStepsAtTheInitialTempo) {
 }
 
 // Freed with the rest of the run's objects, the sprite hears that it goes, as when it is erased.
+// A Sprite icon whose plug-in makes an asset with a method table that ends after the routines of every
+// interface shows nothing and calls no further into it, where the program called its empty slots and fell.
+TEST_F(SpriteObjects, AnAssetWithAShortMethodTableShowsNoSprite) {
+    ASSERT_TRUE(dot_);
+    const IconId icon = addSprite("ProbeDot", {100, 50});
+    dot() = {};
+    dot().damagedAsset = 1;
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    dot().damagedAsset = 0;
+    EXPECT_EQ(dot().draws, 0);
+    EXPECT_EQ(dot().instances, 0);
+    EXPECT_EQ(dot().assets, 0);
+}
+
 TEST_F(SpriteObjects, ASpriteHearsThatItGoesWhenTheRunEnds) {
     ASSERT_TRUE(dot_);
     addSprite("ProbeDot", {10, 10});

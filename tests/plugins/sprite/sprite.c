@@ -916,10 +916,13 @@ static const KovAssetVtbl assetMethods = {
     assetAbout,      assetThumbnail,
 };
 
+/* An asset's table that holds the routines of every interface and nothing more. */
+static const KovAssetVtbl shortAssetMethods = {assetQuery, assetAddRef, assetRelease};
+
 static KovResult dotInit(KovInstance* instance) {
     Dot* dot = (Dot*)instance;
     dot->registrar.vtbl = &registrarMethods;
-    dot->asset.vtbl = &assetMethods;
+    dot->asset.vtbl = spriteState.damagedAsset ? &shortAssetMethods : &assetMethods;
     dot->sender.vtbl = &senderMethods;
     dot->persist.vtbl = &persistMethods;
     dot->changes = 0;
