@@ -5,11 +5,13 @@
 
 #include "components/media/media_element.h"
 #include "components/services/viewer_service.h"
+#include "engine/sound/sound_playback.h"
 #include "engine/sound/sound_source.h"
 #include "engine/tracking/stored_expression.h"
 #include "storage/document/course.h"
 #include "storage/icons/data_records.h"
 #include "storage/icons/icon_properties.h"
+#include "storage/libraries/link_resolve.h"
 #include "storage/references/reference_update.h"
 
 namespace loom {
@@ -102,6 +104,10 @@ Error importSound(IconId icon, bool link, const std::function<Error(MediaElement
                   [&](uint16_t number) { return std::ranges::count(kept.records, number) > 0; });
     chunkListDeleteAll(former.list);
     playAtNormalRate(icon);
+    // What plays of the sound it had, through the icon or an icon linked to it, is heard no more.
+    if (const IconId playing = exSoundPlayingIcon();
+        playing && libResolveIcon(playing) == libResolveIcon(icon))
+        exSoundStop(true);
     return Error::None;
 }
 

@@ -2,7 +2,7 @@
 
 // Bringing a sound file into a Sound icon: the icon's sound becomes a media element, kept in its sound
 // information, whose reference holds a copy of the file's bytes in records of the icon or, linked, names
-// the file. The icon then plays at its normal rate.
+// the file. The icon then plays at its normal rate, and what played of its former sound stops.
 
 #include <string_view>
 

@@ -547,6 +547,49 @@ TEST_F(SoundPlayback, ASoundImportedIntoAFullIconPlaysAtItsNormalRate) {
     EXPECT_TRUE(exSoundElement(icon));
 }
 
+// What plays of the sound that `ImportMedia` replaces stops there: nothing more of it is heard, a flow that
+// waited for it goes on, and the icon plays the new one. A file that is no sound leaves it playing.
+TEST_F(SoundPlayback, ASoundThatAScriptReplacesWhilePlayingStopsAndTheIconPlaysTheNewOne) {
+    std::vector<int16_t> other(kSamples);
+    for (size_t i = 0; i < kSamples; ++i) other[i] = int16_t(3000 - int(i % 20) * 300);
+    const std::string path = folder.hostPath("other.wav");
+    ASSERT_EQ(fsWriteFile(fileRefFromHost(path), test::wavFile(kRate, 1, other)), Error::None);
+    // Long enough to reach the sink in several buffers.
+    std::vector<int16_t> longer;
+    const std::vector<int16_t> once = tone();
+    for (int i = 0; i < 20; ++i) longer.insert(longer.end(), once.begin(), once.end());
+    const Result<StoredSound> held = storedSoundFromFile(test::wavFile(kRate, 1, longer));
+    ASSERT_TRUE(held);
+    struct Case {
+        const char* storing;
+        bool replaces;
+    };
+    for (const Case test : {Case{", 1", true}, Case{"", true}, Case{", 1", false}}) {
+        play(
+            "new\nvar after\nbuild\n  sound Beep timing=wait\n  calc After: after := 1\n  wait Stay "
+            "click\n.");
+        ASSERT_EQ(iconStoreSound(iconTitled("Beep"), *held), Error::None);
+        mediaCaptureAudio(true);
+        mediaHoldCapturedAudio(true);
+        play("restart");
+        ASSERT_EQ(exSoundPlayingIcon(), iconTitled("Beep")) << test.storing;
+        const std::string file = test.replaces ? path : folder.hostPath("missing.wav");
+        play("eval ImportMedia(IconID@\"Beep\", \"" + file + "\"" + test.storing + ") = 0\nexpect " +
+             (test.replaces ? "1" : "0"));
+        mediaHoldCapturedAudio(false);
+        runUntil([] { return !exSoundIsPlaying(); });
+        play("wait 100");
+        EXPECT_EQ(valueOf("eval after"), "1") << test.storing;
+        // Of the sound that was replaced, no more than the buffer it stood at is heard.
+        EXPECT_EQ(mediaCapturedAudio().size() < longer.size(), test.replaces) << test.storing;
+
+        mediaCaptureAudio(true);
+        play("eval MediaPlay(IconID@\"Beep\")");
+        runUntil([] { return !exSoundIsPlaying(); });
+        EXPECT_EQ(mediaCapturedAudio(), test.replaces ? other : longer) << test.storing;
+    }
+}
+
 TEST_F(SoundPlayback, AButtonStatePlaysItsSound) {
     const Result<StoredSound> sound = storedSoundFromFile(test::wavFile(kRate, 1, tone()));
     ASSERT_TRUE(sound);
