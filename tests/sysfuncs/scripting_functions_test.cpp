@@ -121,6 +121,31 @@ TEST_F(ScriptingFunctions, ObjectsMadeOrFreedWhileObjectsAreForgottenAreForgotte
     }
 }
 
+// A "forget" that frees a new object of its own through the piece nests one forget in another, from a
+// calculation of the piece or from outside one. The nesting stops where the language stops its own, and
+// the objects made on the way are all forgotten.
+TEST_F(ScriptingFunctions, AForgetThatForgetsWithoutEndStopsWhereTheLanguageStopsNesting) {
+    const std::string script = "DeleteObject(NewObject(\"Counter\", 1))";
+    ASSERT_LT(script.size(), sizeof counter().forgetScript);
+    for (const bool inPiece : {false, true}) {
+        counter() = {};
+        std::ranges::copy(script, counter().forgetScript);
+        counter().forgetRepeats = 1000000;
+        if (inPiece) {
+            play("calc\n" + script + "\n.\nwait 100");
+        } else {
+            const int32_t object = newCounter(1);
+            ASSERT_NE(object, 0);
+            call(SysFn::DeleteObject, {object});
+        }
+        EXPECT_GT(counter().forgotten, 1) << inPiece;
+        EXPECT_LT(counter().forgotten, 100) << inPiece;
+        EXPECT_EQ(counter().forgotten, counter().made) << inPiece;
+        EXPECT_EQ(counter().live, 0) << inPiece;
+        EXPECT_EQ(mmzLiveObjectCount(), 0u) << inPiece;
+    }
+}
+
 // A Zorb whose scripting or persistence interface comes without a method table that can be read is told as
 // one whose instance cannot be made, or keeps nothing with a saved run; where the program fell.
 TEST_F(ScriptingFunctions, AnInterfaceWithoutAMethodTableIsNone) {
