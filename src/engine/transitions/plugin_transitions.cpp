@@ -190,9 +190,9 @@ bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, ByteView set
     if (!settings.empty() && kovLoadAssetProperties(asset.get(), settings) != KOV_OK) return false;
     const auto newActor = KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, NewSpriteInstance);
     KovPtr<KovUnknown> actor;
-    if (!newActor ||
-        kovCallPlugin([&] { return newActor(asset.get(), reinterpret_cast<KovUnknown**>(actor.out())); }) !=
-            KOV_OK ||
+    if (!newActor || kovCallPlugin([&] {
+                         return newActor(asset.get(), reinterpret_cast<KovUnknown**>(actor.out()));
+                     }) != KOV_OK ||
         !actor)
         return false;
     // An actor whose method table cannot be read, or lacks a routine the run calls, is refused, and not
