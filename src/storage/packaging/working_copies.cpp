@@ -6,6 +6,7 @@
 #include "storage/icons/icon_tree.h"
 #include "storage/icons/icon_walk.h"
 #include "storage/libraries/library_links.h"
+#include "storage/records/record_files.h"
 #include "storage/records/records.h"
 #include "storage/references/back_references.h"
 #include "storage/slots/slot_files.h"
@@ -55,6 +56,9 @@ WorkingCopy::WorkingCopy(FileIndex original, FileSignature signature) : slot_(fr
     }
     const FileRef copy = fileRefNewMemory();
     error_ = rmCopyFileTo(original, copy, AfterCopy::StayOnSource);
+    // A packaged piece or library is copied as it is, and packaged again from that.
+    if (rmFileIsPackaged(original))
+        signature = original == kCourseFile ? FileSignature::PackagedCourse : FileSignature::PackagedLibrary;
     if (!failed(error_)) error_ = fileOpenWithSignature(slot_, copy, true, signature);
     opened_ = !failed(error_);
 }

@@ -818,6 +818,47 @@ TEST_F(Packaging, APackagedPiecePackagedWithOtherOptionsIsNotChanged) {
     EXPECT_FALSE(fileIsModified(kCourseFile));
 }
 
+// A packaged piece is packaged again with its linked media inside, by a script and through the Package
+// dialog, or with all libraries inside. Before, the media went nowhere: the copy that they are put into was
+// refused as "file has bad or wrong type" (5004), and nothing was packaged.
+TEST_F(Packaging, APackagedPieceIsPackagedAgainWithItsMediaInside) {
+    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+    ASSERT_TRUE(module);
+    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
+    const auto linkFile = reinterpret_cast<SpriteLinkFile>(module->find("spriteLinkFile"));
+    ASSERT_TRUE(linkFile);
+    dot.showsMedia = 1;
+    play("new\nmenu Insert/Probes/Probe Dot\ntype \\r\ninsert wait Stay");
+    save();
+    fs::create_directory(folder.hostPath("media"));
+    std::ofstream(folder.hostPath("media/dot.txt")) << "#00C000";
+    ASSERT_EQ(linkFile(fileRefFromHost(folder.hostPath("media/dot.txt")).path.c_str()), KOV_OK);
+    save();
+    packageWithMedia(folder.hostPath("course.c6r"), false);
+
+    const std::string output = folder.hostPath("again.c6r");
+    const std::vector<std::pair<std::string_view, std::string>> ways = {
+        {"a script", "eval PackageFile(\"" + output + "\", 0, 0, 0, 1, 0)"},
+        {"the dialog", "choose " + output +
+                           "\nmenu File/Publish/Package...\npress Package External Media Internally\n"
+                           "press Save File(s) & Package..."},
+        {"a script, all libraries inside", "eval PackageFile(\"" + output + "\", 0, 0, 1, 1, 0)"}};
+    for (const auto& [how, packaging] : ways) {
+        SCOPED_TRACE(how);
+        play("open " + folder.hostPath("course.c6r"));
+        ASSERT_TRUE(rmFileIsPackaged(kCourseFile));
+        const std::string packaged = play(packaging);
+        EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+        fs::rename(folder.hostPath("media"), folder.hostPath("away"));
+        play("open " + output);
+        EXPECT_FALSE(iconHasMediaLink(icon("Probe Dot")));
+        EXPECT_EQ(colourAtTheMiddleOf("Probe Dot"), "00C000");
+        fs::rename(folder.hostPath("away"), folder.hostPath("media"));
+        fs::remove(output);
+    }
+    dot.showsMedia = 0;
+}
+
 TEST_F(Packaging, AFailingDiskAtAnyChangeLeavesThePackageThatWasThere) {
     save();
     const PackageRequest request{.output = folder.ref("course.c6r"), .file = kCourseFile};
