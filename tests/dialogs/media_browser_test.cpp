@@ -4,6 +4,9 @@
 #include "core/files/host.h"
 #include "dialogs/media/media_browser_rows.h"
 #include "drive/flowline_builder.h"
+#include "engine/executors/content_object.h"
+#include "engine/presentation/presentation_window.h"
+#include "graphics/screen/presentation_screen.h"
 #include "platform/controls/file_chooser.h"
 #include "platform/system/paths.h"
 #include "platform/windows/placement.h"
@@ -169,6 +172,24 @@ TEST_F(MediaBrowser, AFileOnTheSearchPathIsFoundElsewhere) {
     EXPECT_EQ(stateOf("Alpha"), LinkState::Found);
     EXPECT_EQ(stateOf("Beta"), LinkState::FoundElsewhere);
     EXPECT_EQ(stateOf("Gamma"), LinkState::NotFound);
+}
+
+// A picture that the run shows follows its link as the browser changes it, and as Cancel puts it back.
+TEST_F(MediaBrowser, APictureThatTheRunShowsShowsTheFileItIsLinkedTo) {
+    play("picture " + folder.hostPath("green.png") + " 40 40 00FF00\npicture " + folder.hostPath("red.png") +
+         " 40 40 FF0000\ninsert display Scene\nedit Scene\nmenu Insert/Image...\nchoosecheck 208\nchoose " +
+         folder.hostPath("green.png") + "\npress Import...\npress OK\nendedit\nrestart\nwait 100");
+    const ContentObject* shown = exFindContent(iconTitled("Scene"));
+    ASSERT_TRUE(shown);
+    const Point centre = clientToScreen(screenWindow(), screenPointToClient(shown->pictureRect().center()));
+    const std::string pixel = "screenpixel " + std::to_string(centre.x) + " " + std::to_string(centre.y);
+    ASSERT_EQ(valueOf(pixel), "00FF00");
+    play(open());
+    select({1});
+    play("set #6 = red.png\npress #7");
+    EXPECT_EQ(valueOf(pixel), "FF0000");
+    play("press Cancel");
+    EXPECT_EQ(valueOf(pixel), "00FF00");
 }
 
 TEST_F(MediaBrowser, ChangesPathsOfManyRowsAtOnceAndCancelPutsThemBack) {

@@ -3,6 +3,7 @@
 
 #include "core/alerts/alerts.h"
 #include "core/settings/settings.h"
+#include "engine/executors/content_object.h"
 #include "mapwin/map/painting.h"
 #include "platform/controls/edit.h"
 #include "platform/drawing/shapes.h"
@@ -129,6 +130,7 @@ void BrowserDialog::onCancel() {
         putBack(row.icon, row.tag, row.savedCode);
         putBack(row.icon, dependencyTagOf(row.tag), row.savedDependencies);
         row.saved = false;
+        if (ContentObject* content = exFindContent(row.icon)) content->mediaChanged();
     }
 }
 

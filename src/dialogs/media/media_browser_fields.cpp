@@ -10,6 +10,7 @@
 #include "core/text/strings.h"
 #include "dialogs/import/import_dialog.h"
 #include "displayedit/objects/edited_image.h"
+#include "engine/executors/content_object.h"
 #include "lang/compiler/compiler.h"
 #include "lang/interpreter/interpreter.h"
 #include "lang/values/conversion.h"
@@ -248,6 +249,10 @@ bool BrowserDialog::applyText(const std::vector<size_t>& indexes, const std::str
         }
     }
     pending_ = false;
+    // A picture that the run shows shows the file that its link names now.
+    for (const size_t index : indexes) {
+        if (ContentObject* content = exFindContent(rows_[index].icon)) content->mediaChanged();
+    }
     restartVerification();
     if (!indexes.empty()) showValue(rows_[indexes.front()]);
     if (tell) tellUnshowablePictures(indexes);
