@@ -143,6 +143,21 @@ TEST_F(HostingTest, APluginThatFailsEachCallIsShownDisabledAndStopsNoOtherPlugin
     EXPECT_EQ(probe.terminated, 2);
 }
 
+// A tool whose method table ends after the routines of every interface is shown disabled, and invoking it
+// does nothing; before, the host called its empty slots and fell.
+TEST_F(HostingTest, AToolWithAShortMethodTableIsShownDisabled) {
+    folder.add("short_tool");
+    ASSERT_TRUE(kovHostStartup());
+    const std::vector<std::string> names = toolNames();
+    const auto at = std::find(names.begin(), names.end(), "Fixture short_tool");
+    ASSERT_NE(at, names.end());
+    const int command = kPlugInToolCommands.first;
+    zorbToolSetMenuItem(size_t(at - names.begin()), command);
+    EXPECT_FALSE(zorbToolEnabled(command));
+    zorbToolInvoke(command);
+    EXPECT_TRUE(alerts.take().empty());
+}
+
 // A module that fails a request for its class object, an interface or a class form gives nothing, whatever
 // it left in the answer: the host neither uses nor releases that pointer, nor passes it on to a plug-in.
 TEST_F(HostingTest, AModuleThatFailsARequestGivesNothingWhateverItLeftInTheAnswer) {

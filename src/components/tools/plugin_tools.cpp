@@ -40,6 +40,9 @@ const PluginTool* toolOf(int commandId) {
 KovPtr<KovTool> createTool(KovDictionary* reg) {
     KovPtr<KovTool> tool;
     if (reg) (void)kovRegCreateInstance(reg, &IID_KovTool, tool.out());
+    // A tool whose method table cannot be read up to its last routine is none: it is shown disabled, and
+    // invoking it does nothing.
+    if (tool && !KOV_MODULE_METHOD(tool.get(), KovToolVtbl, IsEnabled)) tool.reset();
     return tool;
 }
 
