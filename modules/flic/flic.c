@@ -1,7 +1,10 @@
 /* FLC and FLI animations as movies: each frame is decoded whole, as 8-bit rows with the palette it has at
  * that point; a frame whose palette differs from the one before it starts a new palette. The file's own
- * header gives the number of frames (the ring frame after them is not delivered) and the speed. */
+ * header gives the number of frames (the ring frame after them is not delivered) and the speed. The decoder
+ * is given the file as it is but for the speed, which the frames do not need and which it refuses beyond a
+ * range of its own; the movie's rate is the header's all the same. */
 #include <courseloom/importer.h>
+#include <errno.h>
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <stdio.h>
@@ -14,6 +17,9 @@
 
 enum {
     HEADER_SIZE = 128,
+    SPEED_AT = 16,
+    SPEED_SIZE = 4,
+    READ_BUFFER_SIZE = 4096,
     FRAME_HEADER_SIZE = 16, /* the least that a frame takes, with no chunks */
     FLI_MAGIC = 0xAF11,
     FLC_MAGIC = 0xAF12,
@@ -29,6 +35,8 @@ static const char* const descriptions[] = {"FLC animations", "FLI animations"};
 #define TYPE_COUNT 2
 
 typedef struct Animation {
+    FILE* file;
+    AVIOContext* input;
     AVFormatContext* format;
     AVCodecContext* codec;
     AVPacket* packet;
@@ -86,8 +94,53 @@ static void release(Animation* animation) {
     av_packet_free(&animation->packet);
     avcodec_free_context(&animation->codec);
     avformat_close_input(&animation->format);
+    if (animation->input) av_freep(&animation->input->buffer);
+    avio_context_free(&animation->input);
+    if (animation->file) fclose(animation->file);
     free(animation->rows);
     free(animation);
+}
+
+/* The file's bytes for the decoder, with the header's speed as none. */
+static int readFile(void* opaque, uint8_t* into, int size) {
+    FILE* file = ((Animation*)opaque)->file;
+    const off_t at = ftello(file);
+    const size_t got = fread(into, 1, (size_t)size, file);
+    if (got == 0) return ferror(file) ? AVERROR(EIO) : AVERROR_EOF;
+    for (size_t i = 0; at >= 0 && i < got; ++i) {
+        const off_t place = at + (off_t)i;
+        if (place >= SPEED_AT && place < SPEED_AT + SPEED_SIZE) into[i] = 0;
+    }
+    return (int)got;
+}
+
+static int64_t seekFile(void* opaque, int64_t offset, int whence) {
+    FILE* file = ((Animation*)opaque)->file;
+    if (whence == AVSEEK_SIZE) {
+        const off_t at = ftello(file);
+        if (at < 0 || fseeko(file, 0, SEEK_END) != 0) return -1;
+        const off_t size = ftello(file);
+        return fseeko(file, at, SEEK_SET) == 0 ? (int64_t)size : -1;
+    }
+    if (fseeko(file, (off_t)offset, whence & ~AVSEEK_FORCE) != 0) return -1;
+    return (int64_t)ftello(file);
+}
+
+/* The decoder's own reading of the file. */
+static int openInput(Animation* animation, const char* path) {
+    animation->file = importerOpenFile(path);
+    if (!animation->file) return AVERROR(ENOENT);
+    unsigned char* buffer = av_malloc(READ_BUFFER_SIZE);
+    if (!buffer) return AVERROR(ENOMEM);
+    animation->input = avio_alloc_context(buffer, READ_BUFFER_SIZE, 0, animation, readFile, NULL, seekFile);
+    if (!animation->input) {
+        av_free(buffer);
+        return AVERROR(ENOMEM);
+    }
+    animation->format = avformat_alloc_context();
+    if (!animation->format) return AVERROR(ENOMEM);
+    animation->format->pb = animation->input;
+    return avformat_open_input(&animation->format, path, NULL, NULL);
 }
 
 static int fail(ImportMovieRecord* movie, Animation* animation, uint16_t error) {
@@ -107,8 +160,9 @@ EXPORT int32_t OpenMovie(ImportMovieRecord* movie) {
     Animation* animation = calloc(1, sizeof(Animation));
     if (!animation) return fail(movie, NULL, IMPORTER_OUT_OF_MEMORY);
     av_log_set_level(AV_LOG_ERROR);
-    if (avformat_open_input(&animation->format, movie->path, NULL, NULL) < 0 ||
-        avformat_find_stream_info(animation->format, NULL) < 0)
+    const int opened = openInput(animation, movie->path);
+    if (opened == AVERROR(ENOMEM)) return fail(movie, animation, IMPORTER_OUT_OF_MEMORY);
+    if (opened < 0 || avformat_find_stream_info(animation->format, NULL) < 0)
         return fail(movie, animation, IMPORTER_WRONG_CONTENTS);
     const AVCodec* decoder = NULL;
     animation->stream = av_find_best_stream(animation->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);

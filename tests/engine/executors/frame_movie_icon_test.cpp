@@ -809,6 +809,17 @@ TEST_F(FrameMovieIcon, AnFlcOfLessThanAFrameASecondKeepsTheSlowestWholeRate) {
     EXPECT_EQ(property->framesPerSecond, 1);
 }
 
+// A speed beyond any use is none: the frames come in all the same, at the slowest whole rate.
+TEST_F(FrameMovieIcon, AnFlcWhoseSpeedIsBeyondAnyUseComesInWithItsFrames) {
+    AlertRecorder alerts;
+    const auto [icon, imported, property] = importFlic({.frames = 3, .millisecondsPerFrame = -1}, "ages");
+    EXPECT_TRUE(alerts.shown().empty()) << alerts.lastText();
+    ASSERT_EQ(imported.result, MovieImportResult::Done);
+    ASSERT_TRUE(property);
+    EXPECT_EQ(property->frameCount, 3);
+    EXPECT_EQ(property->framesPerSecond, 1);
+}
+
 TEST_F(FrameMovieIcon, AStoredMovieWhoseFramesAreNotEightBitIsToldAsDamagedAndNotShown) {
     const IconId movie = addMovie();
     ASSERT_EQ(test::giveStoredFramesBitCount(movie, 24), Error::None);
