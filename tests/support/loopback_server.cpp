@@ -141,6 +141,7 @@ void LoopbackServer::answer(int connection) {
         const LoopbackReply& reply = *found;
         std::string head = "HTTP/1.1 200 Reply\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n";
         if (reply.claimedLength) head += "Content-Length: " + std::to_string(*reply.claimedLength) + "\r\n";
+        head += reply.headers;
         char size[32];
         (void)std::snprintf(size, sizeof size, "%zx\r\n", reply.body.size());
         (void)sendAll(connection, head + "\r\n" + std::string(size) + reply.body + "\r\n0\r\n\r\n");
@@ -149,6 +150,7 @@ void LoopbackServer::answer(int connection) {
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
                            " Reply\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (!reply.coding.empty()) head += "Content-Encoding: " + reply.coding + "\r\n";
+        head += reply.headers;
         if (reply.announceLength)
             head += "Content-Length: " +
                     std::to_string(reply.claimedLength.value_or(reply.body.size() * reply.repeats)) + "\r\n";

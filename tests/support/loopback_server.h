@@ -33,6 +33,8 @@ struct LoopbackReply {
     int status = 200;  ///< Of a reply with a body, such as an error page.
     /// Sent as the reply's Content-Encoding, as for a body coded so.
     std::string coding;
+    /// Sent among the headers as they stand, each line ending in "\r\n": another coding, or a header twice.
+    std::string headers;
     /// Sent as one chunk of the chunked coding and the chunk that tells the end, with `claimedLength`, when
     /// given, as a Content-Length beside them, which the coding overrides.
     bool chunked = false;

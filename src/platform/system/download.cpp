@@ -10,6 +10,7 @@
 #include <charconv>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,7 +54,10 @@ constexpr char kTransferCoding[] = "Transfer-Encoding";
 /// The header that names how the body was coded; Qt undoes the codings below, and hands any other over as
 /// it came.
 constexpr char kContentCoding[] = "Content-Encoding";
-constexpr std::array<std::string_view, 5> kUndoneCodings = {"identity", "gzip", "deflate", "br", "zstd"};
+constexpr std::string_view kNoCoding = "identity";
+constexpr std::array<std::string_view, 5> kUndoneCodings = {kNoCoding, "gzip", "deflate", "br", "zstd"};
+constexpr std::string_view kChunkedCoding = "chunked";
+constexpr char kLengthHeader[] = "Content-Length";
 /// Part of what the address holds, which only a request for a part may be answered with; a transfer asks
 /// for the whole.
 constexpr int kPartialContentStatus = 206;
@@ -71,17 +75,51 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-/// Whether the body of a reply with this Content-Encoding comes to the taker as the address holds it: no
-/// coding, or one coding that Qt undoes. A coding that Qt does not know, or a second one over the first,
-/// would hand over the coded bytes.
-bool codingIsUndone(const QByteArray& header) {
-    const std::string_view coding = std::string_view(header.constData(), size_t(header.size()));
-    const size_t first = coding.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return true;
-    const std::string_view name = coding.substr(first, coding.find_last_not_of(" \t") + 1 - first);
-    return std::any_of(kUndoneCodings.begin(), kUndoneCodings.end(), [&](std::string_view undone) {
-        return name.size() == undone.size() && startsWithNoCase(name, undone);
-    });
+/// The text without the blanks around it.
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+bool equalNoCase(std::string_view text, std::string_view lowerCase) {
+    return text.size() == lowerCase.size() && startsWithNoCase(text, lowerCase);
+}
+
+/// The values of a header that came more than once, or that lists several, as Qt joins them: by commas.
+std::vector<std::string_view> headerValues(const QByteArray& header) {
+    std::vector<std::string_view> values;
+    std::string_view rest(header.constData(), size_t(header.size()));
+    for (size_t comma = rest.find(','); !rest.empty(); comma = rest.find(',')) {
+        if (const std::string_view value = trimmed(rest.substr(0, comma)); !value.empty())
+            values.push_back(value);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return values;
+}
+
+/// Whether the body of a reply with these codings comes to the taker as the address holds it: no
+/// content coding, or one that Qt undoes, and no transfer coding but the chunks that Qt takes apart. A
+/// coding that Qt does not know, or a second one over the first, would hand over the coded bytes.
+bool codingsAreUndone(const QByteArray& contentCoding, const QByteArray& transferCoding) {
+    const std::vector<std::string_view> content = headerValues(contentCoding);
+    const bool contentUndone =
+        content.empty() || (content.size() == 1 && std::any_of(kUndoneCodings.begin(), kUndoneCodings.end(),
+                                                               [&](std::string_view undone) {
+                                                                   return equalNoCase(content[0], undone);
+                                                               }));
+    const std::vector<std::string_view> transfer = headerValues(transferCoding);
+    return contentUndone && std::all_of(transfer.begin(), transfer.end(), [](std::string_view coding) {
+               return equalNoCase(coding, kChunkedCoding) || equalNoCase(coding, kNoCoding);
+           });
+}
+
+/// Whether the reply's Content-Length headers, when it came more than once, agree: Qt reads to the first of
+/// them, and a body of another length would be cut or run on.
+bool lengthsAgree(const QByteArray& header) {
+    const std::vector<std::string_view> lengths = headerValues(header);
+    return std::all_of(lengths.begin(), lengths.end(),
+                       [&](std::string_view length) { return length == lengths.front(); });
 }
 
 QNetworkAccessManager& network() {
@@ -272,7 +310,8 @@ struct Download::Transfer {
             return false;
         }
         if (holdsNoAnswer()) return false;
-        if (!codingIsUndone(reply->rawHeader(kContentCoding))) {
+        if (!codingsAreUndone(reply->rawHeader(kContentCoding), reply->rawHeader(kTransferCoding)) ||
+            !lengthsAgree(reply->rawHeader(kLengthHeader))) {
             release();
             finish(Error::ReadFailed);
             return false;

@@ -330,6 +330,15 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
     server.serve("/unknownCoding", {.body = "CODED", .coding = "x-unknown"});
     server.serve("/twoCodings", {.body = "CODED", .coding = "gzip, gzip"});
     server.serve("/uncoded", {.body = "one two three", .coding = " Identity"});
+    // So would a transfer coding other than the chunks, and a second Content-Length cut the body or run on.
+    server.serve("/codedChunks",
+                 {.body = "one two three", .headers = "Transfer-Encoding: gzip\r\n", .chunked = true});
+    server.serve("/unknownTransferCoding",
+                 {.body = "CODED", .announceLength = false, .headers = "Transfer-Encoding: x-unknown\r\n"});
+    server.serve("/twoLengths",
+                 {.body = "one two three", .claimedLength = 3, .headers = "Content-Length: 13\r\n"});
+    server.serve("/sameLengthTwice", {.body = "one two three",
+                                      .headers = "Content-Length: 13\r\nTransfer-Encoding: identity\r\n"});
     const struct {
         const char* path;
         KovResult result;
@@ -352,6 +361,10 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
         {"/unknownCoding", KOV_E_STREAM_IO, ""},
         {"/twoCodings", KOV_E_STREAM_IO, ""},
         {"/uncoded", KOV_OK, "one two three"},
+        {"/codedChunks", KOV_E_STREAM_IO, ""},
+        {"/unknownTransferCoding", KOV_E_STREAM_IO, ""},
+        {"/twoLengths", KOV_E_STREAM_IO, ""},
+        {"/sameLengthTwice", KOV_OK, "one two three"},
     };
     for (const auto& item : cases) {
         KovPtr<KovStream> stream;
