@@ -859,6 +859,39 @@ TEST_F(Packaging, APackagedPieceIsPackagedAgainWithItsMediaInside) {
     dot.showsMedia = 0;
 }
 
+// A packaged piece whose library was packaged beside it is packaged again with that library inside, with and
+// without its media; the new package runs without the packaged library. Before, both were refused with 5004.
+TEST_F(Packaging, APackagedPieceIsPackagedAgainWithItsLibraryInside) {
+    linkPageToLibrary();
+    save();
+    ASSERT_FALSE(packageFile({.output = folder.ref("parts.c6e"), .file = fileKey(library)}));
+    ASSERT_FALSE(packageFile({.output = folder.ref("course.c6r"),
+                              .file = kCourseFile,
+                              .libraries = {{library, {}, folder.ref("parts.c6e")}}}));
+    const std::string output = folder.hostPath("again.c6r");
+    for (const std::string options : {"0, 0, 1, 0, 0", "0, 0, 1, 1, 0"}) {
+        SCOPED_TRACE(options);
+        play("new\nopen " + folder.hostPath("course.c6r"));
+        ASSERT_TRUE(rmFileIsPackaged(kCourseFile));
+        ASSERT_NE(libLinkedIcon(icon("Page")).file(), kCourseFile);
+        const std::optional<PackageFailure> cut = packageFile({.output = folder.ref("cut.c6e"),
+                                                               .file = libLinkedIcon(icon("Page")).file(),
+                                                               .packager = PackagerFlag::ReferencedOnly});
+        EXPECT_FALSE(cut) << "the packaged library, its referenced icons only: " << int(cut->error);
+        const std::string packaged = play("eval PackageFile(\"" + output + "\", " + options + ")");
+        EXPECT_EQ(packaged.find("alert"), std::string::npos) << packaged;
+        play("new");
+        fs::rename(folder.hostPath("parts.c6e"), folder.hostPath("away.c6e"));
+        play("open " + output);
+        EXPECT_TRUE(rmFileIsPackaged(kCourseFile));
+        EXPECT_EQ(libLinkedIcon(icon("Page")).file(), kCourseFile);
+        EXPECT_TRUE(std::ranges::equal(lookOf(icon("Page")).pixels(), look.pixels()));
+        play("new");
+        fs::rename(folder.hostPath("away.c6e"), folder.hostPath("parts.c6e"));
+        fs::remove(output);
+    }
+}
+
 TEST_F(Packaging, AFailingDiskAtAnyChangeLeavesThePackageThatWasThere) {
     save();
     const PackageRequest request{.output = folder.ref("course.c6r"), .file = kCourseFile};
