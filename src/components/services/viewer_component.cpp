@@ -274,8 +274,14 @@ bool viewerStart() {
     }
     // A viewer that does not start is still the one that stops at the end.
     KovViewer* viewer = running.viewer.get();
+    // One that claims the media operations but lacks one of them in its table answers as one of an older
+    // interface.
     running.readsMedia = viewer->vtbl == &kViewerMethods ||
-                         kovInterfaceVersion(CLSID_KovViewerService, IID_KovViewer) >= KOV_VIEWER_VERSION;
+                         (kovInterfaceVersion(CLSID_KovViewerService, IID_KovViewer) >= KOV_VIEWER_VERSION &&
+                          KOV_MODULE_METHOD(viewer, KovViewerVtbl, OpenFile) &&
+                          KOV_MODULE_METHOD(viewer, KovViewerVtbl, ForEachReader) &&
+                          KOV_MODULE_METHOD(viewer, KovViewerVtbl, AssetFor) &&
+                          KOV_MODULE_METHOD(viewer, KovViewerVtbl, SoundStream));
     (void)kovCallPlugin([&] { return viewer->vtbl->Start(viewer); });
     return true;
 }

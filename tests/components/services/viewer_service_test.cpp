@@ -200,6 +200,29 @@ TEST_F(InstalledViewer, AViewerOfAnOlderInterfaceIsOnlyStartedAndStopped) {
     EXPECT_TRUE(alerts_.shown().empty());
 }
 
+// So is one that claims the media operations in its interface version while its table ends after Stop;
+// before, the host called the empty slots past it and fell.
+TEST_F(InstalledViewer, AViewerWhoseTableLacksTheMediaOperationsIsOnlyStartedAndStopped) {
+    const int32_t* calls = install("short_viewer");
+    ASSERT_TRUE(calls);
+    const int32_t starts = calls[1], stops = calls[2];
+    ASSERT_TRUE(kovHostStartup());
+    EXPECT_EQ(calls[1], starts + 1);
+    TempFolder media;
+    const FileRef sound = media.ref("tone.wav");
+    ASSERT_EQ(fsWriteFile(sound, test::wavFile(8000, 1, kSamples)), Error::None);
+    EXPECT_EQ(viewerListReaders().error(), Error::ZorbNotFound);
+    EXPECT_EQ(viewerOpenFile(sound).error(), Error::ZorbNotFound);
+    Result<KovPtr<KovDataObject>> data = viewerDataOf(test::wavFile(8000, 1, kSamples), "WAV");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(viewerSoundOf(data->get()).error(), Error::ZorbNotFound);
+    EXPECT_EQ(viewerAssetFor(data->get()).error(), Error::ZorbNotFound);
+    data->reset();
+    kovHostShutdown();
+    EXPECT_EQ(calls[2], stops + 1);
+    EXPECT_TRUE(alerts_.shown().empty());
+}
+
 // A reader that a viewer hands over is read only as far as its memory can be read: one that is not there, or
 // whose texts lead nowhere readable, is passed over, and a name is cut to what a chooser's entry holds.
 TEST_F(InstalledViewer, ReadersThatCannotBeReadArePassedOver) {
