@@ -207,6 +207,9 @@ std::optional<std::string> hostPathOfFileUrl(std::string_view url) {
     if (startsWithNoCase(rest, kLocalHost)) rest.remove_prefix(kLocalHost.size());
     while (rest.starts_with('/')) rest.remove_prefix(1);
     const FileUrlPath path = decodeFileUrlPath(rest);
+    // An escaped NUL would end the path there, and name another file than the URL does.
+    if (path.program.find('\0') != std::string::npos || path.host.find('\0') != std::string::npos)
+        return std::nullopt;
     if (pathHasDrive(path.program)) {
         std::string drivePath = path.program;
         std::replace(drivePath.begin(), drivePath.end(), '/', '\\');

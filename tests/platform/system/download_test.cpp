@@ -98,7 +98,10 @@ TEST_F(DownloadTest, AFileUrlThatNamesNoFileOfDataFailsAtOnce) {
     const TempFolder folder;
     const std::string pipe = folder.hostPath("pipe");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {pipe, folder.hostPath(), std::string("/dev/zero")}) {
+    // An escaped NUL would end the path early, at a file that the URL does not name.
+    std::ofstream(folder.hostPath("lesson.txt")) << "one two three";
+    for (const std::string& path :
+         {pipe, folder.hostPath(), std::string("/dev/zero"), folder.hostPath("lesson.txt") + "%00.png"}) {
         for (const DownloadBuffer buffer :
              {DownloadBuffer::Whole, DownloadBuffer::Streamed, DownloadBuffer::Taken}) {
             Result<Download> download = Download::start("file://" + path, DownloadMethod::Get, {}, buffer);
