@@ -114,12 +114,17 @@ bool codingsAreUndone(const QByteArray& contentCoding, const QByteArray& transfe
            });
 }
 
-/// Whether the reply's Content-Length headers, when it came more than once, agree: Qt reads to the first of
-/// them, and a body of another length would be cut or run on.
-bool lengthsAgree(const QByteArray& header) {
+/// Whether the reply's Content-Length tells the body's length plainly: when it came more than once, its
+/// values agree, and a length that Qt reads to is all digits. Qt reads to the first of several, and takes a
+/// sign before the digits ("+3"); a body of another length would be cut or run on. One that Qt cannot read at
+/// all it ignores, and reads to the end of the reply.
+bool lengthIsPlain(const QByteArray& header, bool readByQt) {
     const std::vector<std::string_view> lengths = headerValues(header);
-    return std::all_of(lengths.begin(), lengths.end(),
-                       [&](std::string_view length) { return length == lengths.front(); });
+    return std::all_of(lengths.begin(), lengths.end(), [&](std::string_view length) {
+        return length == lengths.front() &&
+               (!readByQt ||
+                std::all_of(length.begin(), length.end(), [](char c) { return std::isdigit(uint8_t(c)); }));
+    });
 }
 
 QNetworkAccessManager& network() {
@@ -314,7 +319,8 @@ struct Download::Transfer {
         }
         if (holdsNoAnswer()) return false;
         if (!codingsAreUndone(reply->rawHeader(kContentCoding), reply->rawHeader(kTransferCoding)) ||
-            !lengthsAgree(reply->rawHeader(kLengthHeader))) {
+            !lengthIsPlain(reply->rawHeader(kLengthHeader),
+                           reply->header(QNetworkRequest::ContentLengthHeader).isValid())) {
             release();
             finish(Error::ReadFailed);
             return false;

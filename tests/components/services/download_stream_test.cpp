@@ -337,6 +337,10 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
                  {.body = "CODED", .announceLength = false, .headers = "Transfer-Encoding: x-unknown\r\n"});
     server.serve("/twoLengths",
                  {.body = "one two three", .claimedLength = 3, .headers = "Content-Length: 13\r\n"});
+    server.serve("/signedLength",
+                 {.body = "one two three", .announceLength = false, .headers = "Content-Length: +3\r\n"});
+    server.serve("/unreadableLength",
+                 {.body = "one two three", .announceLength = false, .headers = "Content-Length: 3x\r\n"});
     server.serve("/sameLengthTwice", {.body = "one two three",
                                       .headers = "Content-Length: 13\r\nTransfer-Encoding: identity\r\n"});
     const struct {
@@ -364,6 +368,8 @@ TEST_F(DownloadStream, AReplyGivesItsWholeBodyOrNoStream) {
         {"/codedChunks", KOV_E_STREAM_IO, ""},
         {"/unknownTransferCoding", KOV_E_STREAM_IO, ""},
         {"/twoLengths", KOV_E_STREAM_IO, ""},
+        {"/signedLength", KOV_E_STREAM_IO, ""},
+        {"/unreadableLength", KOV_OK, "one two three"},  // Qt ignores it and reads to the end
         {"/sameLengthTwice", KOV_OK, "one two three"},
     };
     for (const auto& item : cases) {
