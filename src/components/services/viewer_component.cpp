@@ -272,6 +272,17 @@ bool viewerStart() {
             return made == KOV_E_UNKNOWN_CLASS;
         }
     }
+    // One whose method table cannot be read as far as Stop is refused, as one that is not given is; it is not
+    // released through that table either.
+    if (!KOV_MODULE_METHOD(running.viewer.get(), KovViewerVtbl, Start) ||
+        !KOV_MODULE_METHOD(running.viewer.get(), KovViewerVtbl, Stop)) {
+        if (!KOV_MODULE_METHOD(running.viewer.get(), KovViewerVtbl, QueryInterface) ||
+            !KOV_MODULE_METHOD(running.viewer.get(), KovViewerVtbl, Release))
+            (void)running.viewer.release();
+        running.viewer.reset();
+        alertShow(Alert::ViewerServicesMissing);
+        return false;
+    }
     // A viewer that does not start is still the one that stops at the end.
     KovViewer* viewer = running.viewer.get();
     // One that claims the media operations but lacks one of them in its table answers as one of an older

@@ -223,6 +223,15 @@ TEST_F(InstalledViewer, AViewerWhoseTableLacksTheMediaOperationsIsOnlyStartedAnd
     EXPECT_TRUE(alerts_.shown().empty());
 }
 
+// One whose table ends before Start is refused as one not given: hosting tells that the viewer services are
+// missing and does not start; before, the host called the empty slot and fell.
+TEST_F(InstalledViewer, AViewerWithoutStartAndStopIsRefused) {
+    ASSERT_TRUE(install("startless_viewer"));
+    EXPECT_FALSE(kovHostStartup());
+    EXPECT_EQ(alerts_.take(), std::vector<Alert>{Alert::ViewerServicesMissing});
+    EXPECT_EQ(kovHostCore(), nullptr);
+}
+
 // A reader that a viewer hands over is read only as far as its memory can be read: one that is not there, or
 // whose texts lead nowhere readable, is passed over, and a name is cut to what a chooser's entry holds.
 TEST_F(InstalledViewer, ReadersThatCannotBeReadArePassedOver) {
