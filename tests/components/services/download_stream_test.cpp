@@ -28,9 +28,27 @@ protected:
         server.serve("/held", {.body = "one two three", .stallAfter = 13});
         server.serve("/unannounced", {.body = "no length told", .announceLength = false});
     }
-    ~DownloadStream() override { kovHostShutdown(); }
+    ~DownloadStream() override {
+        kovHostShutdown();
+        if (!replaced_) return;
+        // Hosting starts once as usual, with the program's own classes, before it ends.
+        kovClearBuiltinClasses();
+        (void)kovHostStartup();
+        kovHostShutdown();
+    }
+
+    /// Starts hosting again with a networking service of the test's own in place of the program's.
+    bool replaceNetworking(const HostClass& service) {
+        replaced_ = true;
+        kovHostShutdown();
+        kovClearBuiltinClasses();
+        return kovAddBuiltinClass(service) == Error::None && kovHostStartup();
+    }
 
     test::LoopbackServer server;
+
+private:
+    bool replaced_ = false;
 };
 
 TEST_F(DownloadStream, AReaderGetsWhatTheServerSentAndNoMore) {
@@ -471,17 +489,9 @@ constexpr HostInterface kSilentNetworkInterfaces[] = {
 // The wait rests between passes that bring nothing: a service that returns at once made it spin, and on an
 // injected clock, which only a rest moves on, it never reached its ten seconds.
 TEST_F(DownloadStream, AServiceThatReturnsAtOnceDoesNotMakeTheWaitSpin) {
-    kovHostShutdown();
-    kovClearBuiltinClasses();
-    const ScopeExit usual([] {
-        kovHostShutdown();
-        kovClearBuiltinClasses();
-        (void)kovHostStartup();
-    });
     static const HostClass silentClass =
         hostClassOf<SilentNetwork>(&CLSID_KovNetworking, kSilentNetworkInterfaces);
-    ASSERT_EQ(kovAddBuiltinClass(silentClass), Error::None);
-    ASSERT_TRUE(kovHostStartup());
+    ASSERT_TRUE(replaceNetworking(silentClass));
     // One that asks the stream for its time from inside its own idle call is not called again there, where
     // each call asked again until the program's stack ran out.
     for (const bool asksBack : {false, true}) {
@@ -538,17 +548,9 @@ constexpr HostInterface kHoldingNetworkInterfaces[] = {
 // The read-ahead interface that the service is given answers for the stream without holding it: a service
 // that kept the stream's own kept the stream, which kept the service, and neither ever ended.
 TEST_F(DownloadStream, AServiceThatKeepsTheReadAheadInterfaceDoesNotKeepTheStream) {
-    kovHostShutdown();
-    kovClearBuiltinClasses();
-    const ScopeExit usual([] {
-        kovHostShutdown();
-        kovClearBuiltinClasses();
-        (void)kovHostStartup();
-    });
     static const HostClass holdingClass =
         hostClassOf<HoldingNetwork>(&CLSID_KovNetworking, kHoldingNetworkInterfaces);
-    ASSERT_EQ(kovAddBuiltinClass(holdingClass), Error::None);
-    ASSERT_TRUE(kovHostStartup());
+    ASSERT_TRUE(replaceNetworking(holdingClass));
     const int32_t before = kovLiveInterfaces();
     {
         KovPtr<KovDownloadControl> control = newDownload("http://nowhere.invalid/lesson.txt");
