@@ -154,7 +154,9 @@ Error transStorePlugin(IconId icon, TransitionSlot slot, size_t index, std::opti
         transIsPlugIn(transIconTransition(icon, slot)) && transPluginOf(icon, slot) == index;
     if (!settings && !sameAsStored) {
         KovPtr<KovAsset> asset;
-        if (kovRegCreateInstance(plugin.registration, &IID_KovAsset, asset.out()) == KOV_OK) {
+        // An asset whose method table cannot be read up to its last routine gives no settings.
+        if (kovRegCreateInstance(plugin.registration, &IID_KovAsset, asset.out()) == KOV_OK &&
+            KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, DrawThumbnail)) {
             if (Result<Bytes, KovResult> saved = kovSaveAssetProperties(asset.get()))
                 settings = std::move(*saved);
         }
@@ -187,6 +189,8 @@ bool transRunPlugin(size_t index, Dc dst, Dc src, const Rect& rect, ByteView set
     KovPtr<KovAsset> asset;
     if (kovRegCreateInstance(plugins.entries[index].registration, &IID_KovAsset, asset.out()) != KOV_OK)
         return false;
+    // A plug-in whose asset has a method table that cannot be read up to its last routine is not run.
+    if (!KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, DrawThumbnail)) return false;
     if (!settings.empty() && kovLoadAssetProperties(asset.get(), settings) != KOV_OK) return false;
     const auto newActor = KOV_MODULE_METHOD(asset.get(), KovAssetVtbl, NewSpriteInstance);
     KovPtr<KovUnknown> actor;

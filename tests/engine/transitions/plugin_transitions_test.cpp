@@ -130,6 +130,26 @@ TEST_F(PluginTransitions, TheIconsSettingsReachThePlugin) {
     EXPECT_EQ(wipe().bands, 16);
 }
 
+// One whose asset's method table ends after the routines of every interface is neither asked for its
+// settings nor run, and the window shows the new picture; before, the program called its empty slots and
+// fell.
+TEST_F(PluginTransitions, AnAssetWithAShortMethodTableIsNotCalledAndTheNewPictureShows) {
+    ASSERT_TRUE(wipe_);
+    const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});
+    const Bitmap complete = shownWithoutTransition(icon);
+    wipe() = {};
+    wipe().shortAsset = 1;
+    ASSERT_FALSE(failed(transStorePlugin(icon, TransitionSlot::Main, 0)));
+    usePlugin(icon, "ProbeWipe");
+    const int32_t bands = 16;
+    (void)iconPropSet(icon, transSlotTags(TransitionSlot::Main).settings,
+                      ByteView(reinterpret_cast<const uint8_t*>(&bands), sizeof bands));
+    exDisplayIcon(icon);
+    exUpdateScreen();
+    EXPECT_EQ(wipe().began, 0);
+    EXPECT_TRUE(samePixels(shown(), complete));
+}
+
 TEST_F(PluginTransitions, ThePluginIsHandedTheIconsValuesAndDrawsIntoThePresentationWindow) {
     ASSERT_TRUE(wipe_);
     const IconId icon = addDisplay("Box", {colorBox({40, 30, 341, 229}, kRed)});

@@ -316,11 +316,14 @@ static KovResult actorEnd(KovTransitionActor* self, KovGraphics* destination, Ko
 static const KovTransitionActorVtbl actorMethods = {actorQuery, actorAddRef, actorRelease, actorNothing,
                                                     actorBegin, actorStep,   actorEnd};
 
+/* An asset's table that holds the routines of every interface and nothing more. */
+static const KovAssetVtbl shortAssetMethods = {assetQuery, assetAddRef, assetRelease};
+
 static KovResult wipeInit(KovInstance* instance) {
     Wipe* wipe = (Wipe*)instance;
     if (transitionState.refuseInstances) return KOV_E_OUT_OF_MEMORY;
     wipe->registrar.vtbl = &registrarMethods;
-    wipe->asset.vtbl = &assetMethods;
+    wipe->asset.vtbl = transitionState.shortAsset ? &shortAssetMethods : &assetMethods;
     wipe->actor.vtbl = &actorMethods;
     wipe->bands = DEFAULT_BANDS;
     return KOV_OK;

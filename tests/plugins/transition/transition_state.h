@@ -27,6 +27,7 @@ typedef struct TransitionState {
     KovGraphicsSurface source;
     int32_t refuseInstances; /* set by a test: every instance made from then on fails to start */
     int32_t damagedActor;    /* set by a test: a new actor comes without a method table */
+    int32_t shortAsset; /* set by a test: a new asset's method table ends after its first three routines */
 } TransitionState;
 
 #endif
