@@ -37,12 +37,22 @@ std::string untilNul(std::string text) {
     return text;
 }
 
+/// The sender, when its method table can be read up to its last routine; none otherwise, let go of
+/// without being called when it lacks even the routines of every interface.
+KovPtr<KovEventSender> readableSender(KovPtr<KovEventSender> sender) {
+    if (!sender || (KOV_MODULE_METHOD(sender.get(), KovEventSenderVtbl, QueryInterface) &&
+                    KOV_MODULE_METHOD(sender.get(), KovEventSenderVtbl, Reply)))
+        return sender;
+    if (!KOV_MODULE_METHOD(sender.get(), KovEventSenderVtbl, Release)) (void)sender.release();
+    return {};
+}
+
 /// A new instance of the class behind a registration, asked for its event interface.
 KovPtr<KovEventSender> senderOf(KovDictionary* registration) {
     KovPtr<KovEventSender> sender;
     if (!registration || kovRegCreateInstance(registration, &IID_KovEventSender, sender.out()) != KOV_OK)
         return {};
-    return sender;
+    return readableSender(std::move(sender));
 }
 
 ZorbSenders readZorbSenders() {
@@ -76,7 +86,7 @@ KovPtr<KovEventSender> assetSenderOf(IconId icon) {
     KovPtr<KovEventSender> sender;
     // What a refusal leaves in the answer is no reference.
     if (kovQuery(node->asset(), IID_KovEventSender, sender.out()) != KOV_OK) (void)sender.release();
-    return sender;
+    return readableSender(std::move(sender));
 }
 
 /// The Sprite icons of the file that name a sprite type, with the events their assets' sprites send.

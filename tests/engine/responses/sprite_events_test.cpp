@@ -88,6 +88,21 @@ TEST_F(SpriteEvents, ASpriteIconWhoseAssetWasNeverMadeIsListedWithoutMakingIt) {
     EXPECT_EQ(dot().newMedia, -1);
 }
 
+// One whose sender's method table ends after the routines of every interface is listed without events;
+// before, the program called its empty slots and fell.
+TEST_F(SpriteEvents, ASenderWithAShortMethodTableIsListedWithoutEvents) {
+    ASSERT_TRUE(dot_);
+    const IconId fresh = iconCreate(kCourseFile, IconType::Sprite, "Fresh");
+    iconLinkAfter(fresh, sprite_);
+    (void)iconPropSetString(fresh, PropertyTag::SpriteType, "ProbeDot");
+    dot().shortSender = 1;
+    const std::vector<EventSender> senders = zevSenders(kCourseFile);
+    dot().shortSender = 0;
+    ASSERT_GE(senders.size(), 2u);
+    EXPECT_EQ(senders[1].name, "Icon Fresh");
+    EXPECT_TRUE(senders[1].events.empty());
+}
+
 TEST_F(SpriteEvents, AResponseAwaitsASpritesEventByItsIconOrByItsSendersName) {
     ASSERT_TRUE(dot_);
     const IconId response = iconTitled("Clicked");

@@ -916,6 +916,9 @@ static const KovAssetVtbl assetMethods = {
     assetAbout,      assetThumbnail,
 };
 
+/* A sender's table that holds the routines of every interface and nothing more. */
+static const KovEventSenderVtbl shortSenderMethods = {senderQuery, senderAddRef, senderRelease};
+
 /* An asset's table that holds the routines of every interface and nothing more. */
 static const KovAssetVtbl shortAssetMethods = {assetQuery, assetAddRef, assetRelease};
 
@@ -923,7 +926,7 @@ static KovResult dotInit(KovInstance* instance) {
     Dot* dot = (Dot*)instance;
     dot->registrar.vtbl = &registrarMethods;
     dot->asset.vtbl = spriteState.damagedAsset ? &shortAssetMethods : &assetMethods;
-    dot->sender.vtbl = &senderMethods;
+    dot->sender.vtbl = spriteState.shortSender ? &shortSenderMethods : &senderMethods;
     dot->persist.vtbl = &persistMethods;
     dot->changes = 0;
     dot->hasMedia = 0;

@@ -89,6 +89,7 @@ typedef struct SpriteState {
     int32_t nestedCalls;   /* drawings into the host's image and answers of wishes begun inside another one */
     int32_t damagedSprite; /* set by a test: a new sprite instance comes without a method table */
     int32_t damagedAsset;  /* set by a test: a new asset's method table ends after its first three routines */
+    int32_t shortSender;   /* set by a test: so does a new asset's event sender's */
     void (*toldGoing)(void); /* set by a test: called once a sprite has been told that it goes, as a plug-in
                                 may that has the piece draw pictures then */
     char callScript[64]; /* set by a test: what the next drawing into the host's image or answer of its wishes
