@@ -96,6 +96,15 @@ TEST(FileRef, UrlsKeepTheirSlashesAndCompareAsAddresses) {
     EXPECT_EQ(fsCompactPath("http://host/one/two/three/file.png", 26), "http://.../three/file.png");
 }
 
+TEST(FileRef, AUrlNameShowsNoPasswordButTheLinkKeepsIt) {
+    FileRef bare = fileRefFromUrl("http://ann:pw@host");
+    EXPECT_EQ(fileRefGetName(bare), "ann@host");
+    EXPECT_EQ(fileRefGetName(fileRefFromUrl("http://ann:pw@host/a.bmp")), "a.bmp");
+    fileRefSetFolder(bare, "https://");
+    EXPECT_EQ(bare.path, "https://ann:pw@host") << "what the link fetches keeps its password";
+    EXPECT_EQ(fileRefGetName(fileRefFromPath("C:\\ann:pw@x")), "ann:pw@x");
+}
+
 TEST(FileRef, AUrlGrowsNoLongerThanItsLimit) {
     const std::string host = "http://host/";
     const std::string folder = host + std::string(kMaxUrlLength - host.size() - 1 - 18, 'f') + "/";

@@ -359,8 +359,10 @@ Probed inetProbe(std::string_view url, uint32_t timeoutMs) {
 }
 
 std::string inetFilePart(std::string_view urlOrPath) {
-    const size_t separator = findLastPathSeparator(urlOrPath);
-    return std::string(separator == std::string_view::npos ? urlOrPath : urlOrPath.substr(separator + 1));
+    // A URL without a path ends in its host and user part, whose password must not be shown.
+    const std::string shown = urlWithoutPassword(urlOrPath);
+    const size_t separator = findLastPathSeparator(shown);
+    return separator == std::string::npos ? shown : shown.substr(separator + 1);
 }
 
 }  // namespace loom

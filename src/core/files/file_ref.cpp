@@ -74,7 +74,12 @@ std::string fileRefGetVolume(const FileRef& ref) {
 }
 
 std::string fileRefGetFolder(const FileRef& ref) { return ref.path.substr(0, folderEnd(ref)); }
-std::string fileRefGetName(const FileRef& ref) { return ref.path.substr(nameStart(ref)); }
+std::string fileRefGetName(const FileRef& ref) {
+    if (!fileRefIsUrl(ref)) return ref.path.substr(nameStart(ref));
+    // Without a path the name is the host with its user part, which must not show a password.
+    const FileRef shown = fileRefFromUrl(urlWithoutPassword(ref.path));
+    return shown.path.substr(nameStart(shown));
+}
 
 std::string fileRefGetBaseName(const FileRef& ref) {
     const std::string name = fileRefGetName(ref);
@@ -97,8 +102,8 @@ void fileRefSetPathText(FileRef& ref, std::string_view path) {
 
 void fileRefSetFolder(FileRef& ref, std::string_view folder) {
     if (fileRefIsMemory(ref)) return;
-    std::string path =
-        (fileRefIsUrl(ref) ? std::string(folder) : fileRefFromFolder(folder).path) + fileRefGetName(ref);
+    std::string path = fileRefIsUrl(ref) ? std::string(folder) + ref.path.substr(nameStart(ref))
+                                         : fileRefFromFolder(folder).path + fileRefGetName(ref);
     if (fileRefIsUrl(ref) && path.size() > kMaxUrlLength) return;
     ref.path = std::move(path);
 }

@@ -481,6 +481,9 @@ TEST(UrlFilePart, IsWhatFollowsTheLastSeparator) {
     EXPECT_EQ(inetFilePart("a/b\\c.txt"), "c.txt");
     EXPECT_EQ(inetFilePart("plain"), "plain");
     EXPECT_EQ(inetFilePart("http://host/dir/"), "");
+    EXPECT_EQ(inetFilePart("http://ann:pw@host"), "ann@host") << "no password shown";
+    EXPECT_EQ(inetFilePart("http://ann:pw@host/dir/a.bmp"), "a.bmp");
+    EXPECT_EQ(inetFilePart("C:\\ann:pw@x"), "ann:pw@x") << "a path is no URL";
 }
 
 }  // namespace
