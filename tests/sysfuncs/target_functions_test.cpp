@@ -281,6 +281,8 @@ TEST_F(TargetFunctions, LibrariesAreSavedDescribedAndPackaged) {
     // A location's number must name an open library.
     const std::string other = std::to_string(raw(library) + 5);
     check({{R"x(PackageFile("x", 0, 0, 0, 0, 0, [[)x" + other + R"x(, "art"]]))x", "160"},
+           // An element that is no list is skipped; an empty one has no number.
+           {R"x(PackageFile("x", 0, 0, 0, 0, 0, [0]) ^ PackageFile("x", 0, 0, 0, 0, 0, [[]]))x", "0160"},
            {R"x(PackageFile("x", 0, 0, 0, 0, 0, [[)x" + id + R"x(, "art"]]))x", "0"}});
     EXPECT_FALSE(std::filesystem::exists(folder.hostPath("sub")));
     EXPECT_FALSE(std::filesystem::exists(folder.hostPath(".c6r")));

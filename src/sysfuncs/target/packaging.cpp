@@ -25,7 +25,8 @@ constexpr int kLibraryNumberPosition = 1;
 constexpr int kPackagedPathPosition = 2;
 
 Error addLocation(const Value& location, std::vector<LibraryPackaging>& libraries) {
-    if (valueListCount(location) == 0) return Error::InvalidArgument;
+    // An element that is no list gives no location and leaves its library where it is.
+    if (!location.isObject()) return Error::None;
     const Value* number = location.object()->valueAt(kLibraryNumberPosition);
     const Value* path = location.object()->valueAt(kPackagedPathPosition);
     if (!number) return Error::InvalidArgument;
