@@ -13,7 +13,7 @@
 #include "engine/run/run.h"
 #include "engine/transitions/transition_ids.h"
 #include "engine/transitions/transition_settings.h"
-#include "fuzz/record_edits.h"
+#include "fuzz/stored_records.h"
 #include "fuzz_application.h"
 #include "lang/variables/user_variables.h"
 #include "shell/app/course_host.h"
@@ -28,12 +28,6 @@
 
 namespace loom {
 namespace {
-
-struct StoredRecord {
-    RecordId id;
-    RecordType type;
-    Bytes bytes;
-};
 
 constexpr std::string_view kPiece = R"(
 calc Start: items := [1, #two, [#three: "text"]]\r count := count + 1\r name := "Learner"
@@ -57,17 +51,6 @@ framework Book
   exit wait Midway seconds=0.1
 calc End: count := count * 2
 )";
-
-constexpr int kSteps = 40;
-constexpr uint64_t kStepMs = 25;
-
-/// Lets the run go on for a while, the clock with it.
-void runOn(InjectedClock& clock) {
-    for (int steps = 0; steps < kSteps; ++steps) {
-        clock.advance(kStepMs);
-        exIdleSlice();
-    }
-}
 
 struct Session {
     FuzzApplication program;
@@ -96,12 +79,7 @@ struct Session {
         (void)iconPropSetPoint(sprite, PropertyTag::DisplayPosition, {10, 10});
         iconSetInfo(sprite, sel::kSpriteAssetCreated, true);
         if (failed(fileSaveAs(kCourseFile, pathOf("built.c6p")))) std::abort();
-        std::vector<StoredRecord> kept;
-        for (const RecordId id : rmRecordIds(kCourseFile)) {
-            Result<Bytes> bytes = rmCopyRecord(id);
-            if (!bytes) std::abort();
-            kept.push_back({id, rmRecordType(id), std::move(*bytes)});
-        }
+        std::vector<StoredRecord> kept = copyOfRecords(kCourseFile);
         closeCourseKeepingRun();
         return kept;
     }
@@ -132,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (failed(fileOpenCourse(session.pathOf("built.c6p")))) std::abort();
     std::vector<StoredRecord> records = session.records;
     ByteReader edits({data, size});
-    applyRecordEdits(records, edits, [](StoredRecord& record) -> Bytes& { return record.bytes; });
-    for (StoredRecord& record : records) (void)rmPutRecord(record.id, record.type, std::move(record.bytes));
+    putDamagedRecords(std::move(records), edits);
     const bool savedDamaged = !failed(fileSaveAs(kCourseFile, session.pathOf("damaged.c6p")));
     closeCourseKeepingRun();
     if (!savedDamaged) return 0;

@@ -12,7 +12,7 @@
 #include "engine/run/idle_loop.h"
 #include "engine/run/run.h"
 #include "engine/sound/sound_import.h"
-#include "fuzz/record_edits.h"
+#include "fuzz/stored_records.h"
 #include "fuzz_application.h"
 #include "lang/variables/user_variables.h"
 #include "mapwin/library/library_files.h"
@@ -30,12 +30,6 @@
 namespace loom {
 namespace {
 
-struct StoredRecord {
-    RecordId id;
-    RecordType type;
-    Bytes bytes;
-};
-
 constexpr std::string_view kPiece = R"(
 calc Start: count := count + 1\r name := "Learner"
 display Sky box=20,20,90,90 color=0000FF text={name}{count} transition=12
@@ -48,16 +42,6 @@ calc Twice: count := count * 2
 
 /// The icons that go into the library, and are linked from the course.
 constexpr std::string_view kLinked[] = {"Sky", "Tone", "Ask", "Twice"};
-
-constexpr int kSteps = 40;
-constexpr uint64_t kStepMs = 25;
-
-void runOn(InjectedClock& clock) {
-    for (int steps = 0; steps < kSteps; ++steps) {
-        clock.advance(kStepMs);
-        exIdleSlice();
-    }
-}
 
 struct Session {
     FuzzApplication program;
@@ -91,12 +75,7 @@ struct Session {
         }
         if (failed(fileSaveAs(fileKey(library), pathOf("parts.c6l")))) std::abort();
         if (failed(fileSaveAs(kCourseFile, pathOf("built.c6p")))) std::abort();
-        std::vector<StoredRecord> kept;
-        for (const RecordId id : rmRecordIds(fileKey(library))) {
-            Result<Bytes> bytes = rmCopyRecord(id);
-            if (!bytes) std::abort();
-            kept.push_back({id, rmRecordType(id), std::move(*bytes)});
-        }
+        std::vector<StoredRecord> kept = copyOfRecords(fileKey(library));
         closeCourseKeepingRun();
         std::filesystem::copy_file(hostPathOf("parts.c6l"), hostPathOf("pristine.c6l"));
         return kept;
@@ -112,8 +91,7 @@ bool damageLibrary(const Session& session, ByteReader& edits) {
     const LibraryIndex library = fileFindByPath(session.pathOf("parts.c6l"));
     if (library == LibraryIndex::None) std::abort();
     std::vector<StoredRecord> records = session.records;
-    applyRecordEdits(records, edits, [](StoredRecord& record) -> Bytes& { return record.bytes; });
-    for (StoredRecord& record : records) (void)rmPutRecord(record.id, record.type, std::move(record.bytes));
+    putDamagedRecords(std::move(records), edits);
     const bool saved = !failed(fileSaveAs(fileKey(library), session.pathOf("parts.c6l")));
     libCloseAll();
     return saved;

@@ -11,7 +11,7 @@
 #include "engine/kernel/kernel.h"
 #include "engine/run/idle_loop.h"
 #include "engine/run/run.h"
-#include "fuzz/record_edits.h"
+#include "fuzz/stored_records.h"
 #include "fuzz_application.h"
 #include "lang/variables/user_variables.h"
 #include "mapwin/clipboard/models.h"
@@ -44,14 +44,6 @@ framework Book
 )";
 
 constexpr std::string_view kModelName = "model.c6d";
-constexpr int kSteps = 40;
-constexpr uint64_t kStepMs = 25;
-
-struct StoredRecord {
-    RecordId id;
-    RecordType type;
-    Bytes bytes;
-};
 
 struct Session {
     FuzzApplication program;
@@ -70,12 +62,7 @@ struct Session {
         cmdExecute(Command::SelectAll);
         if (failed(modelsWriteSelection(pathOf("pristine.c6d"), "Fuzzed"))) std::abort();
         if (failed(rmOpenFile(pathOf("pristine.c6d"), kClipFile, {}, FileSignature::Model))) std::abort();
-        std::vector<StoredRecord> kept;
-        for (const RecordId id : rmRecordIds(kClipFile)) {
-            Result<Bytes> bytes = rmCopyRecord(id);
-            if (!bytes) std::abort();
-            kept.push_back({id, rmRecordType(id), std::move(*bytes)});
-        }
+        std::vector<StoredRecord> kept = copyOfRecords(kClipFile);
         if (failed(rmCloseFile(kClipFile))) std::abort();
         closeCourseDiscarding();
         return kept;
@@ -93,28 +80,21 @@ std::optional<FileRef> damagedModel(const Session& session, ByteReader& edits) {
     const FileRef model = fileRefFromHost(host);
     if (failed(rmOpenFile(model, kClipFile, RmOpen::Writable, FileSignature::Model))) std::abort();
     std::vector<StoredRecord> records = session.records;
-    applyRecordEdits(records, edits, [](StoredRecord& record) -> Bytes& { return record.bytes; });
-    for (StoredRecord& record : records) (void)rmPutRecord(record.id, record.type, std::move(record.bytes));
+    putDamagedRecords(std::move(records), edits);
     const bool committed = !failed(rmCommitFile(kClipFile));
     if (failed(rmCloseFile(kClipFile)) || !committed) return std::nullopt;
     return model;
 }
 
 void runAsALearner(InjectedClock& clock) {
-    const auto runOn = [&] {
-        for (int steps = 0; steps < kSteps; ++steps) {
-            clock.advance(kStepMs);
-            exIdleSlice();
-        }
-    };
     cmdExecute(Command::Restart);
-    runOn();
+    runOn(clock);
     for (const int32_t key : {'a', '\r'}) {
         exSendKey(key);
-        runOn();
+        runOn(clock);
     }
     exSendClick({30, 30});
-    runOn();
+    runOn(clock);
     exEndRun();
 }
 
