@@ -101,6 +101,20 @@ protected:
         return plugin_ ? static_cast<const int32_t*>(plugin_->find("viewerCalls")) : nullptr;
     }
 
+    /// With hosting started, no media operation of the viewer is called: media are read as though no viewer
+    /// ran.
+    static void expectMediaReadWithoutAViewer() {
+        TempFolder media;
+        const FileRef sound = media.ref("tone.wav");
+        ASSERT_EQ(fsWriteFile(sound, test::wavFile(8000, 1, kSamples)), Error::None);
+        EXPECT_EQ(viewerListReaders().error(), Error::ZorbNotFound);
+        EXPECT_EQ(viewerOpenFile(sound).error(), Error::ZorbNotFound);
+        Result<KovPtr<KovDataObject>> data = viewerDataOf(test::wavFile(8000, 1, kSamples), "WAV");
+        ASSERT_TRUE(data);
+        EXPECT_EQ(viewerSoundOf(data->get()).error(), Error::ZorbNotFound);
+        EXPECT_EQ(viewerAssetFor(data->get()).error(), Error::ZorbNotFound);
+    }
+
     AlertRecorder alerts_;
     PluginFolder folder_;
     Result<SharedLibrary> plugin_ = Error::FileNotFound;
@@ -183,17 +197,8 @@ TEST_F(InstalledViewer, AViewerOfAnOlderInterfaceIsOnlyStartedAndStopped) {
     EXPECT_EQ(calls[1], starts + 1);
     ASSERT_TRUE(viewerService());
     // Its table ends after Stop: media are read as though no viewer ran.
-    TempFolder media;
-    const FileRef sound = media.ref("tone.wav");
-    ASSERT_EQ(fsWriteFile(sound, test::wavFile(8000, 1, kSamples)), Error::None);
-    EXPECT_EQ(viewerListReaders().error(), Error::ZorbNotFound);
-    EXPECT_EQ(viewerOpenFile(sound).error(), Error::ZorbNotFound);
-    Result<KovPtr<KovDataObject>> data = viewerDataOf(test::wavFile(8000, 1, kSamples), "WAV");
-    ASSERT_TRUE(data);
-    EXPECT_EQ(viewerSoundOf(data->get()).error(), Error::ZorbNotFound);
-    EXPECT_EQ(viewerAssetFor(data->get()).error(), Error::ZorbNotFound);
+    expectMediaReadWithoutAViewer();
     EXPECT_TRUE(viewerPluginReaders().empty());
-    data->reset();
     EXPECT_EQ(calls[3], asked);
     kovHostShutdown();
     EXPECT_EQ(calls[2], stops + 1);
@@ -208,16 +213,7 @@ TEST_F(InstalledViewer, AViewerWhoseTableLacksTheMediaOperationsIsOnlyStartedAnd
     const int32_t starts = calls[1], stops = calls[2];
     ASSERT_TRUE(kovHostStartup());
     EXPECT_EQ(calls[1], starts + 1);
-    TempFolder media;
-    const FileRef sound = media.ref("tone.wav");
-    ASSERT_EQ(fsWriteFile(sound, test::wavFile(8000, 1, kSamples)), Error::None);
-    EXPECT_EQ(viewerListReaders().error(), Error::ZorbNotFound);
-    EXPECT_EQ(viewerOpenFile(sound).error(), Error::ZorbNotFound);
-    Result<KovPtr<KovDataObject>> data = viewerDataOf(test::wavFile(8000, 1, kSamples), "WAV");
-    ASSERT_TRUE(data);
-    EXPECT_EQ(viewerSoundOf(data->get()).error(), Error::ZorbNotFound);
-    EXPECT_EQ(viewerAssetFor(data->get()).error(), Error::ZorbNotFound);
-    data->reset();
+    expectMediaReadWithoutAViewer();
     kovHostShutdown();
     EXPECT_EQ(calls[2], stops + 1);
     EXPECT_TRUE(alerts_.shown().empty());
