@@ -68,6 +68,29 @@ protected:
 
     std::string save() { return play("save " + folder.hostPath("course.c6p")); }
 
+    /// Saves a piece of the test dot, which shows its media as its colour, linked to a file of green media
+    /// beside the course; null when the dot cannot be had.
+    SpriteState* savedDotLinkedToGreen() {
+        Result<SharedLibrary> module =
+            SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
+        if (!module) return nullptr;
+        dotModule_ = std::move(*module);
+        auto* dot = static_cast<SpriteState*>(dotModule_->find("spriteState"));
+        const auto linkFile = reinterpret_cast<SpriteLinkFile>(dotModule_->find("spriteLinkFile"));
+        if (!dot || !linkFile) return nullptr;
+        dot->showsMedia = 1;
+        play("new\nmenu Insert/Probes/Probe Dot\ntype \\r\ninsert wait Stay");
+        save();
+        fs::create_directory(folder.hostPath("media"));
+        std::ofstream(folder.hostPath("media/dot.txt")) << "#00C000";
+        if (linkFile(fileRefFromHost(folder.hostPath("media/dot.txt")).path.c_str()) != KOV_OK)
+            return nullptr;
+        save();
+        return dot;
+    }
+
+    std::optional<SharedLibrary> dotModule_;
+
     /// Packages the piece from a script, with its external media inside or left linked.
     void packageWithMedia(const std::string& output, bool inside) {
         const std::string packaged =
@@ -359,19 +382,10 @@ TEST_F(Packaging, APackagedPiecePlaysTheSoundOfItsLinkedFileWithTheFileMovedAway
 // A sprite's media are in its plug-in's own form, which the plug-in reads from the linked file when packaged
 // with the media inside; the test dot shows its media as its colour and nothing without them.
 TEST_F(Packaging, APackagedPieceShowsTheMediaThatASpriteLinksToWithTheFileMovedAwayWhenAsked) {
-    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
-    ASSERT_TRUE(module);
-    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
-    const auto linkFile = reinterpret_cast<SpriteLinkFile>(module->find("spriteLinkFile"));
-    ASSERT_TRUE(linkFile);
-    dot.showsMedia = 1;
-    play("new\nmenu Insert/Probes/Probe Dot\ntype \\r\ninsert wait Stay");
+    SpriteState* const dotState = savedDotLinkedToGreen();
+    ASSERT_TRUE(dotState);
+    SpriteState& dot = *dotState;
     ASSERT_TRUE(icon("Probe Dot"));
-    save();
-    fs::create_directory(folder.hostPath("media"));
-    std::ofstream(folder.hostPath("media/dot.txt")) << "#00C000";
-    ASSERT_EQ(linkFile(fileRefFromHost(folder.hostPath("media/dot.txt")).path.c_str()), KOV_OK);
-    save();
     constexpr std::string_view kGreen = "00C000";
     ASSERT_EQ(colourAtTheMiddleOf("Probe Dot"), kGreen);
 
@@ -822,18 +836,9 @@ TEST_F(Packaging, APackagedPiecePackagedWithOtherOptionsIsNotChanged) {
 // dialog, or with all libraries inside. Before, the media went nowhere: the copy that they are put into was
 // refused as "file has bad or wrong type" (5004), and nothing was packaged.
 TEST_F(Packaging, APackagedPieceIsPackagedAgainWithItsMediaInside) {
-    Result<SharedLibrary> module = SharedLibrary::load(moduleFolder(ModuleFolder::Plugins) + "ProbeDot.z32");
-    ASSERT_TRUE(module);
-    SpriteState& dot = *static_cast<SpriteState*>(module->find("spriteState"));
-    const auto linkFile = reinterpret_cast<SpriteLinkFile>(module->find("spriteLinkFile"));
-    ASSERT_TRUE(linkFile);
-    dot.showsMedia = 1;
-    play("new\nmenu Insert/Probes/Probe Dot\ntype \\r\ninsert wait Stay");
-    save();
-    fs::create_directory(folder.hostPath("media"));
-    std::ofstream(folder.hostPath("media/dot.txt")) << "#00C000";
-    ASSERT_EQ(linkFile(fileRefFromHost(folder.hostPath("media/dot.txt")).path.c_str()), KOV_OK);
-    save();
+    SpriteState* const dotState = savedDotLinkedToGreen();
+    ASSERT_TRUE(dotState);
+    SpriteState& dot = *dotState;
     packageWithMedia(folder.hostPath("course.c6r"), false);
 
     const std::string output = folder.hostPath("again.c6r");
