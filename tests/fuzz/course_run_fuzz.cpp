@@ -85,20 +85,6 @@ struct Session {
     }
 };
 
-void runAsALearner(InjectedClock& clock) {
-    cmdExecute(Command::Restart);
-    runOn(clock);
-    for (const int32_t key : {'a', '\r'}) {
-        exSendKey(key);
-        runOn(clock);
-    }
-    for (const Point at : {Point{30, 30}, Point{120, 40}, Point{}}) {
-        exSendClick(at);
-        runOn(clock);
-    }
-    exEndRun();
-}
-
 }  // namespace
 }  // namespace loom
 
@@ -116,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!savedDamaged) return 0;
 
     if (failed(fileOpenCourse(session.pathOf("damaged.c6p")))) return 0;
-    runAsALearner(session.program.clock);
+    runAsALearner(session.program.clock, {Point{30, 30}, Point{120, 40}, Point{}});
     // The course as it was built packages.
     if (packageFile({.output = session.pathOf("packed.c6r"), .file = kCourseFile}) && size == 0) std::abort();
     // What the author saves after the run opens again.

@@ -97,20 +97,6 @@ bool damageLibrary(const Session& session, ByteReader& edits) {
     return saved;
 }
 
-void runAsALearner(InjectedClock& clock) {
-    cmdExecute(Command::Restart);
-    runOn(clock);
-    for (const int32_t key : {'a', '\r'}) {
-        exSendKey(key);
-        runOn(clock);
-    }
-    for (const Point at : {Point{30, 30}, Point{}}) {
-        exSendClick(at);
-        runOn(clock);
-    }
-    exEndRun();
-}
-
 }  // namespace
 }  // namespace loom
 
@@ -126,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string_view title : kLinked)
             if (!libLinkedIcon(iconTitled(title))) std::abort();
     }
-    runAsALearner(session.program.clock);
+    runAsALearner(session.program.clock, {Point{30, 30}, Point{}});
     // What the author saves after the run opens again, its library with it.
     const bool saved = !failed(fileSaveAs(kCourseFile, session.pathOf("again.c6p")));
     for (const LibraryIndex library : fileEntries()) {

@@ -86,18 +86,6 @@ std::optional<FileRef> damagedModel(const Session& session, ByteReader& edits) {
     return model;
 }
 
-void runAsALearner(InjectedClock& clock) {
-    cmdExecute(Command::Restart);
-    runOn(clock);
-    for (const int32_t key : {'a', '\r'}) {
-        exSendKey(key);
-        runOn(clock);
-    }
-    exSendClick({30, 30});
-    runOn(clock);
-    exEndRun();
-}
-
 }  // namespace
 }  // namespace loom
 
@@ -120,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cmdExecute(Command::NewFile);
     const bool pasted = editOpPerform({.code = EditOpCode::PasteModel, .data = *model});
     if (pasted != bool(iconFirstChild(topIcon(kCourseFile))) || (size == 0 && !pasted)) std::abort();
-    if (pasted) runAsALearner(session.program.clock);
+    if (pasted) runAsALearner(session.program.clock, {Point{30, 30}});
     undoPerform();
     closeCourseDiscarding();
     modelsUnload(fileRefGetAbsolutePath(*model));

@@ -1,14 +1,19 @@
-// The records of a saved file, kept whole once and put back with damage for each input, and a run let go on
-// while the damage is met: what the targets that damage a saved course, library or model share.
+// The records of a saved file, kept whole once and put back with damage for each input, and a run that a
+// learner plays while the damage is met: what the targets that damage a saved course, library or model share.
 #pragma once
 
 #include <cstdlib>
 #include <vector>
 
+#include <initializer_list>
+
+#include "engine/kernel/kernel.h"
 #include "engine/run/idle_loop.h"
+#include "engine/run/run.h"
 #include "fuzz/record_edits.h"
 #include "platform/system/clock.h"
 #include "storage/records/records.h"
+#include "toolkit/commands/commands.h"
 
 namespace loom {
 
@@ -43,6 +48,22 @@ inline void runOn(InjectedClock& clock) {
         clock.advance(kStepMs);
         exIdleSlice();
     }
+}
+
+/// Plays the piece from its start as a learner would: a key, Enter, and clicks at `clicks`, the run going on
+/// after each.
+inline void runAsALearner(InjectedClock& clock, std::initializer_list<Point> clicks) {
+    cmdExecute(Command::Restart);
+    runOn(clock);
+    for (const int32_t key : {'a', '\r'}) {
+        exSendKey(key);
+        runOn(clock);
+    }
+    for (const Point at : clicks) {
+        exSendClick(at);
+        runOn(clock);
+    }
+    exEndRun();
 }
 
 }  // namespace loom
