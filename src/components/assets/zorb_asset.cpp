@@ -9,6 +9,7 @@
 #include "components/host/host_calls.h"
 #include "components/registry/registrations.h"
 #include "platform/base/scope.h"
+#include "platform/drawing/image_codec.h"
 
 namespace loom {
 namespace {
@@ -123,7 +124,13 @@ KovResult ZorbAsset::bounds(Rect& out) {
         KovAsset* raw = asset_.get();
         const KovResult asked = kovCallPlugin([&] { return raw->vtbl->DefaultRect(raw, &rect); });
         if (asked != KOV_OK) return asked;
-        defaultRect_ = {int16_t(rect.left), int16_t(rect.top), int16_t(rect.right), int16_t(rect.bottom)};
+        // A display's edges are 16-bit: a rectangle turned over, or longer on a side than they reach, is
+        // refused, and one that fits is moved the least that keeps it within them.
+        const int64_t width = int64_t(rect.right) - rect.left;
+        const int64_t height = int64_t(rect.bottom) - rect.top;
+        if (width < 0 || height < 0 || width > kLongestPictureSide || height > kLongestPictureSide)
+            return KOV_E_WRONG_SIZE;
+        defaultRect_ = rectWithinCoordinates({rect.left, rect.top}, {int(width), int(height)});
         rectKnown_ = true;
     }
     out = defaultRect_;

@@ -150,9 +150,12 @@ std::optional<MediaSource> mediaSourceOf(const MediaRef& ref) {
 
 namespace {
 
-/// An object without a rectangle shows its media at their own size from its corner.
+/// An object without a rectangle shows its media at their own size from its corner, moved the least that
+/// keeps its edges within the display's coordinates; media too long to be placed leave it as it is.
 Rect shownRect(const Rect& object, Size media) {
-    return object.empty() && !media.empty() ? Rect::at(object.topLeft(), media) : object;
+    if (!object.empty() || media.empty()) return object;
+    if (media.width > kLongestPictureSide || media.height > kLongestPictureSide) return object;
+    return rectWithinCoordinates(object.topLeft(), media);
 }
 
 std::optional<MediaSource> sourceOf(const MediaElement& element) {

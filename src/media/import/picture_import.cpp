@@ -31,11 +31,7 @@ constexpr std::array<std::string_view, 10> kPictureExtensions = {"png", "jpg", "
 /// Centred on the point, or moved the least that keeps its edges within the display's coordinates, which
 /// a picture of a placeable size always fits.
 Rect centredOn(Point centre, Size size) {
-    const auto within = [](int start, int length) {
-        return std::clamp(start, INT16_MIN, INT16_MAX - length);
-    };
-    const Point corner = centre - Point{size.width / 2, size.height / 2};
-    return Rect::at({within(corner.x, size.width), within(corner.y, size.height)}, size);
+    return rectWithinCoordinates(centre - Point{size.width / 2, size.height / 2}, size);
 }
 
 bool placeable(Size size) { return size.width <= kLongestPictureSide && size.height <= kLongestPictureSide; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +18,15 @@ Bytes encodeImage(const Bitmap& bitmap, ImageFormat format = ImageFormat::Png);
 inline constexpr int64_t kLargestPicturePixels = 128 * 1024 * 1024 / int64_t(sizeof(uint32_t));
 /// The longest side of a picture that a display can place: it keeps an object's edges in 16 bits.
 inline constexpr int kLongestPictureSide = UINT16_MAX;
+
+/// A rectangle of the size at the corner, moved the least that keeps its edges within a display's 16-bit
+/// coordinates, which a size no longer than `kLongestPictureSide` on a side always fits.
+constexpr Rect rectWithinCoordinates(Point corner, Size size) {
+    const auto within = [](int start, int length) {
+        return std::clamp(start, INT16_MIN, INT16_MAX - length);
+    };
+    return Rect::at({within(corner.x, size.width), within(corner.y, size.height)}, size);
+}
 
 /// Whether the bytes are an image of a format that is read here, too large to be read for its size.
 bool imageTooLarge(ByteView bytes);

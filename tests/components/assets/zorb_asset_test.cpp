@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "components/assets/probe_dot.h"
 #include "components/host/asset_properties.h"
@@ -100,6 +101,34 @@ TEST_F(ZorbAssetTest, TheDefaultRectangleIsReorderedAndAskedOnceUntilForgotten) 
     asset.resetBounds();
     ASSERT_EQ(asset.bounds(rect), KOV_OK);
     EXPECT_EQ(state().rectAsks, 2);
+}
+
+// A display's edges are 16-bit: a default rectangle turned over or too long for them is refused, where it was
+// cut to 16 bits and kept, and one that fits is moved within them.
+TEST_F(ZorbAssetTest, ADefaultRectangleThatADisplayCannotHoldIsRefused) {
+    const struct {
+        int grow;
+        std::optional<Rect> taken;
+    } table[] = {
+        {-30, std::nullopt},                    // a radius of -10 turns it over
+        {40000, std::nullopt},                  // 80,040 on a side
+        {16380, Rect{-33, -33, 32767, 32767}},  // 32,800 on a side, from 20 and 10
+    };
+    for (const auto& [grow, taken] : table) {
+        StoredAsset asset;
+        ASSERT_EQ(asset.create(*type_), KOV_OK);
+        std::vector<Value> args{Value(grow)};
+        Value out;
+        ASSERT_EQ(asset.call(symIntern("grow"), args, out), KOV_OK);
+        Rect rect;
+        const KovResult result = asset.bounds(rect);
+        if (!taken) {
+            EXPECT_EQ(result, KOV_E_WRONG_SIZE) << grow;
+            continue;
+        }
+        ASSERT_EQ(result, KOV_OK) << grow;
+        EXPECT_EQ(rect, *taken) << grow;
+    }
 }
 
 TEST_F(ZorbAssetTest, AMethodGetsTheVoidFirstArgumentAndItsOwn) {

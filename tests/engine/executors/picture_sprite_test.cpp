@@ -761,7 +761,7 @@ TEST_F(PictureSprites, ACopyWithoutRoomForThePictureLeavesNoCopiedMediaBehind) {
 }
 
 // An object without a rectangle shows its media in the asset's default rectangle from its corner, whatever
-// its fit: in a run, in the editor, and when the author gives it no width.
+// its fit: in a run, in the editor, and when the author gives it no width, also near the coordinates' edge.
 TEST_F(PictureSprites, AnObjectWithoutARectangleTakesTheAssetsDefaultRectangle) {
     ASSERT_TRUE(dot_);
     for (const MediaFit fit : {MediaFit::Scaled, MediaFit::Cropped}) {
@@ -794,6 +794,10 @@ TEST_F(PictureSprites, AnObjectWithoutARectangleTakesTheAssetsDefaultRectangle) 
         EXPECT_EQ(image->bounds(), (Rect{180, 130, 220, 170})) << title;
         image->setBounds({100, 100, 100, 160});
         EXPECT_EQ(image->bounds(), (Rect{100, 100, 140, 140})) << title;
+        // Near the edge of the coordinates it is moved back within them, where it ended past 32,767 and was
+        // stored wrapped round.
+        image->setBounds({32760, 32750, 32760, 32750});
+        EXPECT_EQ(image->bounds(), (Rect{32727, 32727, 32767, 32767})) << title;
         play("endedit");
     }
 }
