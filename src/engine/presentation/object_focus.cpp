@@ -2,6 +2,7 @@
 
 #include "engine/presentation/presentation_window.h"
 #include "engine/tracking/live_expressions.h"
+#include "graphics/display/display_object.h"
 #include "graphics/screen/presentation_screen.h"
 #include "platform/windows/focus.h"
 #include "storage/icons/icon_tree.h"
@@ -14,8 +15,10 @@ struct ObjectFocus {
     bool shown = false;
 } focus;
 
+/// What the object does as it is told may erase it and update the screen: it is held until it has answered.
 bool tellFocus(IconObjectRef ref, bool focused) {
-    DisplayObject* object = exFindObject(ref);
+    DisplayObject* found = exFindObject(ref);
+    const DisplayObjectPtr object = found ? found->shared_from_this() : nullptr;
     return object && object->setFocused(focused, screenGetDC());
 }
 

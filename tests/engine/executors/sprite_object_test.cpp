@@ -633,6 +633,35 @@ TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItDrawsOrTellsItsWishesIsHeldUnt
     }
 }
 
+// A sprite told that it takes or loses the focus may have the piece erase its icon and update the screen:
+// the host holds its object until it has answered.
+TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItIsToldOfItsFocusIsHeldUntilItHasAnswered) {
+    ASSERT_TRUE(dot_);
+    const IconId box = addDisplay("Box", {colorBox(Rect{100, 100, 150, 150}, kGreen)});
+    const IconId icon = addSprite("ProbeDot", {10, 10});
+    for (const bool takes : {true, false}) {
+        SCOPED_TRACE(takes);
+        dot() = {};
+        exDisplayIcon(icon);
+        exUpdateScreen();
+        const std::weak_ptr<DisplayObject> object = exFindObject(icon)->weak_from_this();
+        if (!takes) {
+            ASSERT_TRUE(exSetFocusObject(icon));
+        }
+        std::ranges::copy(std::string_view("EraseIcon(IconID@\"Dot\")\rDisplayIcon(IconID@\"Box\")"),
+                          dot().eventScript);
+        exSetFocusObject(takes ? icon : IconId());
+        EXPECT_EQ(dot().eventScript[0], 0);  // it ran
+        EXPECT_EQ(dot().freedInEvent, 0);
+        EXPECT_TRUE(exFindObject(box));
+        EXPECT_FALSE(exFindObject(icon));
+        EXPECT_TRUE(object.expired());  // and the screen was updated meanwhile
+        exSetFocusObject({});
+        exObjectErase(box);
+        exUpdateScreen();
+    }
+}
+
 // A movie player's sprite that draws a frame without saying where is painted whole; another is not.
 TEST_F(SpriteObjects, AMoviePlayersRedrawPaintsTheWholeSprite) {
     ASSERT_TRUE(dot_);
