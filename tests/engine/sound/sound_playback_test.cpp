@@ -576,12 +576,12 @@ TEST_F(SoundPlayback, ASoundThatAScriptReplacesWhilePlayingStopsAndTheIconPlaysT
         const std::string file = test.replaces ? path : folder.hostPath("missing.wav");
         play("eval ImportMedia(IconID@\"Beep\", \"" + file + "\"" + test.storing + ") = 0\nexpect " +
              (test.replaces ? "1" : "0"));
+        // The replaced sound, held at its first buffer, stops as the import ends; the one left plays on.
+        EXPECT_EQ(exSoundIsPlaying(), !test.replaces) << test.storing;
         mediaHoldCapturedAudio(false);
         runUntil([] { return !exSoundIsPlaying(); });
         play("wait 100");
         EXPECT_EQ(valueOf("eval after"), "1") << test.storing;
-        // Of the sound that was replaced, no more than the buffer it stood at is heard.
-        EXPECT_EQ(mediaCapturedAudio().size() < longer.size(), test.replaces) << test.storing;
 
         mediaCaptureAudio(true);
         play("eval MediaPlay(IconID@\"Beep\")");
