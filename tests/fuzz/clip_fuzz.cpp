@@ -74,10 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
     Session& session = fuzzStartOnce<Session>();
 
-    setIdleHandler([](IdleKind) {
-        for (const Window dialog : dlgOpenDialogs()) dlgEnd(dialog, kOkItem, kOkItem);
-        return true;
-    });
+    fuzzAnswerDialogsWithOk();
     closeCourseDiscarding();
     cmdExecute(Command::NewFile);
     iconClipEmpty();

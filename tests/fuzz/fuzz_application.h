@@ -12,11 +12,13 @@
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/system/paths.h"
+#include "platform/windows/automation.h"
 #include "shell/app/application.h"
 #include "support/alert_recorder.h"
 #include "support/temp_folder.h"
 #include "support/test_environment.h"
 #include "toolkit/commands/commands.h"
+#include "toolkit/dialog/dialogs.h"
 
 namespace loom {
 
@@ -58,6 +60,14 @@ Session& fuzzStartOnce() {
         return new Session;
     }();
     return *session;
+}
+
+/// From now on, every dialog that opens is answered with OK as soon as the program waits.
+inline void fuzzAnswerDialogsWithOk() {
+    setIdleHandler([](IdleKind) {
+        for (const Window dialog : dlgOpenDialogs()) dlgEnd(dialog, kOkItem, kOkItem);
+        return true;
+    });
 }
 
 /// Makes `modules` the module folder, with a copy of the one module of the build tree's fixtures.

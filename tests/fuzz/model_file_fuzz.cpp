@@ -92,10 +92,7 @@ std::optional<FileRef> damagedModel(const Session& session, ByteReader& edits) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace loom;
     Session& session = fuzzStartOnce<Session>();
-    setIdleHandler([](IdleKind) {
-        for (const Window dialog : dlgOpenDialogs()) dlgEnd(dialog, kOkItem, kOkItem);
-        return true;
-    });
+    fuzzAnswerDialogsWithOk();
 
     ByteReader edits({data, size});
     const std::optional<FileRef> model = damagedModel(session, edits);

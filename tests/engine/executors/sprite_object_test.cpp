@@ -67,6 +67,12 @@ protected:
 
     SpriteState& dot() { return *static_cast<SpriteState*>(dot_->find("spriteState")); }
 
+    /// The next event that the dot is told has the piece evaluate `script`, once.
+    void runAtNextEvent(std::string_view script) {
+        std::ranges::fill(dot().eventScript, 0);
+        std::ranges::copy(script, dot().eventScript);
+    }
+
     static IconId addSprite(std::string_view type, Point at) {
         const IconId icon = TestCourse::add(IconType::Sprite, "Dot");
         (void)iconPropSetString(icon, PropertyTag::SpriteType, type);
@@ -162,7 +168,7 @@ TEST_F(SpriteObjects, ASpriteHearsThatItGoesWhenTheRunEnds) {
 
     // One that has the piece display its icon again as it hears so is not made anew once the run has ended.
     play("restart");
-    std::ranges::copy(std::string_view("DisplayIcon(IconID@\"Dot\")"), dot().eventScript);
+    runAtNextEvent("DisplayIcon(IconID@\"Dot\")");
     dot().events = 0;
     exEndRun();
     EXPECT_EQ(dot().eventScript[0], 0);  // it ran
@@ -405,8 +411,7 @@ TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItIsPressedIsHeldUntilItHasAnswe
         exDisplayIcon(icon);
         exUpdateScreen();
         dot().freedInEvent = 0;
-        std::ranges::fill(dot().eventScript, 0);
-        std::ranges::copy(script, dot().eventScript);
+        runAtNextEvent(script);
         const Point on = screenPointToClient({30, 30});
         play("window Presentation Window\nclick " + std::to_string(on.x) + " " + std::to_string(on.y) +
              "\nwait 50");
@@ -427,8 +432,7 @@ TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItIsToldItGoesIsToldOnce) {
         exDisplayIcon(icon);
         exUpdateScreen();
         dot().events = 0;
-        std::ranges::fill(dot().eventScript, 0);
-        std::ranges::copy(script, dot().eventScript);
+        runAtNextEvent(script);
         exObjectErase(icon);
         exUpdateScreen();
         EXPECT_EQ(dot().eventScript[0], 0);  // it ran
@@ -648,8 +652,7 @@ TEST_F(SpriteObjects, ASpriteThatErasesItsIconAsItIsToldOfItsFocusIsHeldUntilItH
         if (!takes) {
             ASSERT_TRUE(exSetFocusObject(icon));
         }
-        std::ranges::copy(std::string_view("EraseIcon(IconID@\"Dot\")\rDisplayIcon(IconID@\"Box\")"),
-                          dot().eventScript);
+        runAtNextEvent("EraseIcon(IconID@\"Dot\")\rDisplayIcon(IconID@\"Box\")");
         exSetFocusObject(takes ? icon : IconId());
         EXPECT_EQ(dot().eventScript[0], 0);  // it ran
         EXPECT_EQ(dot().freedInEvent, 0);
